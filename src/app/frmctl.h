@@ -1,0 +1,99 @@
+#pragma once
+
+#include <options/backlightpanel.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class Form1;
+class frmOption;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+
+// The control panel "集中操作盤": route and section entry, route set, fare
+// stepping, display clear, backlight, scroll settings, late-night fare, the
+// tape buttons and the ticket preview. Controls carry the names of the design;
+// arrays are indexed as the design indexes them.
+//
+// Data flows one way: a fare file is read into the FareTable at route set;
+// DispData turns the current row into digit values and a stop name and pushes
+// them into the display panel's fare windows and dot display. Sounds branch
+// off at every key, list click, route set and step.
+class frmCtl final : public QWidget, public BacklightPanel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmCtl)
+
+public:
+    static constexpr QSize clientSize{353, 173};
+    static constexpr int previewClientWidth = 594;
+
+    frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent = nullptr);
+    ~frmCtl() override;
+
+    // Directly on the window.
+    std::array<QFrame*, 2> Frame1{};
+    QPushButton* Check1 = nullptr;
+    std::array<QPushButton*, 2> Command2{};
+    QGroupBox* grpM_Tape = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QFrame* Frame6 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Check4 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* picSeirikenPrev = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QMenu* MnuHide = nullptr;
+    QAction* MnuHideCopy = nullptr;
+
+    // In grpM_Tape.
+    QPushButton* cmdTapeBack = nullptr;
+    QPushButton* cmdTapeNext = nullptr;
+    QPushButton* cmdTapeStop = nullptr;
+    QPushButton* cmdTapeSet = nullptr;
+
+    // In Frame2 "バックライト".
+    std::array<QPushButton*, 3> Option4{};
+
+    // In Frame6.
+    std::array<QLabel*, 2> Label3{};
+    std::array<QLabel*, 2> Label1{};
+    std::array<QScrollBar*, 2> HScroll1{};
+    QCheckBox* Check2 = nullptr;
+
+    // List entry, Frame1(0).
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    std::array<QListWidget*, 5> List2{};
+    QFrame* Picture1 = nullptr;
+    std::array<QListWidget*, 3> List3{};
+    // Command1(0) lies in the list frame, Command1(1) in the keypad frame.
+    std::array<QPushButton*, 2> Command1{};
+
+    // Keypad entry, Frame1(1).
+    QFrame* Label9 = nullptr;
+    std::array<QLabel*, 3> Label2{};
+    std::array<QPushButton*, 12> CommandButton1{};
+
+    qint16 selectedBacklight() const override;
+    void Option4_Click(qint16 index) override;
+
+private:
+    void buildWindow();
+    void buildListFrame();
+    void buildKeypadFrame();
+
+    Form1& m_form1;
+    frmOption& m_options;
+};

@@ -1,0 +1,1 @@
+#include <fare/faretable.h>

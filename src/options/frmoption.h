@@ -1,0 +1,135 @@
+#pragma once
+
+#include <options/optioninfo.h>
+#include <reslib/resourcelibrary.h>
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class BacklightPanel;
+class ColorButton;
+class Form1;
+class M_Degit;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+// The options dialog. Its controls are the options: every other part reads the
+// control it needs at the moment of use. Created hidden at start-up, shown
+// modally by "設定...", hidden by "OK", never destroyed. Controls carry the
+// names of the design, grouped by page; arrays are indexed as the design
+// indexes them, with unused indexes left null.
+class frmOption final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmOption)
+
+public:
+    // "運賃データと放送用データ"
+    struct Page0 {
+        std::array<QLabel*, 2> Label3{};
+        std::array<QLineEdit*, 2> Text2{};
+        std::array<QPushButton*, 2> Command3{};
+        std::array<QPushButton*, 2> Command10{};
+    };
+    // "パネルと整理券番号表示"
+    struct Page1 {
+        QCheckBox* Check1 = nullptr;
+        QGroupBox* Frame3 = nullptr;
+        QLabel* Label15 = nullptr;
+        std::array<QLabel*, 6> Label4{};
+        std::array<ColorButton*, 3> Command5{};
+        QComboBox* Combo2 = nullptr;
+        QCheckBox* Check2 = nullptr;
+        QGroupBox* Frame4 = nullptr;
+        std::array<QRadioButton*, 8> Option3{};
+        std::array<QGroupBox*, 3> Frame6{};
+        std::array<QLineEdit*, 3> txtSelectPanel{};
+        std::array<QPushButton*, 3> Command6{};
+        std::array<QLabel*, 2> Label5{};
+        QLabel* Label12 = nullptr;
+    };
+    // "デジタル部品と情報用数字"
+    struct Page2 {
+        std::array<QGroupBox*, 2> Frame5{};
+        std::array<ColorButton*, 3> Command8{};
+        M_Degit* M_Degit1 = nullptr;
+        std::array<QCheckBox*, 5> Check3{};
+        std::array<QComboBox*, 5> Combo4{};
+        QLabel* Label7 = nullptr;
+    };
+    // "停名の設定"
+    struct Page3 {
+        QGroupBox* Frame11 = nullptr;
+        std::array<ColorButton*, 3> Command9{};
+        QComboBox* Combo3 = nullptr;
+        QCheckBox* Check4 = nullptr;
+        QGroupBox* Frame12 = nullptr;
+        QComboBox* Combo6 = nullptr;
+        QComboBox* Combo5 = nullptr;
+        QCheckBox* Check5 = nullptr;
+    };
+    // "サウンド（…）"
+    struct Page4 {
+        std::array<QLineEdit*, 11> txtSelectSound{};
+        std::array<QPushButton*, 11> cmdSelectSound{};
+        std::array<QPushButton*, 2> Option5{};
+        std::array<QGroupBox*, 2> Frame2{};
+        QGroupBox* Frame8 = nullptr;
+        QGroupBox* Frame9 = nullptr;
+        std::array<QRadioButton*, 2> Option6{};
+        std::array<QRadioButton*, 2> Option7{};
+        std::array<QRadioButton*, 4> Option2{};
+        QComboBox* Combo1 = nullptr;
+        std::array<QLabel*, 8> Label1{};
+    };
+    // "整理券プレビュー"
+    struct Page5 {
+        QCheckBox* chkUseSeiriPrev = nullptr;
+        QGroupBox* Frame10 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLineEdit* txtSeiriPlgDir = nullptr;
+        QPushButton* Command1 = nullptr;
+        QPushButton* Command11 = nullptr;
+        QListWidget* List1 = nullptr;
+        QPlainTextEdit* txtPlginComment = nullptr;
+        QGroupBox* Frame7 = nullptr;
+        std::array<QRadioButton*, 3> Option4{};
+        QLabel* Label14 = nullptr;
+        QLabel* Label10 = nullptr;
+        QPushButton* Command7 = nullptr;
+    };
+
+    // `controlPanel` reaches the control panel, creating it on first use.
+    frmOption(Form1& displayPanel, std::function<BacklightPanel&()> controlPanel,
+              QWidget* parent = nullptr);
+    ~frmOption() override;
+
+    std::array<QPushButton*, 6> Option1{};
+    std::array<QWidget*, 6> Frame1{};
+    QPushButton* Command4 = nullptr;
+
+    Page0 page0;
+    Page1 page1;
+    Page2 page2;
+    Page3 page3;
+    Page4 page4;
+    Page5 page5;
+
+    // The staging records of the settings file.
+    OptionInfo optionInfo;
+    CustColorTable CustColors{};
+
+    void GetOptionInfo();
+    void SetOptionInfo();
+    void SetProp();
+    qint32 SetPlgin(const QString& strFileName);
+};

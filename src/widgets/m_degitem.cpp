@@ -1,0 +1,121 @@
+#include <widgets/m_degitem.h>
+
+#include <reslib/resourcelibrary.h>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+M_DegitEm::M_DegitEm(QWidget* parent) : QWidget(parent)
+{
+    DrawDegit();
+}
+
+void M_DegitEm::setValue(const DigitValue& value)
+{
+    m_value = value;
+    DrawDegit();
+}
+
+void M_DegitEm::setKeta(qint16 keta)
+{
+    m_keta = keta;
+    DrawDegit();
+}
+
+void M_DegitEm::setZeroMode(qint16 zeroMode)
+{
+    m_zeroMode = zeroMode >= 4 ? 0 : zeroMode;
+}
+
+void M_DegitEm::setFillZero(qint16 fillZero)
+{
+    m_fillZero = qMin(fillZero, m_keta);
+}
+
+void M_DegitEm::setShift(qint16 shift)
+{
+    m_shift = qMax<qint16>(0, qMin<qint16>(shift, qint16(m_keta - 1)));
+    DrawDegit();
+}
+
+void M_DegitEm::setBaseForeColor(WinColor color)
+{
+    m_baseForeColor = color;
+    DrawDegit();
+}
+
+void M_DegitEm::setDegitForeColor(WinColor color)
+{
+    m_degitForeColor = color;
+    DrawDegit();
+}
+
+void M_DegitEm::setBackColor(WinColor color)
+{
+    m_backColor = color;
+    DrawDegit();
+}
+
+void M_DegitEm::setDegitStyle(qint16 style)
+{
+    m_degitStyle = style;
+    DrawDegit();
+}
+
+void M_DegitEm::setDegitSize(qint16 size)
+{
+    m_degitSize = size;
+    DrawDegit();
+}
+
+void M_DegitEm::ResetDegit(bool nMode)
+{
+    const qint16 shift = m_shift, zeroMode = m_zeroMode, fillZero = m_fillZero;
+    setShift(0);
+    setZeroMode(0);
+    setFillZero(0);
+    setValue(DigitValue(nMode ? QString(m_keta, QLatin1Char('8')) : QString()));
+    setShift(shift);
+    setZeroMode(zeroMode);
+    setFillZero(fillZero);
+}
+
+qint32 M_DegitEm::ShowSetDlg()
+{
+    qint16 zeroMode = m_zeroMode, shift = m_shift, fillZero = m_fillZero;
+    const qint32 result = reslib::library().Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    m_zeroMode = zeroMode;
+    m_shift = shift;
+    m_fillZero = fillZero;
+    DrawDegit();
+    return result;
+}
+
+void M_DegitEm::DrawDegit()
+{
+    m_picture = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_picture.fill(toQColor(m_backColor));
+    update();
+}
+
+void M_DegitEm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_picture);
+}
+
+void M_DegitEm::resizeEvent(QResizeEvent*)
+{
+    DrawDegit();
+}
+
+void M_DegitEm::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void M_DegitEm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    Q_EMIT DblClick();
+}
