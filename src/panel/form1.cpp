@@ -118,3 +118,5 @@ void Form1::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().window());
     p.drawImage(0, 0, m_background);
 }
+
+void Form1::SeirikenNumSet(qint16, qint16) {}

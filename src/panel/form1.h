@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class M_DegitEm;
 class ChimeiCtl_C2;
@@ -46,6 +47,14 @@ public:
 
     // Blanks fare windows 1 to 16.
     void ResetAllDegits();
+
+    // Ticket-number texts of labels 1 to 16 by style (0 to 11) and the
+    // leading-zero flag (0 off, anything else on).
+    void SeirikenNumSet(qint16 style, qint16 zero);
+
+    // Called with false while a fare window's digit settings dialog is open,
+    // and with true after it; the application points it at the control panel.
+    std::function<void(bool)> controlPanelEnabler;
 
     // Cuts the window's outline to a round rectangle with a 12 × 12 corner.
     void applyRoundedOutline();
