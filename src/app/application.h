@@ -28,7 +28,9 @@ public:
 
 private:
     void InitDefaults();
-    void shutdown();
+    void placeControlPanel();
+    // Asks before ending; on Yes runs the shutdown steps in order.
+    void confirmShutdown();
 
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<Form1> m_form1;

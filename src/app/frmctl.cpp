@@ -1,15 +1,370 @@
 #include <app/frmctl.h>
 
-frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
-    : QWidget(parent), m_form1(displayPanel), m_options(options)
+#include <app/digitlist.h>
+#include <options/frmoption.h>
+#include <panel/form1.h>
+#include <reslib/twips.h>
+#include <reslib/wincolor.h>
+#include <widgets/fonts.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegion>
+#include <QScrollBar>
+
+#include <optional>
+
+namespace {
+
+// Colours of a control's own surface and text. The disabled group keeps the
+// style's greyed text, so a disabled button still looks disabled.
+void setColors(QWidget* w, WinColor background, std::optional<WinColor> text = std::nullopt)
 {
+    QPalette p = w->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        p.setColor(role, toQColor(background));
+    if (text) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                p.setColor(group, role, toQColor(*text));
+        }
+    }
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// A container's background only, so its children keep their own button colours.
+void setSurface(QWidget* w, WinColor background, std::optional<WinColor> text = std::nullopt)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, toQColor(background));
+    if (text) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, QPalette::WindowText, toQColor(*text));
+    }
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setTextColor(QWidget* w, WinColor text)
+{
+    QPalette p = w->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(group, role, toQColor(text));
+    }
+    w->setPalette(p);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
+                  WinColor color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    setTextColor(label, color);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
+                        QRect geometry)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QFrame* makeFrame(QWidget* parent, const QString& name, QRect geometry)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    frame->setFrameShape(QFrame::NoFrame);
+    setSurface(frame, 0x000000);
+    return frame;
+}
+
+QString executableBaseName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+constexpr WinColor black = 0x000000;
+constexpr WinColor white = 0xFFFFFF;
+constexpr WinColor yellow = 0x00FFFF;
+constexpr WinColor valueOrange = 0x80C0FF;
+
+} // namespace
+
+frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      m_form1(displayPanel), m_options(options)
+{
+    buildWindow();
+    buildListFrame();
+    buildKeypadFrame();
+    Frame1[0]->raise();
+    load();
 }
 
 frmCtl::~frmCtl() = default;
 
+void frmCtl::buildWindow()
+{
+    setObjectName(QStringLiteral("frmCtl"));
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    setFixedSize(clientSize);
+    setSurface(this, black, white);
+
+    Frame1[0] = makeFrame(this, QStringLiteral("Frame1(0)"), {2, -4, 133, 175});
+    Frame1[1] = makeFrame(this, QStringLiteral("Frame1(1)"), {2, -4, 133, 175});
+
+    Check1 = makeButton(this, QStringLiteral("Check1"), QStringLiteral("表示消去"), {142, 5, 85, 25});
+    Check1->setCheckable(true);
+    Check1->setEnabled(false);
+
+    Command2[0] = makeButton(this, QStringLiteral("Command2(0)"), QStringLiteral("データ戻し"),
+                             {138, 33, 43, 50});
+    Command2[1] = makeButton(this, QStringLiteral("Command2(1)"), QStringLiteral("データ送り"),
+                             {182, 33, 46, 50});
+    for (QPushButton* b : Command2) {
+        setColors(b, yellow, black);
+        b->setEnabled(false);
+        // The captions wrap inside the narrow buttons as on the panel.
+        b->setText(b->text().left(3) + QLatin1Char('\n') + b->text().mid(3));
+        b->setAccessibleName(b->text().remove(QLatin1Char('\n')));
+    }
+
+    grpM_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
+    grpM_Tape->setObjectName(QStringLiteral("grpM_Tape"));
+    grpM_Tape->setGeometry(139, 84, 86, 85);
+    setSurface(grpM_Tape, 0x969696, yellow);
+    grpM_Tape->setEnabled(false);
+    cmdTapeBack = makeButton(grpM_Tape, QStringLiteral("cmdTapeBack"), QStringLiteral("戻し"),
+                             {5, 15, 39, 46});
+    cmdTapeNext = makeButton(grpM_Tape, QStringLiteral("cmdTapeNext"), QStringLiteral("送り"),
+                             {44, 15, 38, 46});
+    setColors(cmdTapeBack, 0x00C000, black);
+    setColors(cmdTapeNext, 0x00C000, black);
+    cmdTapeStop = makeButton(grpM_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"),
+                             {5, 62, 39, 20});
+    cmdTapeStop->setAccessibleName(QStringLiteral("■ 停止"));
+    cmdTapeSet = makeButton(grpM_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"),
+                            {44, 62, 38, 20});
+    for (QPushButton* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
+        b->setEnabled(false);
+
+    Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(231, 4, 113, 48);
+    setSurface(Frame2, black, white);
+    const struct {
+        const char16_t* caption;
+        int x;
+        WinColor color;
+    } backlights[3] = {{u"OFF", 5, black}, {u"ON1", 41, 0x0000FF}, {u"ON2", 76, 0xFF0000}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = makeButton(Frame2, QStringLiteral("Option4(%1)").arg(i),
+                             QString::fromUtf16(backlights[i].caption), {backlights[i].x, 22, 34, 22});
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        setTextColor(b, backlights[i].color);
+        Option4[size_t(i)] = b;
+    }
+    Option4[0]->setChecked(true);
+
+    Frame6 = makeFrame(this, QStringLiteral("Frame6"), {230, 52, 115, 94});
+    Label3[0] = makeLabel(Frame6, QStringLiteral("Label3(0)"), QStringLiteral("ｽｸﾛｰﾙ速度"),
+                          {4, 10, 65, 14}, white, Qt::AlignCenter);
+    Label3[1] = makeLabel(Frame6, QStringLiteral("Label3(1)"), QStringLiteral("ｽｸﾛｰﾙ間隔"),
+                          {4, 43, 64, 14}, white, Qt::AlignCenter);
+    const struct {
+        QRect box;
+        QRect bar;
+        int left;
+        int right;
+    } scrolls[2] = {{{70, 9, 38, 16}, {8, 27, 96, 12}, 2000, 1},
+                    {{70, 41, 38, 16}, {9, 60, 94, 12}, 3000, 0}};
+    for (int i = 0; i < 2; ++i) {
+        auto* box = makeLabel(Frame6, QStringLiteral("Label1(%1)").arg(i),
+                              QString::number(scrolls[i].right), scrolls[i].box, valueOrange,
+                              Qt::AlignRight | Qt::AlignVCenter);
+        box->setFrameShape(QFrame::Box);
+        box->setLineWidth(1);
+        setColors(box, black, valueOrange);
+        Label1[size_t(i)] = box;
+
+        // The larger value lies at the left end.
+        auto* bar = new QScrollBar(Qt::Horizontal, Frame6);
+        bar->setObjectName(QStringLiteral("HScroll1(%1)").arg(i));
+        bar->setGeometry(scrolls[i].bar);
+        bar->setRange(scrolls[i].right, scrolls[i].left);
+        bar->setInvertedAppearance(true);
+        bar->setInvertedControls(true);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setValue(scrolls[i].right);
+        bar->setAccessibleName(Label3[size_t(i)]->text());
+        HScroll1[size_t(i)] = bar;
+    }
+    Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check2->setGeometry(7, 75, 101, 18);
+    setColors(Check2, 0x800000, 0xC0FFFF);
+
+    Command4 = makeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."), {230, 150, 56, 20});
+    Command8 = makeButton(this, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), {286, 150, 58, 20});
+
+    Check4 = makeButton(this, QStringLiteral("Check4"), QStringLiteral(">>"), {329, 3, 22, 20});
+    Check4->setCheckable(true);
+    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    Check4->setAccessibleName(QStringLiteral("整理券プレビューを開きます"));
+
+    Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("整理券プレビュー"),
+                       {358, 9, 90, 15}, white);
+    picSeirikenPrev = new QLabel(this);
+    picSeirikenPrev->setObjectName(QStringLiteral("picSeirikenPrev"));
+    picSeirikenPrev->setGeometry(361, 26, 220, 93);
+    picSeirikenPrev->setAccessibleName(Label4->text());
+    setColors(picSeirikenPrev, white);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(362, 144, 200, 20);
+    Combo1->setAccessibleName(QStringLiteral("社名"));
+
+    MnuHide = new QMenu(this);
+    MnuHide->setObjectName(QStringLiteral("MnuHide"));
+    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
+    MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
+}
+
+void frmCtl::buildListFrame()
+{
+    QFrame* frame = Frame1[0];
+    Label5 = makeLabel(frame, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25},
+                       white, Qt::AlignCenter);
+    Label5->setFont(fonts::font(fonts::pGothic, 14.25));
+    Label6 = makeLabel(frame, QStringLiteral("Label6"), QStringLiteral("系　統"), {16, 47, 47, 16},
+                       white, Qt::AlignCenter);
+    Label7 = makeLabel(frame, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, white);
+
+    const QFont digitFont = fonts::font(fonts::gothic, 12.75);
+    for (int i = 0; i < 5; ++i) {
+        auto* list = new DigitList(frame);
+        list->setObjectName(QStringLiteral("List2(%1)").arg(i));
+        list->setGeometry(6 + 13 * i, 61, 31, 21);
+        list->setFont(digitFont);
+        list->setAccessibleName(QStringLiteral("系統 %1桁目").arg(i + 1));
+        List2[size_t(i)] = list;
+    }
+    Picture1 = makeFrame(frame, QStringLiteral("Picture1"), {71, 55, 11, 31});
+    for (int i = 0; i < 3; ++i) {
+        auto* list = new DigitList(frame);
+        list->setObjectName(QStringLiteral("List3(%1)").arg(i));
+        list->setGeometry(82 + 16 * i, 61, 15, 21);
+        list->setFont(digitFont);
+        list->setAccessibleName(QStringLiteral("区間 %1桁目").arg(i + 1));
+        List3[size_t(i)] = list;
+    }
+    Label6->setBuddy(List2[0]);
+    Label7->setBuddy(List3[0]);
+    Command1[0] = makeButton(frame, QStringLiteral("Command1(0)"), QStringLiteral("リセット"),
+                             {7, 97, 123, 21});
+}
+
+void frmCtl::buildKeypadFrame()
+{
+    QFrame* frame = Frame1[1];
+    Label9 = new QFrame(frame);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setGeometry(17, 11, 103, 22);
+    Label9->setFrameShape(QFrame::Box);
+    Label9->setFrameShadow(QFrame::Plain);
+    setTextColor(Label9, white);
+
+    const QFont displayFont = fonts::font(fonts::gothic, 14.25);
+    Label2[0] = makeLabel(frame, QStringLiteral("Label2(0)"), QString(), {15, 12, 54, 21}, 0x0080FF,
+                          Qt::AlignRight | Qt::AlignVCenter);
+    Label2[0]->setAccessibleName(QStringLiteral("系統"));
+    Label2[1] = makeLabel(frame, QStringLiteral("Label2(1)"), QStringLiteral("-"), {75, 12, 10, 10},
+                          0x0080FF);
+    Label2[2] = makeLabel(frame, QStringLiteral("Label2(2)"), QString(), {86, 12, 31, 18}, 0x0080FF,
+                          Qt::AlignRight | Qt::AlignVCenter);
+    Label2[2]->setAccessibleName(QStringLiteral("区間"));
+    Label2[0]->setFont(displayFont);
+    Label2[2]->setFont(displayFont);
+
+    const int columns[3] = {22, 54, 86};
+    const int rows[4] = {121, 93, 65, 38};
+    const QFont digitKeyFont = fonts::font(fonts::pGothic, 15.75, true);
+    const QFont wordKeyFont = fonts::font(fonts::pGothic, 8.25, true);
+    for (int index = 0; index < 12; ++index) {
+        QString caption;
+        QPoint at;
+        if (index == 0) {
+            caption = QStringLiteral("0");
+            at = {columns[0], rows[0]};
+        } else if (index <= 9) {
+            caption = QString::number(index);
+            at = {columns[(index - 1) % 3], rows[1 + (index - 1) / 3]};
+        } else {
+            caption = index == 10 ? QStringLiteral("系統") : QStringLiteral("区間");
+            at = {columns[index - 9], rows[0]};
+        }
+        const QSize size(30, index == 0 ? 27 : 26);
+        auto* key = makeButton(frame, QStringLiteral("CommandButton1(%1)").arg(index), caption,
+                               QRect(at, size));
+        key->setFont(index <= 9 ? digitKeyFont : wordKeyFont);
+        setColors(key, index <= 9 ? 0xE0E0E0 : yellow, black);
+        CommandButton1[size_t(index)] = key;
+    }
+    Command1[1] = makeButton(frame, QStringLiteral("Command1(1)"), QStringLiteral("リセット"),
+                             {22, 150, 92, 21});
+}
+
+void frmCtl::load()
+{
+    m_form1.setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + executableBaseName());
+    // Each key gets its rounded outline; the region then belongs to the key.
+    for (QPushButton* key : CommandButton1) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(2, 2, 26, 23), 1, 1);
+        key->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    }
+    InitTape();
+}
+
+void frmCtl::InitTape()
+{
+    // No speech engine is built in yet, so announcements are not available.
+    grpM_Tape->setTitle(QStringLiteral("音合使用不可"));
+    grpM_Tape->setEnabled(false);
+}
+
 qint16 frmCtl::selectedBacklight() const
 {
-    return 0;
+    if (Option4[0]->isChecked())
+        return 0;
+    return Option4[1]->isChecked() ? 1 : 2;
 }
 
 void frmCtl::Option4_Click(qint16) {}
+
+void frmCtl::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Q_EMIT closeRequested();
+}

@@ -89,7 +89,17 @@ public:
     qint16 selectedBacklight() const override;
     void Option4_Click(qint16 index) override;
 
+Q_SIGNALS:
+    // The close box, Alt+F4 or the window manager asked to close; the window
+    // stays until the shutdown is confirmed.
+    void closeRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void load();
+    void InitTape();
     void buildWindow();
     void buildListFrame();
     void buildKeypadFrame();

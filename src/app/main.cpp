@@ -5,6 +5,9 @@
 int main(int argc, char* argv[])
 {
     QApplication qtApp(argc, argv);
+    // One look on every desktop: the panel's colours are set through palettes,
+    // which Fusion honours for buttons too.
+    QApplication::setStyle(QStringLiteral("Fusion"));
     Application app;
     app.start();
     return qtApp.exec();

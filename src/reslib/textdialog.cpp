@@ -1,6 +1,7 @@
 #include <reslib/textdialog.h>
 
-#include <QApplication>
+#include <reslib/apptitle.h>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,7 +10,7 @@
 void showTextDialog(QWidget* owner, const QString& text)
 {
     QDialog dialog(owner);
-    dialog.setWindowTitle(QApplication::applicationDisplayName());
+    dialog.setWindowTitle(appTitle);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(),
                              &dialog);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <reslib/apptitle.h>
+
 #include <QMessageBox>
 #include <QString>
 
 // Message boxes of the program. A box that sets no title of its own carries
 // the application's title.
 namespace msgbox {
-
-inline const QString appTitle = QStringLiteral("ミナトボードRir4");
 
 // Modal box; returns the button pressed.
 QMessageBox::StandardButton show(QWidget* parent, const QString& text,

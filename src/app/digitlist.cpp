@@ -1,0 +1,38 @@
+#include <app/digitlist.h>
+
+#include <QWheelEvent>
+
+DigitList::DigitList(QWidget* parent) : QListWidget(parent)
+{
+    for (int d = 0; d <= 9; ++d)
+        addItem(QString::number(d));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+    connect(this, &QListWidget::currentRowChanged, this,
+            [this](int row) { scrollToItem(item(row), QAbstractItemView::PositionAtTop); });
+}
+
+QString DigitList::selectedDigit() const
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void DigitList::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) {
+        event->accept();
+        return;
+    }
+    const int from = currentRow() < 0 ? 0 : currentRow();
+    const int row = qBound(0, from - steps, count() - 1);
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    event->accept();
+}
