@@ -231,7 +231,7 @@ void frmCtl::buildWindow()
     Check4 = makeButton(this, QStringLiteral("Check4"), QStringLiteral(">>"), {329, 3, 22, 20});
     Check4->setCheckable(true);
     Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-    Check4->setAccessibleName(QStringLiteral("整理券プレビューを開きます"));
+    Check4->setAccessibleDescription(Check4->toolTip());
 
     Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("整理券プレビュー"),
                        {358, 9, 90, 15}, white);

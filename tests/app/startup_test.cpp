@@ -1,0 +1,172 @@
+#include <app/application.h>
+#include <app/frmctl.h>
+#include <panel/form1.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers the next message box with `button` and records its title and text.
+struct BoxAnswer {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+void answerNextBox(QMessageBox::StandardButton button, BoxAnswer* seen)
+{
+    QTimer::singleShot(0, [button, seen]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextBox(button, seen);
+            return;
+        }
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        box->button(button)->click();
+    });
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<Application>();
+        m_app->start();
+        QTest::qWait(10);
+    }
+    void cleanup() { m_app.reset(); }
+
+    void displayPanelAtTopLeftWithCutCorners()
+    {
+        Form1& panel = m_app->displayPanel();
+        QCOMPARE(panel.pos(), QPoint(0, 0));
+        QCOMPARE(panel.size(), QSize(639, 247));
+        QVERIFY(panel.isVisible());
+        const QRegion mask = panel.mask();
+        QVERIFY(!mask.contains(QPoint(0, 0)));
+        QVERIFY(!mask.contains(QPoint(638, 246)));
+        QVERIFY(mask.contains(QPoint(6, 0)));
+        QVERIFY(mask.contains(QPoint(319, 123)));
+        const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        QCOMPARE(panel.windowTitle(), QStringLiteral("ミナトボード本体 - 型番:") + base);
+    }
+
+    void controlPanelAtBottomRight()
+    {
+        frmCtl& ctl = m_app->controlPanel();
+        QCOMPARE(ctl.size(), QSize(353, 173));
+        QCOMPARE(ctl.windowTitle(), QStringLiteral("集中操作盤"));
+        const QRect screen = ctl.screen()->geometry();
+        QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
+    }
+
+    void enabledStatesAtStart()
+    {
+        frmCtl& ctl = m_app->controlPanel();
+        QVERIFY(!ctl.Check1->isEnabled());
+        QVERIFY(!ctl.Command2[0]->isEnabled());
+        QVERIFY(!ctl.Command2[1]->isEnabled());
+        QVERIFY(!ctl.grpM_Tape->isEnabled());
+        QCOMPARE(ctl.grpM_Tape->title(), QStringLiteral("音合使用不可"));
+        for (QPushButton* b : {ctl.cmdTapeBack, ctl.cmdTapeNext, ctl.cmdTapeStop, ctl.cmdTapeSet})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(ctl.Frame1[0]->isEnabled());
+        QVERIFY(ctl.Command4->isEnabled());
+        QVERIFY(ctl.Command8->isEnabled());
+        QVERIFY(ctl.Check4->isEnabled());
+        QVERIFY(ctl.Option4[0]->isChecked());
+        QCOMPARE(ctl.HScroll1[0]->value(), 1);
+        QCOMPARE(ctl.HScroll1[1]->value(), 0);
+        QCOMPARE(ctl.Label1[0]->text(), QStringLiteral("1"));
+        QCOMPARE(ctl.Label1[1]->text(), QStringLiteral("0"));
+        QVERIFY(!ctl.Check2->isChecked());
+    }
+
+    void controlGeometry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Check1") << "Check1" << QRect(142, 5, 85, 25) << "表示消去";
+        QTest::newRow("Command2(0)") << "Command2(0)" << QRect(138, 33, 43, 50) << "データ戻し";
+        QTest::newRow("Command2(1)") << "Command2(1)" << QRect(182, 33, 46, 50) << "データ送り";
+        QTest::newRow("Command4") << "Command4" << QRect(230, 150, 56, 20) << "設定...";
+        QTest::newRow("Command8") << "Command8" << QRect(286, 150, 58, 20) << "ﾊﾞｰｼﾞｮﾝ";
+        QTest::newRow("Check4") << "Check4" << QRect(329, 3, 22, 20) << ">>";
+        QTest::newRow("Option4(1)") << "Option4(1)" << QRect(41, 22, 34, 22) << "ON1";
+        QTest::newRow("cmdTapeSet") << "cmdTapeSet" << QRect(44, 62, 38, 20) << "調整";
+        QTest::newRow("Command1(0)") << "Command1(0)" << QRect(7, 97, 123, 21) << "リセット";
+        QTest::newRow("Command1(1)") << "Command1(1)" << QRect(22, 150, 92, 21) << "リセット";
+        QTest::newRow("key 0") << "CommandButton1(0)" << QRect(22, 121, 30, 27) << "0";
+        QTest::newRow("key 5") << "CommandButton1(5)" << QRect(54, 65, 30, 26) << "5";
+        QTest::newRow("key 9") << "CommandButton1(9)" << QRect(86, 38, 30, 26) << "9";
+        QTest::newRow("key 区間") << "CommandButton1(11)" << QRect(86, 121, 30, 26) << "区間";
+    }
+
+    void controlGeometry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        auto* button = m_app->controlPanel().findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->geometry(), geometry);
+        QCOMPARE(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
+                 caption);
+    }
+
+    void keypadKeysHaveRoundedOutlines()
+    {
+        QPushButton* key = m_app->controlPanel().CommandButton1[7];
+        QVERIFY(!key->mask().contains(QPoint(0, 0)));
+        QVERIFY(!key->mask().contains(QPoint(29, 25)));
+        QVERIFY(key->mask().contains(QPoint(15, 13)));
+    }
+
+    void refusingToQuitKeepsBothWindows()
+    {
+        BoxAnswer seen;
+        answerNextBox(QMessageBox::No, &seen);
+        m_app->controlPanel().close();
+        QCOMPARE(seen.title, QStringLiteral("ミナトボードの終了確認"));
+        QCOMPARE(seen.text, QStringLiteral("ミナトボードを終了しますか？"));
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QVERIFY(m_app->controlPanel().isVisible());
+        QVERIFY(m_app->displayPanel().isVisible());
+    }
+
+    void confirmingQuitEndsTheRun()
+    {
+        BoxAnswer seen;
+        answerNextBox(QMessageBox::Yes, &seen);
+        QTimer::singleShot(0, [this]() { m_app->controlPanel().close(); });
+        QTimer::singleShot(5000, []() { QCoreApplication::exit(1); });
+        // The confirmed shutdown ends the event loop it runs in.
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(seen.title, QStringLiteral("ミナトボードの終了確認"));
+        QVERIFY(!m_app->controlPanel().isVisible());
+        QVERIFY(!m_app->displayPanel().isVisible());
+    }
+
+private:
+    std::unique_ptr<Application> m_app;
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
