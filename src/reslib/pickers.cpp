@@ -17,7 +17,7 @@ QStringList fileDialogFilters(const QByteArray& pairs)
     QList<QByteArray> parts = pairs.split('\0');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
+        if (parts[i].isEmpty() || parts[i + 1].isEmpty())
             break;
         QString description = cp932::decodeLossy(parts[i]);
         QString patterns = cp932::decodeLossy(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));

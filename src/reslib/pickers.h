@@ -13,7 +13,7 @@ namespace pickers {
 
 // Qt file-dialog filters from description and pattern pairs, each ended by
 // NUL, plus a final NUL: "ビットマップ(*.bmp)\0*.bmp\0\0" gives
-// "ビットマップ(*.bmp) (*.bmp)". An odd trailing description is dropped.
+// "ビットマップ(*.bmp) (*.bmp)". A description without a pattern ends the list.
 QStringList fileDialogFilters(const QByteArray& pairs);
 
 qint32 chooseColor(QWidget* owner, WinColor& color, CustColorTable& custColors);
