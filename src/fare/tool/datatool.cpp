@@ -137,8 +137,11 @@ int DataTool::toHy3(const QString& input, const QString& output, bool cp932)
     const FareCsv::ReadResult csv = FareCsv::read(file.bytes, csvEncoding(cp932));
     if (!csv.ok())
         return fail(QStringLiteral("%1：%2").arg(input, csv.error));
-    if (const FareResult written = Hy3File::writeFile(output, csv.rows); !written)
-        return fail(QStringLiteral("%1：%2").arg(input, written.message()));
+    const Hy3File::WriteResult hy3 = Hy3File::write(csv.rows);
+    if (!hy3.ok())
+        return fail(QStringLiteral("%1：%2").arg(input, hy3.error));
+    if (const std::optional<QString> error = writeAll(output, hy3.bytes))
+        return fail(*error);
     m_out << QStringLiteral("%1 → %2（%3 行）\n").arg(input, output).arg(csv.rows.size());
     return Success;
 }
