@@ -1,14 +1,28 @@
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
+#include <fare/farerow.h>
 
-#include <array>
+#include <vector>
 
-// One row of fare data: the stop name, its ticket number and 150 data columns;
-// columns 1 to 16 are the fares of fare windows 1 to 16.
-struct FareRow {
-    QString Chimei;
-    qint16 SeiriNum = 0;
-    std::array<qint16, 150> Col{};
+// The fare rows of the current route, numbered 1 to 301. Rows after the loaded
+// ones are empty: empty name, all numbers 0.
+class FareTable final {
+public:
+    static constexpr int rowCount = 301;
+
+    FareTable();
+
+    static constexpr bool isRow(int r) { return r >= 1 && r <= rowCount; }
+
+    // Row r; r must satisfy isRow(r).
+    const FareRow& row(int r) const;
+    FareRow& row(int r);
+
+    // Every row back to empty.
+    void clear();
+
+    bool operator==(const FareTable&) const = default;
+
+private:
+    std::vector<FareRow> m_rows;
 };

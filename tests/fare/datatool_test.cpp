@@ -1,0 +1,198 @@
+#include "hy3bytes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(MINATO_DATA_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a fixture");
+}
+
+} // namespace
+
+class DataToolTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void roundTrip_data();
+    void roundTrip();
+    void checkReports();
+    void checkRefuses_data();
+    void checkRefuses();
+    void badInputExits_data();
+    void badInputExits();
+    void help();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void DataToolTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void DataToolTest::roundTrip_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("UTF-8") << QStringList();
+    QTest::newRow("code page 932") << QStringList{QStringLiteral("--cp932")};
+}
+
+void DataToolTest::roundTrip()
+{
+    QFETCH(QStringList, options);
+    const QByteArray original = hy3bytes::file(20);
+    writeBytes(path(QStringLiteral("12.hy3")), original);
+
+    const Run toCsv = runTool(QStringList{QStringLiteral("to-csv")} + options +
+                              QStringList{path(QStringLiteral("12.hy3")), path(QStringLiteral("12.csv"))});
+    QCOMPARE(toCsv.exitCode, 0);
+    QVERIFY(toCsv.err.isEmpty());
+    const QByteArray csv = readBytes(path(QStringLiteral("12.csv")));
+    const QByteArray firstStop = options.isEmpty() ? hy3bytes::nameOf(1).toUtf8()
+                                                   : *cp932::encode(hy3bytes::nameOf(1));
+    QVERIFY(csv.contains("\r\n" + firstStop + ",1,201,202,"));
+
+    const Run toHy3 = runTool(QStringList{QStringLiteral("to-hy3")} + options +
+                              QStringList{path(QStringLiteral("12.csv")), path(QStringLiteral("back.hy3"))});
+    QCOMPARE(toHy3.exitCode, 0);
+    QCOMPARE(readBytes(path(QStringLiteral("back.hy3"))), original);
+}
+
+void DataToolTest::checkReports()
+{
+    writeBytes(path(QStringLiteral("1.hy3")), hy3bytes::file(20));
+    const Run run = runTool({QStringLiteral("check"), path(QStringLiteral("1.hy3"))});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("：20 行\n")), qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("コード ページ 932 で表せない地名：なし\n")));
+    QVERIFY(run.out.contains(QStringLiteral("開始できる区間：1〜19\n")));
+}
+
+void DataToolTest::checkRefuses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no rows") << QStringLiteral("0.hy3") << hy3bytes::file(0)
+                             << QStringLiteral("開始できる区間：なし")
+                             << QStringLiteral("データの数が 0 です");
+    QTest::newRow("one row") << QStringLiteral("1.hy3") << hy3bytes::file(1)
+                             << QStringLiteral("開始できる区間：なし")
+                             << QStringLiteral("2 行以上が必要です");
+    QTest::newRow("truncated") << QStringLiteral("2.hy3") << hy3bytes::file(20, 6) << QString()
+                               << QStringLiteral("運賃データファイルが途中で終わっています（行 7 / 20");
+    QTest::newRow("302 rows") << QStringLiteral("3.hy3") << hy3bytes::file(302) << QString()
+                              << QStringLiteral("行数が多すぎます（302 行、最大 301 行）");
+    QTest::newRow("CSV name outside code page 932")
+        << QStringLiteral("4.csv") << QStringLiteral("駅,1\n港🚌,2\n").toUtf8()
+        << QStringLiteral("コード ページ 932 で表せない地名：行 2「港🚌」")
+        << QStringLiteral("コード ページ 932 で表せない地名があります");
+    QByteArray badName;
+    hy3bytes::putI16(badName, 2);
+    badName.append(hy3bytes::record(QByteArray("\x81\x20", 2), 1, [](int) { return qint16(0); }));
+    badName.append(hy3bytes::record({}, 2, [](int) { return qint16(0); }));
+    QTest::newRow("hy3 name with invalid bytes")
+        << QStringLiteral("5.hy3") << badName << QStringLiteral("コード ページ 932 で表せない地名：行 1")
+        << QStringLiteral("コード ページ 932 で表せない地名があります");
+}
+
+void DataToolTest::checkRefuses()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    writeBytes(path(name), bytes);
+    const Run run = runTool({QStringLiteral("check"), path(name)});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains(out), qPrintable(run.out));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+}
+
+void DataToolTest::badInputExits_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no command") << QStringList() << 2 << QStringLiteral("コマンドがありません");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("convert")} << 2
+                                     << QStringLiteral("不明なコマンドです：convert");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("check"), QStringLiteral("--utf16")} << 2
+                                    << QStringLiteral("不明なオプションです：--utf16");
+    QTest::newRow("missing output") << QStringList{QStringLiteral("to-csv"), QStringLiteral("a.hy3")} << 2
+                                    << QStringLiteral("to-csv のファイルの数が違います");
+    QTest::newRow("missing input") << QStringList{QStringLiteral("to-csv"), QStringLiteral("@/none.hy3"),
+                                                  QStringLiteral("@/none.csv")}
+                                   << 1 << QStringLiteral("運賃データファイルを開けません");
+    QTest::newRow("bad CSV") << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/bad.csv"),
+                                            QStringLiteral("@/bad.hy3")}
+                             << 1 << QStringLiteral("CSV 2 行目、3 番目の欄「abc」");
+    QTest::newRow("unwritable output") << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/good.csv"),
+                                                      QStringLiteral("@/no/such/folder/x.hy3")}
+                                       << 1 << QStringLiteral("に書けません");
+}
+
+void DataToolTest::badInputExits()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    writeBytes(path(QStringLiteral("bad.csv")), QByteArrayLiteral("駅,1,2\n港,2,abc\n"));
+    writeBytes(path(QStringLiteral("good.csv")), QByteArrayLiteral("駅,1,2\n港,2,3\n"));
+    for (QString& a : arguments)
+        a.replace(QStringLiteral("@"), m_dir->path());
+    const Run run = runTool(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QVERIFY(!QFile::exists(path(QStringLiteral("bad.hy3"))));
+}
+
+void DataToolTest::help()
+{
+    const Run run = runTool({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith(QStringLiteral("使い方: minatoboard-data")));
+    for (const char* word : {"to-csv", "to-hy3", "check", "--cp932"})
+        QVERIFY(run.out.contains(QLatin1String(word)));
+}
+
+QTEST_GUILESS_MAIN(DataToolTest)
+#include "datatool_test.moc"
