@@ -87,6 +87,8 @@ private Q_SLOTS:
     void undecodableFileIsSilent();
     void pauseWaitsWhileTimersRun();
     void closeSndClosesAllFour();
+    void shippedSamplesPlay_data();
+    void shippedSamplesPlay();
 
 private:
     QString file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
@@ -374,6 +376,30 @@ void PlaySndTest::closeSndClosesAllFour()
     QCOMPARE(m_sink->results, (QList<int>{0, int(sound::CommandError::NoSuchAlias),
                                           int(sound::CommandError::NoSuchAlias), 0}));
     QVERIFY(allNear(pull(m_engine->mixer(), 2400), 0.0f));
+}
+
+void PlaySndTest::shippedSamplesPlay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("route set") << QStringLiteral("routeset.wav");
+    QTest::newRow("key click") << QStringLiteral("keyclick.wav");
+    QTest::newRow("step") << QStringLiteral("step.mp3");
+    QTest::newRow("before an announcement") << QStringLiteral("preannounce.mid");
+}
+
+void PlaySndTest::shippedSamplesPlay()
+{
+    QFETCH(QString, name);
+    if (name.endsWith(u".mid") && sound::findSoundFont().isEmpty())
+        QSKIP("no General MIDI soundfont installed");
+    const QString path = QDir(QStringLiteral(SAMPLE_SOUNDS_DIR)).filePath(name);
+    QVERIFY(QFileInfo(path).isFile());
+
+    PlaySnd(path, QStringLiteral("S1"), false, 0);
+
+    QCOMPARE(m_sink->results.size(), 4);
+    QCOMPARE(m_sink->results.at(1), 0);
+    QVERIFY(rms(pull(m_engine->mixer(), 1440)) > 0.01);
 }
 
 QTEST_GUILESS_MAIN(PlaySndTest)
