@@ -1,0 +1,141 @@
+#include <sound/mixer.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace sound {
+namespace {
+
+// Frames mixed per pass and decoded per read; both small, so a pass is quick.
+constexpr int blockFrames = 1024;
+
+struct StreamDeleter {
+    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+};
+
+} // namespace
+
+struct Mixer::Voice {
+    std::unique_ptr<Decoder> decoder;
+    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream;
+    std::vector<float> decoded;
+    std::vector<float> converted;
+    bool isPlaying = false;
+    bool isSourceDone = false;
+    quint64 ticket = 0;
+
+    // Adds up to `frames` frames of this voice into `mix`.
+    void mixInto(float* mix, int frames)
+    {
+        const int wanted = frames * channels * int(sizeof(float));
+        const int sourceChannels = decoder->channels();
+        while (!isSourceDone && SDL_AudioStreamAvailable(stream.get()) < wanted) {
+            const int got = decoder->read(decoded.data(), blockFrames);
+            if (got <= 0 || SDL_AudioStreamPut(stream.get(), decoded.data(),
+                                               got * sourceChannels * int(sizeof(float))) != 0) {
+                isSourceDone = true;
+                SDL_AudioStreamFlush(stream.get());
+            }
+        }
+        const int bytes = std::max(SDL_AudioStreamGet(stream.get(), converted.data(), wanted), 0);
+        const int samples = bytes / int(sizeof(float));
+        for (int i = 0; i < samples; ++i)
+            mix[i] += converted[size_t(i)];
+        if (isSourceDone && SDL_AudioStreamAvailable(stream.get()) == 0)
+            isPlaying = false;
+    }
+};
+
+Mixer::Mixer(int sampleRate) : m_sampleRate(sampleRate) {}
+
+Mixer::~Mixer() = default;
+
+bool Mixer::add(const QString& name, std::unique_ptr<Decoder> decoder)
+{
+    if (!decoder || contains(name))
+        return false;
+    auto voice = std::make_unique<Voice>();
+    voice->stream.reset(SDL_NewAudioStream(AUDIO_F32SYS, Uint8(decoder->channels()),
+                                           decoder->sampleRate(), AUDIO_F32SYS, channels,
+                                           m_sampleRate));
+    if (!voice->stream)
+        return false;
+    voice->decoded.resize(size_t(blockFrames) * size_t(decoder->channels()));
+    voice->converted.resize(size_t(blockFrames) * channels);
+    voice->decoder = std::move(decoder);
+    const std::lock_guard lock(m_lock);
+    return m_voices.emplace(name, std::move(voice)).second;
+}
+
+bool Mixer::remove(const QString& name)
+{
+    std::unique_ptr<Voice> gone; // destroyed after the lock is released
+    {
+        const std::lock_guard lock(m_lock);
+        const auto it = m_voices.find(name);
+        if (it == m_voices.end())
+            return false;
+        gone = std::move(it->second);
+        m_voices.erase(it);
+    }
+    return true;
+}
+
+bool Mixer::contains(const QString& name) const
+{
+    const std::lock_guard lock(m_lock);
+    return m_voices.count(name) != 0;
+}
+
+bool Mixer::stop(const QString& name)
+{
+    const std::lock_guard lock(m_lock);
+    const auto it = m_voices.find(name);
+    if (it == m_voices.end())
+        return false;
+    it->second->isPlaying = false;
+    return true;
+}
+
+std::optional<quint64> Mixer::playFromStart(const QString& name)
+{
+    const std::lock_guard lock(m_lock);
+    const auto it = m_voices.find(name);
+    if (it == m_voices.end())
+        return std::nullopt;
+    Voice& voice = *it->second;
+    voice.isPlaying = false;
+    SDL_AudioStreamClear(voice.stream.get());
+    if (!voice.decoder->rewind())
+        return std::nullopt;
+    voice.isSourceDone = false;
+    voice.isPlaying = true;
+    voice.ticket = ++m_lastTicket;
+    return voice.ticket;
+}
+
+bool Mixer::isPlaying(const QString& name, quint64 ticket) const
+{
+    const std::lock_guard lock(m_lock);
+    const auto it = m_voices.find(name);
+    return it != m_voices.end() && it->second->isPlaying && it->second->ticket == ticket;
+}
+
+void Mixer::render(float* out, int frames)
+{
+    std::fill(out, out + qsizetype(frames) * channels, 0.0f);
+    const std::lock_guard lock(m_lock);
+    for (int done = 0; done < frames; done += blockFrames) {
+        float* mix = out + qsizetype(done) * channels;
+        const int block = std::min(blockFrames, frames - done);
+        for (auto& [name, voice] : m_voices)
+            if (voice->isPlaying)
+                voice->mixInto(mix, block);
+    }
+    for (float* sample = out; sample != out + qsizetype(frames) * channels; ++sample)
+        *sample = std::clamp(*sample, -1.0f, 1.0f);
+}
+
+} // namespace sound

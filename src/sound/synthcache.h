@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <fluidsynth.h>
+
+#include <memory>
+
+namespace sound {
+
+// FluidSynth synthesizers with a soundfont loaded. Loading a General MIDI
+// soundfont takes from tens of milliseconds to a second, too long to repeat
+// each time a MIDI sound is opened on the GUI thread, so one idle synthesizer
+// is kept for the next MIDI sound. GUI thread only.
+class SynthCache final {
+public:
+    struct SettingsDeleter {
+        void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
+    };
+    struct SynthDeleter {
+        void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
+    };
+
+    struct Synth {
+        // Declared first so that it goes last: the synthesizer refers to it.
+        std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
+        std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
+        QString soundFont;
+        int sampleRate = 0;
+    };
+
+    SynthCache() = default;
+    Q_DISABLE_COPY_MOVE(SynthCache)
+
+    // A synthesizer at `sampleRate` with `soundFont` loaded, in its power-on
+    // state; nullptr when the soundfont cannot be loaded.
+    std::unique_ptr<Synth> acquire(const QString& soundFont, int sampleRate);
+
+    // Takes back a synthesizer that is no longer played.
+    void release(std::unique_ptr<Synth> synth);
+
+private:
+    std::unique_ptr<Synth> m_idle;
+};
+
+} // namespace sound
