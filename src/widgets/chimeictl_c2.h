@@ -1,24 +1,40 @@
 #pragma once
 
 #include <reslib/wincolor.h>
+#include <widgets/dotfaces.h>
+#include <widgets/marqueestate.h>
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
+
+class QTimer;
 
 // The stop-name dot display: each character is printed into an 18 × 18 scratch
 // picture and every black pixel becomes a 2 × 2 dot on a 3-pixel pitch. A name
 // that does not fit the eight cells scrolls right to left, pass after pass,
 // until the next SetChimei.
+//
+// Three pictures make it up: the visible window (432 × 58, cut to the control's
+// height), the dot strip inside it at (left, −1), moved to scroll, and the
+// scratch picture. The scroll runs on timers: SetChimei returns once the name
+// is drawn, and the strip goes on moving while events are handled.
 class ChimeiCtl_C2 : public QWidget {
     Q_OBJECT
 
 public:
     explicit ChimeiCtl_C2(QWidget* parent = nullptr);
 
-    // Shows `strText`; the empty string clears the strip.
+    // Shows `strText`; the empty string clears the strip and leaves a running
+    // scroll moving the blank strip. Any other name ends a running scroll, and
+    // a name too long for the window starts its own.
     void SetChimei(const QString& strText);
+    // Draws one cell (a full-width character or two half-width ones) with its
+    // top-left corner at strip pixel (X, Y), in ForeColor.
     void DrawDot54(qint32 X, qint32 Y, const QString& strText);
+    // Draws "次" in the cell at x 0 and "は" in the cell at x 54, in TsugiwaColor.
     void DrawTsugiwa();
     void Refresh();
 
@@ -33,7 +49,7 @@ public:
     qint16 FontMode() const { return m_fontMode; }
     void setFontMode(qint16 mode) { m_fontMode = mode; }
     bool FontBold() const { return m_fontBold; }
-    void setFontBold(bool bold) { m_fontBold = bold; }
+    void setFontBold(bool bold);
     qint16 Appearance() const { return m_appearance; }
     void setAppearance(qint16 appearance) { m_appearance = appearance; }
     qint16 Mode() const { return m_mode; }
@@ -47,16 +63,28 @@ public:
     bool TsugiwaBold() const { return m_tsugiwaBold; }
     void setTsugiwaBold(bool bold) { m_tsugiwaBold = bold; }
 
-    // The dot strip as drawn, and its current left edge in the window.
+    // The dot strip as drawn (at the device pixel ratio), its width in pixels
+    // and its current left edge in the window.
     const QImage& strip() const { return m_strip; }
-    int stripLeft() const { return m_stripLeft; }
-    bool isScrolling() const { return m_scrolling; }
+    qint32 stripWidth() const { return m_stripWidth; }
+    int stripLeft() const;
+    bool isScrolling() const { return !m_stopScroll; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void resizeStrip(qint32 width);
+    void clearScratch();
+    void printScratch(const QString& text);
+    void sampleScratch(qint32 x, qint32 y, const QColor& color);
+    void startScroll(qint32 stripWidth);
+    void endScroll();
+    void endPause();
+    void stepFrame();
+    double paintedLeft() const;
+
     WinColor m_backColor = 0x808080;
     WinColor m_foreColor = 0x00BEFF;
     qint16 m_speed = 5;
@@ -69,7 +97,24 @@ private:
     WinColor m_tsugiwaColor = 0x79B9FF;
     qint16 m_tsugiwaFontMode = 0;
     bool m_tsugiwaBold = false;
+
     QImage m_strip;
-    int m_stripLeft = 0;
-    bool m_scrolling = false;
+    qint32 m_stripWidth = 0;
+    double m_stripLeft = 0;
+
+    // The scratch picture keeps its face, boldness, size and text position
+    // from one print to the next, as a picture box keeps its font.
+    QImage m_scratch;
+    dotfaces::Face m_scratchFace = dotfaces::Face::Gothic;
+    bool m_scratchBold = false;
+    int m_scratchPixelSize = 19;
+    QPoint m_scratchTextPos;
+
+    bool m_stopScroll = true;
+    bool m_isFirstPass = false;
+    MarqueeState m_marquee;
+    QTimer* m_pauseTimer = nullptr;
+    QTimer* m_frameTimer = nullptr;
+    QElapsedTimer m_frameClock;
+    double m_pendingSteps = 0;
 };

@@ -1,14 +1,47 @@
 #include <widgets/m_degit.h>
 
 #include <reslib/resourcelibrary.h>
+#include <widgets/digittext.h>
+#include <widgets/segmentface.h>
+#include <widgets/segmenttable.h>
 
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
+namespace {
+
+// One size step: the face's size in points, and the control's width per
+// position and height in pixels.
+struct SizeStep {
+    double points;
+    int width;
+    int height;
+};
+
+constexpr SizeStep sizeSteps[] = {
+    {18, 13, 20},
+    {24, 17, 26},
+    {27, 19, 29},
+    {14, 11, 15},
+};
+
+const SizeStep& sizeStep(qint16 degitSize)
+{
+    return sizeSteps[(degitSize >= 1 && degitSize <= 3) ? degitSize : 0];
+}
+
+} // namespace
+
 M_Degit::M_Degit(QWidget* parent) : QWidget(parent)
 {
+    // The thin, spaced-out variant only suits the old Windows text output;
+    // here the digits are bold with no extra spacing.
+    m_bold = true;
+    m_extraSpacing = 0;
     resizeToSteps();
-    DrawDegit();
+    DrawDegit(DigitValue(QStringLiteral("0")));
 }
 
 void M_Degit::setValue(const DigitValue& value)
@@ -86,6 +119,7 @@ qint32 M_Degit::ShowSetDlg()
 {
     qint16 zeroMode = m_zeroMode, shift = m_shift, fillZero = m_fillZero;
     const qint32 result = reslib::library().Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    // The dialog's values are taken as they come, without the setters' limits.
     m_zeroMode = zeroMode;
     m_shift = shift;
     m_fillZero = fillZero;
@@ -95,16 +129,47 @@ qint32 M_Degit::ShowSetDlg()
 
 void M_Degit::resizeToSteps()
 {
-    static constexpr int widths[] = {13, 17, 19, 11};
-    static constexpr int heights[] = {20, 26, 29, 15};
-    const int step = (m_degitSize >= 1 && m_degitSize <= 3) ? m_degitSize : 0;
-    setFixedSize(m_keta * widths[step], heights[step]);
+    const SizeStep& step = sizeStep(m_degitSize);
+    setFixedSize(m_keta * step.width, step.height);
 }
 
 void M_Degit::DrawDegit()
 {
-    m_picture = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    m_picture.fill(toQColor(m_backColor));
+    DrawDegit(m_value);
+}
+
+void M_Degit::DrawDegit(const DigitValue& value)
+{
+    const SizeStep& step = sizeStep(m_degitSize);
+    const qreal dpr = devicePixelRatioF();
+    QImage picture(size().expandedTo(QSize(1, 1)) * dpr, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(toQColor(m_backColor));
+
+    // A character cell is one position wide and as high as the face's em at
+    // 96 dots per inch, printed from y −1 so its empty bottom is cut off.
+    const qreal cellHeight = step.points * 96.0 / 72.0;
+    const int advance = step.width + m_extraSpacing;
+    const QString lit =
+        digittext::litTextUnpadded(value, m_keta, m_zeroMode, m_fillZero, m_shift);
+    const int litWidth = int(std::nearbyint(double(lit.size()) * advance));
+    const QColor unlit = toQColor(m_baseForeColor), litColor = toQColor(m_degitForeColor);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < m_keta; ++i) {
+            segmentface::drawPosition(p, QRectF(i * advance, -1, step.width, cellHeight),
+                                      m_degitStyle, m_bold, segments::all, unlit);
+        }
+        const int x = width() - litWidth;
+        for (int i = 0; i < lit.size(); ++i) {
+            segmentface::drawPosition(p, QRectF(x + i * advance, -1, step.width, cellHeight),
+                                      m_degitStyle, m_bold, segments::forChar(lit.at(i)),
+                                      litColor);
+        }
+    }
+    m_picture = std::move(picture);
+    setAccessibleDescription(lit.trimmed());
     update();
 }
 
@@ -112,6 +177,11 @@ void M_Degit::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_picture);
+}
+
+void M_Degit::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
 }
 
 void M_Degit::mouseDoubleClickEvent(QMouseEvent* event)

@@ -40,6 +40,7 @@ public:
     void ResetDegit(bool nMode);
     qint32 ShowSetDlg();
 
+    // The off-screen picture as last drawn, at the device pixel ratio.
     const QImage& picture() const { return m_picture; }
 
 Q_SIGNALS:
@@ -47,10 +48,12 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void DrawDegit();
+    void DrawDegit(const DigitValue& value);
     void resizeToSteps();
 
     DigitValue m_value = DigitValue(0);

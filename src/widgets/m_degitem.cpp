@@ -1,12 +1,18 @@
 #include <widgets/m_degitem.h>
 
 #include <reslib/resourcelibrary.h>
+#include <widgets/digittext.h>
+#include <widgets/segmentface.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 M_DegitEm::M_DegitEm(QWidget* parent) : QWidget(parent)
 {
+    // Keyboard users open the digit settings with Enter or Space, as a
+    // double-click does.
+    setFocusPolicy(Qt::TabFocus);
     DrawDegit();
 }
 
@@ -74,7 +80,7 @@ void M_DegitEm::ResetDegit(bool nMode)
     setShift(0);
     setZeroMode(0);
     setFillZero(0);
-    setValue(DigitValue(nMode ? QString(m_keta, QLatin1Char('8')) : QString()));
+    setValue(DigitValue(nMode ? QString(qMax<qint16>(0, m_keta), QLatin1Char('8')) : QString()));
     setShift(shift);
     setZeroMode(zeroMode);
     setFillZero(fillZero);
@@ -84,6 +90,7 @@ qint32 M_DegitEm::ShowSetDlg()
 {
     qint16 zeroMode = m_zeroMode, shift = m_shift, fillZero = m_fillZero;
     const qint32 result = reslib::library().Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    // The dialog's values are taken as they come, without the setters' limits.
     m_zeroMode = zeroMode;
     m_shift = shift;
     m_fillZero = fillZero;
@@ -93,8 +100,19 @@ qint32 M_DegitEm::ShowSetDlg()
 
 void M_DegitEm::DrawDegit()
 {
-    m_picture = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    m_picture.fill(toQColor(m_backColor));
+    const qreal dpr = devicePixelRatioF();
+    const QSize logical = size().expandedTo(QSize(1, 1));
+    QImage picture(logical * dpr, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(toQColor(m_backColor));
+    const QString lit = digittext::litText(m_value, m_keta, m_zeroMode, m_fillZero, m_shift);
+    {
+        QPainter p(&picture);
+        segmentface::drawRow(p, size(), m_keta, m_degitStyle, lit, toQColor(m_baseForeColor),
+                             toQColor(m_degitForeColor));
+    }
+    m_picture = std::move(picture);
+    setAccessibleDescription(lit.trimmed());
     update();
 }
 
@@ -109,6 +127,16 @@ void M_DegitEm::resizeEvent(QResizeEvent*)
     DrawDegit();
 }
 
+bool M_DegitEm::event(QEvent* event)
+{
+    // Moving to a screen of another pixel ratio is a change of size in device
+    // pixels: the picture is drawn anew so segments stay sharp.
+    if (event->type() == QEvent::ScreenChangeInternal
+        && m_picture.devicePixelRatio() != devicePixelRatioF())
+        DrawDegit();
+    return QWidget::event(event);
+}
+
 void M_DegitEm::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
@@ -118,4 +146,18 @@ void M_DegitEm::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
     Q_EMIT DblClick();
+}
+
+void M_DegitEm::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        Q_EMIT DblClick();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }

@@ -43,7 +43,7 @@ public:
     // Opens the per-digit settings dialog; 1 means confirmed.
     qint32 ShowSetDlg();
 
-    // The off-screen picture as last drawn.
+    // The off-screen picture as last drawn, at the device pixel ratio.
     const QImage& picture() const { return m_picture; }
 
 Q_SIGNALS:
@@ -54,6 +54,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void DrawDegit();

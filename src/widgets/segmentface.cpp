@@ -1,0 +1,130 @@
+#include <widgets/segmentface.h>
+
+#include <widgets/segmenttable.h>
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace segmentface {
+
+namespace {
+
+enum class Bars { Pointed, Square };
+
+// The bars' centre lines run along the sides of a box: left L, right R, top T,
+// middle M, bottom B; `thickness` across, `gap` cut at each end.
+struct Face {
+    qreal left, right, top, bottom, thickness, gap, slant;
+    Bars bars;
+};
+
+const Face& face(qint16 style)
+{
+    static constexpr Face classic{3.0, 11.0, 2.5, 18.5, 2.0, 0.35, 0.12, Bars::Pointed};
+    static constexpr Face blocky{3.2, 10.8, 2.8, 18.2, 2.8, 0.3, 0.0, Bars::Square};
+    static constexpr Face narrow{4.2, 9.8, 2.4, 18.6, 1.5, 0.3, 0.0, Bars::Pointed};
+    switch (style) {
+    case 1: return blocky;
+    case 2: return narrow;
+    default: return classic;
+    }
+}
+
+QPolygonF horizontal(const Face& f, qreal y, qreal h)
+{
+    const qreal x1 = f.left + f.gap, x2 = f.right - f.gap;
+    if (f.bars == Bars::Square)
+        return QPolygonF(QRectF(x1 + h, y - h, x2 - x1 - 2 * h, 2 * h));
+    return QPolygonF({{x1, y}, {x1 + h, y - h}, {x2 - h, y - h}, {x2, y}, {x2 - h, y + h},
+                      {x1 + h, y + h}});
+}
+
+QPolygonF vertical(const Face& f, qreal x, qreal y1, qreal y2, qreal h)
+{
+    y1 += f.gap;
+    y2 -= f.gap;
+    if (f.bars == Bars::Square)
+        return QPolygonF(QRectF(x - h, y1 + h, 2 * h, y2 - y1 - 2 * h));
+    return QPolygonF({{x, y1}, {x + h, y1 + h}, {x + h, y2 - h}, {x, y2}, {x - h, y2 - h},
+                      {x - h, y1 + h}});
+}
+
+} // namespace
+
+QPolygonF polygon(qint16 style, int segment, bool bold)
+{
+    const Face& f = face(style);
+    const qreal h = (bold ? f.thickness : f.thickness * 0.75) / 2;
+    const qreal middle = (f.top + f.bottom) / 2;
+    QPolygonF p;
+    switch (segment) {
+    case 0: p = horizontal(f, f.top, h); break;
+    case 1: p = vertical(f, f.right, f.top, middle, h); break;
+    case 2: p = vertical(f, f.right, middle, f.bottom, h); break;
+    case 3: p = horizontal(f, f.bottom, h); break;
+    case 4: p = vertical(f, f.left, middle, f.bottom, h); break;
+    case 5: p = vertical(f, f.left, f.top, middle, h); break;
+    case 6: p = horizontal(f, middle, h); break;
+    default: return {};
+    }
+    if (f.slant != 0) {
+        for (QPointF& pt : p)
+            pt.rx() += (middle - pt.y()) * f.slant;
+    }
+    return p;
+}
+
+QPointF centre(qint16 style, int segment, bool bold)
+{
+    const QPolygonF p = polygon(style, segment, bold);
+    QPointF sum;
+    for (const QPointF& pt : p)
+        sum += pt;
+    return p.isEmpty() ? QPointF() : sum / qreal(p.size());
+}
+
+QTransform rowTransform(qint16 keta, QSize size)
+{
+    if (keta <= 0)
+        return {};
+    const qreal pictureHeight = std::nearbyint(size.height() * 1.14);
+    return QTransform::fromScale((size.width() - 1) / (keta * cellWidth), pictureHeight / cellHeight);
+}
+
+void drawPosition(QPainter& painter, const QRectF& cell, qint16 style, bool bold, quint8 bits,
+                  const QColor& color)
+{
+    if (bits == 0)
+        return;
+    painter.save();
+    painter.translate(cell.topLeft());
+    painter.scale(cell.width() / cellWidth, cell.height() / cellHeight);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    for (int s = 0; s < segments::count; ++s) {
+        if (bits & (1 << s))
+            painter.drawPolygon(polygon(style, s, bold));
+    }
+    painter.restore();
+}
+
+void drawRow(QPainter& painter, QSize size, qint16 keta, qint16 style, const QString& lit,
+             const QColor& unlit, const QColor& litColor)
+{
+    if (keta <= 0)
+        return;
+    const QTransform t = rowTransform(keta, size);
+    painter.save();
+    painter.setClipRect(QRect(QPoint(0, 0), size));
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < keta; ++i) {
+        const QRectF cell = t.mapRect(QRectF(i * cellWidth, 0, cellWidth, cellHeight));
+        drawPosition(painter, cell, style, true, segments::all, unlit);
+        if (i < lit.size())
+            drawPosition(painter, cell, style, true, segments::forChar(lit.at(i)), litColor);
+    }
+    painter.restore();
+}
+
+} // namespace segmentface
