@@ -1,16 +1,20 @@
 #pragma once
 
 #include <panel/forminfo.h>
+#include <panel/seirinumlabel.h>
 
+#include <QIcon>
 #include <QImage>
+#include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class M_DegitEm;
 class ChimeiCtl_C2;
-class QLabel;
 class QTimer;
 
 // The display panel: a borderless, round-cornered picture of the fare display
@@ -18,6 +22,12 @@ class QTimer;
 // stop-name dot display and a hidden two-element clock. Everything it shows is
 // pushed in from outside; the operator only drags it and double-clicks a fare
 // window for its digit settings.
+//
+// Data flows one way into it: the fare file is read into the FareTable at
+// route set; DispData turns the current row into digit values for Degit(1..16)
+// and a stop name for ChimeiCtl; the options push colours, label styles and
+// the backlight picture. Sounds and speech branch off in the control panel
+// before anything reaches this window.
 class Form1 final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form1)
@@ -29,16 +39,23 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
+    // The built-in panel picture and the window icon compiled into the program.
+    static QImage builtInPicture();
+    static QIcon panelIcon();
+
     // Index 0 of each array exists, hidden, and is never written.
     std::array<M_DegitEm*, 17> Degit{};
-    std::array<QLabel*, 17> lblSeiriNum{};
+    // Guarded, so that a label that is gone is reported rather than touched.
+    std::array<QPointer<SeiriNumLabel>, 17> lblSeiriNum{};
     ChimeiCtl_C2* ChimeiCtl = nullptr;
     std::array<M_DegitEm*, 2> TimeDegit{};
-    // The picture holders: the built-in panel picture for each backlight state.
+    // The picture holders, one per backlight state. imgRes(0) holds the
+    // built-in picture from the start; start-up copies it into the other two.
     std::array<QImage, 3> imgRes;
     QTimer* Timer1 = nullptr;
 
-    // The picture painted behind the controls.
+    // The picture painted behind the controls, at its own size from the
+    // top-left corner; what it leaves uncovered shows the window's grey.
     const QImage& backgroundPicture() const { return m_background; }
     void setBackgroundPicture(const QImage& picture);
 
@@ -49,7 +66,9 @@ public:
     void ResetAllDegits();
 
     // Ticket-number texts of labels 1 to 16 by style (0 to 11) and the
-    // leading-zero flag (0 off, anything else on).
+    // leading-zero flag (0 off, anything else on). A label that cannot be
+    // reached ends the routine with an error box; labels written before it
+    // keep their new texts.
     void SeirikenNumSet(qint16 style, qint16 zero);
 
     // Called with false while a fare window's digit settings dialog is open,
@@ -61,7 +80,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Double-click on fare window `index`: its digit settings go to all 16.
+    void Degit_DblClick(int index);
+    void Timer1_Timer();
+
     QImage m_background;
+    // Set while the panel follows the mouse itself because the platform
+    // would not move it: the press point relative to the window's corner.
+    std::optional<QPoint> m_dragOffset;
 };

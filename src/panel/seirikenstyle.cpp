@@ -1,0 +1,59 @@
+#include <panel/seirikenstyle.h>
+
+namespace {
+
+// The word label 1 carries in the styles where it has no number.
+QString firstLabelWord(qint16 style)
+{
+    switch (style) {
+    case 2:
+    case 3: return QStringLiteral("な し");
+    case 4:
+    case 5: return QStringLiteral("無 券");
+    case 6:
+    case 7: return QStringLiteral("券なし");
+    case 8:
+    case 9: return QStringLiteral("券無し");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+QString fullWidthTicketNumber(int n, qint16 zero)
+{
+    QString digits = QString::number(n);
+    if (zero != 0 && digits.size() < 2)
+        digits.prepend(QLatin1Char('0'));
+    QString wide;
+    for (QChar c : digits)
+        wide += QChar(char16_t(u'０' + c.digitValue()));
+    return wide;
+}
+
+SeirikenLabelPlan seirikenLabelPlan(qint16 style, qint16 zero)
+{
+    SeirikenLabelPlan plan;
+    if (style < 2) {
+        plan.firstLabelFace = SeirikenFace::TicketDigits;
+    } else {
+        plan.firstLabelFace = SeirikenFace::PGothic;
+        plan.texts[0] = firstLabelWord(style);
+    }
+    if (style < 0 || style > 11)
+        return plan;
+
+    if (style == 0) {
+        for (int n = 1; n <= 16; ++n)
+            plan.texts[size_t(n - 1)] = fullWidthTicketNumber(n, zero);
+    } else if (style == 1) {
+        for (int n = 0; n <= 15; ++n)
+            plan.texts[size_t(n)] = fullWidthTicketNumber(n, zero);
+    } else {
+        // Even styles number labels 2 to 16 from 1, odd ones from 2.
+        const int offset = style % 2 == 0 ? 0 : 1;
+        for (int n = 1; n <= 15; ++n)
+            plan.texts[size_t(n)] = fullWidthTicketNumber(n + offset, zero);
+    }
+    return plan;
+}
