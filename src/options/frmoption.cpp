@@ -1,24 +1,656 @@
 #include <options/frmoption.h>
 
 #include <options/backlightpanel.h>
+#include <options/colorbutton.h>
+#include <options/optiontexts.h>
 #include <panel/form1.h>
+#include <reslib/cp932.h>
+#include <widgets/chimeictl_c2.h>
+#include <widgets/fonts.h>
+#include <widgets/m_degit.h>
+#include <widgets/m_degitem.h>
+#include <widgets/messagebox.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
-frmOption::frmOption(Form1&, std::function<BacklightPanel&()>, QWidget* parent) : QDialog(parent)
+namespace {
+
+constexpr int tabY[6] = {3, 60, 116, 172, 228, 284};
+
+// Check boxes hold 0 (off), 1 (on) or 2 (grey, from a settings file only).
+qint16 checkValue(const QCheckBox* box)
 {
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// A value other than 0 and 1 shows grey: neither on nor off, as it reads.
+void setCheckValue(QCheckBox* box, qint16 value)
+{
+    if (value == 0 || value == 1) {
+        box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+    } else {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+    }
+}
+
+qint16 optionValue(const QAbstractButton* option)
+{
+    return option->isChecked() ? -1 : 0;
+}
+
+void setOptionValue(QAbstractButton* option, qint16 value)
+{
+    option->setChecked(value != 0);
+}
+
+qint16 listValue(const QComboBox* list)
+{
+    return qint16(list->currentIndex());
+}
+
+// An index outside the list leaves it without a selection.
+void setListValue(QComboBox* list, qint16 value)
+{
+    list->setCurrentIndex(value);
+}
+
+// Flips the widget's own enabled state, whatever its parents' state is.
+void flipEnabled(QWidget* widget)
+{
+    widget->setEnabled(!widget->isEnabledTo(widget->parentWidget()));
+}
+
+void setShownAndEnabled(QWidget* widget, bool on)
+{
+    widget->setEnabled(on);
+    widget->setVisible(on);
+}
+
+// The same form as the display panel gives its labels, so that later
+// recolouring by either side replaces it.
+void setLabelColor(QLabel* label, WinColor color)
+{
+    const QColor c = toQColor(color);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, c);
+    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.name()));
+}
+
+QByteArray toLibrary(const QString& text)
+{
+    return cp932::encodeLossy(text);
+}
+
+QString fromLibrary(const QByteArray& bytes)
+{
+    return cp932::decodeLossy(bytes);
+}
+
+// A tab caption's full-width spaces mark where it wraps.
+QString tabLines(const QString& caption)
+{
+    QStringList lines;
+    for (const QString& part : caption.split(QChar(0x3000), Qt::SkipEmptyParts))
+        lines << part;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+frmOption::frmOption(Form1& displayPanel, std::function<BacklightPanel&()> controlPanel,
+                     QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_form1(displayPanel), m_controlPanel(std::move(controlPanel))
+{
+    setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
+    setFixedSize(638, 374);
+    setFont(fonts::font(fonts::pGothic, 9));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, toQColor(0xC0C0C0));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    const QString tabCaptions[6] = {
+        QStringLiteral("運賃データと　放送用データ"), QStringLiteral("パネルと整理券番号表示"),
+        QStringLiteral("デジタル部品と情報用数字"),   QStringLiteral("停名の設定"),
+        QStringLiteral("サウンド"),                    QStringLiteral("　　整理券　　　プレビュー"),
+    };
+    const QString pageCaptions[6] = {
+        QStringLiteral("運賃データと放送用データ"),
+        QStringLiteral("パネルと整理券番号表示"),
+        QStringLiteral("デジタル部品と情報用数字"),
+        QStringLiteral("停名の設定"),
+        QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"),
+        QStringLiteral("整理券プレビュー"),
+    };
+    for (int k = 0; k < 6; ++k) {
+        auto* tab = new QPushButton(this);
+        tab->setObjectName(QStringLiteral("Option1(%1)").arg(k));
+        tab->setGeometry(6, tabY[k], 83, 55);
+        tab->setCheckable(true);
+        tab->setAutoExclusive(true);
+        tab->setAutoDefault(false);
+        tab->setAccessibleName(tabCaptions[k]);
+        auto* caption = new QLabel(tabLines(tabCaptions[k]), tab);
+        caption->setObjectName(tab->objectName() + QStringLiteral(".caption"));
+        caption->setWordWrap(true);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* captionLayout = new QVBoxLayout(tab);
+        captionLayout->setContentsMargins(4, 2, 4, 2);
+        captionLayout->addWidget(caption);
+        Option1[k] = tab;
+
+        auto* page = new QGroupBox(pageCaptions[k], this);
+        page->setObjectName(QStringLiteral("Frame1(%1)").arg(k));
+        page->setGeometry(97, 5, 533, 333);
+        Frame1[k] = page;
+    }
+    buildPage0(Frame1[0]);
+    buildPage1(Frame1[1]);
+    buildPage2(Frame1[2]);
+    buildPage3(Frame1[3]);
+    buildPage4(Frame1[4]);
+    buildPage5(Frame1[5]);
+
+    Command4 = new QPushButton(QStringLiteral("OK"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setGeometry(533, 343, 92, 25);
+    Command4->setAutoDefault(false);
+
+    Option1[0]->setChecked(true);
+    showPage(0);
+    showSoundPage(1);
+    updatePanelFrames();
+    updatePreviewFrames();
+
+    Form_Load();
+    connectRules();
 }
 
 frmOption::~frmOption() = default;
 
-void frmOption::GetOptionInfo() {}
-
-void frmOption::SetOptionInfo() {}
-
-void frmOption::SetProp() {}
-
-qint32 frmOption::SetPlgin(const QString&)
+void frmOption::Form_Load()
 {
-    return 0;
+    page2.M_Degit1->setDegitSize(0);
+    for (int k = 0; k < 4; ++k) {
+        page2.Combo4[k]->addItems(optiontexts::numberItems(16));
+        page2.Combo4[k]->setCurrentIndex(0);
+    }
+    for (QComboBox* list : {page4.Combo1, page2.Combo4[4]}) {
+        list->addItems(optiontexts::numberItems(150));
+        list->setCurrentIndex(0);
+    }
+    AddComboItem();
+    const QDate today = QDate::currentDate();
+    page5.Label10->setText(optiontexts::dateText(today.year(), today.month(), today.day()));
+}
+
+void frmOption::AddComboItem()
+{
+    page1.Combo2->addItems(optiontexts::seiriStyleItems());
+    page1.Combo2->setCurrentIndex(0);
+}
+
+void frmOption::connectRules()
+{
+    for (int k = 0; k < 6; ++k)
+        connect(Option1[k], &QPushButton::toggled, this, [this, k](bool on) {
+            if (on)
+                showPage(k);
+        });
+    for (int k = 0; k < 2; ++k)
+        connect(page4.Option5[k], &QPushButton::toggled, this, [this, k](bool on) {
+            if (on)
+                showSoundPage(k);
+        });
+
+    // A check box's dependants flip on each change of its value, by the
+    // operator or by loaded settings. Once the operator leaves a grey value,
+    // the box is two-state again.
+    const auto flips = [this](QCheckBox* box, std::initializer_list<QWidget*> dependants) {
+        std::vector<QWidget*> targets(dependants);
+        connect(box, &QCheckBox::stateChanged, this, [box, targets](int state) {
+            if (state != Qt::PartiallyChecked)
+                box->setTristate(false);
+            for (QWidget* w : targets)
+                flipEnabled(w);
+        });
+    };
+    flips(page1.Check1, {page1.Frame3});
+    flips(page2.Check3[0], {page2.Combo4[0], page2.Check3[4]});
+    flips(page2.Check3[1], {page2.Combo4[1]});
+    flips(page2.Check3[2], {page2.Combo4[2]});
+    flips(page2.Check3[3], {page2.Combo4[3], page2.Combo4[4]});
+    for (QCheckBox* box : {page1.Check2, page2.Check3[4], page3.Check4, page3.Check5})
+        connect(box, &QCheckBox::stateChanged, this, [box](int state) {
+            if (state != Qt::PartiallyChecked)
+                box->setTristate(false);
+        });
+    connect(page5.chkUseSeiriPrev, &QCheckBox::stateChanged, this, [this](int state) {
+        if (state != Qt::PartiallyChecked)
+            page5.chkUseSeiriPrev->setTristate(false);
+        updatePreviewFrames();
+    });
+    for (QRadioButton* option : page1.Option3)
+        connect(option, &QRadioButton::toggled, this, &frmOption::updatePanelFrames);
+
+    for (int k = 0; k < 2; ++k) {
+        connect(page0.Command3[k], &QPushButton::clicked, this, [this, k] {
+            const QString folder = GetPathString(page0.Text2[k]->text());
+            if (!folder.isEmpty())
+                page0.Text2[k]->setText(folder);
+        });
+        connect(page0.Command10[k], &QPushButton::clicked, this, [this, k] {
+            // Opening is a courtesy: a folder that cannot be shown is ignored.
+            QDesktopServices::openUrl(QUrl::fromLocalFile(page0.Text2[k]->text()));
+        });
+    }
+    for (ColorButton* b : page1.Command5)
+        connect(b, &QPushButton::clicked, this, [this, b] { GetBtnColor(b); });
+    for (ColorButton* b : page2.Command8)
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            GetBtnColor(b);
+            refreshPreview();
+        });
+    for (ColorButton* b : page3.Command9)
+        connect(b, &QPushButton::clicked, this, [this, b] { GetBtnColor(b); });
+    for (int k = 0; k < 3; ++k)
+        connect(page1.Command6[k], &QPushButton::clicked, this, [this, k] {
+            const QString file =
+                chooseFile(optiontexts::panelPictureFilter(), QStringLiteral("パネル画像の選択"));
+            if (!file.isEmpty())
+                page1.txtSelectPanel[k]->setText(file);
+        });
+    for (int k = 0; k < 11; ++k)
+        connect(page4.cmdSelectSound[k], &QPushButton::clicked, this, [this, k] {
+            const QString file = chooseFile(optiontexts::soundFilter(), QStringLiteral("サウンドの選択"));
+            if (!file.isEmpty())
+                page4.txtSelectSound[k]->setText(file);
+        });
+    connect(page5.Command1, &QPushButton::clicked, this, &frmOption::choosePlugin);
+    connect(page5.Command11, &QPushButton::clicked, this, [this] {
+        page5.txtSeiriPlgDir->clear();
+        page5.List1->clear();
+        page5.txtPlginComment->clear();
+    });
+    connect(page5.Command7, &QPushButton::clicked, this, &frmOption::chooseDate);
+    connect(Command4, &QPushButton::clicked, this, [this] {
+        SetProp();
+        accept();
+    });
+}
+
+void frmOption::showPage(int k)
+{
+    for (int i = 0; i < 6; ++i)
+        Frame1[i]->setVisible(i == k);
+    Frame1[k]->raise();
+}
+
+void frmOption::showSoundPage(int k)
+{
+    page4.Frame2[1 - k]->hide();
+    page4.Frame2[k]->show();
+    page4.Frame2[k]->raise();
+}
+
+void frmOption::updatePanelFrames()
+{
+    const bool individual = !page1.Option3[0]->isChecked();
+    for (QGroupBox* frame : page1.Frame6)
+        setShownAndEnabled(frame, individual);
+}
+
+void frmOption::updatePreviewFrames()
+{
+    const bool on = page5.chkUseSeiriPrev->isChecked();
+    setShownAndEnabled(page5.Frame10, on);
+    setShownAndEnabled(page5.Frame7, on);
+}
+
+void frmOption::refreshPreview()
+{
+    page2.M_Degit1->setBackColor(page2.Command8[0]->color());
+    page2.M_Degit1->setBaseForeColor(page2.Command8[1]->color());
+    page2.M_Degit1->setDegitForeColor(page2.Command8[2]->color());
+}
+
+QString frmOption::GetPathString(const QString&)
+{
+    return fromLibrary(
+        reslib::library().Rb3FolderDlg(this, toLibrary(QStringLiteral("フォルダーを選択してください"))));
+}
+
+void frmOption::GetBtnColor(ColorButton* objBtn)
+{
+    WinColor color = objBtn->color();
+    if (reslib::library().Rb3ChooseColor(this, color, CustColors) != 0)
+        objBtn->setColor(color);
+}
+
+QString frmOption::chooseFile(const QByteArray& filter, const QString& title)
+{
+    return fromLibrary(reslib::library().Rb3FileDlg(this, 0, filter, QByteArray(), toLibrary(title)));
+}
+
+void frmOption::chooseDate()
+{
+    SystemTime date{};
+    if (reslib::library().Call_dlg111(this, date) != 0)
+        page5.Label10->setText(optiontexts::dateText(date.wYear, date.wMonth, date.wDay));
+}
+
+void frmOption::choosePlugin()
+{
+    const QString file = chooseFile(optiontexts::pluginFilter(), QStringLiteral("プラグインの選択"));
+    if (file.isEmpty())
+        return;
+    if (QComboBox* companies = companyList())
+        companies->clear();
+    if (SetPlgin(file) != 0)
+        page5.txtSeiriPlgDir->setText(file);
+    else
+        msgbox::show(this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
+                     QMessageBox::Critical, QMessageBox::Ok, QStringLiteral("プラグインロードエラー"));
+}
+
+QComboBox* frmOption::companyList() const
+{
+    return m_companyList ? m_companyList() : nullptr;
+}
+
+void frmOption::setTicketPreviewHooks(std::function<QComboBox*()> companyList,
+                                      std::function<void(const QSize&)> resizePreview)
+{
+    m_companyList = std::move(companyList);
+    m_resizePreview = std::move(resizePreview);
+}
+
+qint32 frmOption::SetPlgin(const QString& strFileName)
+{
+    if (strFileName.isEmpty())
+        return 0;
+    // A name the library cannot receive names no plug-in it could load.
+    const std::optional<QByteArray> plugin = cp932::encode(strFileName);
+    if (!plugin)
+        return 0;
+    ResourceLibrary& library = reslib::library();
+    PlgInfo info{};
+    if (library.RB4_GetPlgInfo(*plugin, info) == 0)
+        return 0;
+    library.RB4_SetPlgComment(*plugin, page5.txtPlginComment);
+    page5.List1->clear();
+    page5.List1->addItems(optiontexts::pluginPropertyLines(info));
+    if (m_resizePreview)
+        m_resizePreview(QSize(info.PrevWidth, info.PrevHeight));
+    if (info.CorpSwitch >= 1)
+        if (QComboBox* companies = companyList())
+            library.RB4_SetCorpAddList(*plugin, companies);
+    return 2;
+}
+
+void frmOption::GetOptionInfo()
+{
+    OptDataPath& path = optionInfo.dataPath;
+    path.FareDataDir = page0.Text2[0]->text();
+    path.TapeDataDir = page0.Text2[1]->text();
+
+    const Page1& p1 = page1;
+    OptPanel& panel = optionInfo.panel;
+    panel.SeiriAutoDisp = checkValue(p1.Check1);
+    panel.SeiriColorOff = p1.Command5[0]->color();
+    panel.SeiriColorOn1 = p1.Command5[1]->color();
+    panel.SeiriColorOn2 = p1.Command5[2]->color();
+    panel.SeiriStyle = listValue(p1.Combo2);
+    panel.SeiriZero = checkValue(p1.Check2);
+    panel.PanelAuto = optionValue(p1.Option3[0]);
+    panel.PanelIndiv = optionValue(p1.Option3[1]);
+    panel.PanelOffBuiltIn = optionValue(p1.Option3[7]);
+    panel.PanelOffUser = optionValue(p1.Option3[6]);
+    panel.PanelOn1BuiltIn = optionValue(p1.Option3[3]);
+    panel.PanelOn1User = optionValue(p1.Option3[2]);
+    panel.PanelOn2BuiltIn = optionValue(p1.Option3[4]);
+    panel.PanelOn2User = optionValue(p1.Option3[5]);
+    panel.PanelFileOff = p1.txtSelectPanel[0]->text();
+    panel.PanelFileOn1 = p1.txtSelectPanel[1]->text();
+    panel.PanelFileOn2 = p1.txtSelectPanel[2]->text();
+
+    const Page2& p2 = page2;
+    OptDegit& degit = optionInfo.degit;
+    degit.BackColor = p2.Command8[0]->color();
+    degit.BaseForeColor = p2.Command8[1]->color();
+    degit.DegitForeColor = p2.Command8[2]->color();
+    degit.InfoStopOn = checkValue(p2.Check3[0]);
+    degit.InfoStopKoma = listValue(p2.Combo4[0]);
+    degit.InfoZeroBase = checkValue(p2.Check3[4]);
+    degit.InfoSeiriOn = checkValue(p2.Check3[1]);
+    degit.InfoSeiriKoma = listValue(p2.Combo4[1]);
+    degit.InfoRouteOn = checkValue(p2.Check3[2]);
+    degit.InfoRouteKoma = listValue(p2.Combo4[2]);
+    degit.InfoColOn = checkValue(p2.Check3[3]);
+    degit.InfoColNo = listValue(p2.Combo4[4]);
+    degit.InfoColKoma = listValue(p2.Combo4[3]);
+
+    const Page3& p3 = page3;
+    OptChimei& chimei = optionInfo.chimei;
+    chimei.BackColor = p3.Command9[0]->color();
+    chimei.ForeColor = p3.Command9[1]->color();
+    chimei.FontMode = listValue(p3.Combo3);
+    chimei.FontBold = checkValue(p3.Check4);
+    chimei.TsugiwaMode = listValue(p3.Combo6);
+    chimei.TsugiwaColor = p3.Command9[2]->color();
+    chimei.TsugiwaFontMode = listValue(p3.Combo5);
+    chimei.TsugiwaBold = checkValue(p3.Check5);
+
+    const Page4& p4 = page4;
+    OptSound& sound = optionInfo.sound;
+    sound.SndRouteSet = p4.txtSelectSound[0]->text();
+    sound.SndReset = p4.txtSelectSound[1]->text();
+    sound.StepSndAlways = optionValue(p4.Option2[0]);
+    sound.StepSndByCol = optionValue(p4.Option2[1]);
+    sound.StepSndSync = optionValue(p4.Option6[0]);
+    sound.StepSndAsync = optionValue(p4.Option6[1]);
+    sound.SndStep = p4.txtSelectSound[7]->text();
+    sound.StepSndCol = listValue(p4.Combo1);
+    sound.SndStep1 = p4.txtSelectSound[8]->text();
+    sound.SndStep2 = p4.txtSelectSound[9]->text();
+    sound.SndStep3 = p4.txtSelectSound[10]->text();
+    sound.PreSndAlways = optionValue(p4.Option2[2]);
+    sound.PreSndByFlag = optionValue(p4.Option2[3]);
+    sound.PreSndSync = optionValue(p4.Option7[0]);
+    sound.PreSndAsync = optionValue(p4.Option7[1]);
+    sound.SndPre = p4.txtSelectSound[3]->text();
+    sound.SndPre1 = p4.txtSelectSound[4]->text();
+    sound.SndPre2 = p4.txtSelectSound[5]->text();
+    sound.SndPre3 = p4.txtSelectSound[6]->text();
+
+    const Page5& p5 = page5;
+    OptSeiriPrev& prev = optionInfo.seiriPrev;
+    prev.UseSeiriPrev = checkValue(p5.chkUseSeiriPrev);
+    prev.SeiriPlgDir = p5.txtSeiriPlgDir->text();
+    prev.DatePrint = optionValue(p5.Option4[0]);
+    prev.DateRouteSet = optionValue(p5.Option4[1]);
+    prev.DateFixed = optionValue(p5.Option4[2]);
+    prev.FixedDate = p5.Label10->text();
+}
+
+void frmOption::SetOptionInfo()
+{
+    const OptDataPath& path = optionInfo.dataPath;
+    page0.Text2[0]->setText(path.FareDataDir);
+    page0.Text2[1]->setText(path.TapeDataDir);
+
+    const OptPanel& panel = optionInfo.panel;
+    Page1& p1 = page1;
+    setCheckValue(p1.Check1, panel.SeiriAutoDisp);
+    p1.Command5[0]->setColor(panel.SeiriColorOff);
+    p1.Command5[1]->setColor(panel.SeiriColorOn1);
+    p1.Command5[2]->setColor(panel.SeiriColorOn2);
+    setListValue(p1.Combo2, panel.SeiriStyle);
+    setCheckValue(p1.Check2, panel.SeiriZero);
+    setOptionValue(p1.Option3[0], panel.PanelAuto);
+    setOptionValue(p1.Option3[1], panel.PanelIndiv);
+    setOptionValue(p1.Option3[7], panel.PanelOffBuiltIn);
+    setOptionValue(p1.Option3[6], panel.PanelOffUser);
+    setOptionValue(p1.Option3[3], panel.PanelOn1BuiltIn);
+    setOptionValue(p1.Option3[2], panel.PanelOn1User);
+    setOptionValue(p1.Option3[4], panel.PanelOn2BuiltIn);
+    setOptionValue(p1.Option3[5], panel.PanelOn2User);
+    p1.txtSelectPanel[0]->setText(panel.PanelFileOff);
+    p1.txtSelectPanel[1]->setText(panel.PanelFileOn1);
+    p1.txtSelectPanel[2]->setText(panel.PanelFileOn2);
+
+    // New pictures and colours take effect in the backlight state now shown.
+    BacklightPanel& controlPanel = m_controlPanel();
+    controlPanel.Option4_Click(controlPanel.selectedBacklight());
+
+    const OptDegit& degit = optionInfo.degit;
+    Page2& p2 = page2;
+    p2.Command8[0]->setColor(degit.BackColor);
+    p2.Command8[1]->setColor(degit.BaseForeColor);
+    p2.Command8[2]->setColor(degit.DegitForeColor);
+    setCheckValue(p2.Check3[0], degit.InfoStopOn);
+    setListValue(p2.Combo4[0], degit.InfoStopKoma);
+    setCheckValue(p2.Check3[4], degit.InfoZeroBase);
+    setCheckValue(p2.Check3[1], degit.InfoSeiriOn);
+    setListValue(p2.Combo4[1], degit.InfoSeiriKoma);
+    setCheckValue(p2.Check3[2], degit.InfoRouteOn);
+    setListValue(p2.Combo4[2], degit.InfoRouteKoma);
+    setCheckValue(p2.Check3[3], degit.InfoColOn);
+    setListValue(p2.Combo4[4], degit.InfoColNo);
+    setListValue(p2.Combo4[3], degit.InfoColKoma);
+    refreshPreview();
+
+    const OptChimei& chimei = optionInfo.chimei;
+    Page3& p3 = page3;
+    p3.Command9[0]->setColor(chimei.BackColor);
+    p3.Command9[1]->setColor(chimei.ForeColor);
+    setListValue(p3.Combo3, chimei.FontMode);
+    setCheckValue(p3.Check4, chimei.FontBold);
+    setListValue(p3.Combo6, chimei.TsugiwaMode);
+    p3.Command9[2]->setColor(chimei.TsugiwaColor);
+    setListValue(p3.Combo5, chimei.TsugiwaFontMode);
+    setCheckValue(p3.Check5, chimei.TsugiwaBold);
+
+    const OptSound& sound = optionInfo.sound;
+    Page4& p4 = page4;
+    p4.txtSelectSound[0]->setText(sound.SndRouteSet);
+    p4.txtSelectSound[1]->setText(sound.SndReset);
+    setOptionValue(p4.Option6[0], sound.StepSndSync);
+    setOptionValue(p4.Option6[1], sound.StepSndAsync);
+    setOptionValue(p4.Option2[0], sound.StepSndAlways);
+    setOptionValue(p4.Option2[1], sound.StepSndByCol);
+    p4.txtSelectSound[7]->setText(sound.SndStep);
+    setListValue(p4.Combo1, sound.StepSndCol);
+    p4.txtSelectSound[8]->setText(sound.SndStep1);
+    p4.txtSelectSound[9]->setText(sound.SndStep2);
+    p4.txtSelectSound[10]->setText(sound.SndStep3);
+    setOptionValue(p4.Option7[0], sound.PreSndSync);
+    setOptionValue(p4.Option7[1], sound.PreSndAsync);
+    setOptionValue(p4.Option2[2], sound.PreSndAlways);
+    setOptionValue(p4.Option2[3], sound.PreSndByFlag);
+    p4.txtSelectSound[3]->setText(sound.SndPre);
+    p4.txtSelectSound[4]->setText(sound.SndPre1);
+    p4.txtSelectSound[5]->setText(sound.SndPre2);
+    p4.txtSelectSound[6]->setText(sound.SndPre3);
+
+    const OptSeiriPrev& prev = optionInfo.seiriPrev;
+    Page5& p5 = page5;
+    setCheckValue(p5.chkUseSeiriPrev, prev.UseSeiriPrev);
+    p5.txtSeiriPlgDir->setText(prev.SeiriPlgDir);
+    setOptionValue(p5.Option4[0], prev.DatePrint);
+    setOptionValue(p5.Option4[1], prev.DateRouteSet);
+    setOptionValue(p5.Option4[2], prev.DateFixed);
+    p5.Label10->setText(prev.FixedDate);
+
+    SetPlgin(p5.txtSeiriPlgDir->text());
+}
+
+void frmOption::SetProp()
+{
+    const bool labelsShown = checkValue(page1.Check1) != 0;
+    for (int i = 1; i <= 16; ++i)
+        m_form1.lblSeiriNum[i]->setVisible(labelsShown);
+
+    m_form1.SeirikenNumSet(listValue(page1.Combo2), checkValue(page1.Check2));
+
+    BacklightPanel& controlPanel = m_controlPanel();
+    const qint16 backlight = controlPanel.selectedBacklight();
+    const WinColor ticketColor =
+        (backlight >= 0 && backlight <= 2) ? page1.Command5[backlight]->color() : WinColor(0);
+    for (int i = 1; i <= 16; ++i)
+        setLabelColor(m_form1.lblSeiriNum[i], ticketColor);
+
+    const WinColor back = page2.Command8[0]->color();
+    const WinColor base = page2.Command8[1]->color();
+    const WinColor lit = page2.Command8[2]->color();
+    const auto colourDigit = [&](M_DegitEm* digit) {
+        digit->setBackColor(back);
+        digit->setBaseForeColor(base);
+        digit->setDegitForeColor(lit);
+    };
+    for (int i = 1; i <= 16; ++i)
+        colourDigit(m_form1.Degit[i]);
+    colourDigit(m_form1.TimeDegit[0]);
+    colourDigit(m_form1.TimeDegit[1]);
+
+    ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
+    chimei.setBackColor(page3.Command9[0]->color());
+    chimei.setForeColor(page3.Command9[1]->color());
+    chimei.setFontMode(listValue(page3.Combo3));
+    chimei.setFontBold(checkValue(page3.Check4) == 1);
+    chimei.setTsugiwaMode(listValue(page3.Combo6));
+    chimei.setTsugiwaColor(page3.Command9[2]->color());
+    chimei.setTsugiwaFontMode(listValue(page3.Combo5));
+    chimei.setTsugiwaBold(checkValue(page3.Check5) == 1);
+
+    controlPanel.Option4_Click(controlPanel.selectedBacklight());
+}
+
+void frmOption::setVisible(bool visible)
+{
+    // Shown over the control panel: tie it to the window that opens it, which
+    // keeps it above that window and off the task bar.
+    if (visible && !parentWidget()) {
+        QWidget* owner = QApplication::activeWindow();
+        if (owner && owner != this) {
+            winId();
+            windowHandle()->setTransientParent(owner->windowHandle());
+        }
+    }
+    QDialog::setVisible(visible);
+}
+
+void frmOption::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }

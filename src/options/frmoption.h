@@ -4,6 +4,7 @@
 #include <reslib/resourcelibrary.h>
 
 #include <QDialog>
+#include <QSize>
 
 #include <array>
 #include <functional>
@@ -14,6 +15,7 @@ class Form1;
 class M_Degit;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,13 +23,17 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 
 // The options dialog. Its controls are the options: every other part reads the
 // control it needs at the moment of use. Created hidden at start-up, shown
 // modally by "設定...", hidden by "OK", never destroyed. Controls carry the
 // names of the design, grouped by page; arrays are indexed as the design
 // indexes them, with unused indexes left null.
+//
+// Options flow out of it three ways: SetProp pushes the look of the display
+// (labels, digit and stop-name colours, the backlight) into the display panel;
+// GetOptionInfo and SetOptionInfo copy the controls to and from the records of
+// the settings file; everything else is read straight from the controls.
 class frmOption final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmOption)
@@ -77,12 +83,12 @@ public:
         QComboBox* Combo5 = nullptr;
         QCheckBox* Check5 = nullptr;
     };
-    // "サウンド（…）"
+    // "サウンド（…）"; the sub-pages Frame2(0) and Frame2(1) share one place.
     struct Page4 {
         std::array<QLineEdit*, 11> txtSelectSound{};
         std::array<QPushButton*, 11> cmdSelectSound{};
         std::array<QPushButton*, 2> Option5{};
-        std::array<QGroupBox*, 2> Frame2{};
+        std::array<QFrame*, 2> Frame2{};
         QGroupBox* Frame8 = nullptr;
         QGroupBox* Frame9 = nullptr;
         std::array<QRadioButton*, 2> Option6{};
@@ -114,7 +120,7 @@ public:
     ~frmOption() override;
 
     std::array<QPushButton*, 6> Option1{};
-    std::array<QWidget*, 6> Frame1{};
+    std::array<QGroupBox*, 6> Frame1{};
     QPushButton* Command4 = nullptr;
 
     Page0 page0;
@@ -131,5 +137,52 @@ public:
     void GetOptionInfo();
     void SetOptionInfo();
     void SetProp();
+    // Shows what the ticket plug-in `strFileName` can print: 2 when it was
+    // loaded, 0 for an empty path or a file that is not a plug-in (nothing
+    // changes then).
     qint32 SetPlgin(const QString& strFileName);
+
+    // The control panel's parts that loading a plug-in fills: its company
+    // list (Combo1) and the size of its ticket preview. The application points
+    // them at the control panel; while unset, those steps are skipped.
+    void setTicketPreviewHooks(std::function<QComboBox*()> companyList,
+                               std::function<void(const QSize&)> resizePreview);
+
+    void setVisible(bool visible) override;
+
+public Q_SLOTS:
+    // No cancel: the dialog is left only through "OK".
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPage0(QGroupBox* page);
+    void buildPage1(QGroupBox* page);
+    void buildPage2(QGroupBox* page);
+    void buildPage3(QGroupBox* page);
+    void buildPage4(QGroupBox* page);
+    void buildPage5(QGroupBox* page);
+    void Form_Load();
+    void connectRules();
+
+    void showPage(int k);
+    void showSoundPage(int k);
+    void updatePanelFrames();
+    void updatePreviewFrames();
+    void refreshPreview();
+
+    void AddComboItem();
+    QString GetPathString(const QString& strDefPath);
+    void GetBtnColor(ColorButton* objBtn);
+    QString chooseFile(const QByteArray& filter, const QString& title);
+    void choosePlugin();
+    void chooseDate();
+    QComboBox* companyList() const;
+
+    Form1& m_form1;
+    std::function<BacklightPanel&()> m_controlPanel;
+    std::function<QComboBox*()> m_companyList;
+    std::function<void(const QSize&)> m_resizePreview;
 };

@@ -12,6 +12,8 @@
 struct OptDataPath {
     QString FareDataDir;
     QString TapeDataDir;
+
+    friend bool operator==(const OptDataPath&, const OptDataPath&) = default;
 };
 
 struct OptPanel {
@@ -32,6 +34,8 @@ struct OptPanel {
     QString PanelFileOff;
     QString PanelFileOn1;
     QString PanelFileOn2;
+
+    friend bool operator==(const OptPanel&, const OptPanel&) = default;
 };
 
 struct OptDegit {
@@ -48,6 +52,8 @@ struct OptDegit {
     qint16 InfoColOn = 0;
     qint16 InfoColNo = 0;
     qint16 InfoColKoma = 0;
+
+    friend bool operator==(const OptDegit&, const OptDegit&) = default;
 };
 
 struct OptChimei {
@@ -59,6 +65,8 @@ struct OptChimei {
     WinColor TsugiwaColor = 0;
     qint16 TsugiwaFontMode = 0;
     qint16 TsugiwaBold = 0;
+
+    friend bool operator==(const OptChimei&, const OptChimei&) = default;
 };
 
 struct OptSound {
@@ -81,6 +89,8 @@ struct OptSound {
     QString SndPre1;
     QString SndPre2;
     QString SndPre3;
+
+    friend bool operator==(const OptSound&, const OptSound&) = default;
 };
 
 struct OptSeiriPrev {
@@ -90,6 +100,8 @@ struct OptSeiriPrev {
     qint16 DateRouteSet = 0;
     qint16 DateFixed = 0;
     QString FixedDate;
+
+    friend bool operator==(const OptSeiriPrev&, const OptSeiriPrev&) = default;
 };
 
 struct OptionInfo {
@@ -99,4 +111,6 @@ struct OptionInfo {
     OptChimei chimei;
     OptSound sound;
     OptSeiriPrev seiriPrev;
+
+    friend bool operator==(const OptionInfo&, const OptionInfo&) = default;
 };
