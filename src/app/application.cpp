@@ -1,15 +1,20 @@
 #include <app/application.h>
 
 #include <app/frmctl.h>
+#include <options/colorbutton.h>
 #include <options/frmoption.h>
 #include <panel/form1.h>
+#include <reslib/desktopresourcelibrary.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
+#include <widgets/digitpreview.h>
 #include <widgets/fonts.h>
 #include <widgets/messagebox.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -23,6 +28,7 @@ Application::Application() : m_translator(std::make_unique<QTranslator>())
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_translator.get());
     fonts::installSubstitutions();
+    reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
     m_form1 = std::make_unique<Form1>();
 }
 
@@ -41,6 +47,10 @@ frmCtl& Application::controlPanel()
     if (!m_ctl) {
         m_ctl = std::make_unique<frmCtl>(*m_form1, options());
         connect(m_ctl.get(), &frmCtl::closeRequested, this, &Application::confirmShutdown);
+        options().setTicketPreviewHooks([this]() { return m_ctl->Combo1; },
+                                        [this](const QSize& size) {
+                                            m_ctl->picSeirikenPrev->resize(size);
+                                        });
         m_form1->controlPanelEnabler = [this](bool enabled) { m_ctl->setEnabled(enabled); };
     }
     return *m_ctl;
@@ -81,8 +91,10 @@ void Application::placeControlPanel()
 void Application::InitDefaults()
 {
     frmOption& dialog = options();
-    if (dialog.page1.Check1)
-        dialog.page1.Check1->setChecked(true);
+    dialog.page1.Check1->setChecked(true);
+    dialog.page1.Command5[0]->setColor(0x008000);
+    dialog.page1.Command5[1]->setColor(0x00C000);
+    dialog.page1.Command5[2]->setColor(0x00C000);
 
     const QImage builtIn(QStringLiteral(":/panel.png"));
     m_form1->imgRes = {builtIn, builtIn, builtIn};

@@ -1,13 +1,27 @@
 #include <app/frmctl.h>
 
 #include <app/digitlist.h>
+#include <fare/dispdataplan.h>
+#include <fare/routeset.h>
+#include <fare/stepping.h>
+#include <fare/ticketdate.h>
+#include <options/colorbutton.h>
 #include <options/frmoption.h>
+#include <panel/backlight.h>
 #include <panel/form1.h>
+#include <reslib/cp932.h>
+#include <reslib/resourcelibrary.h>
 #include <reslib/twips.h>
 #include <reslib/wincolor.h>
+#include <sound/localwait.h>
+#include <sound/playsnd.h>
+#include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
+#include <widgets/m_degitem.h>
+#include <widgets/messagebox.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,12 +29,17 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegion>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <optional>
 
@@ -117,6 +136,8 @@ frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
     buildListFrame();
     buildKeypadFrame();
     Frame1[0]->raise();
+    Frame1[1]->hide();
+    connectControls();
     load();
 }
 
@@ -361,7 +382,299 @@ qint16 frmCtl::selectedBacklight() const
     return Option4[1]->isChecked() ? 1 : 2;
 }
 
-void frmCtl::Option4_Click(qint16) {}
+void frmCtl::Option4_Click(qint16 index)
+{
+    const frmOption::Page1& page = m_options.page1;
+    // The user picture of each state and its choice, OFF, ON1, ON2.
+    const std::array<QRadioButton*, 3> userChoice = {page.Option3[6], page.Option3[2], page.Option3[5]};
+    const int state = qBound(0, int(index), 2);
+    BacklightOptions options;
+    options.ticketColor = page.Command5[size_t(state)]->color();
+    options.userPicture = page.Option3[1]->isChecked() && userChoice[size_t(state)]->isChecked();
+    options.pictureFile = page.txtSelectPanel[size_t(state)]->text();
+    applyBacklight(m_form1, index, options, this);
+}
+
+void frmCtl::connectControls()
+{
+    for (int i = 0; i < 2; ++i) {
+        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i]() { Command1_Click(i); });
+        connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i]() { Command2_Click(i); });
+        connect(HScroll1[size_t(i)], &QScrollBar::valueChanged, this, &frmCtl::HScroll1_Change);
+        Frame1[size_t(i)]->installEventFilter(this);
+    }
+    connect(Check1, &QPushButton::clicked, this, &frmCtl::Check1_Click);
+    connect(Check4, &QPushButton::clicked, this, &frmCtl::Check4_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4_Click);
+    for (int i = 0; i < 3; ++i) {
+        connect(Option4[size_t(i)], &QPushButton::clicked, this,
+                [this, i]() { Option4_Click(qint16(i)); });
+    }
+    for (int i = 0; i < 12; ++i) {
+        connect(CommandButton1[size_t(i)], &QPushButton::clicked, this,
+                [this, i]() { CommandButton1_Click(i); });
+    }
+    // Route digits sound the reset sound, section digits the route-set sound.
+    for (QListWidget* list : List2) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this]() {
+            PlaySnd(m_options.page4.txtSelectSound[1]->text(), QStringLiteral("S1"), false, 0);
+        });
+    }
+    for (QListWidget* list : List3) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this]() {
+            PlaySnd(m_options.page4.txtSelectSound[0]->text(), QStringLiteral("S1"), false, 0);
+        });
+    }
+}
+
+QString frmCtl::listRouteText() const
+{
+    QStringList digits;
+    for (const QListWidget* list : List2)
+        digits << static_cast<const DigitList*>(list)->selectedDigit();
+    return routeset::joinSelected(digits);
+}
+
+QString frmCtl::listSectionText() const
+{
+    QStringList digits;
+    for (const QListWidget* list : List3)
+        digits << static_cast<const DigitList*>(list)->selectedDigit();
+    return routeset::joinSelected(digits);
+}
+
+void frmCtl::Command1_Click(int index)
+{
+    const frmOption::Page0& folders = m_options.page0;
+    PlaySnd(m_options.page4.txtSelectSound[0]->text(), QStringLiteral("S1"), false, 0);
+
+    const QString fareFolder = folders.Text2[0]->text();
+    if (index == 1)
+        m_data.setEntry(Label2[0]->text(), Label2[2]->text());
+    else
+        m_data.setEntry(listRouteText(), listSectionText());
+
+    const RouteLoadResult loaded =
+        m_data.loadRoute(routeset::fareFilePath(fareFolder, m_data.RouteNo()));
+    if (!loaded.ok()) {
+        msgbox::show(this, loaded.message());
+        return;
+    }
+
+    ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
+    SavedTsugiwaMode = chimei.TsugiwaMode();
+    chimei.setTsugiwaMode(0);
+    chimei.SetChimei(QStringLiteral("系統設定"));
+    chimei.setTsugiwaMode(SavedTsugiwaMode);
+
+    for (int i = 1; i <= 16; ++i)
+        m_form1.Degit[size_t(i)]->ResetDegit(true);
+    // The lamp test holds for three seconds; the panel keeps painting while
+    // the operator's input waits its turn.
+    QCoreApplication::processEvents();
+    waitExcludingInput(3000);
+    for (int i = 1; i <= 16; ++i)
+        m_form1.Degit[size_t(i)]->setValue(DigitValue(0));
+
+    Command2[0]->setEnabled(true);
+    Command2[1]->setEnabled(true);
+    Check1->setEnabled(true);
+
+    const frmOption::Page5& ticket = m_options.page5;
+    const auto source = ticket.Option4[2]->isChecked() ? ticketdate::Source::Fixed
+                                                       : ticketdate::Source::PrintDate;
+    SeirikenDate = ticketdate::atRouteSet(source, ticket.Label10->text(), QDate::currentDate());
+    chimei.setTsugiwaMode(SavedTsugiwaMode);
+    DispData(m_data.DataPos() + 1);
+}
+
+void frmCtl::Command2_Click(int index)
+{
+    if (!m_data.step(index))
+        return;
+    const frmOption::Page4& sounds = m_options.page4;
+    StepSoundSettings settings;
+    settings.always = sounds.Option2[0]->isChecked();
+    settings.alwaysFile = sounds.txtSelectSound[7]->text();
+    settings.columnIndex = sounds.Combo1->currentIndex();
+    for (int v = 0; v < 3; ++v)
+        settings.byValueFiles[size_t(v)] = sounds.txtSelectSound[size_t(8 + v)]->text();
+    if (const auto sound = stepping::sound(m_data.currentRow(), settings))
+        PlaySnd(*sound, QStringLiteral("S2"), sounds.Option6[0]->isChecked(), 0);
+    DispData(m_data.DataPos() + 1);
+}
+
+void frmCtl::DispData(int n)
+{
+    const frmOption::Page2& digits = m_options.page2;
+    InfoNumberSettings info;
+    info.stopOn = digits.Check3[0]->isChecked();
+    info.stopWindowIndex = digits.Combo4[0]->currentIndex();
+    info.zeroBase = digits.Check3[4]->isChecked();
+    info.seiriOn = digits.Check3[1]->isChecked();
+    info.seiriWindowIndex = digits.Combo4[1]->currentIndex();
+    info.routeOn = digits.Check3[2]->isChecked();
+    info.routeWindowIndex = digits.Combo4[2]->currentIndex();
+    info.colOn = digits.Check3[3]->isChecked();
+    info.colWindowIndex = digits.Combo4[3]->currentIndex();
+    info.colIndex = digits.Combo4[4]->currentIndex();
+
+    const DispDataPlan plan = DispDataPlan::make(m_data.table(), n, m_data.SectionNo(),
+                                                 Check2->isChecked(), info, m_data.RouteNo());
+    for (int i = 1; i <= 16; ++i) {
+        const auto value = plan.window(i);
+        if (!value)
+            continue;
+        M_DegitEm* window = m_form1.Degit[size_t(i)];
+        if (const int* number = std::get_if<int>(&*value))
+            window->setValue(DigitValue(*number));
+        else
+            window->setValue(DigitValue(std::get<QString>(*value)));
+    }
+
+    const frmOption::Page5& ticket = m_options.page5;
+    const auto source = ticket.Option4[0]->isChecked()   ? ticketdate::Source::PrintDate
+                        : ticket.Option4[1]->isChecked() ? ticketdate::Source::RouteSetDate
+                                                         : ticketdate::Source::Fixed;
+    const QString date = ticketdate::forDisplay(source, SeirikenDate, ticket.Label10->text(),
+                                                QDate::currentDate());
+
+    QImage preview(picSeirikenPrev->size(), QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    if (ticket.chkUseSeiriPrev->isChecked() && FareTable::isRow(n)) {
+        const FareRow& row = m_data.table().row(n);
+        reslib::library().RB4_DrawSeiriken(
+            cp932::encodeLossy(ticket.txtSeiriPlgDir->text()), &preview,
+            cp932::encodeLossy(row.Chimei), cp932::encodeLossy(date),
+            cp932::encodeLossy(ticketdate::timeText(QTime::currentTime())),
+            routeset::routeNumber(m_data.RouteNo()), row.SeiriNum, qint16(n),
+            qint16(Combo1->currentIndex()));
+    }
+    picSeirikenPrev->setPixmap(QPixmap::fromImage(preview));
+    picSeirikenPrev->repaint();
+
+    QCoreApplication::processEvents();
+    showStopName(n);
+}
+
+void frmCtl::showStopName(int n)
+{
+    ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
+    const qint16 prefixMode = qint16(m_options.page3.Combo6->currentIndex());
+    const QString name = FareTable::isRow(n) ? m_data.table().row(n).Chimei : QString();
+    chimei.setTsugiwaMode(qint16(tsugiwaModeForRow(n, prefixMode)));
+    chimei.SetChimei(name);
+    chimei.setTsugiwaMode(prefixMode);
+}
+
+void frmCtl::Check1_Click()
+{
+    if (Check1->isChecked()) {
+        m_form1.ChimeiCtl->SetChimei(QString());
+        for (int i = 1; i <= 16; ++i)
+            m_form1.Degit[size_t(i)]->ResetDegit(false);
+        m_form1.Timer1->stop();
+        for (M_DegitEm* clock : m_form1.TimeDegit)
+            clock->setValue(DigitValue(QString()));
+        for (QWidget* w : std::initializer_list<QWidget*>{Frame1[0], Frame1[1], Command2[0],
+                                                          Command2[1], grpM_Tape, Frame6})
+            w->setEnabled(false);
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1[0], Frame1[1], Command2[0],
+                                                      Command2[1], Frame6})
+        w->setEnabled(true);
+    if (m_form1.TimeDegit[0]->isVisible())
+        m_form1.Timer1->start();
+    grpM_Tape->setEnabled(VoiceAvailable);
+    DispData(m_data.DataPos() + 1);
+}
+
+void frmCtl::Command4_Click()
+{
+    m_form1.setEnabled(false);
+    setEnabled(false);
+    m_options.exec();
+    m_form1.setEnabled(true);
+    setEnabled(true);
+    m_form1.ChimeiCtl->SetChimei(QString());
+    m_form1.ChimeiCtl->SetChimei(m_data.currentRow().Chimei);
+}
+
+void frmCtl::CommandButton1_Click(int index)
+{
+    PlaySnd(m_options.page4.txtSelectSound[1]->text(), QStringLiteral("S1"), false, 0);
+    m_keypad.press(index);
+    Label2[0]->setText(m_keypad.routeText());
+    Label2[2]->setText(m_keypad.sectionText());
+}
+
+void frmCtl::HScroll1_Change()
+{
+    for (int i = 0; i < 2; ++i)
+        Label1[size_t(i)]->setText(QString::number(HScroll1[size_t(i)]->value()));
+    m_form1.ChimeiCtl->setSpeed(qint16(HScroll1[0]->value()));
+    m_form1.ChimeiCtl->setScrollStartWait(HScroll1[1]->value());
+}
+
+void frmCtl::Check4_Click()
+{
+    const bool open = Check4->isChecked();
+    setFixedSize(open ? previewClientWidth : clientSize.width(), clientSize.height());
+    Check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
+    Check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
+                            : QStringLiteral("整理券プレビューを開きます"));
+    Check4->setAccessibleDescription(Check4->toolTip());
+}
+
+void frmCtl::Frame1_DblClick(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    EntryMode = qint16(index);
+    QFrame* back = Frame1[size_t(index)];
+    QFrame* front = Frame1[size_t(1 - index)];
+    front->show();
+    front->raise();
+    back->lower();
+    back->hide();
+}
+
+void frmCtl::GetCtrlDataInfo()
+{
+    ctrlDataInfo.CtlLeft = twips::fromPixels(pos().x());
+    ctrlDataInfo.CtlTop = twips::fromPixels(pos().y());
+    ctrlDataInfo.ScrollSpeed = HScroll1[0]->value();
+    ctrlDataInfo.ScrollInterval = HScroll1[1]->value();
+    ctrlDataInfo.EntryMode = EntryMode;
+    ctrlDataInfo.PreviewOpen = Check4->isChecked() ? 1 : 0;
+    ctrlDataInfo.LateNight = Check2->isChecked() ? 1 : 0;
+}
+
+void frmCtl::SetCtrlDataInfo()
+{
+    move(twips::toPixels(ctrlDataInfo.CtlLeft), twips::toPixels(ctrlDataInfo.CtlTop));
+    HScroll1[0]->setValue(qint16(ctrlDataInfo.ScrollSpeed));
+    HScroll1[1]->setValue(qint16(ctrlDataInfo.ScrollInterval));
+    EntryMode = ctrlDataInfo.EntryMode;
+    Check4->setChecked(ctrlDataInfo.PreviewOpen != 0);
+    Check4_Click();
+    Check2->setChecked(ctrlDataInfo.LateNight != 0);
+    Frame1_DblClick(EntryMode);
+}
+
+bool frmCtl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched == Frame1[size_t(i)]) {
+                Frame1_DblClick(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void frmCtl::closeEvent(QCloseEvent* event)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <fare/ctrldatainfo.h>
+#include <fare/dataio.h>
+#include <fare/keypadentry.h>
 #include <options/backlightpanel.h>
 
 #include <QString>
@@ -89,6 +92,27 @@ public:
     qint16 selectedBacklight() const override;
     void Option4_Click(qint16 index) override;
 
+    // Redraws the display panel from row n (1 to DataCount): fares, info
+    // numbers, the ticket preview and the stop name.
+    void DispData(int n);
+
+    // The staging record of the settings file.
+    CtrlDataInfo ctrlDataInfo;
+    void GetCtrlDataInfo();
+    void SetCtrlDataInfo();
+
+    // The fare data of the current route.
+    const DataIo& data() const { return m_data; }
+
+    // The ticket date fixed at the last successful route set.
+    QString SeirikenDate;
+    // The prefix mode kept while the route-set banner shows.
+    qint16 SavedTsugiwaMode = 0;
+    // The entry frame last sent to the back by a double-click.
+    qint16 EntryMode = 0;
+    // Whether announcements can be spoken on this computer.
+    bool VoiceAvailable = false;
+
 Q_SIGNALS:
     // The close box, Alt+F4 or the window manager asked to close; the window
     // stays until the shutdown is confirmed.
@@ -96,6 +120,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void load();
@@ -103,7 +128,26 @@ private:
     void buildWindow();
     void buildListFrame();
     void buildKeypadFrame();
+    void connectControls();
+
+    // Route set from the lists (0) or the keypad (1).
+    void Command1_Click(int index);
+    // Stepping back (0) or forward (1).
+    void Command2_Click(int index);
+    void Check1_Click();
+    void Command4_Click();
+    void CommandButton1_Click(int index);
+    void HScroll1_Change();
+    void Check4_Click();
+    // Sends entry frame `index` to the back, so the other one shows.
+    void Frame1_DblClick(int index);
+
+    void showStopName(int n);
+    QString listRouteText() const;
+    QString listSectionText() const;
 
     Form1& m_form1;
     frmOption& m_options;
+    DataIo m_data;
+    KeypadEntry m_keypad;
 };
