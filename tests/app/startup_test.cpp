@@ -1,3 +1,5 @@
+#include "messageboxwatcher.h"
+
 #include <app/application.h>
 #include <app/frmctl.h>
 #include <panel/form1.h>
@@ -14,31 +16,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-// Answers the next message box with `button` and records its title and text.
-struct BoxAnswer {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-void answerNextBox(QMessageBox::StandardButton button, BoxAnswer* seen)
-{
-    QTimer::singleShot(0, [button, seen]() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            answerNextBox(button, seen);
-            return;
-        }
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        box->button(button)->click();
-    });
-}
-
-} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -141,8 +118,8 @@ private Q_SLOTS:
 
     void refusingToQuitKeepsBothWindows()
     {
-        BoxAnswer seen;
-        answerNextBox(QMessageBox::No, &seen);
+        MessageBoxWatcher seen;
+        seen.answerNext(QMessageBox::No);
         m_app->controlPanel().close();
         QCOMPARE(seen.title, QStringLiteral("ミナトボードの終了確認"));
         QCOMPARE(seen.text, QStringLiteral("ミナトボードを終了しますか？"));
@@ -153,8 +130,8 @@ private Q_SLOTS:
 
     void confirmingQuitEndsTheRun()
     {
-        BoxAnswer seen;
-        answerNextBox(QMessageBox::Yes, &seen);
+        MessageBoxWatcher seen;
+        seen.answerNext(QMessageBox::Yes);
         QTimer::singleShot(0, [this]() { m_app->controlPanel().close(); });
         QTimer::singleShot(5000, []() { QCoreApplication::exit(1); });
         // The confirmed shutdown ends the event loop it runs in.

@@ -1,0 +1,345 @@
+#include "messageboxwatcher.h"
+
+#include <app/application.h>
+#include <app/frmctl.h>
+#include <fare/hy3file.h>
+#include <options/frmoption.h>
+#include <panel/form1.h>
+#include <sound/commandsink.h>
+#include <widgets/m_degitem.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Takes every command and answers success, so the commands can be read back.
+class RecordingSink final : public sound::CommandSink {
+public:
+    explicit RecordingSink(QByteArrayList* log) : m_log(log) {}
+    int sendCommand(const QByteArray& command) override
+    {
+        m_log->append(command);
+        return 0;
+    }
+
+private:
+    QByteArrayList* m_log;
+};
+
+// Rows named 停留所1, 停留所2, ... whose fare in window i of row r is `fare(r, i)`.
+std::vector<FareRow> makeRows(int count, const std::function<qint16(int, int)>& fare)
+{
+    std::vector<FareRow> rows(static_cast<size_t>(count));
+    for (int r = 1; r <= count; ++r) {
+        FareRow& row = rows[size_t(r - 1)];
+        row.Chimei = QStringLiteral("停留所%1").arg(r);
+        row.SeiriNum = qint16(r);
+        for (int i = 1; i <= 16; ++i)
+            row.setCol(i, fare(r, i));
+    }
+    return rows;
+}
+
+qint16 risingFare(int r, int i)
+{
+    return qint16(100 + 10 * r + i);
+}
+
+} // namespace
+
+class OperationTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_commands.clear();
+        sound::installCommandSink(std::make_unique<RecordingSink>(&m_commands));
+        QVERIFY(m_dir.isValid());
+        m_app = std::make_unique<Application>();
+        m_app->start();
+        options().page0.Text2[0]->setText(m_dir.path());
+        QFile soundFile(m_dir.filePath(QStringLiteral("key.wav")));
+        QVERIFY(soundFile.open(QIODevice::WriteOnly));
+    }
+
+    void cleanup() { m_app.reset(); }
+
+    void listsRoute00012LoadsFile12AndShowsTheRouteAsEntered()
+    {
+        writeRoute(QStringLiteral("12"), makeRows(3, risingFare));
+        options().page2.Check3[2]->setChecked(true);
+        options().page2.Combo4[2]->setCurrentIndex(15);
+        const int digits[5] = {0, 0, 0, 1, 2};
+        for (int k = 0; k < 5; ++k)
+            ctl().List2[size_t(k)]->setCurrentRow(digits[k]);
+        QTest::mouseClick(ctl().Command1[0], Qt::LeftButton);
+
+        QCOMPARE(ctl().data().RouteNo(), QStringLiteral("00012"));
+        QCOMPARE(ctl().data().DataCount(), qint16(3));
+        QCOMPARE(degit(16).Value(), DigitValue(QStringLiteral("00012")));
+        QCOMPARE(degit(1).Value(), DigitValue(111));
+        QVERIFY(ctl().Command2[0]->isEnabled());
+        QVERIFY(ctl().Command2[1]->isEnabled());
+        QVERIFY(ctl().Check1->isEnabled());
+    }
+
+    void nothingSelectedLoadsFile0AtSection1()
+    {
+        writeRoute(QStringLiteral("0"), makeRows(4, risingFare));
+        QTest::mouseClick(ctl().Command1[0], Qt::LeftButton);
+        QCOMPARE(ctl().data().DataCount(), qint16(4));
+        QCOMPARE(ctl().data().SectionNo(), qint16(1));
+        QCOMPARE(ctl().data().DataPos(), qint16(0));
+    }
+
+    void keypadEntryAndRefusedDigits()
+    {
+        showKeypad();
+        pressKeys({10, 0, 0, 0, 1, 2, 3, 11, 4, 5, 6, 7});
+        QCOMPARE(ctl().Label2[0]->text(), QStringLiteral("00012"));
+        QCOMPARE(ctl().Label2[2]->text(), QStringLiteral("456"));
+        // Every key sounds the reset sound, refused digits and word keys too.
+        QCOMPARE(opensOn("S1"), 12);
+    }
+
+    void digitsBeforeTheRouteKeyFillTheSection()
+    {
+        showKeypad();
+        pressKeys({1, 2});
+        QCOMPARE(ctl().Label2[2]->text(), QStringLiteral("12"));
+        QCOMPARE(ctl().Label2[0]->text(), QString());
+    }
+
+    void sectionMustBeSmallerThanTheRowCount()
+    {
+        writeRoute(QStringLiteral("7"), makeRows(3, risingFare));
+        showKeypad();
+        pressKeys({10, 7, 11, 3});
+        MessageBoxWatcher box;
+        box.answerNext();
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, QStringLiteral("指定した区間はデータの数よりも多いです...\n"
+                                          "  解決法：正しい区間を入力して下さい."));
+        QCOMPARE(box.title, QStringLiteral("ミナトボードRir4"));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QVERIFY(!ctl().Command2[1]->isEnabled());
+
+        pressKeys({11, 2});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QCOMPARE(ctl().data().DataPos(), qint16(1));
+        QVERIFY(ctl().Command2[1]->isEnabled());
+    }
+
+    void emptyFileAndMissingFileKeepThePreviousRoute()
+    {
+        writeRoute(QStringLiteral("20"), makeRows(20, risingFare));
+        writeRoute(QStringLiteral("5"), makeRows(5, risingFare));
+        writeRoute(QStringLiteral("8"), {});
+        showKeypad();
+        pressKeys({10, 2, 0});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        pressKeys({10, 5});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QCOMPARE(ctl().data().DataCount(), qint16(5));
+        for (int r = 6; r <= 301; ++r)
+            QVERIFY(ctl().data().table().row(r) == FareRow());
+
+        MessageBoxWatcher empty;
+        empty.answerNext();
+        pressKeys({10, 8});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QCOMPARE(empty.text, QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
+
+        MessageBoxWatcher missing;
+        missing.answerNext();
+        pressKeys({10, 9, 9});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QCOMPARE(missing.text, QStringLiteral("指定した系統のデータがありません..."));
+
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QCOMPARE(ctl().data().DataPos(), qint16(1));
+        QCOMPARE(degit(3).Value(), DigitValue(123));
+    }
+
+    void stepsStayWithinTheRowsAndSkipWindowsBelowTheSection()
+    {
+        writeRoute(QStringLiteral("3"), makeRows(7, risingFare));
+        showKeypad();
+        pressKeys({10, 3, 11, 5});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QCOMPARE(ctl().data().DataPos(), qint16(4));
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(degit(i).Value(), DigitValue(0));
+        QCOMPARE(degit(5).Value(), DigitValue(155));
+
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QCOMPARE(ctl().data().DataPos(), qint16(6));
+        QCOMPARE(degit(5).Value(), DigitValue(175));
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(degit(i).Value(), DigitValue(0));
+
+        for (int k = 0; k < 8; ++k)
+            QTest::mouseClick(ctl().Command2[0], Qt::LeftButton);
+        QCOMPARE(ctl().data().DataPos(), qint16(0));
+    }
+
+    void lateNightDoublesOnTheNextStep()
+    {
+        writeRoute(QStringLiteral("4"), makeRows(3, [](int r, int i) -> qint16 {
+                       if (i == 2)
+                           return -1;
+                       return r == 2 ? 210 : 100;
+                   }));
+        showKeypad();
+        pressKeys({10, 4});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        ctl().Check2->setChecked(true);
+        QCOMPARE(degit(1).Value(), DigitValue(100));
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QCOMPARE(degit(1).Value(), DigitValue(420));
+        QCOMPARE(degit(2).Value(), DigitValue(-1));
+    }
+
+    void stepSoundByColumn()
+    {
+        std::vector<FareRow> rows = makeRows(3, risingFare);
+        rows[1].setCol(17, 4);
+        rows[2].setCol(17, 2);
+        writeRoute(QStringLiteral("6"), rows);
+        frmOption::Page4& sounds = options().page4;
+        sounds.Option2[1]->setChecked(true);
+        QVERIFY(!sounds.Option2[0]->isChecked());
+        sounds.Combo1->setCurrentIndex(16);
+        for (int k = 8; k <= 10; ++k)
+            sounds.txtSelectSound[size_t(k)]->setText(m_dir.filePath(QStringLiteral("key.wav")));
+        showKeypad();
+        pressKeys({10, 6});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QCOMPARE(opensOn("S2"), 0);
+        QCOMPARE(degit(1).Value(), DigitValue(121));
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QCOMPARE(opensOn("S2"), 1);
+    }
+
+    void displayClearBlanksAndRestores()
+    {
+        writeRoute(QStringLiteral("2"), makeRows(3, risingFare));
+        showKeypad();
+        pressKeys({10, 2});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+
+        QTest::mouseClick(ctl().Check1, Qt::LeftButton);
+        QVERIFY(ctl().Check1->isChecked());
+        QCOMPARE(degit(1).Value(), DigitValue(QString()));
+        QVERIFY(!ctl().Frame1[0]->isEnabled());
+        QVERIFY(!ctl().Frame1[1]->isEnabled());
+        QVERIFY(!ctl().Command2[1]->isEnabled());
+        QVERIFY(!ctl().Check2->isEnabled());
+
+        QTest::mouseClick(ctl().Check1, Qt::LeftButton);
+        QVERIFY(ctl().Frame1[1]->isEnabled());
+        QVERIFY(ctl().Command2[1]->isEnabled());
+        QCOMPARE(degit(1).Value(), DigitValue(121));
+    }
+
+    void doubleClickSwitchesTheEntryFrame()
+    {
+        QVERIFY(ctl().Frame1[0]->isVisible());
+        QTest::mouseDClick(ctl().Frame1[0], Qt::LeftButton, {}, QPoint(120, 160));
+        QCOMPARE(ctl().EntryMode, qint16(0));
+        QVERIFY(ctl().Frame1[1]->isVisible());
+        QVERIFY(!ctl().Frame1[0]->isVisible());
+        QTest::mouseDClick(ctl().Frame1[1], Qt::LeftButton, {}, QPoint(5, 160));
+        QCOMPARE(ctl().EntryMode, qint16(1));
+        QVERIFY(ctl().Frame1[0]->isVisible());
+    }
+
+    void controlStateRoundTrip()
+    {
+        ctl().HScroll1[0]->setValue(500);
+        ctl().HScroll1[1]->setValue(1000);
+        ctl().Check2->setChecked(true);
+        ctl().move(40, 60);
+        ctl().GetCtrlDataInfo();
+        const CtrlDataInfo saved = ctl().ctrlDataInfo;
+        QCOMPARE(saved.ScrollSpeed, 500);
+        QCOMPARE(saved.ScrollInterval, 1000);
+        QCOMPARE(saved.LateNight, qint16(1));
+
+        ctl().HScroll1[0]->setValue(1);
+        ctl().Check2->setChecked(false);
+        ctl().ctrlDataInfo = saved;
+        ctl().ctrlDataInfo.EntryMode = 0;
+        ctl().SetCtrlDataInfo();
+        QCOMPARE(ctl().HScroll1[0]->value(), 500);
+        QCOMPARE(ctl().Label1[0]->text(), QStringLiteral("500"));
+        QVERIFY(ctl().Check2->isChecked());
+        QVERIFY(ctl().Frame1[1]->isVisible());
+        ctl().GetCtrlDataInfo();
+        QCOMPARE(ctl().ctrlDataInfo.CtlLeft, saved.CtlLeft);
+        QCOMPARE(ctl().ctrlDataInfo.CtlTop, saved.CtlTop);
+    }
+
+private:
+    frmCtl& ctl() { return m_app->controlPanel(); }
+    frmOption& options() { return m_app->options(); }
+    M_DegitEm& degit(int i) { return *m_app->displayPanel().Degit[size_t(i)]; }
+
+    void writeRoute(const QString& n, const std::vector<FareRow>& rows)
+    {
+        QVERIFY(Hy3File::writeFile(m_dir.filePath(n + QStringLiteral(".hy3")), rows).ok());
+    }
+
+    void showKeypad()
+    {
+        options().page4.txtSelectSound[1]->setText(m_dir.filePath(QStringLiteral("key.wav")));
+        if (!ctl().Frame1[1]->isVisible())
+            QTest::mouseDClick(ctl().Frame1[0], Qt::LeftButton, {}, QPoint(120, 160));
+        m_commands.clear();
+    }
+
+    void pressKeys(std::initializer_list<int> keys)
+    {
+        for (int key : keys)
+            QTest::mouseClick(ctl().CommandButton1[size_t(key)], Qt::LeftButton, {}, QPoint(15, 13));
+    }
+
+    // How many sounds were opened on the alias with `suffix`.
+    int opensOn(const char* suffix) const
+    {
+        int n = 0;
+        for (const QByteArray& c : m_commands) {
+            if (c.startsWith("open ") && c.contains(QByteArray(" alias ") + QByteArray()) &&
+                c.endsWith(QByteArray(suffix) + " wait"))
+                ++n;
+        }
+        return n;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArrayList m_commands;
+    std::unique_ptr<Application> m_app;
+};
+
+QTEST_MAIN(OperationTest)
+#include "operation_test.moc"
