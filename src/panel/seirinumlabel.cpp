@@ -40,8 +40,3 @@ void SeiriNumLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
 }
-
-void SeiriNumLabel::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-}
