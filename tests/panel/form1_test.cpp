@@ -1,5 +1,3 @@
-#include "modalcloser.h"
-
 #include <panel/form1.h>
 #include <reslib/resourcelibrary.h>
 #include <widgets/chimeictl_c2.h>
@@ -12,6 +10,8 @@
 #include <QTimer>
 
 #include <memory>
+
+#include "modalcloser.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ public:
     Settings openedWith;
 
     qint32 Call_dlg100(QWidget*, qint16 keta, qint16& zeroMode, qint16& shift,
-                       qint16& fillZero) override
-    {
+                       qint16& fillZero) override {
         ++calls;
         openedKeta = keta;
         openedWith = {zeroMode, shift, fillZero};
@@ -50,18 +49,15 @@ public:
     qint32 Call_dlg111(QWidget*, SystemTime&) override { return 0; }
     qint32 Rb3ChooseColor(QWidget*, WinColor&, CustColorTable&) override { return 0; }
     QByteArray Rb3FileDlg(QWidget*, qint32, const QByteArray&, const QByteArray&,
-                          const QByteArray&) override
-    {
+                          const QByteArray&) override {
         return {};
     }
     QByteArray Rb3FolderDlg(QWidget*, const QByteArray&) override { return {}; }
     QByteArray GetOsInfo() override { return {}; }
     qint32 LenB_ASCII(const QByteArray& text) override { return qint32(text.size()); }
     QByteArray MidB_ASCII(const QByteArray&, qint32, qint32) override { return {}; }
-    qint32 RB4_DrawSeiriken(const QByteArray&, QPaintDevice*, const QByteArray&,
-                            const QByteArray&, const QByteArray&, qint32, qint16, qint16,
-                            qint16) override
-    {
+    qint32 RB4_DrawSeiriken(const QByteArray&, QPaintDevice*, const QByteArray&, const QByteArray&,
+                            const QByteArray&, qint32, qint16, qint16, qint16) override {
         return 0;
     }
     qint32 RB4_GetPlgInfo(const QByteArray&, PlgInfo&) override { return 0; }
@@ -77,8 +73,7 @@ class Form1Test final : public QObject {
 private Q_SLOTS:
     void initTestCase() { fonts::installSubstitutions(); }
 
-    void elementGeometry_data()
-    {
+    void elementGeometry_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<bool>("visible");
@@ -103,15 +98,15 @@ private Q_SLOTS:
                 << QRect(upper ? upperLabel[i - 1] : lowerLabel[i - 9], upper ? 122 : 174, 52, 16)
                 << true;
         }
-        QTest::newRow("ChimeiCtl") << QStringLiteral("ChimeiCtl") << QRect(123, 32, 432, 56) << true;
+        QTest::newRow("ChimeiCtl")
+            << QStringLiteral("ChimeiCtl") << QRect(123, 32, 432, 56) << true;
         QTest::newRow("TimeDegit(0)")
             << QStringLiteral("TimeDegit(0)") << QRect(392, 3, 26, 20) << false;
         QTest::newRow("TimeDegit(1)")
             << QStringLiteral("TimeDegit(1)") << QRect(421, 3, 26, 20) << false;
     }
 
-    void elementGeometry()
-    {
+    void elementGeometry() {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(bool, visible);
@@ -122,8 +117,7 @@ private Q_SLOTS:
         QCOMPARE(element->isVisibleTo(&form), visible);
     }
 
-    void windowAtStart()
-    {
+    void windowAtStart() {
         Form1 form;
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(form.size(), QSize(639, 247));
@@ -148,8 +142,7 @@ private Q_SLOTS:
         }
     }
 
-    void builtInPictureHoldsTheFace()
-    {
+    void builtInPictureHoldsTheFace() {
         Form1 form;
         const QImage& picture = form.imgRes[0];
         QCOMPARE(picture.size(), QSize(638, 246));
@@ -165,16 +158,14 @@ private Q_SLOTS:
         QCOMPARE(picture.pixelColor(545, 223), QColor(0x80, 0x80, 0x80));
     }
 
-    void backgroundPicture_data()
-    {
+    void backgroundPicture_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("built-in size") << QSize(638, 246);
         QTest::newRow("smaller") << QSize(320, 120);
         QTest::newRow("larger") << QSize(700, 300);
     }
 
-    void backgroundPicture()
-    {
+    void backgroundPicture() {
         QFETCH(QSize, size);
         Form1 form;
         QImage picture(size, QImage::Format_RGB32);
@@ -190,8 +181,7 @@ private Q_SLOTS:
         }
     }
 
-    void labelsAreTransparent()
-    {
+    void labelsAreTransparent() {
         Form1 form;
         QImage picture(Form1::pictureSize, QImage::Format_RGB32);
         picture.fill(QColor(200, 20, 20));
@@ -201,21 +191,21 @@ private Q_SLOTS:
         QCOMPARE(shown.pixelColor(form.lblSeiriNum[3]->geometry().center()), QColor(200, 20, 20));
     }
 
-    void roundedOutline()
-    {
+    void roundedOutline() {
         Form1 form;
         form.applyRoundedOutline();
         const QRegion mask = form.mask();
         for (QPoint cut : {QPoint(0, 0), QPoint(1, 1), QPoint(638, 0), QPoint(0, 246),
                            QPoint(638, 246), QPoint(637, 245)})
-            QVERIFY2(!mask.contains(cut), qPrintable(QStringLiteral("%1,%2").arg(cut.x()).arg(cut.y())));
+            QVERIFY2(!mask.contains(cut),
+                     qPrintable(QStringLiteral("%1,%2").arg(cut.x()).arg(cut.y())));
         for (QPoint kept : {QPoint(6, 0), QPoint(0, 6), QPoint(3, 3), QPoint(319, 0),
                             QPoint(638, 123), QPoint(319, 246), QPoint(632, 240)})
-            QVERIFY2(mask.contains(kept), qPrintable(QStringLiteral("%1,%2").arg(kept.x()).arg(kept.y())));
+            QVERIFY2(mask.contains(kept),
+                     qPrintable(QStringLiteral("%1,%2").arg(kept.x()).arg(kept.y())));
     }
 
-    void dragging_data()
-    {
+    void dragging_data() {
         QTest::addColumn<QString>("pressOn");
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("moves");
@@ -227,8 +217,7 @@ private Q_SLOTS:
         QTest::newRow("stop name") << QStringLiteral("ChimeiCtl") << int(Qt::LeftButton) << false;
     }
 
-    void dragging()
-    {
+    void dragging() {
         QFETCH(QString, pressOn);
         QFETCH(int, button);
         QFETCH(bool, moves);
@@ -260,8 +249,7 @@ private Q_SLOTS:
         QCOMPARE(form.pos(), moves ? QPoint(95, 102) : QPoint(100, 100));
     }
 
-    void digitSettingsGoToAllWindows()
-    {
+    void digitSettingsGoToAllWindows() {
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -305,8 +293,7 @@ private Q_SLOTS:
         reslib::install(std::move(previous));
     }
 
-    void digitSettingsCancelled()
-    {
+    void digitSettingsCancelled() {
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -336,8 +323,7 @@ private Q_SLOTS:
         reslib::install(std::move(previous));
     }
 
-    void digitSettingsNotUserSet()
-    {
+    void digitSettingsNotUserSet() {
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -355,8 +341,7 @@ private Q_SLOTS:
         reslib::install(std::move(previous));
     }
 
-    void formInfoRoundTrip()
-    {
+    void formInfoRoundTrip() {
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -373,8 +358,7 @@ private Q_SLOTS:
         QTRY_COMPARE(form.pos(), QPoint(1, 3));
     }
 
-    void labelStylesOnThePanel()
-    {
+    void labelStylesOnThePanel() {
         Form1 form;
         form.SeirikenNumSet(5, 0);
         QCOMPARE(form.lblSeiriNum[1]->text(), QStringLiteral("無 券"));
@@ -403,8 +387,7 @@ private Q_SLOTS:
         QCOMPARE(form.lblSeiriNum[0]->text(), QStringLiteral("０"));
     }
 
-    void labelStyleErrorBox()
-    {
+    void labelStyleErrorBox() {
         Form1 form;
         delete form.lblSeiriNum[7].data();
         ModalCloser closer;
@@ -426,8 +409,7 @@ private Q_SLOTS:
         QCOMPARE(form.lblSeiriNum[16]->text(), QStringLiteral("１８"));
     }
 
-    void clockTick()
-    {
+    void clockTick() {
         Form1 form;
         form.TimeDegit[0]->setValue(DigitValue());
         form.TimeDegit[1]->setValue(DigitValue());

@@ -17,8 +17,7 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
     };
 
-    ModalCloser()
-    {
+    ModalCloser() {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

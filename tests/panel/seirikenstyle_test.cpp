@@ -8,16 +8,14 @@ Q_DECLARE_METATYPE(SeirikenFace)
 namespace {
 
 // "-" marks a label the style leaves as it was.
-QStringList expectedTexts(const SeirikenLabelPlan& plan)
-{
+QStringList expectedTexts(const SeirikenLabelPlan& plan) {
     QStringList texts;
     for (const std::optional<QString>& t : plan.texts)
         texts << (t ? *t : QStringLiteral("-"));
     return texts;
 }
 
-QStringList split(const char* spaced)
-{
+QStringList split(const char* spaced) {
     return QString::fromUtf8(spaced).split(QLatin1Char('|'));
 }
 
@@ -27,8 +25,7 @@ class SeirikenStyleTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void plan_data()
-    {
+    void plan_data() {
         QTest::addColumn<int>("style");
         QTest::addColumn<int>("zero");
         QTest::addColumn<SeirikenFace>("face");
@@ -37,31 +34,39 @@ private Q_SLOTS:
         const auto digits = SeirikenFace::TicketDigits;
         const auto gothic = SeirikenFace::PGothic;
         QTest::newRow("0") << 0 << 0 << digits
-                           << split("１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５|１６");
-        QTest::newRow("0 leading zero")
-            << 0 << 1 << digits
-            << split("０１|０２|０３|０４|０５|０６|０７|０８|０９|１０|１１|１２|１３|１４|１５|１６");
-        QTest::newRow("0 any non-zero flag")
-            << 0 << -1 << digits
-            << split("０１|０２|０３|０４|０５|０６|０７|０８|０９|１０|１１|１２|１３|１４|１５|１６");
+                           << split(
+                                  "１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５|１６");
+        QTest::newRow("0 leading zero") << 0 << 1 << digits
+                                        << split("０１|０２|０３|０４|０５|０６|０７|０８|０９|"
+                                                 "１０|１１|１２|１３|１４|１５|１６");
+        QTest::newRow("0 any non-zero flag") << 0 << -1 << digits
+                                             << split("０１|０２|０３|０４|０５|０６|０７|０８|"
+                                                      "０９|１０|１１|１２|１３|１４|１５|１６");
         QTest::newRow("1") << 1 << 0 << digits
                            << split("０|１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５");
-        QTest::newRow("1 leading zero")
-            << 1 << 1 << digits
-            << split("００|０１|０２|０３|０４|０５|０６|０７|０８|０９|１０|１１|１２|１３|１４|１５");
+        QTest::newRow("1 leading zero") << 1 << 1 << digits
+                                        << split("００|０１|０２|０３|０４|０５|０６|０７|０８|"
+                                                 "０９|１０|１１|１２|１３|１４|１５");
         QTest::newRow("2") << 2 << 0 << gothic
-                           << split("な し|１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５");
-        QTest::newRow("3") << 3 << 0 << gothic
-                           << split("な し|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５|１６");
+                           << split(
+                                  "な し|１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５");
+        QTest::newRow("3")
+            << 3 << 0 << gothic
+            << split("な し|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５|１６");
         QTest::newRow("4") << 4 << 0 << gothic
-                           << split("無 券|１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５");
+                           << split(
+                                  "無 券|１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５");
         QTest::newRow("5 leading zero")
             << 5 << 1 << gothic
-            << split("無 券|０２|０３|０４|０５|０６|０７|０８|０９|１０|１１|１２|１３|１４|１５|１６");
-        QTest::newRow("6") << 6 << 0 << gothic
-                           << split("券なし|１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５");
-        QTest::newRow("9") << 9 << 0 << gothic
-                           << split("券無し|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５|１６");
+            << split(
+                   "無 "
+                   "券|０２|０３|０４|０５|０６|０７|０８|０９|１０|１１|１２|１３|１４|１５|１６");
+        QTest::newRow("6")
+            << 6 << 0 << gothic
+            << split("券なし|１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５");
+        QTest::newRow("9")
+            << 9 << 0 << gothic
+            << split("券無し|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５|１６");
         QTest::newRow("10") << 10 << 0 << gothic
                             << split("|１|２|３|４|５|６|７|８|９|１０|１１|１２|１３|１４|１５");
         QTest::newRow("11") << 11 << 0 << gothic
@@ -70,12 +75,11 @@ private Q_SLOTS:
             << -1 << 0 << digits << split("-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-");
         QTest::newRow("above 11: label 1 emptied")
             << 12 << 1 << gothic << split("|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-");
-        QTest::newRow("far above") << 32767 << 0 << gothic
-                                   << split("|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-");
+        QTest::newRow("far above")
+            << 32767 << 0 << gothic << split("|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-");
     }
 
-    void plan()
-    {
+    void plan() {
         QFETCH(int, style);
         QFETCH(int, zero);
         QFETCH(SeirikenFace, face);
@@ -85,8 +89,7 @@ private Q_SLOTS:
         QCOMPARE(expectedTexts(plan), texts);
     }
 
-    void clock_data()
-    {
+    void clock_data() {
         QTest::addColumn<QString>("time");
         QTest::addColumn<int>("hour");
         QTest::addColumn<int>("minute");
@@ -97,8 +100,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << 0 << 0;
     }
 
-    void clock()
-    {
+    void clock() {
         QFETCH(QString, time);
         QFETCH(int, hour);
         QFETCH(int, minute);
