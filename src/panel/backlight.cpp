@@ -1,5 +1,4 @@
 #include <panel/backlight.h>
-
 #include <panel/form1.h>
 #include <widgets/messagebox.h>
 
@@ -17,45 +16,53 @@ constexpr int errDeviceIo = 57;
 constexpr int errPathFileAccess = 75;
 constexpr int errInvalidPicture = 481;
 
-QString explanation(int number)
-{
+QString explanation(int number) {
     switch (number) {
     case 7:
     case 28:
     case errInternal:
-        return QStringLiteral(
-            "　内部的なエラーです。ことり軌道へ報告してください。エラー場所：frmCtl.Option4_Click()");
+        return QStringLiteral("　内部的なエラーです。ことり軌道へ報告してください。エラー場所：frmC"
+                              "tl.Option4_Click()");
     case errFileNotFound:
     case errPathFileAccess:
-    case 76: return QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+    case 76:
+        return QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
     case errDeviceIo:
-    case 68: return QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
-    case errInvalidPicture: return QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
-    default: return QString();
+    case 68:
+        return QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
+    case errInvalidPicture:
+        return QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
+    default:
+        return QString();
     }
 }
 
 // The number for a file that could not be opened, by what the system said.
-int openErrorNumber(QFileDevice::FileError error)
-{
+int openErrorNumber(QFileDevice::FileError error) {
     switch (error) {
-    case QFileDevice::ReadError: return errDeviceIo;
-    case QFileDevice::ResourceError: return 7;
-    default: return errPathFileAccess;
+    case QFileDevice::ReadError:
+        return errDeviceIo;
+    case QFileDevice::ResourceError:
+        return 7;
+    default:
+        return errPathFileAccess;
     }
 }
 
 // The number for a picture the reader could not load. Content it cannot
 // decode, or that is not one of the picture kinds the options offer, is
 // "not a picture"; a failing read from the disk is a device error.
-int readErrorNumber(QImageReader::ImageReaderError error)
-{
+int readErrorNumber(QImageReader::ImageReaderError error) {
     switch (error) {
-    case QImageReader::FileNotFoundError: return errFileNotFound;
-    case QImageReader::DeviceError: return errDeviceIo;
+    case QImageReader::FileNotFoundError:
+        return errFileNotFound;
+    case QImageReader::DeviceError:
+        return errDeviceIo;
     case QImageReader::InvalidDataError:
-    case QImageReader::UnsupportedFormatError: return errInvalidPicture;
-    case QImageReader::UnknownError: return errInternal;
+    case QImageReader::UnsupportedFormatError:
+        return errInvalidPicture;
+    case QImageReader::UnknownError:
+        return errInternal;
     }
     return errInternal;
 }
@@ -67,8 +74,7 @@ struct Loaded {
 
 // Reads a Windows bitmap, GIF or JPEG; the kind is decided by the content,
 // whatever the file is named.
-Loaded loadPicture(const QString& path)
-{
+Loaded loadPicture(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, openErrorNumber(file.error())};
@@ -83,8 +89,7 @@ Loaded loadPicture(const QString& path)
     return {picture, 0};
 }
 
-void reportError(QWidget* parent, int number)
-{
+void reportError(QWidget* parent, int number) {
     const QString crlf = QStringLiteral("\r\n");
     msgbox::show(parent,
                  QStringLiteral("エラーです。") + crlf + crlf + QStringLiteral("エラーコード：") +
@@ -95,8 +100,7 @@ void reportError(QWidget* parent, int number)
 } // namespace
 
 void applyBacklight(Form1& panel, qint16 index, const BacklightOptions& options,
-                    QWidget* messageParent)
-{
+                    QWidget* messageParent) {
     int error = 0;
     if (index < 0 || index > 2) {
         error = errSubscript;

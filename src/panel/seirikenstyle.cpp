@@ -3,25 +3,28 @@
 namespace {
 
 // The word label 1 carries in the styles where it has no number.
-QString firstLabelWord(qint16 style)
-{
+QString firstLabelWord(qint16 style) {
     switch (style) {
     case 2:
-    case 3: return QStringLiteral("な し");
+    case 3:
+        return QStringLiteral("な し");
     case 4:
-    case 5: return QStringLiteral("無 券");
+    case 5:
+        return QStringLiteral("無 券");
     case 6:
-    case 7: return QStringLiteral("券なし");
+    case 7:
+        return QStringLiteral("券なし");
     case 8:
-    case 9: return QStringLiteral("券無し");
-    default: return QString();
+    case 9:
+        return QStringLiteral("券無し");
+    default:
+        return QString();
     }
 }
 
 } // namespace
 
-QString fullWidthTicketNumber(int n, qint16 zero)
-{
+QString fullWidthTicketNumber(int n, qint16 zero) {
     QString digits = QString::number(n);
     if (zero != 0 && digits.size() < 2)
         digits.prepend(QLatin1Char('0'));
@@ -31,8 +34,7 @@ QString fullWidthTicketNumber(int n, qint16 zero)
     return wide;
 }
 
-SeirikenLabelPlan seirikenLabelPlan(qint16 style, qint16 zero)
-{
+SeirikenLabelPlan seirikenLabelPlan(qint16 style, qint16 zero) {
     SeirikenLabelPlan plan;
     if (style < 2) {
         plan.firstLabelFace = SeirikenFace::TicketDigits;

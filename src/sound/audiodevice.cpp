@@ -44,6 +44,11 @@ AudioDevice::AudioDevice(Mixer& mixer)
         SDL_PauseAudioDevice(m_device, 0);
 }
 
+bool AudioDevice::isRunning() const
+{
+    return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING;
+}
+
 AudioDevice::~AudioDevice()
 {
     if (m_device != 0)

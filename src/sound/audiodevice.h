@@ -10,7 +10,7 @@ class Mixer;
 // the default device, 32-bit float stereo at Mixer's rate, with a buffer of
 // about ten milliseconds so that a sound starts promptly. SDL's audio thread
 // pulls the frames from the mixer. When no device can be opened (no sound
-// server, a headless machine) isOpen() is false and nothing is heard.
+// server, a headless machine) isRunning() is false and nothing is heard.
 class AudioDevice final {
 public:
     static constexpr int sampleRate = 48000;
@@ -20,7 +20,9 @@ public:
     ~AudioDevice();
     Q_DISABLE_COPY_MOVE(AudioDevice)
 
-    bool isOpen() const { return m_device != 0; }
+    // True while SDL runs the device; false once it has been lost (a headset
+    // unplugged, the sound server gone), when nothing is pulled any more.
+    bool isRunning() const;
 
 private:
     bool m_hasSubsystem = false;

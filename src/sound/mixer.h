@@ -14,7 +14,9 @@ namespace sound {
 
 // Mixes named voices into stereo 32-bit float frames at one sample rate. Each
 // voice is one decoder with its own SDL audio stream converting its rate and
-// channel count; a voice is heard while it plays, from where it stands.
+// channel count; a voice is heard while it plays, from where it stands. The
+// aliases of the command strings name voices; speech can take a voice of its
+// own with a decoder fed from its synthesizer's PCM.
 // render() runs on the audio thread and decodes only as much as it hands
 // out; the other operations run on the GUI thread and hold the lock only
 // briefly (opening and destroying a decoder happen outside it).

@@ -18,7 +18,7 @@ SoundEngine::SoundEngine(Output output)
 
 SoundEngine::~SoundEngine() = default;
 
-bool SoundEngine::hasDevice() const { return m_device && m_device->isOpen(); }
+bool SoundEngine::hasDevice() const { return m_device && m_device->isRunning(); }
 
 int SoundEngine::sendCommand(const QByteArray& bytes)
 {
@@ -62,9 +62,10 @@ CommandError SoundEngine::run(const Command& command)
         const auto ticket = m_mixer.playFromStart(command.alias);
         if (!ticket)
             return CommandError::CannotPlay;
-        if (command.wait && hasDevice())
+        // A lost device pulls nothing more, so the sound would never end.
+        if (command.wait)
             waitExcludingInputWhile(
-                [&] { return m_mixer.isPlaying(command.alias, *ticket); });
+                [&] { return hasDevice() && m_mixer.isPlaying(command.alias, *ticket); });
         return CommandError::None;
     }
     }

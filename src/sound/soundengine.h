@@ -33,6 +33,7 @@ public:
 
     int sendCommand(const QByteArray& command) override;
 
+    // True while an audio device is open and running.
     bool hasDevice() const;
     Mixer& mixer() { return m_mixer; }
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void noDeviceIsSilentAndWaitReturnsAtOnce();
     void waitedSoundBlocksWhileTimersRun();
     void twoAliasesAreHeardTogether();
+    void waitEndsWhenAliasIsReplaced();
 
 private:
     QString wav(const QString& name, float value, int frames) const;
@@ -138,6 +139,22 @@ void AudioDeviceTest::twoAliasesAreHeardTogether()
 
     // The whole stepping sound fell within the route-set sound.
     QCOMPARE(framesAt(m_raw, 0.375f), rate * 3 / 20);
+}
+
+void AudioDeviceTest::waitEndsWhenAliasIsReplaced()
+{
+    QVERIFY(startEngine().hasDevice());
+    const QString longSound = wav(QStringLiteral("long.wav"), 0.25f, 3 * rate);
+    const QString shortSound = wav(QStringLiteral("short.wav"), 0.125f, rate / 10);
+    // Something running during the wait (a timer here) cuts the sound off.
+    QTimer::singleShot(100, this,
+                       [&] { PlaySnd(shortSound, QStringLiteral("S2"), false, 0); });
+
+    QElapsedTimer clock;
+    clock.start();
+    PlaySnd(longSound, QStringLiteral("S2"), true, 0);
+
+    QVERIFY2(clock.elapsed() < 1500, QByteArray::number(clock.elapsed()).constData());
 }
 
 QTEST_GUILESS_MAIN(AudioDeviceTest)

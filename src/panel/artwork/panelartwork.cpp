@@ -25,8 +25,7 @@ constexpr int lowerX[8] = {75, 142, 209, 276, 344, 411, 478, 545};
 constexpr QSize fareWindow{63, 32};
 const QRect stopNameDisplay(123, 32, 432, 56);
 
-QFont pixelFont(const QString& face, int pixels, bool bold)
-{
+QFont pixelFont(const QString& face, int pixels, bool bold) {
     QFont f = fonts::font(face, 10, bold);
     f.setPixelSize(pixels);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -36,8 +35,7 @@ QFont pixelFont(const QString& face, int pixels, bool bold)
 // One segment of a seven-segment digit in the box `cell`: a hexagon with
 // pointed ends. Segments a to g in the usual order (a top, then clockwise,
 // g the middle bar).
-QPolygonF segment(const QRectF& cell, int which)
-{
+QPolygonF segment(const QRectF& cell, int which) {
     const double w = cell.width(), h = cell.height();
     const double t = w * 0.21;   // stroke thickness
     const double gap = t * 0.18; // space between neighbouring segments
@@ -59,19 +57,25 @@ QPolygonF segment(const QRectF& cell, int which)
     const double xl = left + t / 2, xr = left + w - t / 2;
     const double yt = top + t / 2, yb = top + h - t / 2;
     switch (which) {
-    case 0: return horizontal(yt);
-    case 1: return vertical(xr, yt, midY);
-    case 2: return vertical(xr, midY, yb);
-    case 3: return horizontal(yb);
-    case 4: return vertical(xl, midY, yb);
-    case 5: return vertical(xl, yt, midY);
-    default: return horizontal(midY);
+    case 0:
+        return horizontal(yt);
+    case 1:
+        return vertical(xr, yt, midY);
+    case 2:
+        return vertical(xr, midY, yb);
+    case 3:
+        return horizontal(yb);
+    case 4:
+        return vertical(xl, midY, yb);
+    case 5:
+        return vertical(xl, yt, midY);
+    default:
+        return horizontal(midY);
     }
 }
 
 // An unlit fare window: a black bezel around a grey field with three grey 8s.
-void drawFareWindow(QPainter& p, const QRect& r)
-{
+void drawFareWindow(QPainter& p, const QRect& r) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x20, 0x20, 0x20));
     p.drawRect(r.adjusted(-2, -2, 2, 2));
@@ -88,15 +92,13 @@ void drawFareWindow(QPainter& p, const QRect& r)
 }
 
 void drawText(QPainter& p, const QRect& box, const QString& text, const QFont& font,
-              const QColor& color, Qt::Alignment align = Qt::AlignCenter)
-{
+              const QColor& color, Qt::Alignment align = Qt::AlignCenter) {
     p.setFont(font);
     p.setPen(color);
     p.drawText(box, int(align), text);
 }
 
-QImage panelPicture()
-{
+QImage panelPicture() {
     QImage img(pictureSize, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -136,8 +138,8 @@ QImage panelPicture()
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QColor ink(0x1C, 0x1C, 0x1C);
-    drawText(p, QRect(562, 30, 72, 60), QStringLiteral("です"),
-             pixelFont(fonts::gothic, 32, true), ink);
+    drawText(p, QRect(562, 30, 72, 60), QStringLiteral("です"), pixelFont(fonts::gothic, 32, true),
+             ink);
 
     drawText(p, QRect(stopNameDisplay.left() - 20, 97, stopNameDisplay.width() + 40, 16),
              QStringLiteral("こども運賃は大人の半額です（5円の端数は10円に切り上げます）"),
@@ -168,8 +170,7 @@ QImage panelPicture()
 }
 
 // The window icon: a small fare display, amber stop name over green fares.
-QImage iconPicture()
-{
+QImage iconPicture() {
     constexpr int side = 64;
     QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -207,8 +208,7 @@ QImage iconPicture()
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     if (argc != 2) {

@@ -1,0 +1,429 @@
+#include <panel/form1.h>
+#include <reslib/resourcelibrary.h>
+#include <widgets/chimeictl_c2.h>
+#include <widgets/fonts.h>
+#include <widgets/m_degitem.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTime>
+#include <QTimer>
+
+#include <memory>
+
+#include "modalcloser.h"
+
+namespace {
+
+// The digit settings dialog of the test: records what it was opened with and
+// answers with `result`, handing back `chosen` only when confirming, as the
+// real dialog does.
+class FakeLibrary final : public ResourceLibrary {
+public:
+    struct Settings {
+        qint16 zeroMode = 0, shift = 0, fillZero = 0;
+    };
+
+    qint32 result = 1;
+    Settings chosen;
+    std::function<void()> whileOpen;
+    int calls = 0;
+    qint16 openedKeta = -1;
+    Settings openedWith;
+
+    qint32 Call_dlg100(QWidget*, qint16 keta, qint16& zeroMode, qint16& shift,
+                       qint16& fillZero) override {
+        ++calls;
+        openedKeta = keta;
+        openedWith = {zeroMode, shift, fillZero};
+        if (whileOpen)
+            whileOpen();
+        if (result == 1) {
+            zeroMode = chosen.zeroMode;
+            shift = chosen.shift;
+            fillZero = chosen.fillZero;
+        }
+        return result;
+    }
+    qint32 Call_dlg110(QWidget*, qint32, const QByteArray&) override { return 0; }
+    qint32 Call_dlg111(QWidget*, SystemTime&) override { return 0; }
+    qint32 Rb3ChooseColor(QWidget*, WinColor&, CustColorTable&) override { return 0; }
+    QByteArray Rb3FileDlg(QWidget*, qint32, const QByteArray&, const QByteArray&,
+                          const QByteArray&) override {
+        return {};
+    }
+    QByteArray Rb3FolderDlg(QWidget*, const QByteArray&) override { return {}; }
+    QByteArray GetOsInfo() override { return {}; }
+    qint32 LenB_ASCII(const QByteArray& text) override { return qint32(text.size()); }
+    QByteArray MidB_ASCII(const QByteArray&, qint32, qint32) override { return {}; }
+    qint32 RB4_DrawSeiriken(const QByteArray&, QPaintDevice*, const QByteArray&, const QByteArray&,
+                            const QByteArray&, qint32, qint16, qint16, qint16) override {
+        return 0;
+    }
+    qint32 RB4_GetPlgInfo(const QByteArray&, PlgInfo&) override { return 0; }
+    qint32 RB4_SetPlgComment(const QByteArray&, QPlainTextEdit*) override { return 0; }
+    qint32 RB4_SetCorpAddList(const QByteArray&, QComboBox*) override { return 0; }
+};
+
+} // namespace
+
+class Form1Test final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { fonts::installSubstitutions(); }
+
+    void elementGeometry_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("visible");
+
+        QTest::newRow("Degit(0)") << QStringLiteral("Degit(0)") << QRect(53, 9, 63, 32) << false;
+        QTest::newRow("lblSeiriNum(0)")
+            << QStringLiteral("lblSeiriNum(0)") << QRect(4, 5, 52, 16) << false;
+        const int upperDegit[8] = {75, 142, 210, 277, 344, 411, 479, 546};
+        const int lowerDegit[8] = {75, 142, 209, 276, 344, 411, 478, 545};
+        const int upperLabel[8] = {80, 147, 215, 282, 349, 416, 484, 551};
+        const int lowerLabel[8] = {80, 147, 214, 281, 348, 415, 482, 549};
+        for (int i = 1; i <= 16; ++i) {
+            const bool upper = i <= 8;
+            const QString degit = QStringLiteral("Degit(%1)").arg(i);
+            const QString label = QStringLiteral("lblSeiriNum(%1)").arg(i);
+            QTest::newRow(qPrintable(degit))
+                << degit
+                << QRect(upper ? upperDegit[i - 1] : lowerDegit[i - 9], upper ? 140 : 192, 63, 32)
+                << true;
+            QTest::newRow(qPrintable(label))
+                << label
+                << QRect(upper ? upperLabel[i - 1] : lowerLabel[i - 9], upper ? 122 : 174, 52, 16)
+                << true;
+        }
+        QTest::newRow("ChimeiCtl")
+            << QStringLiteral("ChimeiCtl") << QRect(123, 32, 432, 56) << true;
+        QTest::newRow("TimeDegit(0)")
+            << QStringLiteral("TimeDegit(0)") << QRect(392, 3, 26, 20) << false;
+        QTest::newRow("TimeDegit(1)")
+            << QStringLiteral("TimeDegit(1)") << QRect(421, 3, 26, 20) << false;
+    }
+
+    void elementGeometry() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, visible);
+        Form1 form;
+        auto* element = form.findChild<QWidget*>(name);
+        QVERIFY(element);
+        QCOMPARE(element->geometry(), geometry);
+        QCOMPARE(element->isVisibleTo(&form), visible);
+    }
+
+    void windowAtStart() {
+        Form1 form;
+        QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(form.size(), QSize(639, 247));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(!form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 1000);
+        QCOMPARE(form.ChimeiCtl->ForeColor(), WinColor(0x80C0FF));
+        QCOMPARE(form.Degit[1]->Keta(), 3);
+        QCOMPARE(form.TimeDegit[0]->Keta(), 2);
+        QCOMPARE(form.lblSeiriNum[1]->text(), QStringLiteral("１"));
+        QCOMPARE(form.lblSeiriNum[9]->text(), QStringLiteral("１１"));
+        QCOMPARE(form.lblSeiriNum[16]->text(), QStringLiteral("１８"));
+        QVERIFY(!form.windowIcon().isNull());
+        for (int i = 0; i <= 16; ++i) {
+            SeiriNumLabel* label = form.lblSeiriNum[size_t(i)];
+            QCOMPARE(label->alignment(), Qt::AlignCenter);
+            QVERIFY(!label->autoFillBackground());
+            QCOMPARE(label->FontName(), fonts::ticketDigits);
+            QCOMPARE(label->font().pointSizeF(), 12.75);
+            QVERIFY(label->font().bold());
+            QCOMPARE(label->ForeColor(), WinColor(0x008000));
+        }
+    }
+
+    void builtInPictureHoldsTheFace() {
+        Form1 form;
+        const QImage& picture = form.imgRes[0];
+        QCOMPARE(picture.size(), QSize(638, 246));
+        // Corners outside the rounded border are see-through; the face is
+        // light grey; the stop-name field is dark grey in a black frame; the
+        // fare windows are grey.
+        QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+        const QColor face = picture.pixelColor(100, 20);
+        QVERIFY(face.lightness() > 180 && face.saturation() < 20);
+        QCOMPARE(picture.pixelColor(118, 60), QColor(Qt::black));
+        QVERIFY(picture.pixelColor(123, 32).lightness() < 100);
+        QCOMPARE(picture.pixelColor(76, 141), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(picture.pixelColor(545, 223), QColor(0x80, 0x80, 0x80));
+    }
+
+    void backgroundPicture_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("built-in size") << QSize(638, 246);
+        QTest::newRow("smaller") << QSize(320, 120);
+        QTest::newRow("larger") << QSize(700, 300);
+    }
+
+    void backgroundPicture() {
+        QFETCH(QSize, size);
+        Form1 form;
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor(10, 200, 30));
+        form.setBackgroundPicture(picture);
+        QImage shown(form.size(), QImage::Format_RGB32);
+        form.render(&shown, {}, {}, QWidget::DrawWindowBackground);
+        const QColor grey = form.palette().color(QPalette::Window);
+        for (QPoint at : {QPoint(0, 0), QPoint(319, 119), QPoint(320, 119), QPoint(319, 120),
+                          QPoint(637, 245), QPoint(638, 100), QPoint(100, 246), QPoint(638, 246)}) {
+            const bool covered = at.x() < size.width() && at.y() < size.height();
+            QCOMPARE(shown.pixelColor(at), covered ? QColor(10, 200, 30) : grey);
+        }
+    }
+
+    void labelsAreTransparent() {
+        Form1 form;
+        QImage picture(Form1::pictureSize, QImage::Format_RGB32);
+        picture.fill(QColor(200, 20, 20));
+        form.setBackgroundPicture(picture);
+        form.lblSeiriNum[3]->setText(QString());
+        const QImage shown = form.grab().toImage();
+        QCOMPARE(shown.pixelColor(form.lblSeiriNum[3]->geometry().center()), QColor(200, 20, 20));
+    }
+
+    void roundedOutline() {
+        Form1 form;
+        form.applyRoundedOutline();
+        const QRegion mask = form.mask();
+        for (QPoint cut : {QPoint(0, 0), QPoint(1, 1), QPoint(638, 0), QPoint(0, 246),
+                           QPoint(638, 246), QPoint(637, 245)})
+            QVERIFY2(!mask.contains(cut),
+                     qPrintable(QStringLiteral("%1,%2").arg(cut.x()).arg(cut.y())));
+        for (QPoint kept : {QPoint(6, 0), QPoint(0, 6), QPoint(3, 3), QPoint(319, 0),
+                            QPoint(638, 123), QPoint(319, 246), QPoint(632, 240)})
+            QVERIFY2(mask.contains(kept),
+                     qPrintable(QStringLiteral("%1,%2").arg(kept.x()).arg(kept.y())));
+    }
+
+    void dragging_data() {
+        QTest::addColumn<QString>("pressOn");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("background, left") << QString() << int(Qt::LeftButton) << true;
+        QTest::newRow("background, right") << QString() << int(Qt::RightButton) << false;
+        QTest::newRow("background, middle") << QString() << int(Qt::MiddleButton) << false;
+        QTest::newRow("fare window") << QStringLiteral("Degit(5)") << int(Qt::LeftButton) << false;
+        QTest::newRow("label") << QStringLiteral("lblSeiriNum(12)") << int(Qt::LeftButton) << false;
+        QTest::newRow("stop name") << QStringLiteral("ChimeiCtl") << int(Qt::LeftButton) << false;
+    }
+
+    void dragging() {
+        QFETCH(QString, pressOn);
+        QFETCH(int, button);
+        QFETCH(bool, moves);
+        Form1 form;
+        form.move(100, 100);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.pos(), QPoint(100, 100));
+
+        // The press goes to the widget under it, as the window system
+        // delivers it; what that widget ignores reaches the panel. The moves
+        // go to the panel itself, so that a press that reached it shows.
+        QWidget* target = pressOn.isEmpty() ? &form : form.findChild<QWidget*>(pressOn);
+        QVERIFY(target);
+        const QPoint pressAt = pressOn.isEmpty() ? QPoint(20, 20) : target->rect().center();
+        const QPoint globalPress = target->mapToGlobal(pressAt);
+        auto moveTo = [&](QPoint global) { QTest::mouseMove(&form, form.mapFromGlobal(global)); };
+        const auto b = Qt::MouseButton(button);
+
+        QTest::mousePress(target, b, {}, pressAt);
+        moveTo(globalPress + QPoint(30, 12));
+        QTRY_COMPARE(form.pos(), moves ? QPoint(130, 112) : QPoint(100, 100));
+        moveTo(globalPress + QPoint(-5, 2));
+        QTRY_COMPARE(form.pos(), moves ? QPoint(95, 102) : QPoint(100, 100));
+        QTest::mouseRelease(&form, b, {}, form.mapFromGlobal(globalPress + QPoint(-5, 2)));
+        // Once the button is up the panel stays where it was dropped.
+        moveTo(globalPress + QPoint(40, 40));
+        QTest::qWait(20);
+        QCOMPARE(form.pos(), moves ? QPoint(95, 102) : QPoint(100, 100));
+    }
+
+    void digitSettingsGoToAllWindows() {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int i = 1; i <= 16; ++i)
+            form.Degit[size_t(i)]->setValue(DigitValue(i * 10));
+        form.Degit[7]->setValue(DigitValue(QStringLiteral("AB")));
+        form.Degit[9]->setValue(DigitValue());
+        form.Degit[5]->setShift(0);
+        form.Degit[5]->setFillZero(1);
+
+        std::vector<bool> enabler;
+        form.controlPanelEnabler = [&](bool on) { enabler.push_back(on); };
+        auto fake = std::make_unique<FakeLibrary>();
+        FakeLibrary* dialog = fake.get();
+        dialog->result = 1;
+        dialog->chosen = {2, 1, 3};
+        std::vector<bool> enablerWhileOpen;
+        dialog->whileOpen = [&] { enablerWhileOpen = enabler; };
+        auto previous = reslib::install(std::move(fake));
+
+        QTest::mouseDClick(form.Degit[5], Qt::LeftButton, {}, QPoint(10, 10));
+
+        QCOMPARE(dialog->calls, 1);
+        QCOMPARE(dialog->openedKeta, 3);
+        QCOMPARE(dialog->openedWith.shift, 0);
+        QCOMPARE(dialog->openedWith.fillZero, 1);
+        QCOMPARE(enablerWhileOpen, std::vector<bool>{false});
+        QCOMPARE(enabler, (std::vector<bool>{false, true}));
+        for (int i = 1; i <= 16; ++i) {
+            M_DegitEm* degit = form.Degit[size_t(i)];
+            QCOMPARE(degit->ZeroMode(), 2);
+            QCOMPARE(degit->Shift(), 1);
+            QCOMPARE(degit->FillZero(), 3);
+            const DigitValue kept = i == 7   ? DigitValue(QStringLiteral("AB"))
+                                    : i == 9 ? DigitValue()
+                                             : DigitValue(i * 10);
+            QCOMPARE(degit->Value(), kept);
+        }
+        QCOMPARE(form.Degit[0]->Shift(), 0);
+        QCOMPARE(form.Degit[0]->FillZero(), 0);
+        reslib::install(std::move(previous));
+    }
+
+    void digitSettingsCancelled() {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int i = 1; i <= 16; ++i) {
+            form.Degit[size_t(i)]->setValue(DigitValue(i));
+            form.Degit[size_t(i)]->setFillZero(2);
+        }
+        std::vector<bool> enabler;
+        form.controlPanelEnabler = [&](bool on) { enabler.push_back(on); };
+        auto fake = std::make_unique<FakeLibrary>();
+        FakeLibrary* dialog = fake.get();
+        dialog->result = 0;
+        dialog->chosen = {3, 2, 1};
+        auto previous = reslib::install(std::move(fake));
+
+        QTest::mouseDClick(form.Degit[5], Qt::LeftButton, {}, QPoint(10, 10));
+
+        QCOMPARE(dialog->calls, 1);
+        QCOMPARE(enabler, (std::vector<bool>{false, true}));
+        for (int i = 1; i <= 16; ++i) {
+            M_DegitEm* degit = form.Degit[size_t(i)];
+            QCOMPARE(degit->ZeroMode(), 0);
+            QCOMPARE(degit->Shift(), 0);
+            QCOMPARE(degit->FillZero(), 2);
+            QCOMPARE(degit->Value(), DigitValue(i));
+        }
+        reslib::install(std::move(previous));
+    }
+
+    void digitSettingsNotUserSet() {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Degit[5]->setUserSet(false);
+        std::vector<bool> enabler;
+        form.controlPanelEnabler = [&](bool on) { enabler.push_back(on); };
+        auto fake = std::make_unique<FakeLibrary>();
+        FakeLibrary* dialog = fake.get();
+        auto previous = reslib::install(std::move(fake));
+
+        QTest::mouseDClick(form.Degit[5], Qt::LeftButton, {}, QPoint(10, 10));
+
+        QCOMPARE(dialog->calls, 0);
+        QVERIFY(enabler.empty());
+        reslib::install(std::move(previous));
+    }
+
+    void formInfoRoundTrip() {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.move(37, 51);
+        QTRY_COMPARE(form.pos(), QPoint(37, 51));
+        const FormInfo info = form.GetFormInfo();
+        QCOMPARE(info.Left, 555);
+        QCOMPARE(info.Top, 765);
+        form.move(300, 200);
+        QTRY_COMPARE(form.pos(), QPoint(300, 200));
+        form.SetFormInfo(info);
+        QTRY_COMPARE(form.pos(), QPoint(37, 51));
+        form.SetFormInfo({22, 38});
+        QTRY_COMPARE(form.pos(), QPoint(1, 3));
+    }
+
+    void labelStylesOnThePanel() {
+        Form1 form;
+        form.SeirikenNumSet(5, 0);
+        QCOMPARE(form.lblSeiriNum[1]->text(), QStringLiteral("無 券"));
+        QCOMPARE(form.lblSeiriNum[1]->FontName(), fonts::pGothic);
+        QCOMPARE(form.lblSeiriNum[2]->text(), QStringLiteral("２"));
+        QCOMPARE(form.lblSeiriNum[16]->text(), QStringLiteral("１６"));
+        for (int i = 2; i <= 16; ++i)
+            QCOMPARE(form.lblSeiriNum[size_t(i)]->FontName(), fonts::ticketDigits);
+
+        form.SeirikenNumSet(0, 0);
+        QCOMPARE(form.lblSeiriNum[1]->text(), QStringLiteral("１"));
+        QCOMPARE(form.lblSeiriNum[1]->FontName(), fonts::ticketDigits);
+        QCOMPARE(form.lblSeiriNum[1]->font().pointSizeF(), 12.75);
+        QVERIFY(form.lblSeiriNum[1]->font().bold());
+
+        form.SeirikenNumSet(3, 1);
+        form.SeirikenNumSet(-1, 0);
+        QCOMPARE(form.lblSeiriNum[1]->text(), QStringLiteral("な し"));
+        QCOMPARE(form.lblSeiriNum[1]->FontName(), fonts::ticketDigits);
+        QCOMPARE(form.lblSeiriNum[2]->text(), QStringLiteral("０２"));
+
+        form.SeirikenNumSet(12, 0);
+        QCOMPARE(form.lblSeiriNum[1]->text(), QString());
+        QCOMPARE(form.lblSeiriNum[1]->FontName(), fonts::pGothic);
+        QCOMPARE(form.lblSeiriNum[2]->text(), QStringLiteral("０２"));
+        QCOMPARE(form.lblSeiriNum[0]->text(), QStringLiteral("０"));
+    }
+
+    void labelStyleErrorBox() {
+        Form1 form;
+        delete form.lblSeiriNum[7].data();
+        ModalCloser closer;
+        form.SeirikenNumSet(0, 0);
+        QCOMPARE(closer.seen.size(), size_t(1));
+        QCOMPARE(closer.seen[0].title, QStringLiteral("エラー！"));
+        QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
+        const QStringList lines = closer.seen[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[0], QStringLiteral("エラーです！"));
+        QCOMPARE(lines[1], QString());
+        QCOMPARE(lines[2], QStringLiteral("コード：91"));
+        QVERIFY(lines[4].startsWith(QStringLiteral("内容：")));
+        QVERIFY(lines[4].size() > 3);
+        QCOMPARE(lines[6], QStringLiteral("モジュール：IniIO-SeirikenNumSet( )"));
+        // Labels before the missing one were written, those after it not.
+        QCOMPARE(form.lblSeiriNum[6]->text(), QStringLiteral("６"));
+        QCOMPARE(form.lblSeiriNum[9]->text(), QStringLiteral("１１"));
+        QCOMPARE(form.lblSeiriNum[16]->text(), QStringLiteral("１８"));
+    }
+
+    void clockTick() {
+        Form1 form;
+        form.TimeDegit[0]->setValue(DigitValue());
+        form.TimeDegit[1]->setValue(DigitValue());
+        const QTime before = QTime::currentTime();
+        form.Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(form.TimeDegit[1]->Value().isNumber(), 3000);
+        const QTime after = QTime::currentTime();
+        const DigitValue hour = form.TimeDegit[0]->Value();
+        const DigitValue minute = form.TimeDegit[1]->Value();
+        QVERIFY(hour.isNumber());
+        QVERIFY(hour.number() == before.hour() || hour.number() == after.hour());
+        QVERIFY(minute.number() == before.minute() || minute.number() == after.minute());
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
