@@ -135,6 +135,10 @@ frmOption::frmOption(Form1& displayPanel, std::function<BacklightPanel&()> contr
     setFont(fonts::font(fonts::pGothic, 9));
     QPalette background = palette();
     background.setColor(QPalette::Window, toQColor(0xC0C0C0));
+    background.setColor(QPalette::Button, toQColor(0xC0C0C0));
+    // Disabled text in the grey of the classic face, readable on it.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        background.setColor(QPalette::Disabled, role, toQColor(0x808080));
     setPalette(background);
     setAutoFillBackground(true);
 
@@ -156,7 +160,6 @@ frmOption::frmOption(Form1& displayPanel, std::function<BacklightPanel&()> contr
         tab->setObjectName(QStringLiteral("Option1(%1)").arg(k));
         tab->setGeometry(6, tabY[k], 83, 55);
         tab->setCheckable(true);
-        tab->setAutoExclusive(true);
         tab->setAutoDefault(false);
         tab->setAccessibleName(tabCaptions[k]);
         auto* caption = new QLabel(tabLines(tabCaptions[k]), tab);
@@ -174,6 +177,7 @@ frmOption::frmOption(Form1& displayPanel, std::function<BacklightPanel&()> contr
         page->setGeometry(97, 5, 533, 333);
         Frame1[k] = page;
     }
+    exclusive({Option1[0], Option1[1], Option1[2], Option1[3], Option1[4], Option1[5]});
     buildPage0(Frame1[0]);
     buildPage1(Frame1[1]);
     buildPage2(Frame1[2]);
@@ -290,12 +294,15 @@ void frmOption::connectRules()
             if (!file.isEmpty())
                 page1.txtSelectPanel[k]->setText(file);
         });
-    for (int k = 0; k < 11; ++k)
+    for (int k = 0; k < 11; ++k) {
+        if (!page4.cmdSelectSound[k])
+            continue;
         connect(page4.cmdSelectSound[k], &QPushButton::clicked, this, [this, k] {
             const QString file = chooseFile(optiontexts::soundFilter(), QStringLiteral("サウンドの選択"));
             if (!file.isEmpty())
                 page4.txtSelectSound[k]->setText(file);
         });
+    }
     connect(page5.Command1, &QPushButton::clicked, this, &frmOption::choosePlugin);
     connect(page5.Command11, &QPushButton::clicked, this, [this] {
         page5.txtSeiriPlgDir->clear();

@@ -8,11 +8,13 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 class BacklightPanel;
 class ColorButton;
 class Form1;
 class M_Degit;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -164,6 +166,7 @@ private:
     void buildPage3(QGroupBox* page);
     void buildPage4(QGroupBox* page);
     void buildPage5(QGroupBox* page);
+    void exclusive(std::initializer_list<QAbstractButton*> buttons);
     void Form_Load();
     void connectRules();
 

@@ -7,6 +7,7 @@
 #include <options/wrapradiobutton.h>
 #include <widgets/m_degit.h>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -83,6 +84,23 @@ QComboBox* list(const QString& name, QWidget* parent)
     return combo;
 }
 
+QVBoxLayout* pageLayout(QGroupBox* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 4, 8, 6);
+    layout->setSpacing(4);
+    return layout;
+}
+
+template <class Layout>
+Layout* frameLayout(QWidget* frame)
+{
+    auto* layout = new Layout(frame);
+    layout->setContentsMargins(8, 2, 8, 4);
+    layout->setSpacing(3);
+    return layout;
+}
+
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretch = false)
 {
     auto* layout = new QHBoxLayout;
@@ -98,9 +116,18 @@ const QString soundTitle = QStringLiteral("サウンドの選択");
 
 } // namespace
 
+// Option buttons exclude each other only within their own group: Qt's
+// automatic exclusivity would also take in the buttons of nested frames.
+void frmOption::exclusive(std::initializer_list<QAbstractButton*> buttons)
+{
+    auto* group = new QButtonGroup(this);
+    for (QAbstractButton* b : buttons)
+        group->addButton(b);
+}
+
 void frmOption::buildPage0(QGroupBox* page)
 {
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = pageLayout(page);
     const QString labels[2] = {QStringLiteral("運賃データ(*.hy3)のあるフォルダー："),
                                QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー：")};
     const QString opens[2] = {QStringLiteral("上記運賃データの場所をエクスプローラで開く"),
@@ -126,7 +153,7 @@ void frmOption::buildPage0(QGroupBox* page)
 void frmOption::buildPage1(QGroupBox* page)
 {
     auto& p = page1;
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = pageLayout(page);
     auto* columns = new QHBoxLayout;
     layout->addLayout(columns, 1);
 
@@ -139,7 +166,7 @@ void frmOption::buildPage1(QGroupBox* page)
 
     p.Frame3 = named(new QGroupBox(page), QStringLiteral("Frame3"));
     left->addWidget(p.Frame3, 1);
-    auto* frame3 = new QVBoxLayout(p.Frame3);
+    auto* frame3 = frameLayout<QVBoxLayout>(p.Frame3);
     p.Label15 = named(wrapLabel(QStringLiteral("※ユーザーパネルに直接番号をデザインしている場合には"
                                                "上記チェックをOFFにしてください。"),
                                 p.Frame3),
@@ -175,10 +202,11 @@ void frmOption::buildPage1(QGroupBox* page)
 
     p.Frame4 = named(new QGroupBox(QStringLiteral("本体パネル"), page), QStringLiteral("Frame4"));
     columns->addWidget(p.Frame4, 1);
-    auto* frame4 = new QVBoxLayout(p.Frame4);
+    auto* frame4 = frameLayout<QVBoxLayout>(p.Frame4);
     p.Option3[0] = named(new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), p.Frame4),
                          nameOf("Option3", 0));
     p.Option3[1] = named(new QRadioButton(QStringLiteral("個別に設定する"), p.Frame4), nameOf("Option3", 1));
+    exclusive({p.Option3[0], p.Option3[1]});
     p.Option3[0]->setChecked(true);
     frame4->addWidget(p.Option3[0]);
     frame4->addWidget(p.Option3[1]);
@@ -197,6 +225,7 @@ void frmOption::buildPage1(QGroupBox* page)
             named(new QRadioButton(QStringLiteral("内蔵"), frame), nameOf("Option3", builtIn[k]));
         p.Option3[user[k]] =
             named(new QRadioButton(QStringLiteral("ユーザーパネル"), frame), nameOf("Option3", user[k]));
+        exclusive({p.Option3[builtIn[k]], p.Option3[user[k]]});
         p.Option3[builtIn[k]]->setChecked(true);
         v->addLayout(row({p.Option3[builtIn[k]], p.Option3[user[k]]}, true));
         p.txtSelectPanel[k] = named(new QLineEdit(frame), nameOf("txtSelectPanel", k));
@@ -221,38 +250,42 @@ void frmOption::buildPage1(QGroupBox* page)
                                   p.Label12),
                         nameOf("Label5", 1));
     stripLayout->addWidget(p.Label5[1]);
-    layout->addWidget(p.Label12);
+    // The warning closes the page under the ticket-number settings, leaving the
+    // full height to the three picture frames beside it.
+    left->addWidget(p.Label12);
 }
 
 void frmOption::buildPage2(QGroupBox* page)
 {
     auto& p = page2;
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = pageLayout(page);
 
     p.Frame5[0] = named(
         new QGroupBox(QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"), page),
         nameOf("Frame5", 0));
     layout->addWidget(p.Frame5[0]);
-    auto* colours = new QHBoxLayout(p.Frame5[0]);
+    auto* colours = frameLayout<QGridLayout>(p.Frame5[0]);
     const QString colourLabels[3] = {QStringLiteral("背景色："), QStringLiteral("未発光時の文字色："),
                                      QStringLiteral("発光時の文字色：")};
     const WinColor colourDefaults[3] = {0x808080, 0x969696, 0x72D2F8};
     for (int k = 0; k < 3; ++k) {
         p.Command8[k] = colorButton(nameOf("Command8", k), colourDefaults[k], p.Frame5[0]);
-        colours->addWidget(labelFor(colourLabels[k], p.Command8[k], p.Frame5[0]));
-        colours->addWidget(p.Command8[k]);
-        colours->addSpacing(10);
+        colours->addWidget(labelFor(colourLabels[k], p.Command8[k], p.Frame5[0]), k, 0);
+        colours->addWidget(p.Command8[k], k, 1);
     }
-    colours->addStretch(1);
+    colours->setColumnMinimumWidth(2, 40);
     p.M_Degit1 = named(new M_Degit(p.Frame5[0]), QStringLiteral("M_Degit1"));
     p.M_Degit1->setValue(DigitValue(QStringLiteral("123")));
     p.M_Degit1->setUserSet(false);
-    colours->addWidget(labelFor(QStringLiteral("プレビュー"), p.M_Degit1, p.Frame5[0]));
-    colours->addWidget(p.M_Degit1);
+    auto* preview = new QVBoxLayout;
+    preview->addWidget(labelFor(QStringLiteral("プレビュー"), p.M_Degit1, p.Frame5[0]));
+    preview->addWidget(p.M_Degit1);
+    colours->addLayout(preview, 0, 3, 3, 1, Qt::AlignVCenter);
+    colours->setColumnStretch(4, 1);
 
     p.Frame5[1] = named(new QGroupBox(QStringLiteral("情報用数字の設定"), page), nameOf("Frame5", 1));
     layout->addWidget(p.Frame5[1]);
-    auto* info = new QVBoxLayout(p.Frame5[1]);
+    auto* info = frameLayout<QVBoxLayout>(p.Frame5[1]);
     info->setSpacing(6);
     // Each sentence: its check box, then the lists in the gaps, each list named
     // after the words that follow it.
@@ -288,7 +321,7 @@ void frmOption::buildPage2(QGroupBox* page)
         }
         p.Check3[s.check]->setAccessibleDescription(sentence);
         if (s.check == 0) {
-            line->addSpacing(16);
+            line->addSpacing(8);
             p.Check3[4] = named(new QCheckBox(QStringLiteral("0から数える"), p.Frame5[1]),
                                 nameOf("Check3", 4));
             line->addWidget(p.Check3[4]);
@@ -311,12 +344,12 @@ void frmOption::buildPage2(QGroupBox* page)
 void frmOption::buildPage3(QGroupBox* page)
 {
     auto& p = page3;
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = pageLayout(page);
     const QString bold = QStringLiteral("太字（表示の不具合はサポート対象外）");
 
     p.Frame11 = named(new QGroupBox(QStringLiteral("停名部分の設定"), page), QStringLiteral("Frame11"));
     layout->addWidget(p.Frame11);
-    auto* name = new QGridLayout(p.Frame11);
+    auto* name = frameLayout<QGridLayout>(p.Frame11);
     p.Command9[0] = colorButton(nameOf("Command9", 0), 0x808080, p.Frame11);
     p.Command9[1] = colorButton(nameOf("Command9", 1), 0x00FFFF, p.Frame11);
     auto* colours = new QHBoxLayout;
@@ -337,7 +370,7 @@ void frmOption::buildPage3(QGroupBox* page)
     p.Frame12 = named(new QGroupBox(QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"), page),
                       QStringLiteral("Frame12"));
     layout->addWidget(p.Frame12);
-    auto* prefix = new QGridLayout(p.Frame12);
+    auto* prefix = frameLayout<QGridLayout>(p.Frame12);
     p.Combo6 = list(QStringLiteral("Combo6"), p.Frame12);
     prefix->addWidget(labelFor(QStringLiteral("「次は」表示オプション："), p.Combo6, p.Frame12), 0, 0);
     prefix->addLayout(row({p.Combo6}, true), 0, 1);
@@ -368,7 +401,7 @@ void frmOption::buildPage3(QGroupBox* page)
 void frmOption::buildPage4(QGroupBox* page)
 {
     auto& p = page4;
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = pageLayout(page);
     layout->setSpacing(4);
 
     const auto soundBox = [&](int k, QWidget* parent) {
@@ -392,9 +425,9 @@ void frmOption::buildPage4(QGroupBox* page)
     p.Option5[0] = button(QStringLiteral("放送前のサウンド..."), nameOf("Option5", 0), page);
     for (QPushButton* b : {p.Option5[1], p.Option5[0]}) {
         b->setCheckable(true);
-        b->setAutoExclusive(true);
         b->setMinimumWidth(170);
     }
+    exclusive({p.Option5[1], p.Option5[0]});
     p.Option5[1]->setChecked(true);
     layout->addLayout(row({p.Option5[1], p.Option5[0]}, true));
 
@@ -406,18 +439,18 @@ void frmOption::buildPage4(QGroupBox* page)
         frame->setFrameShape(QFrame::StyledPanel);
         frame->setAccessibleName(caption);
         auto* v = new QVBoxLayout(frame);
-        v->setContentsMargins(8, 4, 8, 4);
-        v->setSpacing(3);
+        v->setContentsMargins(6, 2, 6, 2);
+        v->setSpacing(2);
         v->addWidget(named(wrapLabel(caption, frame), nameOf("Frame2", k) + QStringLiteral(".caption")));
         p.Frame2[k] = frame;
         stack->addWidget(frame, 0, 0);
         return v;
     };
-    const auto playFrame = [](const QString& name, QWidget* parent, std::array<QRadioButton*, 2>& options,
+    const auto playFrame = [this](const QString& name, QWidget* parent, std::array<QRadioButton*, 2>& options,
                               const QString& sync, const QString& async) {
         auto* frame = named(new QGroupBox(QStringLiteral("再生方法"), parent), name);
         auto* v = new QVBoxLayout(frame);
-        v->setContentsMargins(8, 0, 8, 2);
+        v->setContentsMargins(8, 0, 8, 1);
         v->setSpacing(0);
         options[0] = named(new QRadioButton(sync, frame), name == QStringLiteral("Frame8")
                                                                 ? nameOf("Option6", 0)
@@ -425,6 +458,7 @@ void frmOption::buildPage4(QGroupBox* page)
         options[1] = named(new QRadioButton(async, frame), name == QStringLiteral("Frame8")
                                                                  ? nameOf("Option6", 1)
                                                                  : nameOf("Option7", 1));
+        exclusive({options[0], options[1]});
         v->addWidget(options[0]);
         v->addWidget(options[1]);
         return frame;
@@ -455,7 +489,6 @@ void frmOption::buildPage4(QGroupBox* page)
         p.Option6[1]->setChecked(true);
         v->addWidget(p.Frame8);
         p.Option2[0] = named(new QRadioButton(always, frame), nameOf("Option2", 0));
-        p.Option2[0]->setChecked(true);
         soundBox(7, frame);
         p.txtSelectSound[7]->setAccessibleName(always);
         v->addLayout(row({p.Option2[0], p.txtSelectSound[7], p.cmdSelectSound[7]}));
@@ -464,6 +497,8 @@ void frmOption::buildPage4(QGroupBox* page)
                                                                 "内容が1～3以外の場合はサウンドは鳴りません）"),
                                                  frame),
                              nameOf("Option2", 1));
+        exclusive({p.Option2[0], p.Option2[1]});
+        p.Option2[0]->setChecked(true);
         v->addWidget(p.Option2[1]);
         auto* sentence = new QHBoxLayout;
         sentence->setContentsMargins(22, 0, 0, 0);
@@ -491,7 +526,6 @@ void frmOption::buildPage4(QGroupBox* page)
         p.Option7[0]->setChecked(true);
         v->addWidget(p.Frame9);
         p.Option2[2] = named(new QRadioButton(always, frame), nameOf("Option2", 2));
-        p.Option2[2]->setChecked(true);
         soundBox(3, frame);
         p.txtSelectSound[3]->setAccessibleName(always);
         v->addLayout(row({p.Option2[2], p.txtSelectSound[3], p.cmdSelectSound[3]}));
@@ -500,6 +534,8 @@ void frmOption::buildPage4(QGroupBox* page)
                                                                 "1～3以外の場合はサウンドは鳴りません）"),
                                                  frame),
                              nameOf("Option2", 3));
+        exclusive({p.Option2[2], p.Option2[3]});
+        p.Option2[2]->setChecked(true);
         v->addWidget(p.Option2[3]);
         v->addLayout(flagSounds(4, frame));
         v->addStretch(1);
@@ -516,14 +552,14 @@ void frmOption::buildPage4(QGroupBox* page)
 void frmOption::buildPage5(QGroupBox* page)
 {
     auto& p = page5;
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = pageLayout(page);
     p.chkUseSeiriPrev = named(new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), page),
                               QStringLiteral("chkUseSeiriPrev"));
     layout->addWidget(p.chkUseSeiriPrev);
 
     p.Frame10 = named(new QGroupBox(QStringLiteral("整理券プラグイン設定"), page), QStringLiteral("Frame10"));
     layout->addWidget(p.Frame10);
-    auto* plugin = new QVBoxLayout(p.Frame10);
+    auto* plugin = frameLayout<QVBoxLayout>(p.Frame10);
     plugin->setSpacing(3);
     p.txtSeiriPlgDir = named(new QLineEdit(p.Frame10), QStringLiteral("txtSeiriPlgDir"));
     p.Label2 = named(wrapLabel(QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、"
@@ -552,20 +588,19 @@ void frmOption::buildPage5(QGroupBox* page)
     lists->addWidget(labelFor(QStringLiteral("上記プラグインの特記事項："), p.txtPlginComment, p.Frame10), 0, 1);
     lists->addWidget(p.List1, 1, 0);
     lists->addWidget(p.txtPlginComment, 1, 1);
-    p.List1->setFixedHeight(86);
-    p.txtPlginComment->setFixedHeight(86);
+    p.List1->setFixedHeight(66);
+    p.txtPlginComment->setFixedHeight(66);
     plugin->addLayout(lists);
 
     p.Frame7 = named(new QGroupBox(QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
                                    page),
                      QStringLiteral("Frame7"));
     layout->addWidget(p.Frame7);
-    auto* date = new QVBoxLayout(p.Frame7);
+    auto* date = frameLayout<QVBoxLayout>(p.Frame7);
     date->setSpacing(2);
     p.Option4[0] = named(new QRadioButton(QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
                                           p.Frame7),
                          nameOf("Option4", 0));
-    p.Option4[0]->setChecked(true);
     p.Option4[1] = named(new QRadioButton(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), p.Frame7),
                          nameOf("Option4", 1));
     p.Label14 = named(wrapLabel(QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても"
@@ -574,6 +609,8 @@ void frmOption::buildPage5(QGroupBox* page)
                       QStringLiteral("Label14"));
     p.Label14->setContentsMargins(22, 0, 0, 0);
     p.Option4[2] = named(new QRadioButton(QStringLiteral("右記の日付に固定"), p.Frame7), nameOf("Option4", 2));
+    exclusive({p.Option4[0], p.Option4[1], p.Option4[2]});
+    p.Option4[0]->setChecked(true);
     p.Label10 = named(new QLabel(p.Frame7), QStringLiteral("Label10"));
     p.Label10->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     p.Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
