@@ -29,6 +29,7 @@ Application::Application() : m_translator(std::make_unique<QTranslator>())
         QCoreApplication::installTranslator(m_translator.get());
     fonts::installSubstitutions();
     reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
+    QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();
 }
 
@@ -96,9 +97,9 @@ void Application::InitDefaults()
     dialog.page1.Command5[1]->setColor(0x00C000);
     dialog.page1.Command5[2]->setColor(0x00C000);
 
-    const QImage builtIn(QStringLiteral(":/panel.png"));
-    m_form1->imgRes = {builtIn, builtIn, builtIn};
-    m_form1->setBackgroundPicture(builtIn);
+    m_form1->setBackgroundPicture(m_form1->imgRes[0]);
+    m_form1->imgRes[1] = m_form1->imgRes[0];
+    m_form1->imgRes[2] = m_form1->imgRes[0];
 
     dialog.SetProp();
 }
