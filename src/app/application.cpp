@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
@@ -48,10 +48,9 @@ frmCtl& Application::controlPanel()
     if (!m_ctl) {
         m_ctl = std::make_unique<frmCtl>(*m_form1, options());
         connect(m_ctl.get(), &frmCtl::closeRequested, this, &Application::confirmShutdown);
-        options().setTicketPreviewHooks([this]() { return m_ctl->Combo1; },
-                                        [this](const QSize& size) {
-                                            m_ctl->picSeirikenPrev->resize(size);
-                                        });
+        options().setTicketPreviewHooks(
+            [this]() { return m_ctl->Combo1; },
+            [this](const QSize& size) { m_ctl->picSeirikenPrev->resize(size); });
         m_form1->controlPanelEnabler = [this](bool enabled) { m_ctl->setEnabled(enabled); };
     }
     return *m_ctl;
@@ -106,9 +105,9 @@ void Application::InitDefaults()
 
 void Application::confirmShutdown()
 {
-    const auto answer = msgbox::show(&controlPanel(), QStringLiteral("ミナトボードを終了しますか？"),
-                                     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                                     QStringLiteral("ミナトボードの終了確認"));
+    const auto answer = msgbox::show(
+        &controlPanel(), QStringLiteral("ミナトボードを終了しますか？"), QMessageBox::Question,
+        QMessageBox::Yes | QMessageBox::No, QStringLiteral("ミナトボードの終了確認"));
     if (answer != QMessageBox::Yes)
         return;
     m_form1->ChimeiCtl->SetChimei(QString());

@@ -54,7 +54,8 @@ void setColors(QWidget* w, WinColor background, std::optional<WinColor> text = s
         p.setColor(role, toQColor(background));
     if (text) {
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
                 p.setColor(group, role, toQColor(*text));
         }
     }
@@ -79,7 +80,8 @@ void setTextColor(QWidget* w, WinColor text)
 {
     QPalette p = w->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             p.setColor(group, role, toQColor(text));
     }
     w->setPalette(p);
@@ -128,8 +130,8 @@ constexpr WinColor valueOrange = 0x80C0FF;
 } // namespace
 
 frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_form1(displayPanel), m_options(options)
 {
     buildWindow();
@@ -153,7 +155,8 @@ void frmCtl::buildWindow()
     Frame1[0] = makeFrame(this, QStringLiteral("Frame1(0)"), {2, -4, 133, 175});
     Frame1[1] = makeFrame(this, QStringLiteral("Frame1(1)"), {2, -4, 133, 175});
 
-    Check1 = makeButton(this, QStringLiteral("Check1"), QStringLiteral("表示消去"), {142, 5, 85, 25});
+    Check1 =
+        makeButton(this, QStringLiteral("Check1"), QStringLiteral("表示消去"), {142, 5, 85, 25});
     Check1->setCheckable(true);
     Check1->setEnabled(false);
 
@@ -180,8 +183,8 @@ void frmCtl::buildWindow()
                              {44, 15, 38, 46});
     setColors(cmdTapeBack, 0x00C000, black);
     setColors(cmdTapeNext, 0x00C000, black);
-    cmdTapeStop = makeButton(grpM_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"),
-                             {5, 62, 39, 20});
+    cmdTapeStop =
+        makeButton(grpM_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"), {5, 62, 39, 20});
     cmdTapeStop->setAccessibleName(QStringLiteral("■ 停止"));
     cmdTapeSet = makeButton(grpM_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"),
                             {44, 62, 38, 20});
@@ -198,8 +201,9 @@ void frmCtl::buildWindow()
         WinColor color;
     } backlights[3] = {{u"OFF", 5, black}, {u"ON1", 41, 0x0000FF}, {u"ON2", 76, 0xFF0000}};
     for (int i = 0; i < 3; ++i) {
-        auto* b = makeButton(Frame2, QStringLiteral("Option4(%1)").arg(i),
-                             QString::fromUtf16(backlights[i].caption), {backlights[i].x, 22, 34, 22});
+        auto* b =
+            makeButton(Frame2, QStringLiteral("Option4(%1)").arg(i),
+                       QString::fromUtf16(backlights[i].caption), {backlights[i].x, 22, 34, 22});
         b->setCheckable(true);
         b->setAutoExclusive(true);
         setTextColor(b, backlights[i].color);
@@ -246,8 +250,10 @@ void frmCtl::buildWindow()
     Check2->setGeometry(7, 75, 101, 18);
     setColors(Check2, 0x800000, 0xC0FFFF);
 
-    Command4 = makeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."), {230, 150, 56, 20});
-    Command8 = makeButton(this, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), {286, 150, 58, 20});
+    Command4 =
+        makeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."), {230, 150, 56, 20});
+    Command8 =
+        makeButton(this, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), {286, 150, 58, 20});
 
     Check4 = makeButton(this, QStringLiteral("Check4"), QStringLiteral(">>"), {329, 3, 22, 20});
     Check4->setCheckable(true);
@@ -275,12 +281,13 @@ void frmCtl::buildWindow()
 void frmCtl::buildListFrame()
 {
     QFrame* frame = Frame1[0];
-    Label5 = makeLabel(frame, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25},
-                       white, Qt::AlignCenter);
+    Label5 = makeLabel(frame, QStringLiteral("Label5"), QStringLiteral("系統設定"),
+                       {15, 17, 102, 25}, white, Qt::AlignCenter);
     Label5->setFont(fonts::font(fonts::pGothic, 14.25));
     Label6 = makeLabel(frame, QStringLiteral("Label6"), QStringLiteral("系　統"), {16, 47, 47, 16},
                        white, Qt::AlignCenter);
-    Label7 = makeLabel(frame, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, white);
+    Label7 =
+        makeLabel(frame, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, white);
 
     const QFont digitFont = fonts::font(fonts::gothic, 12.75);
     for (int i = 0; i < 5; ++i) {
@@ -386,7 +393,8 @@ void frmCtl::Option4_Click(qint16 index)
 {
     const frmOption::Page1& page = m_options.page1;
     // The user picture of each state and its choice, OFF, ON1, ON2.
-    const std::array<QRadioButton*, 3> userChoice = {page.Option3[6], page.Option3[2], page.Option3[5]};
+    const std::array<QRadioButton*, 3> userChoice = {page.Option3[6], page.Option3[2],
+                                                     page.Option3[5]};
     const int state = qBound(0, int(index), 2);
     BacklightOptions options;
     options.ticketColor = page.Command5[size_t(state)]->color();
@@ -398,8 +406,10 @@ void frmCtl::Option4_Click(qint16 index)
 void frmCtl::connectControls()
 {
     for (int i = 0; i < 2; ++i) {
-        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i]() { Command1_Click(i); });
-        connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i]() { Command2_Click(i); });
+        connect(Command1[size_t(i)], &QPushButton::clicked, this,
+                [this, i]() { Command1_Click(i); });
+        connect(Command2[size_t(i)], &QPushButton::clicked, this,
+                [this, i]() { Command2_Click(i); });
         connect(HScroll1[size_t(i)], &QScrollBar::valueChanged, this, &frmCtl::HScroll1_Change);
         Frame1[size_t(i)]->installEventFilter(this);
     }
@@ -481,8 +491,8 @@ void frmCtl::Command1_Click(int index)
     Check1->setEnabled(true);
 
     const frmOption::Page5& ticket = m_options.page5;
-    const auto source = ticket.Option4[2]->isChecked() ? ticketdate::Source::Fixed
-                                                       : ticketdate::Source::PrintDate;
+    const auto source =
+        ticket.Option4[2]->isChecked() ? ticketdate::Source::Fixed : ticketdate::Source::PrintDate;
     SeirikenDate = ticketdate::atRouteSet(source, ticket.Label10->text(), QDate::currentDate());
     chimei.setTsugiwaMode(SavedTsugiwaMode);
     DispData(m_data.DataPos() + 1);
@@ -536,8 +546,8 @@ void frmCtl::DispData(int n)
     const auto source = ticket.Option4[0]->isChecked()   ? ticketdate::Source::PrintDate
                         : ticket.Option4[1]->isChecked() ? ticketdate::Source::RouteSetDate
                                                          : ticketdate::Source::Fixed;
-    const QString date = ticketdate::forDisplay(source, SeirikenDate, ticket.Label10->text(),
-                                                QDate::currentDate());
+    const QString date =
+        ticketdate::forDisplay(source, SeirikenDate, ticket.Label10->text(), QDate::currentDate());
 
     QImage preview(picSeirikenPrev->size(), QImage::Format_RGB32);
     preview.fill(Qt::white);
@@ -581,8 +591,8 @@ void frmCtl::Check1_Click()
             w->setEnabled(false);
         return;
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame1[0], Frame1[1], Command2[0],
-                                                      Command2[1], Frame6})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Frame1[0], Frame1[1], Command2[0], Command2[1], Frame6})
         w->setEnabled(true);
     if (m_form1.TimeDegit[0]->isVisible())
         m_form1.Timer1->start();

@@ -24,8 +24,7 @@ IconvHandle openConverter(const char* to, const char* from)
 // appends a replacement and returns how many input bytes to skip, or -1 to
 // give up. Returns false when anything was replaced or the converter is missing.
 template <typename OnBad>
-bool convert(const char* to, const char* from, const QByteArray& in, QByteArray& out,
-             OnBad onBad)
+bool convert(const char* to, const char* from, const QByteArray& in, QByteArray& out, OnBad onBad)
 {
     out.clear();
     IconvHandle cd = openConverter(to, from);
@@ -104,8 +103,8 @@ QByteArray encodeLossy(const QString& text, bool* ok)
 std::optional<QString> decode(const QByteArray& bytes)
 {
     QByteArray out;
-    bool clean = convert("UTF-8", "CP932", bytes, out,
-                         [](QByteArray&, const char*, size_t) { return -1; });
+    bool clean =
+        convert("UTF-8", "CP932", bytes, out, [](QByteArray&, const char*, size_t) { return -1; });
     if (!clean)
         return std::nullopt;
     return QString::fromUtf8(out);

@@ -45,9 +45,9 @@ QByteArray DesktopResourceLibrary::Rb3FileDlg(QWidget* owner, qint32, const QByt
                                               const QByteArray& initialPath,
                                               const QByteArray& title)
 {
-    const QString path = pickers::chooseFile(owner, pickers::fileDialogFilters(filter),
-                                             cp932::decodeLossy(initialPath),
-                                             cp932::decodeLossy(title));
+    const QString path =
+        pickers::chooseFile(owner, pickers::fileDialogFilters(filter),
+                            cp932::decodeLossy(initialPath), cp932::decodeLossy(title));
     return cp932::encodeLossy(path);
 }
 

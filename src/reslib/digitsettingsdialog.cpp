@@ -56,9 +56,9 @@ qint32 runDigitSettingsDialog(QWidget* owner, qint16 keta, qint16& zeroMode, qin
         picture->setAccessibleName(QStringLiteral("プレビュー"));
         picture->setFixedSize(previewSize);
         const auto redraw = [=] {
-            picture->setPixmap(QPixmap::fromImage(
-                preview(keta, qint16(zero->currentIndex()), qint16(shiftBox->value()),
-                        qint16(fillBox->value()), previewSize)));
+            picture->setPixmap(QPixmap::fromImage(preview(keta, qint16(zero->currentIndex()),
+                                                          qint16(shiftBox->value()),
+                                                          qint16(fillBox->value()), previewSize)));
         };
         redraw();
         QObject::connect(zero, &QComboBox::currentIndexChanged, picture, redraw);

@@ -20,7 +20,8 @@ QStringList fileDialogFilters(const QByteArray& pairs)
         if (parts[i].isEmpty() || parts[i + 1].isEmpty())
             break;
         QString description = cp932::decodeLossy(parts[i]);
-        QString patterns = cp932::decodeLossy(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString patterns =
+            cp932::decodeLossy(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
         filters << QStringLiteral("%1 (%2)").arg(description, patterns);
     }
     return filters;
@@ -46,7 +47,8 @@ qint32 chooseColor(QWidget* owner, WinColor& color, CustColorTable& custColors)
 QString chooseFile(QWidget* owner, const QStringList& filters, const QString& initialPath,
                    const QString& title)
 {
-    return QFileDialog::getOpenFileName(owner, title, initialPath, filters.join(QStringLiteral(";;")));
+    return QFileDialog::getOpenFileName(owner, title, initialPath,
+                                        filters.join(QStringLiteral(";;")));
 }
 
 QString chooseFolder(QWidget* owner, const QString& prompt)

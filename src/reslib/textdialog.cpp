@@ -12,8 +12,8 @@ void showTextDialog(QWidget* owner, const QString& text)
     QDialog dialog(owner);
     dialog.setWindowTitle(appTitle);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(),
-                             &dialog);
+    auto* label = new QLabel(
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), &dialog);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     layout->addWidget(label);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);

@@ -163,7 +163,8 @@ private Q_SLOTS:
         empty.answerNext();
         pressKeys({10, 8});
         QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
-        QCOMPARE(empty.text, QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
+        QCOMPARE(empty.text,
+                 QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
 
         MessageBoxWatcher missing;
         missing.answerNext();
@@ -321,7 +322,8 @@ private:
     void pressKeys(std::initializer_list<int> keys)
     {
         for (int key : keys)
-            QTest::mouseClick(ctl().CommandButton1[size_t(key)], Qt::LeftButton, {}, QPoint(15, 13));
+            QTest::mouseClick(ctl().CommandButton1[size_t(key)], Qt::LeftButton, {},
+                              QPoint(15, 13));
     }
 
     // How many sounds were opened on the alias with `suffix`.

@@ -16,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 
-
 class StartupTest : public QObject {
     Q_OBJECT
 

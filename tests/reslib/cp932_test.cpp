@@ -12,7 +12,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("ascii") << QStringLiteral("A1 ") << QByteArray("A1 ");
         QTest::newRow("kanji") << QStringLiteral("駅") << QByteArray("\x89\x77");
-        QTest::newRow("half-width kana") << QStringLiteral("ｽｸﾛｰﾙ") << QByteArray("\xBD\xB8\xDB\xB0\xD9");
+        QTest::newRow("half-width kana")
+            << QStringLiteral("ｽｸﾛｰﾙ") << QByteArray("\xBD\xB8\xDB\xB0\xD9");
         QTest::newRow("circled one") << QStringLiteral("①") << QByteArray("\x87\x40");
         QTest::newRow("full-width tilde") << QStringLiteral("～") << QByteArray("\x81\x60");
         QTest::newRow("full-width backslash") << QStringLiteral("＼") << QByteArray("\x81\x5F");

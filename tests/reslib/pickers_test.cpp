@@ -11,7 +11,8 @@ private Q_SLOTS:
     void filtersFromNulSeparatedPairs()
     {
         QByteArray pairs;
-        for (const char16_t* part : {u"ビットマップ(*.bmp)", u"*.bmp", u"GIF画像(*.gif)", u"*.gif"}) {
+        for (const char16_t* part :
+             {u"ビットマップ(*.bmp)", u"*.bmp", u"GIF画像(*.gif)", u"*.gif"}) {
             pairs += cp932::encodeLossy(QString::fromUtf16(part));
             pairs += '\0';
         }
