@@ -103,7 +103,6 @@ void ChimeiCtl_C2::SetChimei(const QString& strText)
     // The new name ends whatever scroll was running; its own starts below.
     m_stopScroll = true;
     endScroll();
-    m_stripLeft = 0;
 
     ResourceLibrary& lib = reslib::library();
     const QByteArray bytes = cp932::encodeLossy(strText);

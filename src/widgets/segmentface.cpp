@@ -21,9 +21,9 @@ struct Face {
 
 const Face& face(qint16 style)
 {
-    static constexpr Face classic{3.0, 11.0, 2.5, 18.5, 2.0, 0.35, 0.12, Bars::Pointed};
-    static constexpr Face blocky{3.2, 10.8, 2.8, 18.2, 2.8, 0.3, 0.0, Bars::Square};
-    static constexpr Face narrow{4.2, 9.8, 2.4, 18.6, 1.5, 0.3, 0.0, Bars::Pointed};
+    static constexpr Face classic{3.0, 11.0, 2.5, 18.1, 2.0, 0.35, 0.12, Bars::Pointed};
+    static constexpr Face blocky{2.9, 11.1, 2.6, 17.9, 2.4, 0.5, 0.0, Bars::Square};
+    static constexpr Face narrow{4.2, 9.8, 2.4, 18.3, 1.5, 0.3, 0.0, Bars::Pointed};
     switch (style) {
     case 1: return blocky;
     case 2: return narrow;
@@ -34,8 +34,9 @@ const Face& face(qint16 style)
 QPolygonF horizontal(const Face& f, qreal y, qreal h)
 {
     const qreal x1 = f.left + f.gap, x2 = f.right - f.gap;
+    // Square bars: the horizontal ones take the corners.
     if (f.bars == Bars::Square)
-        return QPolygonF(QRectF(x1 + h, y - h, x2 - x1 - 2 * h, 2 * h));
+        return QPolygonF(QRectF(f.left - h, y - h, f.right - f.left + 2 * h, 2 * h));
     return QPolygonF({{x1, y}, {x1 + h, y - h}, {x2 - h, y - h}, {x2, y}, {x2 - h, y + h},
                       {x1 + h, y + h}});
 }

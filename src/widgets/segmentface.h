@@ -15,10 +15,11 @@ class QPainter;
 // bars, any other value the classic slanted face of pointed bars.
 //
 // One position is a cell of 14 × 24 design units, as a character of a digit
-// font 24 units high. The bars stay between 1.4 and 19.6 units from the top,
-// so the bottom eighth of the cell is empty: the digit windows stretch the
-// picture to 1.14 times their height and cut off what lies below, which then
-// never cuts a bar.
+// font 24 units high. The bars stay between 1.4 and 19.1 units from the top,
+// so the bottom fifth of the cell is empty: the digit windows stretch the
+// picture to 1.14 times their height and cut off what lies below, and the
+// preview prints it from one pixel above its top at a fixed size; neither cut
+// reaches a bar.
 namespace segmentface {
 
 inline constexpr qreal cellWidth = 14;

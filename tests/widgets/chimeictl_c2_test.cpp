@@ -1,0 +1,448 @@
+#include "fakelibrary.h"
+
+#include <widgets/chimeictl_c2.h>
+
+#include <QTest>
+
+namespace {
+
+const WinColor fore = 0x80C0FF;
+const WinColor tsugiwa = 0x79B9FF;
+
+// The dots of one 54-pixel cell of the strip: which of its 18 × 18 dot
+// places are lit, and in which colour.
+struct Cell {
+    QList<QRgb> dots;
+    int count = 0;
+    bool operator==(const Cell& o) const { return dots == o.dots; }
+};
+
+Cell cellAt(const ChimeiCtl_C2& c, int x, int y = 0)
+{
+    Cell cell;
+    const QImage& strip = c.strip();
+    const QRgb back = toQColor(c.BackColor()).rgb();
+    for (int j = 0; j < 18; ++j) {
+        for (int i = 0; i < 18; ++i) {
+            const int px = x + 3 * i, py = y + 3 * j;
+            const QRgb rgb = (px < strip.width() && py < strip.height())
+                                 ? strip.pixel(px, py) | 0xFF000000
+                                 : back;
+            cell.dots.append(rgb == back ? 0 : rgb);
+            if (rgb != back)
+                ++cell.count;
+        }
+    }
+    return cell;
+}
+
+bool columnsBlank(const ChimeiCtl_C2& c, int from, int to)
+{
+    const QRgb back = toQColor(c.BackColor()).rgb();
+    for (int x = from; x < to && x < c.strip().width(); ++x)
+        for (int y = 0; y < c.strip().height(); ++y)
+            if ((c.strip().pixel(x, y) | 0xFF000000) != back)
+                return false;
+    return true;
+}
+
+// One character drawn alone by a display with the given settings.
+Cell glyph(const QString& text, qint16 fontMode = 0, bool bold = false)
+{
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.setFontMode(fontMode);
+    c.setFontBold(bold);
+    c.DrawDot54(0, 0, text);
+    return cellAt(c, 0);
+}
+
+QString repeated(const QString& ch, int times)
+{
+    QString s;
+    for (int i = 0; i < times; ++i)
+        s += ch;
+    return s;
+}
+
+} // namespace
+
+class ChimeiCtlTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaults();
+    void dotsAreTwoByTwoOnThreePitch();
+    void placement_data();
+    void placement();
+    void prefixCells();
+    void smallWa();
+    void verticalForms();
+    void fontModes();
+    void tsugiwaFontModes();
+    void boldNameNonBoldPrefix();
+    void halfWidthShiftsPairs();
+    void paintShowsStrip();
+    void scrollMovesAndStops();
+    void pauseBeforeEachPass();
+    void emptyNameKeepsScrolling();
+    void speedZeroBecomesOne();
+    void pressIsSwallowed();
+};
+
+void ChimeiCtlTest::defaults()
+{
+    ChimeiCtl_C2 c;
+    QCOMPARE(c.BackColor(), WinColor(0x808080));
+    QCOMPARE(c.ForeColor(), WinColor(0x00BEFF));
+    QCOMPARE(c.Speed(), qint16(5));
+    QCOMPARE(c.ScrollStartWait(), 1500);
+    QCOMPARE(c.TsugiwaColor(), WinColor(0x79B9FF));
+    QCOMPARE(c.Appearance(), qint16(1));
+    c.setTsugiwaMode(3);
+    QCOMPARE(c.TsugiwaMode(), qint16(0));
+    c.setTsugiwaMode(2);
+    c.setTsugiwaMode(-1);
+    QCOMPARE(c.TsugiwaMode(), qint16(0));
+    c.setTsugiwaFontMode(9);
+    QCOMPARE(c.TsugiwaFontMode(), qint16(9));
+    QCOMPARE(c.strip().size(), QSize(432, 56));
+    QVERIFY(!c.isScrolling());
+}
+
+void ChimeiCtlTest::dotsAreTwoByTwoOnThreePitch()
+{
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.DrawDot54(0, 0, QStringLiteral("駅"));
+    const QImage& s = c.strip();
+    const QRgb dot = toQColor(fore).rgb(), back = toQColor(c.BackColor()).rgb();
+    int dots = 0;
+    for (int y = 0; y < 56; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const QRgb p = s.pixel(x, y);
+            QVERIFY(p == dot || p == back);
+            // The third row and column of each pitch stay dark.
+            if (x % 3 == 2 || y % 3 == 2 || x >= 54)
+                QCOMPARE(p, back);
+            else if (x % 3 == 0 && y % 3 == 0 && p == dot) {
+                ++dots;
+                QCOMPARE(s.pixel(x + 1, y), dot);
+                QCOMPARE(s.pixel(x, y + 1), dot);
+                QCOMPARE(s.pixel(x + 1, y + 1), dot);
+            }
+        }
+    }
+    // A full, clean glyph: 駅 has about a hundred black pixels at 19 pixels.
+    QVERIFY2(dots > 80 && dots < 140, qPrintable(QString::number(dots)));
+}
+
+void ChimeiCtlTest::placement_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<int>("tsugiwaMode");
+    QTest::addColumn<QList<int>>("cells");
+    QTest::addColumn<int>("stripWidth");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("1") << 1 << 0 << QList<int>{188} << 432 << false;
+    QTest::newRow("1 with prefix") << 1 << 2 << QList<int>{242} << 432 << false;
+    QTest::newRow("2") << 2 << 0 << QList<int>{81, 297} << 432 << false;
+    QTest::newRow("8") << 8 << 0 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378} << 432
+                       << false;
+    QTest::newRow("9") << 9 << 0 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378, 432} << 486
+                       << true;
+    QTest::newRow("6 with prefix") << 6 << 1 << QList<int>{108, 162, 216, 270, 324, 378} << 432
+                                   << false;
+    QTest::newRow("7 with prefix") << 7 << 1
+                                   << QList<int>{108, 162, 216, 270, 324, 378, 432} << 486
+                                   << true;
+}
+
+void ChimeiCtlTest::placement()
+{
+    QFETCH(int, characters);
+    QFETCH(int, tsugiwaMode);
+    QFETCH(QList<int>, cells);
+    QFETCH(int, stripWidth);
+    QFETCH(bool, scrolls);
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.setScrollStartWait(60000);
+    c.setTsugiwaMode(qint16(tsugiwaMode));
+    c.SetChimei(repeated(QStringLiteral("駅"), characters));
+    QCOMPARE(c.stripWidth(), stripWidth);
+    QCOMPARE(c.strip().width(), stripWidth);
+    QCOMPARE(c.isScrolling(), scrolls);
+    QCOMPARE(c.stripLeft(), 0);
+    const Cell station = glyph(QStringLiteral("駅"));
+    QVERIFY(station.count > 0);
+    int covered = tsugiwaMode != 0 ? 108 : 0;
+    for (int x : cells) {
+        QCOMPARE(cellAt(c, x), station);
+        QVERIFY(columnsBlank(c, covered, x));
+        covered = x + 54;
+    }
+    QVERIFY(columnsBlank(c, covered, stripWidth));
+}
+
+void ChimeiCtlTest::prefixCells()
+{
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.setTsugiwaColor(tsugiwa);
+    c.setTsugiwaMode(2);
+    c.SetChimei(QStringLiteral("駅"));
+    const Cell tsugi = cellAt(c, 0), wa = cellAt(c, 54);
+    QVERIFY(tsugi.count > 0 && wa.count > 0);
+    for (QRgb dot : tsugi.dots + wa.dots)
+        QVERIFY(dot == 0 || dot == toQColor(tsugiwa).rgb());
+    for (QRgb dot : cellAt(c, 242).dots)
+        QVERIFY(dot == 0 || dot == toQColor(fore).rgb());
+
+    // With the same faces, the prefix characters are those glyphs recoloured.
+    Cell plainTsugi = glyph(QStringLiteral("次")), plainWa = glyph(QStringLiteral("は"));
+    for (QRgb& d : plainTsugi.dots)
+        d = d ? toQColor(tsugiwa).rgb() : 0;
+    for (QRgb& d : plainWa.dots)
+        d = d ? toQColor(tsugiwa).rgb() : 0;
+    QCOMPARE(tsugi, plainTsugi);
+    QCOMPARE(wa, plainWa);
+
+    // Mode 0 leaves the two cells dark.
+    c.setTsugiwaMode(0);
+    c.SetChimei(QStringLiteral("駅"));
+    QVERIFY(columnsBlank(c, 0, 188));
+}
+
+void ChimeiCtlTest::smallWa()
+{
+    const auto topAndHeight = [](const Cell& cell) {
+        int top = 18, bottom = -1;
+        for (int k = 0; k < cell.dots.size(); ++k) {
+            if (cell.dots[k]) {
+                top = qMin(top, k / 18);
+                bottom = qMax(bottom, k / 18);
+            }
+        }
+        return std::pair(top, bottom - top + 1);
+    };
+    ChimeiCtl_C2 small, large;
+    small.setTsugiwaMode(1);
+    large.setTsugiwaMode(2);
+    small.SetChimei(QStringLiteral("駅"));
+    large.SetChimei(QStringLiteral("駅"));
+    QCOMPARE(cellAt(small, 0), cellAt(large, 0));
+    const auto [smallTop, smallHeight] = topAndHeight(cellAt(small, 54));
+    const auto [largeTop, largeHeight] = topAndHeight(cellAt(large, 54));
+    QVERIFY(smallHeight < largeHeight);
+    QVERIFY(smallTop > largeTop);
+    // The name after it is drawn at full size again.
+    QCOMPARE(cellAt(small, 242), cellAt(large, 242));
+}
+
+void ChimeiCtlTest::verticalForms()
+{
+    QCOMPARE(glyph(QStringLiteral("丨")), glyph(QStringLiteral("ー")));
+    QVERIFY(glyph(QStringLiteral("丨")).count > 0);
+    QCOMPARE(glyph(QStringLiteral("↓")), glyph(QStringLiteral("→")));
+    QCOMPARE(glyph(QStringLiteral("↑")), glyph(QStringLiteral("←")));
+    QCOMPARE(glyph(QStringLiteral("｜")), glyph(QStringLiteral("－")));
+
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.SetChimei(QStringLiteral("丨"));
+    QCOMPARE(cellAt(c, 188), glyph(QStringLiteral("ー")));
+}
+
+void ChimeiCtlTest::fontModes()
+{
+    const QString station = QStringLiteral("駅"), ba = QStringLiteral("ば"),
+                  letter = QStringLiteral("Ａ");
+    const Cell gothicStation = glyph(station, 0), minchoStation = glyph(station, 1);
+    const Cell gothicBa = glyph(ba, 0), minchoBa = glyph(ba, 1);
+    const Cell gothicLetter = glyph(letter, 0), minchoLetter = glyph(letter, 1);
+    QVERIFY(gothicStation != minchoStation);
+    QVERIFY(gothicBa != minchoBa);
+    QVERIFY(gothicLetter != minchoLetter);
+
+    QCOMPARE(glyph(station, 2), gothicStation);
+    QCOMPARE(glyph(ba, 2), minchoBa);
+    QCOMPARE(glyph(station, 3), minchoStation);
+    QCOMPARE(glyph(ba, 3), gothicBa);
+    QCOMPARE(glyph(letter, 4), gothicLetter);
+    QCOMPARE(glyph(station, 4), minchoStation);
+    QCOMPARE(glyph(station, 7), gothicStation);
+}
+
+void ChimeiCtlTest::tsugiwaFontModes()
+{
+    const auto prefix = [](qint16 fontMode) {
+        ChimeiCtl_C2 c;
+        c.setForeColor(fore);
+        c.setTsugiwaColor(fore);
+        c.setTsugiwaMode(2);
+        c.setTsugiwaFontMode(fontMode);
+        c.SetChimei(QStringLiteral("駅"));
+        return std::pair(cellAt(c, 0), cellAt(c, 54));
+    };
+    const Cell gTsugi = glyph(QStringLiteral("次"), 0), mTsugi = glyph(QStringLiteral("次"), 1);
+    const Cell gWa = glyph(QStringLiteral("は"), 0), mWa = glyph(QStringLiteral("は"), 1);
+    QCOMPARE(prefix(0), std::pair(gTsugi, gWa));
+    QCOMPARE(prefix(1), std::pair(gTsugi, mWa));
+    QCOMPARE(prefix(2), std::pair(mTsugi, mWa));
+    QCOMPARE(prefix(3), std::pair(mTsugi, gWa));
+
+    // An unknown mode keeps the face of the character drawn last.
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.setTsugiwaColor(fore);
+    c.setFontMode(1);
+    c.SetChimei(QStringLiteral("駅"));
+    c.setTsugiwaMode(2);
+    c.setTsugiwaFontMode(8);
+    c.SetChimei(QStringLiteral("駅"));
+    QCOMPARE(cellAt(c, 0), mTsugi);
+}
+
+void ChimeiCtlTest::boldNameNonBoldPrefix()
+{
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.setTsugiwaColor(fore);
+    c.setFontBold(true);
+    c.setTsugiwaBold(false);
+    c.setTsugiwaMode(2);
+    c.SetChimei(QStringLiteral("次"));
+    const Cell plain = glyph(QStringLiteral("次"), 0, false);
+    const Cell bold = glyph(QStringLiteral("次"), 0, true);
+    QVERIFY(bold.count > plain.count);
+    QCOMPARE(cellAt(c, 0), plain);
+    QCOMPARE(cellAt(c, 242), bold);
+
+    c.setTsugiwaBold(true);
+    c.SetChimei(QStringLiteral("次"));
+    QCOMPARE(cellAt(c, 0), bold);
+}
+
+void ChimeiCtlTest::halfWidthShiftsPairs()
+{
+    ScopedFakeLibrary lib;
+    const Cell station = glyph(QStringLiteral("駅"));
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    // Two half-width characters share the first cell, 駅 has the second.
+    c.SetChimei(QStringLiteral("ab駅"));
+    QCOMPARE(cellAt(c, 297), station);
+    QVERIFY(cellAt(c, 81).count > 0);
+    // One half-width character: every later pair is cut across a character.
+    c.SetChimei(QStringLiteral("a駅駅"));
+    QVERIFY(cellAt(c, 81) != station);
+    QVERIFY(cellAt(c, 297) != station);
+    // The loop runs over the byte count: 5 cells for 5 bytes.
+    lib->midBCalls = 0;
+    c.SetChimei(QStringLiteral("a駅駅"));
+    QCOMPARE(lib->midBCalls, 5);
+}
+
+void ChimeiCtlTest::paintShowsStrip()
+{
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.resize(432, 56);
+    c.SetChimei(QStringLiteral("駅"));
+    const QImage shot = c.grab().toImage();
+    QCOMPARE(shot.size(), QSize(432, 56));
+    // The strip sits one pixel above the window's top.
+    int matches = 0;
+    for (int y = 1; y < 56; ++y)
+        for (int x = 0; x < 432; ++x) {
+            QCOMPARE(shot.pixel(x, y - 1) | 0xFF000000, c.strip().pixel(x, y) | 0xFF000000);
+            matches += (shot.pixel(x, y - 1) | 0xFF000000) == toQColor(fore).rgb();
+        }
+    QVERIFY(matches > 0);
+}
+
+void ChimeiCtlTest::scrollMovesAndStops()
+{
+    ChimeiCtl_C2 c;
+    c.setScrollStartWait(0);
+    c.setSpeed(200);
+    c.show();
+    c.SetChimei(repeated(QStringLiteral("駅"), 9));
+    // SetChimei returned with the scroll running.
+    QVERIFY(c.isScrolling());
+    QTRY_VERIFY(c.stripLeft() < -3);
+    // A name that fits ends the scroll and puts the strip home.
+    c.SetChimei(QStringLiteral("駅"));
+    QVERIFY(!c.isScrolling());
+    QCOMPARE(c.stripLeft(), 0);
+    QTest::qWait(100);
+    QCOMPARE(c.stripLeft(), 0);
+
+    // A new long name restarts from home.
+    c.SetChimei(repeated(QStringLiteral("駅"), 9));
+    QTRY_VERIFY(c.stripLeft() < -3);
+    c.setScrollStartWait(60000);
+    c.SetChimei(repeated(QStringLiteral("東"), 12));
+    QCOMPARE(c.stripLeft(), 0);
+    QCOMPARE(c.stripWidth(), 648);
+    QVERIFY(c.isScrolling());
+    QTest::qWait(100);
+    QCOMPARE(c.stripLeft(), 0);
+}
+
+void ChimeiCtlTest::pauseBeforeEachPass()
+{
+    ChimeiCtl_C2 c;
+    c.setScrollStartWait(0);
+    c.setSpeed(400); // 2 pixels a step: a pass takes about a tenth of a second
+    c.show();
+    c.SetChimei(repeated(QStringLiteral("駅"), 9));
+    QTRY_VERIFY(c.stripLeft() < 0);
+    // The pause is read anew before each pass.
+    c.setScrollStartWait(60000);
+    QTRY_COMPARE(c.stripLeft(), 0);
+    QTest::qWait(150);
+    QCOMPARE(c.stripLeft(), 0);
+    QVERIFY(c.isScrolling());
+}
+
+void ChimeiCtlTest::emptyNameKeepsScrolling()
+{
+    ChimeiCtl_C2 c;
+    c.setScrollStartWait(0);
+    c.setSpeed(100);
+    c.show();
+    c.SetChimei(repeated(QStringLiteral("駅"), 10));
+    QTRY_VERIFY(c.stripLeft() < -2);
+    c.SetChimei(QString());
+    QVERIFY(c.isScrolling());
+    QCOMPARE(c.stripWidth(), 540);
+    QVERIFY(columnsBlank(c, 0, 540));
+    const int left = c.stripLeft();
+    QTRY_VERIFY(c.stripLeft() < left - 2);
+}
+
+void ChimeiCtlTest::speedZeroBecomesOne()
+{
+    ChimeiCtl_C2 c;
+    c.setScrollStartWait(0);
+    c.setSpeed(0);
+    c.SetChimei(repeated(QStringLiteral("駅"), 9));
+    QCOMPARE(c.Speed(), qint16(0));
+    QTRY_COMPARE(c.Speed(), qint16(1));
+}
+
+void ChimeiCtlTest::pressIsSwallowed()
+{
+    struct Recorder final : QWidget {
+        int presses = 0;
+        void mousePressEvent(QMouseEvent*) override { ++presses; }
+    } parent;
+    auto* c = new ChimeiCtl_C2(&parent);
+    QTest::mousePress(c, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(parent.presses, 0);
+}
+
+QTEST_MAIN(ChimeiCtlTest)
+#include "chimeictl_c2_test.moc"
