@@ -13,6 +13,7 @@ public:
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool seen = false;
+    QStringList buttonTexts;
 
     void answerNext(QMessageBox::StandardButton button = QMessageBox::Ok)
     {
@@ -26,6 +27,8 @@ public:
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
+            for (QAbstractButton* b : box->buttons())
+                buttonTexts << b->text();
             box->button(button)->click();
         });
     }

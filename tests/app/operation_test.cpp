@@ -6,6 +6,7 @@
 #include <options/frmoption.h>
 #include <panel/form1.h>
 #include <sound/commandsink.h>
+#include <widgets/chimeictl_c2.h>
 #include <widgets/m_degitem.h>
 
 #include <QCheckBox>
@@ -263,6 +264,30 @@ private Q_SLOTS:
         QCOMPARE(degit(1).Value(), DigitValue(121));
     }
 
+    void settingsResendTheStopNameEvenWhileCleared()
+    {
+        writeRoute(QStringLiteral("2"), makeRows(3, risingFare));
+        showKeypad();
+        pressKeys({10, 2});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QTest::mouseClick(ctl().Check1, Qt::LeftButton);
+        QCOMPARE(litDots(), 0);
+
+        bool panelsDisabled = false;
+        QTimer::singleShot(0, [&]() {
+            panelsDisabled = !ctl().isEnabled() && !m_app->displayPanel().isEnabled();
+            QTest::mouseClick(options().Command4, Qt::LeftButton);
+        });
+        QTest::mouseClick(ctl().Command4, Qt::LeftButton);
+        QVERIFY(panelsDisabled);
+        QVERIFY(!options().isVisible());
+        QVERIFY(ctl().isEnabled());
+        QVERIFY(m_app->displayPanel().isEnabled());
+        QVERIFY(litDots() > 0);
+        // Fares are not redrawn: the windows stay blank.
+        QCOMPARE(degit(1).Value(), DigitValue(QString()));
+    }
+
     void doubleClickSwitchesTheEntryFrame()
     {
         QVERIFY(ctl().Frame1[0]->isVisible());
@@ -305,6 +330,20 @@ private:
     frmCtl& ctl() { return m_app->controlPanel(); }
     frmOption& options() { return m_app->options(); }
     M_DegitEm& degit(int i) { return *m_app->displayPanel().Degit[size_t(i)]; }
+
+    // Dots of the stop-name strip in the name colour.
+    int litDots()
+    {
+        const ChimeiCtl_C2& chimei = *m_app->displayPanel().ChimeiCtl;
+        const QImage strip = chimei.strip().convertToFormat(QImage::Format_RGB32);
+        const QRgb ink = toQColor(chimei.ForeColor()).rgb();
+        int n = 0;
+        for (int y = 0; y < strip.height(); ++y) {
+            for (int x = 0; x < strip.width(); ++x)
+                n += strip.pixel(x, y) == ink;
+        }
+        return n;
+    }
 
     void writeRoute(const QString& n, const std::vector<FareRow>& rows)
     {

@@ -123,6 +123,9 @@ private Q_SLOTS:
         QCOMPARE(seen.title, QStringLiteral("ミナトボードの終了確認"));
         QCOMPARE(seen.text, QStringLiteral("ミナトボードを終了しますか？"));
         QCOMPARE(seen.icon, QMessageBox::Question);
+        // The standard buttons speak Japanese.
+        QVERIFY(seen.buttonTexts.join(QLatin1Char(' ')).contains(QStringLiteral("はい")));
+        QVERIFY(seen.buttonTexts.join(QLatin1Char(' ')).contains(QStringLiteral("いいえ")));
         QVERIFY(m_app->controlPanel().isVisible());
         QVERIFY(m_app->displayPanel().isVisible());
     }
