@@ -190,6 +190,12 @@ frmOption::frmOption(Form1& displayPanel, std::function<BacklightPanel&()> contr
     Command4->setGeometry(533, 343, 92, 25);
     Command4->setAutoDefault(false);
 
+    // A frame nested in another would otherwise be read out with its
+    // parent's caption.
+    for (QGroupBox* box : findChildren<QGroupBox*>())
+        if (!box->title().isEmpty())
+            box->setAccessibleName(box->title());
+
     Option1[0]->setChecked(true);
     showPage(0);
     showSoundPage(1);

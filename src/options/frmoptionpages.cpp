@@ -402,7 +402,8 @@ void frmOption::buildPage4(QGroupBox* page)
 {
     auto& p = page4;
     auto* layout = pageLayout(page);
-    layout->setSpacing(4);
+    layout->setContentsMargins(8, 2, 8, 4);
+    layout->setSpacing(3);
 
     const auto soundBox = [&](int k, QWidget* parent) {
         p.txtSelectSound[k] = named(new QLineEdit(parent), nameOf("txtSelectSound", k));
@@ -410,7 +411,7 @@ void frmOption::buildPage4(QGroupBox* page)
     };
 
     auto* top = new QGridLayout;
-    top->setVerticalSpacing(2);
+    top->setVerticalSpacing(1);
     const QString topLabels[2] = {QStringLiteral("系統設定時のサウンド："),
                                   QStringLiteral("リセット時のサウンド：")};
     for (int k = 0; k < 2; ++k) {
