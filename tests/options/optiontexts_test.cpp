@@ -21,18 +21,12 @@ private Q_SLOTS:
 void OptionTextsTest::seiriStyleItems()
 {
     const QStringList expected{
-        QStringLiteral("1,2,3... 16 （既定の表示）"),
-        QStringLiteral("0,1,2... 15"),
-        QStringLiteral("「なし」、1,2... 15"),
-        QStringLiteral("「なし」、2,3... 16"),
-        QStringLiteral("「無券」、1,2... 15"),
-        QStringLiteral("「無券」、2,3... 16"),
-        QStringLiteral("「券なし」、1,2... 15"),
-        QStringLiteral("「券なし」、2,3... 16"),
-        QStringLiteral("「券無し」、1,2... 15"),
-        QStringLiteral("「券無し」、2,3... 16"),
-        QStringLiteral("(無地)、1,2... 15"),
-        QStringLiteral("(無地)、2,3... 16"),
+        QStringLiteral("1,2,3... 16 （既定の表示）"), QStringLiteral("0,1,2... 15"),
+        QStringLiteral("「なし」、1,2... 15"),        QStringLiteral("「なし」、2,3... 16"),
+        QStringLiteral("「無券」、1,2... 15"),        QStringLiteral("「無券」、2,3... 16"),
+        QStringLiteral("「券なし」、1,2... 15"),      QStringLiteral("「券なし」、2,3... 16"),
+        QStringLiteral("「券無し」、1,2... 15"),      QStringLiteral("「券無し」、2,3... 16"),
+        QStringLiteral("(無地)、1,2... 15"),          QStringLiteral("(無地)、2,3... 16"),
     };
     QCOMPARE(optiontexts::seiriStyleItems(), expected);
 }
@@ -43,7 +37,9 @@ void OptionTextsTest::numberItems_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("none") << 0 << QStringList{};
     QTest::newRow("negative") << -3 << QStringList{};
-    QTest::newRow("three") << 3 << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    QTest::newRow("three") << 3
+                           << QStringList{QStringLiteral("1"), QStringLiteral("2"),
+                                          QStringLiteral("3")};
 }
 
 void OptionTextsTest::numberItems()
@@ -76,8 +72,10 @@ void OptionTextsTest::dateText()
 void OptionTextsTest::pickerFilter()
 {
     // 整 is 90 AE, 理 97 9D, 券 8C 94 in code page 932.
-    const QByteArray expected = QByteArray("\x90\xae\x97\x9d\x8c\x94", 6) + QByteArray("\0*.a\0\0", 6);
-    QCOMPARE(optiontexts::pickerFilter({QStringLiteral("整理券"), QStringLiteral("*.a")}), expected);
+    const QByteArray expected =
+        QByteArray("\x90\xae\x97\x9d\x8c\x94", 6) + QByteArray("\0*.a\0\0", 6);
+    QCOMPARE(optiontexts::pickerFilter({QStringLiteral("整理券"), QStringLiteral("*.a")}),
+             expected);
     QCOMPARE(optiontexts::pickerFilter({}), QByteArray(1, '\0'));
     QVERIFY(optiontexts::pluginFilter().endsWith(QByteArray("\0*.4SP\0\0", 8)));
 }
@@ -110,17 +108,18 @@ void OptionTextsTest::pluginPropertyLines_data()
     codes.StopRangeLow = 1;
     codes.StopRangeHigh = 99;
     codes.CorpSwitch = 3;
-    QTest::newRow("bar codes, serial") << codes
-                                       << QStringList{QStringLiteral("日付の印字 ---> 不可"),
-                                                      QStringLiteral("時刻の印字 ---> 可能"),
-                                                      QStringLiteral("系統番号の印字 ---> 可能"),
-                                                      QStringLiteral("停名の印字 ---> 不可"),
-                                                      QStringLiteral("バーコード印字 ---> 可能"),
-                                                      QStringLiteral("バーコード本数 ---> 2"),
-                                                      QStringLiteral("バーコード系統方式 ---> 連番式"),
-                                                      QStringLiteral("設定可能な系統範囲 ---> 1 ～ 999"),
-                                                      QStringLiteral("停留所認識範囲 ---> 1 ～ 99"),
-                                                      QStringLiteral("社名切り替え:---> 可能")};
+    QTest::newRow("bar codes, serial")
+        << codes
+        << QStringList{QStringLiteral("日付の印字 ---> 不可"),
+                       QStringLiteral("時刻の印字 ---> 可能"),
+                       QStringLiteral("系統番号の印字 ---> 可能"),
+                       QStringLiteral("停名の印字 ---> 不可"),
+                       QStringLiteral("バーコード印字 ---> 可能"),
+                       QStringLiteral("バーコード本数 ---> 2"),
+                       QStringLiteral("バーコード系統方式 ---> 連番式"),
+                       QStringLiteral("設定可能な系統範囲 ---> 1 ～ 999"),
+                       QStringLiteral("停留所認識範囲 ---> 1 ～ 99"),
+                       QStringLiteral("社名切り替え:---> 可能")};
 
     // Only exactly 1 counts as able; any other scheme is route plus return flag.
     PlgInfo odd{};
@@ -130,17 +129,18 @@ void OptionTextsTest::pluginPropertyLines_data()
     odd.MaxRoute = -5;
     odd.StopRangeLow = -1;
     odd.StopRangeHigh = 0;
-    QTest::newRow("bar codes, route and flag") << odd
-                                               << QStringList{QStringLiteral("日付の印字 ---> 不可"),
-                                                              QStringLiteral("時刻の印字 ---> 不可"),
-                                                              QStringLiteral("系統番号の印字 ---> 不可"),
-                                                              QStringLiteral("停名の印字 ---> 不可"),
-                                                              QStringLiteral("バーコード印字 ---> 可能"),
-                                                              QStringLiteral("バーコード本数 ---> 0"),
-                                                              QStringLiteral("バーコード系統方式 ---> 系統番号＋往復フラグ"),
-                                                              QStringLiteral("設定可能な系統範囲 ---> 1 ～ -5"),
-                                                              QStringLiteral("停留所認識範囲 ---> -1 ～ 0"),
-                                                              QStringLiteral("社名切り替え:---> 不可")};
+    QTest::newRow("bar codes, route and flag")
+        << odd
+        << QStringList{QStringLiteral("日付の印字 ---> 不可"),
+                       QStringLiteral("時刻の印字 ---> 不可"),
+                       QStringLiteral("系統番号の印字 ---> 不可"),
+                       QStringLiteral("停名の印字 ---> 不可"),
+                       QStringLiteral("バーコード印字 ---> 可能"),
+                       QStringLiteral("バーコード本数 ---> 0"),
+                       QStringLiteral("バーコード系統方式 ---> 系統番号＋往復フラグ"),
+                       QStringLiteral("設定可能な系統範囲 ---> 1 ～ -5"),
+                       QStringLiteral("停留所認識範囲 ---> -1 ～ 0"),
+                       QStringLiteral("社名切り替え:---> 不可")};
 }
 
 void OptionTextsTest::pluginPropertyLines()
