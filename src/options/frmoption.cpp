@@ -30,6 +30,7 @@
 #include <QWindow>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -143,9 +144,12 @@ frmOption::frmOption(Form1& displayPanel, std::function<BacklightPanel&()> contr
     setAutoFillBackground(true);
 
     const QString tabCaptions[6] = {
-        QStringLiteral("運賃データと　放送用データ"), QStringLiteral("パネルと整理券番号表示"),
-        QStringLiteral("デジタル部品と情報用数字"),   QStringLiteral("停名の設定"),
-        QStringLiteral("サウンド"),                    QStringLiteral("　　整理券　　　プレビュー"),
+        QStringLiteral("運賃データと　放送用データ"),
+        QStringLiteral("パネルと整理券番号表示"),
+        QStringLiteral("デジタル部品と情報用数字"),
+        QStringLiteral("停名の設定"),
+        QStringLiteral("サウンド"),
+        QStringLiteral("　　整理券　　　プレビュー"),
     };
     const QString pageCaptions[6] = {
         QStringLiteral("運賃データと放送用データ"),
@@ -189,6 +193,12 @@ frmOption::frmOption(Form1& displayPanel, std::function<BacklightPanel&()> contr
     Command4->setObjectName(QStringLiteral("Command4"));
     Command4->setGeometry(533, 343, 92, 25);
     Command4->setAutoDefault(false);
+
+    // A frame nested in another would otherwise be read out with its
+    // parent's caption.
+    for (QGroupBox* box : findChildren<QGroupBox*>())
+        if (!box->title().isEmpty())
+            box->setAccessibleName(box->title());
 
     Option1[0]->setChecked(true);
     showPage(0);
@@ -298,7 +308,8 @@ void frmOption::connectRules()
         if (!page4.cmdSelectSound[k])
             continue;
         connect(page4.cmdSelectSound[k], &QPushButton::clicked, this, [this, k] {
-            const QString file = chooseFile(optiontexts::soundFilter(), QStringLiteral("サウンドの選択"));
+            const QString file =
+                chooseFile(optiontexts::soundFilter(), QStringLiteral("サウンドの選択"));
             if (!file.isEmpty())
                 page4.txtSelectSound[k]->setText(file);
         });
@@ -353,8 +364,8 @@ void frmOption::refreshPreview()
 
 QString frmOption::GetPathString(const QString&)
 {
-    return fromLibrary(
-        reslib::library().Rb3FolderDlg(this, toLibrary(QStringLiteral("フォルダーを選択してください"))));
+    return fromLibrary(reslib::library().Rb3FolderDlg(
+        this, toLibrary(QStringLiteral("フォルダーを選択してください"))));
 }
 
 void frmOption::GetBtnColor(ColorButton* objBtn)
@@ -366,7 +377,8 @@ void frmOption::GetBtnColor(ColorButton* objBtn)
 
 QString frmOption::chooseFile(const QByteArray& filter, const QString& title)
 {
-    return fromLibrary(reslib::library().Rb3FileDlg(this, 0, filter, QByteArray(), toLibrary(title)));
+    return fromLibrary(
+        reslib::library().Rb3FileDlg(this, 0, filter, QByteArray(), toLibrary(title)));
 }
 
 void frmOption::chooseDate()
@@ -378,7 +390,8 @@ void frmOption::chooseDate()
 
 void frmOption::choosePlugin()
 {
-    const QString file = chooseFile(optiontexts::pluginFilter(), QStringLiteral("プラグインの選択"));
+    const QString file =
+        chooseFile(optiontexts::pluginFilter(), QStringLiteral("プラグインの選択"));
     if (file.isEmpty())
         return;
     if (QComboBox* companies = companyList())
@@ -387,7 +400,8 @@ void frmOption::choosePlugin()
         page5.txtSeiriPlgDir->setText(file);
     else
         msgbox::show(this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
-                     QMessageBox::Critical, QMessageBox::Ok, QStringLiteral("プラグインロードエラー"));
+                     QMessageBox::Critical, QMessageBox::Ok,
+                     QStringLiteral("プラグインロードエラー"));
 }
 
 QComboBox* frmOption::companyList() const

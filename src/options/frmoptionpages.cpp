@@ -28,8 +28,7 @@ QString nameOf(const char* base, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
 }
 
-template <class W>
-W* named(W* widget, const QString& name)
+template <class W> W* named(W* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
@@ -92,8 +91,7 @@ QVBoxLayout* pageLayout(QGroupBox* page)
     return layout;
 }
 
-template <class Layout>
-Layout* frameLayout(QWidget* frame)
+template <class Layout> Layout* frameLayout(QWidget* frame)
 {
     auto* layout = new Layout(frame);
     layout->setContentsMargins(8, 2, 8, 4);
@@ -173,8 +171,9 @@ void frmOption::buildPage1(QGroupBox* page)
                       QStringLiteral("Label15"));
     frame3->addWidget(p.Label15);
     frame3->addSpacing(6);
-    p.Label4[1] = named(new QLabel(QStringLiteral("整理券番号のバックライトカラー(文字色)"), p.Frame3),
-                        nameOf("Label4", 1));
+    p.Label4[1] =
+        named(new QLabel(QStringLiteral("整理券番号のバックライトカラー(文字色)"), p.Frame3),
+              nameOf("Label4", 1));
     frame3->addWidget(p.Label4[1]);
     auto* colours = new QHBoxLayout;
     const QString colourLabels[3] = {QStringLiteral("OFF："), QStringLiteral("ON1："),
@@ -190,7 +189,8 @@ void frmOption::buildPage1(QGroupBox* page)
     frame3->addLayout(colours);
     frame3->addSpacing(6);
     p.Combo2 = list(QStringLiteral("Combo2"), p.Frame3);
-    p.Label4[5] = named(new QLabel(QStringLiteral("整理券番号表示設定"), p.Frame3), nameOf("Label4", 5));
+    p.Label4[5] =
+        named(new QLabel(QStringLiteral("整理券番号表示設定"), p.Frame3), nameOf("Label4", 5));
     p.Label4[5]->setBuddy(p.Combo2);
     p.Combo2->setAccessibleName(p.Label4[5]->text());
     frame3->addWidget(p.Label4[5]);
@@ -203,9 +203,11 @@ void frmOption::buildPage1(QGroupBox* page)
     p.Frame4 = named(new QGroupBox(QStringLiteral("本体パネル"), page), QStringLiteral("Frame4"));
     columns->addWidget(p.Frame4, 1);
     auto* frame4 = frameLayout<QVBoxLayout>(p.Frame4);
-    p.Option3[0] = named(new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), p.Frame4),
-                         nameOf("Option3", 0));
-    p.Option3[1] = named(new QRadioButton(QStringLiteral("個別に設定する"), p.Frame4), nameOf("Option3", 1));
+    p.Option3[0] =
+        named(new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), p.Frame4),
+              nameOf("Option3", 0));
+    p.Option3[1] =
+        named(new QRadioButton(QStringLiteral("個別に設定する"), p.Frame4), nameOf("Option3", 1));
     exclusive({p.Option3[0], p.Option3[1]});
     p.Option3[0]->setChecked(true);
     frame4->addWidget(p.Option3[0]);
@@ -223,8 +225,8 @@ void frmOption::buildPage1(QGroupBox* page)
         v->setSpacing(2);
         p.Option3[builtIn[k]] =
             named(new QRadioButton(QStringLiteral("内蔵"), frame), nameOf("Option3", builtIn[k]));
-        p.Option3[user[k]] =
-            named(new QRadioButton(QStringLiteral("ユーザーパネル"), frame), nameOf("Option3", user[k]));
+        p.Option3[user[k]] = named(new QRadioButton(QStringLiteral("ユーザーパネル"), frame),
+                                   nameOf("Option3", user[k]));
         exclusive({p.Option3[builtIn[k]], p.Option3[user[k]]});
         p.Option3[builtIn[k]]->setChecked(true);
         v->addLayout(row({p.Option3[builtIn[k]], p.Option3[user[k]]}, true));
@@ -243,12 +245,13 @@ void frmOption::buildPage1(QGroupBox* page)
     p.Label12->setPalette(strip);
     auto* stripLayout = new QVBoxLayout(p.Label12);
     stripLayout->setContentsMargins(6, 3, 6, 3);
-    p.Label5[1] = named(wrapLabel(QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。"
-                                                 "大きいパネルの場合、はみ出た部分（右・下）が切り取られます。"
-                                                 "逆に小さいパネルの場合は左上から表示され、"
-                                                 "余白部分はグレーになりますのでご注意ください。"),
-                                  p.Label12),
-                        nameOf("Label5", 1));
+    p.Label5[1] = named(
+        wrapLabel(QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。"
+                                 "大きいパネルの場合、はみ出た部分（右・下）が切り取られます。"
+                                 "逆に小さいパネルの場合は左上から表示され、"
+                                 "余白部分はグレーになりますのでご注意ください。"),
+                  p.Label12),
+        nameOf("Label5", 1));
     stripLayout->addWidget(p.Label5[1]);
     // The warning closes the page under the ticket-number settings, leaving the
     // full height to the three picture frames beside it.
@@ -260,12 +263,16 @@ void frmOption::buildPage2(QGroupBox* page)
     auto& p = page2;
     auto* layout = pageLayout(page);
 
-    p.Frame5[0] = named(
-        new QGroupBox(QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"), page),
-        nameOf("Frame5", 0));
+    p.Frame5[0] =
+        named(new QGroupBox(
+                  QStringLiteral(
+                      "デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"),
+                  page),
+              nameOf("Frame5", 0));
     layout->addWidget(p.Frame5[0]);
     auto* colours = frameLayout<QGridLayout>(p.Frame5[0]);
-    const QString colourLabels[3] = {QStringLiteral("背景色："), QStringLiteral("未発光時の文字色："),
+    const QString colourLabels[3] = {QStringLiteral("背景色："),
+                                     QStringLiteral("未発光時の文字色："),
                                      QStringLiteral("発光時の文字色：")};
     const WinColor colourDefaults[3] = {0x808080, 0x969696, 0x72D2F8};
     for (int k = 0; k < 3; ++k) {
@@ -283,7 +290,8 @@ void frmOption::buildPage2(QGroupBox* page)
     colours->addLayout(preview, 0, 3, 3, 1, Qt::AlignVCenter);
     colours->setColumnStretch(4, 1);
 
-    p.Frame5[1] = named(new QGroupBox(QStringLiteral("情報用数字の設定"), page), nameOf("Frame5", 1));
+    p.Frame5[1] =
+        named(new QGroupBox(QStringLiteral("情報用数字の設定"), page), nameOf("Frame5", 1));
     layout->addWidget(p.Frame5[1]);
     auto* info = frameLayout<QVBoxLayout>(p.Frame5[1]);
     info->setSpacing(6);
@@ -333,10 +341,12 @@ void frmOption::buildPage2(QGroupBox* page)
         combo->setEnabled(false);
     p.Check3[4]->setEnabled(false);
 
-    p.Label7 = named(wrapLabel(QStringLiteral("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして"
-                                              "設定してください。また、これら情報用数字は運賃の表示よりも優先されます。"),
-                               page),
-                     QStringLiteral("Label7"));
+    p.Label7 = named(
+        wrapLabel(QStringLiteral(
+                      "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして"
+                      "設定してください。また、これら情報用数字は運賃の表示よりも優先されます。"),
+                  page),
+        QStringLiteral("Label7"));
     layout->addWidget(p.Label7);
     layout->addStretch(1);
 }
@@ -347,7 +357,8 @@ void frmOption::buildPage3(QGroupBox* page)
     auto* layout = pageLayout(page);
     const QString bold = QStringLiteral("太字（表示の不具合はサポート対象外）");
 
-    p.Frame11 = named(new QGroupBox(QStringLiteral("停名部分の設定"), page), QStringLiteral("Frame11"));
+    p.Frame11 =
+        named(new QGroupBox(QStringLiteral("停名部分の設定"), page), QStringLiteral("Frame11"));
     layout->addWidget(p.Frame11);
     auto* name = frameLayout<QGridLayout>(p.Frame11);
     p.Command9[0] = colorButton(nameOf("Command9", 0), 0x808080, p.Frame11);
@@ -367,15 +378,19 @@ void frmOption::buildPage3(QGroupBox* page)
     name->addWidget(p.Check4, 2, 0, 1, 2);
     name->setColumnStretch(1, 1);
 
-    p.Frame12 = named(new QGroupBox(QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"), page),
-                      QStringLiteral("Frame12"));
+    p.Frame12 = named(
+        new QGroupBox(QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"),
+                      page),
+        QStringLiteral("Frame12"));
     layout->addWidget(p.Frame12);
     auto* prefix = frameLayout<QGridLayout>(p.Frame12);
     p.Combo6 = list(QStringLiteral("Combo6"), p.Frame12);
-    prefix->addWidget(labelFor(QStringLiteral("「次は」表示オプション："), p.Combo6, p.Frame12), 0, 0);
+    prefix->addWidget(labelFor(QStringLiteral("「次は」表示オプション："), p.Combo6, p.Frame12), 0,
+                      0);
     prefix->addLayout(row({p.Combo6}, true), 0, 1);
     p.Command9[2] = colorButton(nameOf("Command9", 2), 0x00FFFF, p.Frame12);
-    prefix->addWidget(labelFor(QStringLiteral("「次は」の文字色："), p.Command9[2], p.Frame12), 1, 0);
+    prefix->addWidget(labelFor(QStringLiteral("「次は」の文字色："), p.Command9[2], p.Frame12), 1,
+                      0);
     prefix->addLayout(row({p.Command9[2]}, true), 1, 1);
     p.Combo5 = list(QStringLiteral("Combo5"), p.Frame12);
     prefix->addWidget(labelFor(QStringLiteral("フォントオプション："), p.Combo5, p.Frame12), 2, 0);
@@ -390,7 +405,8 @@ void frmOption::buildPage3(QGroupBox* page)
                         QStringLiteral("漢字はゴシック、それ以外は明朝"),
                         QStringLiteral("漢字は明朝、それ以外はゴシック"),
                         QStringLiteral("英数字はゴシック、それ以外は明朝")});
-    p.Combo6->addItems({QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
+    p.Combo6->addItems({QStringLiteral("「次は」表示なし"),
+                        QStringLiteral("「次は」を表示（「は」が小さい）"),
                         QStringLiteral("「次は」を表示（同じ大きさ）")});
     p.Combo5->addItems({QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
                         QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")});
@@ -402,7 +418,8 @@ void frmOption::buildPage4(QGroupBox* page)
 {
     auto& p = page4;
     auto* layout = pageLayout(page);
-    layout->setSpacing(4);
+    layout->setContentsMargins(8, 2, 8, 4);
+    layout->setSpacing(3);
 
     const auto soundBox = [&](int k, QWidget* parent) {
         p.txtSelectSound[k] = named(new QLineEdit(parent), nameOf("txtSelectSound", k));
@@ -410,7 +427,7 @@ void frmOption::buildPage4(QGroupBox* page)
     };
 
     auto* top = new QGridLayout;
-    top->setVerticalSpacing(2);
+    top->setVerticalSpacing(1);
     const QString topLabels[2] = {QStringLiteral("系統設定時のサウンド："),
                                   QStringLiteral("リセット時のサウンド：")};
     for (int k = 0; k < 2; ++k) {
@@ -441,23 +458,25 @@ void frmOption::buildPage4(QGroupBox* page)
         auto* v = new QVBoxLayout(frame);
         v->setContentsMargins(6, 2, 6, 2);
         v->setSpacing(2);
-        v->addWidget(named(wrapLabel(caption, frame), nameOf("Frame2", k) + QStringLiteral(".caption")));
+        v->addWidget(
+            named(wrapLabel(caption, frame), nameOf("Frame2", k) + QStringLiteral(".caption")));
         p.Frame2[k] = frame;
         stack->addWidget(frame, 0, 0);
         return v;
     };
-    const auto playFrame = [this](const QString& name, QWidget* parent, std::array<QRadioButton*, 2>& options,
-                              const QString& sync, const QString& async) {
+    const auto playFrame = [this](const QString& name, QWidget* parent,
+                                  std::array<QRadioButton*, 2>& options, const QString& sync,
+                                  const QString& async) {
         auto* frame = named(new QGroupBox(QStringLiteral("再生方法"), parent), name);
         auto* v = new QVBoxLayout(frame);
         v->setContentsMargins(8, 0, 8, 1);
         v->setSpacing(0);
-        options[0] = named(new QRadioButton(sync, frame), name == QStringLiteral("Frame8")
-                                                                ? nameOf("Option6", 0)
-                                                                : nameOf("Option7", 0));
-        options[1] = named(new QRadioButton(async, frame), name == QStringLiteral("Frame8")
-                                                                 ? nameOf("Option6", 1)
-                                                                 : nameOf("Option7", 1));
+        options[0] =
+            named(new QRadioButton(sync, frame),
+                  name == QStringLiteral("Frame8") ? nameOf("Option6", 0) : nameOf("Option7", 0));
+        options[1] =
+            named(new QRadioButton(async, frame),
+                  name == QStringLiteral("Frame8") ? nameOf("Option6", 1) : nameOf("Option7", 1));
         exclusive({options[0], options[1]});
         v->addWidget(options[0]);
         v->addWidget(options[1]);
@@ -472,7 +491,8 @@ void frmOption::buildPage4(QGroupBox* page)
             soundBox(k, parent);
             auto* column = new QVBoxLayout;
             column->setSpacing(1);
-            column->addWidget(labelFor(QStringLiteral("「%1」の場合").arg(n + 1), p.txtSelectSound[k], parent));
+            column->addWidget(
+                labelFor(QStringLiteral("「%1」の場合").arg(n + 1), p.txtSelectSound[k], parent));
             column->addLayout(row({p.txtSelectSound[k], p.cmdSelectSound[k]}));
             line->addLayout(column);
         }
@@ -492,11 +512,13 @@ void frmOption::buildPage4(QGroupBox* page)
         soundBox(7, frame);
         p.txtSelectSound[7]->setAccessibleName(always);
         v->addLayout(row({p.Option2[0], p.txtSelectSound[7], p.cmdSelectSound[7]}));
-        p.Option2[1] = named(new WrapRadioButton(QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、"
-                                                                "以下の指定したサウンドを鳴らす（指定した列のデータの"
-                                                                "内容が1～3以外の場合はサウンドは鳴りません）"),
-                                                 frame),
-                             nameOf("Option2", 1));
+        p.Option2[1] =
+            named(new WrapRadioButton(
+                      QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、"
+                                     "以下の指定したサウンドを鳴らす（指定した列のデータの"
+                                     "内容が1～3以外の場合はサウンドは鳴りません）"),
+                      frame),
+                  nameOf("Option2", 1));
         exclusive({p.Option2[0], p.Option2[1]});
         p.Option2[0]->setChecked(true);
         v->addWidget(p.Option2[1]);
@@ -509,7 +531,8 @@ void frmOption::buildPage4(QGroupBox* page)
         p.Label1[2] = named(new QLabel(QStringLiteral("のデータが、"), frame), nameOf("Label1", 2));
         p.Label1[1]->setBuddy(p.Combo1);
         p.Combo1->setAccessibleName(p.Label1[1]->text());
-        for (QWidget* w : std::initializer_list<QWidget*>{p.Label1[0], p.Combo1, p.Label1[1], p.Label1[2]})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{p.Label1[0], p.Combo1, p.Label1[1], p.Label1[2]})
             sentence->addWidget(w);
         sentence->addStretch(1);
         v->addLayout(sentence);
@@ -529,11 +552,12 @@ void frmOption::buildPage4(QGroupBox* page)
         soundBox(3, frame);
         p.txtSelectSound[3]->setAccessibleName(always);
         v->addLayout(row({p.Option2[2], p.txtSelectSound[3], p.cmdSelectSound[3]}));
-        p.Option2[3] = named(new WrapRadioButton(QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、"
-                                                                "以下の指定したサウンドを鳴らす（フラグの内容が"
-                                                                "1～3以外の場合はサウンドは鳴りません）"),
-                                                 frame),
-                             nameOf("Option2", 3));
+        p.Option2[3] = named(
+            new WrapRadioButton(QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、"
+                                               "以下の指定したサウンドを鳴らす（フラグの内容が"
+                                               "1～3以外の場合はサウンドは鳴りません）"),
+                                frame),
+            nameOf("Option2", 3));
         exclusive({p.Option2[2], p.Option2[3]});
         p.Option2[2]->setChecked(true);
         v->addWidget(p.Option2[3]);
@@ -541,10 +565,11 @@ void frmOption::buildPage4(QGroupBox* page)
         v->addStretch(1);
     }
 
-    p.Label1[7] = named(wrapLabel(QStringLiteral("「放送前のサウンド」再生時は、停名のスクロールが停止することが"
-                                                 "ありますので、あらかじめご了承ください。"),
-                                  page),
-                        nameOf("Label1", 7));
+    p.Label1[7] = named(
+        wrapLabel(QStringLiteral("「放送前のサウンド」再生時は、停名のスクロールが停止することが"
+                                 "ありますので、あらかじめご了承ください。"),
+                  page),
+        nameOf("Label1", 7));
     layout->addWidget(p.Label1[7]);
     layout->addStretch(1);
 }
@@ -557,18 +582,21 @@ void frmOption::buildPage5(QGroupBox* page)
                               QStringLiteral("chkUseSeiriPrev"));
     layout->addWidget(p.chkUseSeiriPrev);
 
-    p.Frame10 = named(new QGroupBox(QStringLiteral("整理券プラグイン設定"), page), QStringLiteral("Frame10"));
+    p.Frame10 = named(new QGroupBox(QStringLiteral("整理券プラグイン設定"), page),
+                      QStringLiteral("Frame10"));
     layout->addWidget(p.Frame10);
     auto* plugin = frameLayout<QVBoxLayout>(p.Frame10);
     plugin->setSpacing(3);
     p.txtSeiriPlgDir = named(new QLineEdit(p.Frame10), QStringLiteral("txtSeiriPlgDir"));
-    p.Label2 = named(wrapLabel(QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、"
-                                              "何も入れないでください）："),
-                               p.Frame10),
-                     QStringLiteral("Label2"));
+    p.Label2 =
+        named(wrapLabel(QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、"
+                                       "何も入れないでください）："),
+                        p.Frame10),
+              QStringLiteral("Label2"));
     p.Label2->setBuddy(p.txtSeiriPlgDir);
     p.txtSeiriPlgDir->setAccessibleName(p.Label2->text());
-    p.Command1 = pickerButton(QStringLiteral("Command1"), QStringLiteral("プラグインの選択"), p.Frame10);
+    p.Command1 =
+        pickerButton(QStringLiteral("Command1"), QStringLiteral("プラグインの選択"), p.Frame10);
     p.Command11 = button(QString(QChar(0x00D7)), QStringLiteral("Command11"), p.Frame10);
     p.Command11->setFixedSize(26, 22);
     p.Command11->setAccessibleName(QStringLiteral("クリア"));
@@ -584,31 +612,41 @@ void frmOption::buildPage5(QGroupBox* page)
     p.txtPlginComment->setPalette(grey);
     auto* lists = new QGridLayout;
     lists->setVerticalSpacing(1);
-    lists->addWidget(labelFor(QStringLiteral("上記プラグインのプロパティ："), p.List1, p.Frame10), 0, 0);
-    lists->addWidget(labelFor(QStringLiteral("上記プラグインの特記事項："), p.txtPlginComment, p.Frame10), 0, 1);
+    lists->addWidget(labelFor(QStringLiteral("上記プラグインのプロパティ："), p.List1, p.Frame10),
+                     0, 0);
+    lists->addWidget(
+        labelFor(QStringLiteral("上記プラグインの特記事項："), p.txtPlginComment, p.Frame10), 0, 1);
     lists->addWidget(p.List1, 1, 0);
     lists->addWidget(p.txtPlginComment, 1, 1);
     p.List1->setFixedHeight(66);
     p.txtPlginComment->setFixedHeight(66);
     plugin->addLayout(lists);
 
-    p.Frame7 = named(new QGroupBox(QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
-                                   page),
-                     QStringLiteral("Frame7"));
+    p.Frame7 = named(
+        new QGroupBox(QStringLiteral(
+                          "日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
+                      page),
+        QStringLiteral("Frame7"));
     layout->addWidget(p.Frame7);
     auto* date = frameLayout<QVBoxLayout>(p.Frame7);
     date->setSpacing(2);
-    p.Option4[0] = named(new QRadioButton(QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
-                                          p.Frame7),
-                         nameOf("Option4", 0));
-    p.Option4[1] = named(new QRadioButton(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), p.Frame7),
-                         nameOf("Option4", 1));
-    p.Label14 = named(wrapLabel(QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても"
-                                               "次回系統設定するまで整理券の日付変更を行いません。"),
-                                p.Frame7),
-                      QStringLiteral("Label14"));
+    p.Option4[0] = named(
+        new QRadioButton(
+            QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
+            p.Frame7),
+        nameOf("Option4", 0));
+    p.Option4[1] =
+        named(new QRadioButton(
+                  QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), p.Frame7),
+              nameOf("Option4", 1));
+    p.Label14 =
+        named(wrapLabel(QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても"
+                                       "次回系統設定するまで整理券の日付変更を行いません。"),
+                        p.Frame7),
+              QStringLiteral("Label14"));
     p.Label14->setContentsMargins(22, 0, 0, 0);
-    p.Option4[2] = named(new QRadioButton(QStringLiteral("右記の日付に固定"), p.Frame7), nameOf("Option4", 2));
+    p.Option4[2] =
+        named(new QRadioButton(QStringLiteral("右記の日付に固定"), p.Frame7), nameOf("Option4", 2));
     exclusive({p.Option4[0], p.Option4[1], p.Option4[2]});
     p.Option4[0]->setChecked(true);
     p.Label10 = named(new QLabel(p.Frame7), QStringLiteral("Label10"));

@@ -39,7 +39,8 @@ QSize WrapRadioButton::sizeHint() const
 
 QSize WrapRadioButton::minimumSizeHint() const
 {
-    return {textIndent() + fontMetrics().height() * 4, heightForWidth(textIndent() * 4)};
+    const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this);
+    return {textIndent() + fontMetrics().height() * 4, qMax(indicator, fontMetrics().height()) + 2};
 }
 
 void WrapRadioButton::paintEvent(QPaintEvent*)
