@@ -4,6 +4,7 @@
 #include <options/colorbutton.h>
 #include <options/optiontexts.h>
 #include <panel/form1.h>
+#include <panel/seirinumlabel.h>
 #include <reslib/cp932.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
@@ -91,17 +92,6 @@ void setShownAndEnabled(QWidget* widget, bool on)
 {
     widget->setEnabled(on);
     widget->setVisible(on);
-}
-
-// The same form as the display panel gives its labels, so that later
-// recolouring by either side replaces it.
-void setLabelColor(QLabel* label, WinColor color)
-{
-    const QColor c = toQColor(color);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, c);
-    label->setPalette(palette);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.name()));
 }
 
 QByteArray toLibrary(const QString& text)
@@ -629,7 +619,7 @@ void frmOption::SetProp()
     const WinColor ticketColor =
         (backlight >= 0 && backlight <= 2) ? page1.Command5[backlight]->color() : WinColor(0);
     for (int i = 1; i <= 16; ++i)
-        setLabelColor(m_form1.lblSeiriNum[i], ticketColor);
+        m_form1.lblSeiriNum[i]->setForeColor(ticketColor);
 
     const WinColor back = page2.Command8[0]->color();
     const WinColor base = page2.Command8[1]->color();
