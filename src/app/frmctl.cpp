@@ -290,22 +290,25 @@ void frmCtl::buildListFrame()
         makeLabel(frame, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, white);
 
     const QFont digitFont = fonts::font(fonts::gothic, 12.75);
-    for (int i = 0; i < 5; ++i) {
+    const auto makeDigitList = [&](const QString& name, QRect geometry, const QString& spoken) {
         auto* list = new DigitList(frame);
-        list->setObjectName(QStringLiteral("List2(%1)").arg(i));
-        list->setGeometry(6 + 13 * i, 61, 31, 21);
+        list->setObjectName(name);
+        list->setGeometry(geometry);
         list->setFont(digitFont);
-        list->setAccessibleName(QStringLiteral("系統 %1桁目").arg(i + 1));
-        List2[size_t(i)] = list;
+        list->setAccessibleName(spoken);
+        return list;
+    };
+    // Each route list lies in front of the one before, so 13 pixels of each show.
+    for (int i = 0; i < 5; ++i) {
+        List2[size_t(i)] =
+            makeDigitList(QStringLiteral("List2(%1)").arg(i), {6 + 13 * i, 61, 31, 21},
+                          QStringLiteral("系統 %1桁目").arg(i + 1));
     }
     Picture1 = makeFrame(frame, QStringLiteral("Picture1"), {71, 55, 11, 31});
     for (int i = 0; i < 3; ++i) {
-        auto* list = new DigitList(frame);
-        list->setObjectName(QStringLiteral("List3(%1)").arg(i));
-        list->setGeometry(82 + 16 * i, 61, 15, 21);
-        list->setFont(digitFont);
-        list->setAccessibleName(QStringLiteral("区間 %1桁目").arg(i + 1));
-        List3[size_t(i)] = list;
+        List3[size_t(i)] =
+            makeDigitList(QStringLiteral("List3(%1)").arg(i), {82 + 16 * i, 61, 15, 21},
+                          QStringLiteral("区間 %1桁目").arg(i + 1));
     }
     Label6->setBuddy(List2[0]);
     Label7->setBuddy(List3[0]);
@@ -425,31 +428,23 @@ void frmCtl::connectControls()
                 [this, i]() { CommandButton1_Click(i); });
     }
     // Route digits sound the reset sound, section digits the route-set sound.
-    for (QListWidget* list : List2) {
+    for (DigitList* list : List2) {
         connect(list, &QListWidget::itemSelectionChanged, this, [this]() {
             PlaySnd(m_options.page4.txtSelectSound[1]->text(), QStringLiteral("S1"), false, 0);
         });
     }
-    for (QListWidget* list : List3) {
+    for (DigitList* list : List3) {
         connect(list, &QListWidget::itemSelectionChanged, this, [this]() {
             PlaySnd(m_options.page4.txtSelectSound[0]->text(), QStringLiteral("S1"), false, 0);
         });
     }
 }
 
-QString frmCtl::listRouteText() const
+template <size_t N> QString frmCtl::joinedDigits(const std::array<DigitList*, N>& lists)
 {
     QStringList digits;
-    for (const QListWidget* list : List2)
-        digits << static_cast<const DigitList*>(list)->selectedDigit();
-    return routeset::joinSelected(digits);
-}
-
-QString frmCtl::listSectionText() const
-{
-    QStringList digits;
-    for (const QListWidget* list : List3)
-        digits << static_cast<const DigitList*>(list)->selectedDigit();
+    for (const DigitList* list : lists)
+        digits << list->selectedDigit();
     return routeset::joinSelected(digits);
 }
 
@@ -462,7 +457,7 @@ void frmCtl::Command1_Click(int index)
     if (index == 1)
         m_data.setEntry(Label2[0]->text(), Label2[2]->text());
     else
-        m_data.setEntry(listRouteText(), listSectionText());
+        m_data.setEntry(joinedDigits(List2), joinedDigits(List3));
 
     const RouteLoadResult loaded =
         m_data.loadRoute(routeset::fareFilePath(fareFolder, m_data.RouteNo()));

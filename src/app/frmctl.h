@@ -10,6 +10,7 @@
 
 #include <array>
 
+class DigitList;
 class Form1;
 class frmOption;
 class QAction;
@@ -18,7 +19,6 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QScrollBar;
@@ -78,9 +78,9 @@ public:
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    std::array<QListWidget*, 5> List2{};
+    std::array<DigitList*, 5> List2{};
     QFrame* Picture1 = nullptr;
-    std::array<QListWidget*, 3> List3{};
+    std::array<DigitList*, 3> List3{};
     // Command1(0) lies in the list frame, Command1(1) in the keypad frame.
     std::array<QPushButton*, 2> Command1{};
 
@@ -143,8 +143,8 @@ private:
     void Frame1_DblClick(int index);
 
     void showStopName(int n);
-    QString listRouteText() const;
-    QString listSectionText() const;
+    // The selected digits of `lists` joined in order; an unselected list adds nothing.
+    template <size_t N> static QString joinedDigits(const std::array<DigitList*, N>& lists);
 
     Form1& m_form1;
     frmOption& m_options;

@@ -1,6 +1,7 @@
 #include "messageboxwatcher.h"
 
 #include <app/application.h>
+#include <app/digitlist.h>
 #include <app/frmctl.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
