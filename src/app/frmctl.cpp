@@ -1,6 +1,7 @@
 #include <app/frmctl.h>
 
 #include <app/digitlist.h>
+#include <control/versiontext.h>
 #include <fare/dispdataplan.h>
 #include <fare/routeset.h>
 #include <fare/stepping.h>
@@ -419,6 +420,7 @@ void frmCtl::connectControls()
     connect(Check1, &QPushButton::clicked, this, &frmCtl::Check1_Click);
     connect(Check4, &QPushButton::clicked, this, &frmCtl::Check4_Click);
     connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4_Click);
+    connect(Command8, &QPushButton::clicked, this, &frmCtl::Command8_Click);
     for (int i = 0; i < 3; ++i) {
         connect(Option4[size_t(i)], &QPushButton::clicked, this,
                 [this, i]() { Option4_Click(qint16(i)); });
@@ -604,6 +606,14 @@ void frmCtl::Command4_Click()
     setEnabled(true);
     m_form1.ChimeiCtl->SetChimei(QString());
     m_form1.ChimeiCtl->SetChimei(m_data.currentRow().Chimei);
+}
+
+void frmCtl::Command8_Click()
+{
+    const QString text = versionBoxText(executableBaseName(), QDate::currentDate());
+    m_form1.setEnabled(false);
+    reslib::library().Call_dlg110(this, 1, cp932::encodeLossy(text));
+    m_form1.setEnabled(true);
 }
 
 void frmCtl::CommandButton1_Click(int index)

@@ -136,6 +136,8 @@ private:
     void Command2_Click(int index);
     void Check1_Click();
     void Command4_Click();
+    // The version box; the display panel ignores the mouse while it is open.
+    void Command8_Click();
     void CommandButton1_Click(int index);
     void HScroll1_Change();
     void Check4_Click();
