@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
@@ -421,6 +423,8 @@ void frmCtl::connectControls()
     connect(Check4, &QPushButton::clicked, this, &frmCtl::Check4_Click);
     connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4_Click);
     connect(Command8, &QPushButton::clicked, this, &frmCtl::Command8_Click);
+    picSeirikenPrev->installEventFilter(this);
+    connect(MnuHideCopy, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
     for (int i = 0; i < 3; ++i) {
         connect(Option4[size_t(i)], &QPushButton::clicked, this,
                 [this, i]() { Option4_Click(qint16(i)); });
@@ -546,7 +550,8 @@ void frmCtl::DispData(int n)
     const QString date =
         ticketdate::forDisplay(source, SeirikenDate, ticket.Label10->text(), QDate::currentDate());
 
-    QImage preview(picSeirikenPrev->size(), QImage::Format_RGB32);
+    QImage& preview = m_ticketPreview;
+    preview = QImage(picSeirikenPrev->size(), QImage::Format_RGB32);
     preview.fill(Qt::white);
     if (ticket.chkUseSeiriPrev->isChecked() && FareTable::isRow(n)) {
         const FareRow& row = m_data.table().row(n);
@@ -678,8 +683,25 @@ void frmCtl::SetCtrlDataInfo()
     Frame1_DblClick(EntryMode);
 }
 
+void frmCtl::MnuHideCopy_Click()
+{
+    QImage copy = m_ticketPreview;
+    if (copy.size() != picSeirikenPrev->size()) {
+        copy = QImage(picSeirikenPrev->size(), QImage::Format_RGB32);
+        copy.fill(Qt::white);
+    }
+    QGuiApplication::clipboard()->clear();
+    QGuiApplication::clipboard()->setImage(copy);
+}
+
 bool frmCtl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == picSeirikenPrev && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton)
+            MnuHide->popup(press->globalPosition().toPoint());
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
             if (watched == Frame1[size_t(i)]) {

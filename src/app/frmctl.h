@@ -5,6 +5,7 @@
 #include <fare/keypadentry.h>
 #include <options/backlightpanel.h>
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -138,6 +139,8 @@ private:
     void Command4_Click();
     // The version box; the display panel ignores the mouse while it is open.
     void Command8_Click();
+    // Puts the ticket preview on the clipboard as a bitmap.
+    void MnuHideCopy_Click();
     void CommandButton1_Click(int index);
     void HScroll1_Change();
     void Check4_Click();
@@ -151,5 +154,7 @@ private:
     Form1& m_form1;
     frmOption& m_options;
     DataIo m_data;
+    // The ticket preview as last drawn.
+    QImage m_ticketPreview;
     KeypadEntry m_keypad;
 };

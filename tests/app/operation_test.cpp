@@ -10,7 +10,9 @@
 #include <widgets/chimeictl_c2.h>
 #include <widgets/m_degitem.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -299,6 +301,28 @@ private Q_SLOTS:
         QTest::mouseDClick(ctl().Frame1[1], Qt::LeftButton, {}, QPoint(5, 160));
         QCOMPARE(ctl().EntryMode, qint16(1));
         QVERIFY(ctl().Frame1[0]->isVisible());
+    }
+
+    void previewToggleWidensThePanel()
+    {
+        QTest::mouseClick(ctl().Check4, Qt::LeftButton);
+        QCOMPARE(ctl().width(), 594);
+        QCOMPARE(ctl().height(), 173);
+        QCOMPARE(ctl().Check4->text(), QStringLiteral("<<"));
+        QCOMPARE(ctl().Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+        QTest::mouseClick(ctl().Check4, Qt::LeftButton);
+        QCOMPARE(ctl().width(), 353);
+        QCOMPARE(ctl().Check4->text(), QStringLiteral(">>"));
+    }
+
+    void copyOfABlankPreviewIsWhite()
+    {
+        QGuiApplication::clipboard()->clear();
+        ctl().MnuHideCopy->trigger();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(220, 93));
+        QCOMPARE(copied.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(copied.pixelColor(219, 92), QColor(Qt::white));
     }
 
     void controlStateRoundTrip()
