@@ -36,3 +36,12 @@ void DigitList::wheelEvent(QWheelEvent* event)
     setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     event->accept();
 }
+
+QItemSelectionModel::SelectionFlags DigitList::selectionCommand(const QModelIndex& index,
+                                                                const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || flags == QItemSelectionModel::NoUpdate)
+        return flags;
+    return QItemSelectionModel::ClearAndSelect;
+}

@@ -16,4 +16,7 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // A chosen digit cannot be unchosen, only changed to another.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 };

@@ -1,6 +1,7 @@
 #include <app/frmctl.h>
 
 #include <app/digitlist.h>
+#include <app/wrapbutton.h>
 #include <control/versiontext.h>
 #include <fare/dispdataplan.h>
 #include <fare/routeset.h>
@@ -32,6 +33,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -157,22 +159,30 @@ void frmCtl::buildWindow()
 
     Frame1[0] = makeFrame(this, QStringLiteral("Frame1(0)"), {2, -4, 133, 175});
     Frame1[1] = makeFrame(this, QStringLiteral("Frame1(1)"), {2, -4, 133, 175});
+    Frame1[0]->setAccessibleName(QStringLiteral("系統設定（リスト）"));
+    Frame1[1]->setAccessibleName(QStringLiteral("系統設定（テンキー）"));
+    for (QFrame* frame : Frame1) {
+        frame->setFocusPolicy(Qt::StrongFocus);
+        frame->setAccessibleDescription(
+            QStringLiteral("ダブルクリックかスペースキーで入力方法を切り替えます"));
+    }
 
     Check1 =
         makeButton(this, QStringLiteral("Check1"), QStringLiteral("表示消去"), {142, 5, 85, 25});
     Check1->setCheckable(true);
     Check1->setEnabled(false);
 
-    Command2[0] = makeButton(this, QStringLiteral("Command2(0)"), QStringLiteral("データ戻し"),
-                             {138, 33, 43, 50});
-    Command2[1] = makeButton(this, QStringLiteral("Command2(1)"), QStringLiteral("データ送り"),
-                             {182, 33, 46, 50});
-    for (QPushButton* b : Command2) {
+    const struct {
+        const char16_t* caption;
+        QRect geometry;
+    } steps[2] = {{u"データ戻し", {138, 33, 43, 50}}, {u"データ送り", {182, 33, 46, 50}}};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new WrapButton(QString::fromUtf16(steps[i].caption), this);
+        b->setObjectName(QStringLiteral("Command2(%1)").arg(i));
+        b->setGeometry(steps[i].geometry);
         setColors(b, yellow, black);
         b->setEnabled(false);
-        // The captions wrap inside the narrow buttons as on the panel.
-        b->setText(b->text().left(3) + QLatin1Char('\n') + b->text().mid(3));
-        b->setAccessibleName(b->text().remove(QLatin1Char('\n')));
+        Command2[size_t(i)] = b;
     }
 
     grpM_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
@@ -484,11 +494,19 @@ void frmCtl::Command1_Click(int index)
     // the operator's input waits its turn.
     QCoreApplication::processEvents();
     waitExcludingInput(3000);
-    for (int i = 1; i <= 16; ++i)
-        m_form1.Degit[size_t(i)]->setValue(DigitValue(0));
+    if (m_ending)
+        return;
+    // A display clear pressed during the lamp test stays in force: the fares
+    // and the stop name are not drawn over it.
+    const bool cleared = Check1->isChecked();
+    if (!cleared) {
+        for (int i = 1; i <= 16; ++i)
+            m_form1.Degit[size_t(i)]->setValue(DigitValue(0));
+    }
 
-    Command2[0]->setEnabled(true);
-    Command2[1]->setEnabled(true);
+    // While cleared, stepping waits for the release of "表示消去".
+    Command2[0]->setEnabled(!cleared);
+    Command2[1]->setEnabled(!cleared);
     Check1->setEnabled(true);
 
     const frmOption::Page5& ticket = m_options.page5;
@@ -496,7 +514,8 @@ void frmCtl::Command1_Click(int index)
         ticket.Option4[2]->isChecked() ? ticketdate::Source::Fixed : ticketdate::Source::PrintDate;
     SeirikenDate = ticketdate::atRouteSet(source, ticket.Label10->text(), QDate::currentDate());
     chimei.setTsugiwaMode(SavedTsugiwaMode);
-    DispData(m_data.DataPos() + 1);
+    if (!cleared)
+        DispData(m_data.DataPos() + 1);
 }
 
 void frmCtl::Command2_Click(int index)
@@ -517,6 +536,7 @@ void frmCtl::Command2_Click(int index)
 
 void frmCtl::DispData(int n)
 {
+    const quint64 generation = ++m_redrawGeneration;
     const frmOption::Page2& digits = m_options.page2;
     InfoNumberSettings info;
     info.stopOn = digits.Check3[0]->isChecked();
@@ -566,6 +586,10 @@ void frmCtl::DispData(int n)
     picSeirikenPrev->repaint();
 
     QCoreApplication::processEvents();
+    // A step or display clear handled just now has drawn a newer state; the
+    // name of row n would no longer match the fares.
+    if (m_ending || generation != m_redrawGeneration || Check1->isChecked())
+        return;
     showStopName(n);
 }
 
@@ -582,6 +606,7 @@ void frmCtl::showStopName(int n)
 void frmCtl::Check1_Click()
 {
     if (Check1->isChecked()) {
+        ++m_redrawGeneration;
         m_form1.ChimeiCtl->SetChimei(QString());
         for (int i = 1; i <= 16; ++i)
             m_form1.Degit[size_t(i)]->ResetDegit(false);
@@ -702,15 +727,34 @@ bool frmCtl::eventFilter(QObject* watched, QEvent* event)
             MnuHide->popup(press->globalPosition().toPoint());
         return true;
     }
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int i = 0; i < 2; ++i) {
-            if (watched == Frame1[size_t(i)]) {
+    for (int i = 0; i < 2; ++i) {
+        QFrame* frame = Frame1[size_t(i)];
+        if (watched != frame)
+            continue;
+        // Only the frame's own background switches, not its labels.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto* click = static_cast<QMouseEvent*>(event);
+            if (!frame->childAt(click->position().toPoint())) {
                 Frame1_DblClick(i);
+                return true;
+            }
+        }
+        // From the keyboard, Space or Enter on the focused frame switches.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Frame1_DblClick(i);
+                Frame1[size_t(1 - i)]->setFocus();
                 return true;
             }
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmCtl::endOperations()
+{
+    m_ending = true;
 }
 
 void frmCtl::closeEvent(QCloseEvent* event)

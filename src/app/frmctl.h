@@ -90,6 +90,10 @@ public:
     std::array<QLabel*, 3> Label2{};
     std::array<QPushButton*, 12> CommandButton1{};
 
+    // Called once the shutdown is confirmed: an operation still open below
+    // it stops at its next pause instead of drawing on.
+    void endOperations();
+
     qint16 selectedBacklight() const override;
     void Option4_Click(qint16 index) override;
 
@@ -154,6 +158,10 @@ private:
     Form1& m_form1;
     frmOption& m_options;
     DataIo m_data;
+    // Counts the redraws of the display, so that one interrupted by a newer
+    // one does not finish with stale content.
+    quint64 m_redrawGeneration = 0;
+    bool m_ending = false;
     // The ticket preview as last drawn.
     QImage m_ticketPreview;
     KeypadEntry m_keypad;

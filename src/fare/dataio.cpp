@@ -17,7 +17,8 @@ void DataIo::setEntry(const QString& routeText, const QString& sectionText)
 
 RouteLoadResult DataIo::loadRoute(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    // A folder or a pipe of that name is no fare data file.
+    if (!QFileInfo(path).isFile())
         return RouteLoadResult::fileMissing();
 
     QFile file(path);

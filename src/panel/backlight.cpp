@@ -86,6 +86,8 @@ Loaded loadPicture(const QString& path) {
     QImage picture = reader.read();
     if (picture.isNull())
         return {{}, readErrorNumber(reader.error())};
+    // Drawn at its own size in pixels, whatever a "@2x" in the name suggests.
+    picture.setDevicePixelRatio(1);
     return {picture, 0};
 }
 

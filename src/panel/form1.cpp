@@ -7,6 +7,7 @@
 #include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -216,4 +217,9 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 void Form1::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         m_dragOffset.reset();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }

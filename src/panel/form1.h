@@ -80,6 +80,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The run ends only from the control panel, after its question.
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,6 +304,72 @@ private Q_SLOTS:
         QVERIFY(ctl().Frame1[0]->isVisible());
     }
 
+    void aStepHandledInsideAStepLeavesTheNewestStopName()
+    {
+        writeRoute(QStringLiteral("2"), makeRows(4, risingFare));
+        showKeypad();
+        pressKeys({10, 2});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        // The second step waits in the queue and runs inside the first one's
+        // display update.
+        QMetaObject::invokeMethod(ctl().Command2[1], "click", Qt::QueuedConnection);
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QCOMPARE(ctl().data().DataPos(), qint16(2));
+        QCOMPARE(degit(1).Value(), DigitValue(131));
+        QCOMPARE(shownName(), QStringLiteral("停留所3"));
+    }
+
+    void aClearHandledInsideAStepKeepsTheDisplayBlank()
+    {
+        writeRoute(QStringLiteral("2"), makeRows(4, risingFare));
+        showKeypad();
+        pressKeys({10, 2});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QMetaObject::invokeMethod(ctl().Check1, "click", Qt::QueuedConnection);
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QVERIFY(ctl().Check1->isChecked());
+        QCOMPARE(litDots(), 0);
+        QCOMPARE(degit(1).Value(), DigitValue(QString()));
+    }
+
+    void aFolderNamedLikeAFareFileIsNoFareFile()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("31.hy3")));
+        showKeypad();
+        pressKeys({10, 3, 1});
+        MessageBoxWatcher box;
+        box.answerNext();
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QCOMPARE(box.text, QStringLiteral("指定した系統のデータがありません..."));
+    }
+
+    void labelsAndChosenDigitsStayPut()
+    {
+        // A double-click on a label of the frame is not one on its background.
+        QTest::mouseDClick(ctl().Label5, Qt::LeftButton);
+        QVERIFY(ctl().Frame1[0]->isVisible());
+        // Ctrl+click cannot unchoose a digit.
+        DigitList* list = ctl().List2[4];
+        list->setCurrentRow(3);
+        const QRect cell = list->visualItemRect(list->item(3));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+        QCOMPARE(list->selectedDigit(), QStringLiteral("3"));
+    }
+
+    void theKeyboardReachesTheKeypad()
+    {
+        ctl().Frame1[0]->setFocus();
+        QTest::keyClick(ctl().Frame1[0], Qt::Key_Space);
+        QVERIFY(ctl().Frame1[1]->isVisible());
+        QCOMPARE(ctl().EntryMode, qint16(0));
+    }
+
+    void closingTheDisplayPanelDoesNotEndTheRun()
+    {
+        QVERIFY(!m_app->displayPanel().close());
+        QVERIFY(m_app->displayPanel().isVisible());
+    }
+
     void previewToggleWidensThePanel()
     {
         QTest::mouseClick(ctl().Check4, Qt::LeftButton);
@@ -355,6 +422,9 @@ private:
     frmCtl& ctl() { return m_app->controlPanel(); }
     frmOption& options() { return m_app->options(); }
     M_DegitEm& degit(int i) { return *m_app->displayPanel().Degit[size_t(i)]; }
+
+    // The stop name as the display reads it out.
+    QString shownName() const { return m_app->displayPanel().ChimeiCtl->accessibleDescription(); }
 
     // Dots of the stop-name strip in the name colour.
     int litDots()
