@@ -91,6 +91,7 @@ QByteArray DesktopResourceLibrary::MidB_ASCII(const QByteArray& text, qint32 sta
     return textbytes::midB(text, start, length);
 }
 
+// The row number is not printed: a ticket names its stop by the ticket number.
 qint32 DesktopResourceLibrary::RB4_DrawSeiriken(const QByteArray& plugin, QPaintDevice* device,
                                                 const QByteArray& stopName, const QByteArray& date,
                                                 const QByteArray& time, qint32 route,
