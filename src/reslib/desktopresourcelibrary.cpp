@@ -5,8 +5,28 @@
 #include <reslib/pickers.h>
 #include <reslib/textbytes.h>
 #include <reslib/textdialog.h>
+#include <reslib/ticketpainter.h>
+#include <reslib/ticketpluginfile.h>
 
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+#include <optional>
 #include <utility>
+
+namespace {
+
+// Each call reads the file afresh: it is small, and an edited plug-in shows
+// at the next ticket without reloading.
+std::optional<TicketPlugin> loadPlugin(const QByteArray& path)
+{
+    const std::optional<QString> name = cp932::decode(path);
+    if (!name || name->isEmpty())
+        return std::nullopt;
+    return TicketPluginFile::readFile(*name).plugin;
+}
+
+} // namespace
 
 DesktopResourceLibrary::DesktopResourceLibrary(DigitPreviewRenderer digitPreview)
     : m_digitPreview(std::move(digitPreview))
@@ -71,26 +91,47 @@ QByteArray DesktopResourceLibrary::MidB_ASCII(const QByteArray& text, qint32 sta
     return textbytes::midB(text, start, length);
 }
 
-// The ticket plug-in host has no plug-in format to load yet: every file is
-// answered as "not a plug-in", so nothing is drawn or listed.
-qint32 DesktopResourceLibrary::RB4_DrawSeiriken(const QByteArray&, QPaintDevice*, const QByteArray&,
-                                                const QByteArray&, const QByteArray&, qint32,
-                                                qint16, qint16, qint16)
+// The row number is not printed: a ticket names its stop by the ticket number.
+qint32 DesktopResourceLibrary::RB4_DrawSeiriken(const QByteArray& plugin, QPaintDevice* device,
+                                                const QByteArray& stopName, const QByteArray& date,
+                                                const QByteArray& time, qint32 route,
+                                                qint16 seiriNum, qint16, qint16 corpIndex)
 {
-    return 0;
+    const std::optional<TicketPlugin> loaded = loadPlugin(plugin);
+    if (!loaded)
+        return 0;
+    const TicketFields fields{cp932::decodeLossy(stopName),
+                              cp932::decodeLossy(date),
+                              cp932::decodeLossy(time),
+                              route,
+                              seiriNum,
+                              corpIndex};
+    return ticketpainter::draw(*loaded, device, fields) ? 1 : 0;
 }
 
-qint32 DesktopResourceLibrary::RB4_GetPlgInfo(const QByteArray&, PlgInfo&)
+qint32 DesktopResourceLibrary::RB4_GetPlgInfo(const QByteArray& plugin, PlgInfo& info)
 {
-    return 0;
+    const std::optional<TicketPlugin> loaded = loadPlugin(plugin);
+    if (!loaded)
+        return 0;
+    info = loaded->info;
+    return 1;
 }
 
-qint32 DesktopResourceLibrary::RB4_SetPlgComment(const QByteArray&, QPlainTextEdit*)
+qint32 DesktopResourceLibrary::RB4_SetPlgComment(const QByteArray& plugin, QPlainTextEdit* box)
 {
-    return 0;
+    const std::optional<TicketPlugin> loaded = box ? loadPlugin(plugin) : std::nullopt;
+    if (!loaded)
+        return 0;
+    box->setPlainText(loaded->notes);
+    return 1;
 }
 
-qint32 DesktopResourceLibrary::RB4_SetCorpAddList(const QByteArray&, QComboBox*)
+qint32 DesktopResourceLibrary::RB4_SetCorpAddList(const QByteArray& plugin, QComboBox* list)
 {
-    return 0;
+    const std::optional<TicketPlugin> loaded = list ? loadPlugin(plugin) : std::nullopt;
+    if (!loaded)
+        return 0;
+    list->addItems(loaded->companies);
+    return 1;
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <reslib/resourcelibrary.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The bar codes of a numbered ticket, as Interleaved 2 of 5 symbols that a
+// fare box at the exit reads to tell where the passenger boarded.
+namespace ticketbarcode {
+
+// The digits each bar code carries, first code first, or an empty list when
+// the plug-in prints no bar codes or cannot code this route or stop.
+//
+// The route part is the route number, 1 to MaxRoute, padded with zeros to
+// the width of MaxRoute; with BarcodeScheme 2 a return-trip flag follows it,
+// always 0 (outbound), as the ticket machine is told no direction. The stop
+// part is the ticket number, StopRangeLow to StopRangeHigh, padded to the
+// width of StopRangeHigh. One bar code carries both parts, two carry one each.
+QStringList codes(const PlgInfo& info, qint32 route, qint16 stop);
+
+// Widths in modules of the alternating bars and spaces (bar first) of the
+// symbol for `digits`: the start pattern, the interleaved pairs (a leading 0
+// evens an odd count; narrow 1, wide 3) and the stop pattern. Empty when
+// `digits` is empty or holds anything but the digits 0 to 9.
+QList<int> itfWidths(const QString& digits);
+
+// Total modules of `widths`.
+int moduleCount(const QList<int>& widths);
+
+} // namespace ticketbarcode
