@@ -1,0 +1,100 @@
+#include <app/application.h>
+#include <app/frmctl.h>
+#include <fare/hy3file.h>
+#include <options/frmoption.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int nonWhitePixels(const QImage& image)
+{
+    int n = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x)
+            n += rgb.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    return n;
+}
+
+} // namespace
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_app = std::make_unique<Application>();
+        m_app->start();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void samplePluginFillsPropertiesCompaniesAndSize()
+    {
+        frmOption& options = m_app->options();
+        QCOMPARE(options.SetPlgin(QStringLiteral(MINATO_SAMPLE_PLUGIN)), 2);
+        QListWidget* list = options.page5.List1;
+        QCOMPARE(list->count(), 10);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("日付の印字 ---> 可能"));
+        QCOMPARE(list->item(9)->text(), QStringLiteral("社名切り替え:---> 可能"));
+        QVERIFY(!options.page5.txtPlginComment->toPlainText().isEmpty());
+        frmCtl& ctl = m_app->controlPanel();
+        QVERIFY(ctl.Combo1->count() >= 2);
+        QCOMPARE(ctl.picSeirikenPrev->size(), QSize(226, 112));
+    }
+
+    void aFileThatIsNoPluginChangesNothing()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("note.4SP"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("just a note\n");
+        file.close();
+        QCOMPARE(m_app->options().SetPlgin(path), 0);
+        QCOMPARE(m_app->options().page5.List1->count(), 0);
+        QCOMPARE(m_app->controlPanel().picSeirikenPrev->size(), QSize(220, 93));
+    }
+
+    void theTicketOfTheCurrentStopIsDrawnOnlyWhileThePreviewIsUsed()
+    {
+        frmOption& options = m_app->options();
+        frmCtl& ctl = m_app->controlPanel();
+        std::vector<FareRow> rows(3);
+        for (int r = 0; r < 3; ++r) {
+            rows[size_t(r)].Chimei = QStringLiteral("港%1").arg(r + 1);
+            rows[size_t(r)].SeiriNum = qint16(r + 1);
+        }
+        QVERIFY(Hy3File::writeFile(m_dir.filePath(QStringLiteral("0.hy3")), rows).ok());
+        options.page0.Text2[0]->setText(m_dir.path());
+        options.page5.txtSeiriPlgDir->setText(QStringLiteral(MINATO_SAMPLE_PLUGIN));
+        QCOMPARE(options.SetPlgin(QStringLiteral(MINATO_SAMPLE_PLUGIN)), 2);
+
+        QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
+        QCOMPARE(nonWhitePixels(ctl.picSeirikenPrev->pixmap().toImage()), 0);
+
+        options.page5.chkUseSeiriPrev->setChecked(true);
+        QTest::mouseClick(ctl.Command2[1], Qt::LeftButton);
+        const QImage ticket = ctl.picSeirikenPrev->pixmap().toImage();
+        QCOMPARE(ticket.size(), QSize(226, 112));
+        QVERIFY(nonWhitePixels(ticket) > 200);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Application> m_app;
+};
+
+QTEST_MAIN(PreviewTest)
+#include "preview_test.moc"
