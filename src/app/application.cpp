@@ -3,17 +3,20 @@
 #include <app/frmctl.h>
 #include <options/colorbutton.h>
 #include <options/frmoption.h>
+#include <options/settingsfile.h>
 #include <panel/form1.h>
 #include <reslib/desktopresourcelibrary.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/digitpreview.h>
 #include <widgets/fonts.h>
+#include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -21,7 +24,8 @@
 #include <QTimer>
 #include <QTranslator>
 
-Application::Application() : m_translator(std::make_unique<QTranslator>())
+Application::Application(const QString& settingsFolder)
+    : m_settingsFolder(settingsFolder), m_translator(std::make_unique<QTranslator>())
 {
     // Standard buttons read はい, いいえ, OK, キャンセル for our users.
     if (m_translator->load(QStringLiteral("qtbase_ja"),
@@ -31,6 +35,9 @@ Application::Application() : m_translator(std::make_unique<QTranslator>())
     reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
     QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();
+    m_cornerPlacement = new QTimer(this);
+    m_cornerPlacement->setSingleShot(true);
+    connect(m_cornerPlacement, &QTimer::timeout, this, &Application::placeControlPanel);
 }
 
 Application::~Application() = default;
@@ -68,10 +75,11 @@ void Application::start()
     m_form1->move(0, 0);
     // The window manager adds the frame only once the window is mapped, so the
     // corner placement waits for the first turn of the event loop.
-    QTimer::singleShot(0, this, &Application::placeControlPanel);
+    m_cornerPlacement->start(0);
 
     m_form1->applyRoundedOutline();
     m_form1->update();
+    LoadIniData();
     m_form1->show();
 }
 
@@ -112,7 +120,96 @@ void Application::confirmShutdown()
         return;
     m_form1->ChimeiCtl->SetChimei(QString());
     CloseSnd();
+    SaveIniData();
     m_form1->hide();
     controlPanel().hide();
     QCoreApplication::exit(0);
+}
+
+QString Application::settingsPath() const
+{
+    const QString folder =
+        m_settingsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_settingsFolder;
+    return SettingsFile::fileName(
+        folder, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+}
+
+void Application::SaveIniData()
+{
+    SettingsRecords records;
+    for (int i = 1; i <= 16; ++i) {
+        const M_DegitEm& degit = *m_form1->Degit[size_t(i)];
+        records.DegitInfo[size_t(i - 1)] = {degit.Shift(), degit.ZeroMode(), degit.FillZero()};
+    }
+    frmOption& dialog = options();
+    dialog.GetOptionInfo();
+    records.optionInfo = dialog.optionInfo;
+    records.CustColors = dialog.CustColors;
+    frmCtl& ctl = controlPanel();
+    ctl.GetCtrlDataInfo();
+    records.ctrlDataInfo = ctl.ctrlDataInfo;
+    records.formInfo = m_form1->GetFormInfo();
+
+    const SettingsError error = SettingsFile::writeFile(settingsPath(), records);
+    if (!error.ok())
+        showSettingsError(error);
+}
+
+void Application::LoadIniData()
+{
+    const QString path = settingsPath();
+    if (!QFileInfo::exists(path))
+        return;
+    const SettingsFile::ReadResult read = SettingsFile::readFile(path);
+    if (!read.ok()) {
+        showSettingsError(read.error);
+        return;
+    }
+    const SettingsRecords& records = read.records;
+    frmOption& dialog = options();
+    dialog.CustColors = records.CustColors;
+
+    const OptDegit& colours = records.optionInfo.degit;
+    for (int i = 1; i <= 16; ++i) {
+        M_DegitEm& degit = *m_form1->Degit[size_t(i)];
+        const DegitInfoEntry& entry = records.DegitInfo[size_t(i - 1)];
+        degit.setZeroMode(entry.ZeroMode);
+        degit.setShift(entry.Shift);
+        degit.setFillZero(entry.FillZero);
+        degit.setBackColor(colours.BackColor);
+        degit.setBaseForeColor(colours.BaseForeColor);
+        degit.setDegitForeColor(colours.DegitForeColor);
+        degit.setValue(DigitValue(QStringLiteral(" ")));
+    }
+    for (M_DegitEm* clock : m_form1->TimeDegit) {
+        clock->setBackColor(colours.BackColor);
+        clock->setBaseForeColor(colours.BaseForeColor);
+        clock->setDegitForeColor(colours.DegitForeColor);
+    }
+
+    const OptChimei& chimei = records.optionInfo.chimei;
+    ChimeiCtl_C2& name = *m_form1->ChimeiCtl;
+    name.setBackColor(chimei.BackColor);
+    name.setForeColor(chimei.ForeColor);
+    name.setTsugiwaMode(chimei.TsugiwaMode);
+    name.setTsugiwaColor(chimei.TsugiwaColor);
+    name.setTsugiwaBold(chimei.TsugiwaBold != 0);
+    name.setTsugiwaFontMode(chimei.TsugiwaFontMode);
+
+    dialog.optionInfo = records.optionInfo;
+    dialog.SetOptionInfo();
+
+    frmCtl& ctl = controlPanel();
+    m_cornerPlacement->stop();
+    ctl.ctrlDataInfo = records.ctrlDataInfo;
+    ctl.SetCtrlDataInfo();
+
+    m_form1->SetFormInfo(records.formInfo);
+    dialog.SetProp();
+}
+
+void Application::showSettingsError(const SettingsError& error)
+{
+    msgbox::show(&controlPanel(), QStringLiteral("エラー Code:") + QString::number(error.code) +
+                                      QStringLiteral("\r\n内容:") + error.description);
 }

@@ -1,26 +1,41 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
 class Form1;
 class frmCtl;
 class frmOption;
+class QTimer;
 class QTranslator;
+struct SettingsError;
 
 // The program's spine: creates the three windows once, runs the start-up
 // sequence in its fixed order, and the shutdown sequence when the control
-// panel's close is confirmed.
+// panel's close is confirmed. The settings file carries every setting from
+// one orderly shutdown to the next start.
 class Application final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)
 
 public:
-    Application();
+    // `settingsFolder` holds the settings file; empty means the executable's
+    // folder, where the program keeps it.
+    explicit Application(const QString& settingsFolder = QString());
     ~Application() override;
 
     void start();
+
+    // <settings folder>/<executable base name>.in4
+    QString settingsPath() const;
+    // Gathers every setting from the windows and writes the settings file; a
+    // failure is shown in the error box and leaves the earlier file intact.
+    void SaveIniData();
+    // Reads the settings file and applies it to the windows. No file: nothing
+    // happens. A file that cannot be read: the error box, nothing applied.
+    void LoadIniData();
 
     Form1& displayPanel() { return *m_form1; }
     frmOption& options();
@@ -31,9 +46,14 @@ private:
     void placeControlPanel();
     // Asks before ending; on Yes runs the shutdown steps in order.
     void confirmShutdown();
+    void showSettingsError(const SettingsError& error);
 
+    QString m_settingsFolder;
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmOption> m_options;
     std::unique_ptr<frmCtl> m_ctl;
+    // The first corner placement waits for the window frame; a stored place
+    // read meanwhile cancels it.
+    QTimer* m_cornerPlacement = nullptr;
 };

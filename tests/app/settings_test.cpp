@@ -1,0 +1,406 @@
+#include <app/application.h>
+#include <app/frmctl.h>
+#include <options/colorbutton.h>
+#include <options/frmoption.h>
+#include <options/settingsfile.h>
+#include <panel/form1.h>
+#include <reslib/apptitle.h>
+#include <widgets/chimeictl_c2.h>
+#include <widgets/m_degitem.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+#include <memory>
+
+namespace {
+
+// Answers message boxes in the order they open, one answer each, and records
+// what each said. A box beyond the answers given is closed with its default
+// button so that no test hangs, and recorded all the same.
+class BoxAnswers final {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+    };
+    QList<Seen> seen;
+
+    explicit BoxAnswers(QList<QMessageBox::StandardButton> answers = {})
+        : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this]() { answer(); });
+        m_poll.start(5);
+    }
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == m_last)
+            return;
+        m_last = box;
+        seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        const QMessageBox::StandardButton button =
+            m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
+        box->button(button)->click();
+    }
+
+    QList<QMessageBox::StandardButton> m_answers;
+    QTimer m_poll;
+    QPointer<QMessageBox> m_last;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// Option records every control can hold, none of them at its default.
+OptionInfo changedOptions()
+{
+    OptionInfo o;
+    o.dataPath = {QStringLiteral("/バス/運賃データ"), QStringLiteral("/バス/放送①")};
+    o.panel = {0,
+               0x00102030,
+               0x00405060,
+               0x00708090,
+               5,
+               1,
+               0,
+               -1,
+               0,
+               -1,
+               0,
+               -1,
+               -1,
+               0,
+               QStringLiteral("/p/off.bmp"),
+               QStringLiteral("/p/昼～夜.gif"),
+               QStringLiteral("/p/on2.jpg")};
+    o.degit = {0x00111111, 0x00222222, 0x00333333, 1, 4, 1, 1, 5, 1, 6, 1, 120, 7};
+    o.chimei = {0x00444444, 0x00555555, 3, 1, 2, 0x00666666, 1, 1};
+    o.sound = {QStringLiteral("/s/系統.wav"),
+               QStringLiteral("/s/reset.wav"),
+               0,
+               -1,
+               -1,
+               0,
+               QStringLiteral("/s/step.wav"),
+               9,
+               QStringLiteral("/s/1.wav"),
+               QStringLiteral("/s/2.mp3"),
+               QStringLiteral("/s/3.mid"),
+               0,
+               -1,
+               0,
+               -1,
+               QStringLiteral("/s/pre.wav"),
+               QStringLiteral("/s/p1.wav"),
+               QStringLiteral("/s/p2.wav"),
+               QStringLiteral("/s/p3.wav")};
+    o.seiriPrev = {1, QStringLiteral("/none/券.4SP"), 0, 0, -1, QStringLiteral("2010/03/05")};
+    return o;
+}
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void cleanup() { m_dir.reset(); }
+
+    void settingsPathIsTheChosenFolderAndTheExecutableName()
+    {
+        const auto app = start();
+        const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        QCOMPARE(app->settingsPath(),
+                 m_dir->path() + QLatin1Char('/') + base + QStringLiteral(".in4"));
+        // The program's own place: beside the executable.
+        Application beside;
+        QCOMPARE(QFileInfo(beside.settingsPath()).absolutePath(),
+                 QCoreApplication::applicationDirPath());
+    }
+
+    void firstStartSavesTheDefaults()
+    {
+        BoxAnswers boxes;
+        const auto app = start();
+        QVERIFY(!QFileInfo::exists(app->settingsPath()));
+        app->SaveIniData();
+        const QByteArray bytes = fileBytes(app->settingsPath());
+        QCOMPARE(bytes.left(44).toHex(' '),
+                 QByteArray("00 00 00 00 01 00 00 80 00 00 00 c0 00 00 00 c0 00 00 00 00 00 00 "
+                            "ff ff 00 00 ff ff 00 00 ff ff 00 00 ff ff 00 00 00 00 00 00 00 00"));
+        QCOMPARE(bytes.mid(44, 32).toHex(' '),
+                 QByteArray("80 80 80 00 96 96 96 00 f8 d2 72 00 00 00 00 00 00 00 00 00 00 00 00 "
+                            "00 00 00 00 00 00 00 00 00"));
+        QCOMPARE(bytes.mid(76, 22).toHex(' '),
+                 QByteArray("80 80 80 00 ff ff 00 00 ff ff 00 00 ff ff ff ff 00 00 ff ff 00 00"));
+        // The only text of a first start is today's date for the fixed ticket date.
+        QCOMPARE(bytes.size(), SettingsFile::emptyFileBytes + 10);
+        QVERIFY(boxes.seen.isEmpty());
+    }
+
+    void saveAndLoadGiveEverySettingBack()
+    {
+        const OptionInfo options = changedOptions();
+        std::array<WinColor, 17> custom{};
+        for (int i = 0; i < 17; ++i)
+            custom[size_t(i)] = WinColor(0x00030201 * (i + 1));
+        CtrlDataInfo control;
+        {
+            const auto app = start();
+            frmOption& dialog = app->options();
+            dialog.optionInfo = options;
+            dialog.SetOptionInfo();
+            dialog.CustColors = custom;
+            for (int i = 1; i <= 16; ++i) {
+                M_DegitEm& degit = *app->displayPanel().Degit[size_t(i)];
+                degit.setShift(qint16(i % 3));
+                degit.setZeroMode(qint16(i % 4));
+                degit.setFillZero(qint16((i + 1) % 4));
+            }
+            frmCtl& ctl = app->controlPanel();
+            ctl.ctrlDataInfo = {1, 300, 2500, 1, 1, 15 * 200, 15 * 150};
+            ctl.SetCtrlDataInfo();
+            ctl.GetCtrlDataInfo();
+            control = ctl.ctrlDataInfo;
+            app->displayPanel().move(120, 45);
+            app->SaveIniData();
+        }
+
+        BoxAnswers boxes;
+        const auto app = start();
+        QVERIFY(boxes.seen.isEmpty());
+        frmOption& dialog = app->options();
+        dialog.GetOptionInfo();
+        QCOMPARE(dialog.optionInfo, options);
+        QCOMPARE(dialog.CustColors, custom);
+        frmCtl& ctl = app->controlPanel();
+        ctl.GetCtrlDataInfo();
+        QCOMPARE(ctl.ctrlDataInfo, control);
+        QCOMPARE(ctl.HScroll1[1]->value(), 2500);
+        QVERIFY(ctl.Check2->isChecked());
+        QCOMPARE(app->displayPanel().pos(), QPoint(120, 45));
+        for (int i = 1; i <= 16; ++i) {
+            const M_DegitEm& degit = *app->displayPanel().Degit[size_t(i)];
+            QCOMPARE(degit.Shift(), qint16(i % 3));
+            QCOMPARE(degit.ZeroMode(), qint16(i % 4));
+            QCOMPARE(degit.FillZero(), qint16((i + 1) % 4));
+            QCOMPARE(degit.Value(), DigitValue(QStringLiteral(" ")));
+            QCOMPARE(degit.BackColor(), options.degit.BackColor);
+            QCOMPARE(degit.DegitForeColor(), options.degit.DegitForeColor);
+        }
+        for (const M_DegitEm* clock : app->displayPanel().TimeDegit)
+            QCOMPARE(clock->BaseForeColor(), options.degit.BaseForeColor);
+        const ChimeiCtl_C2& name = *app->displayPanel().ChimeiCtl;
+        QCOMPARE(name.BackColor(), options.chimei.BackColor);
+        QCOMPARE(name.ForeColor(), options.chimei.ForeColor);
+        QCOMPARE(name.TsugiwaMode(), options.chimei.TsugiwaMode);
+        QCOMPARE(name.TsugiwaColor(), options.chimei.TsugiwaColor);
+        QCOMPARE(name.TsugiwaFontMode(), options.chimei.TsugiwaFontMode);
+        QVERIFY(name.TsugiwaBold());
+    }
+
+    void saveAfterLongerPathsLeavesNoTail()
+    {
+        const auto app = start();
+        QLineEdit* fareDir = app->options().page0.Text2[0];
+        fareDir->setText(QString(400, QLatin1Char('x')));
+        app->SaveIniData();
+        const qint64 longer = QFileInfo(app->settingsPath()).size();
+        fareDir->setText(QStringLiteral("/bus"));
+        app->SaveIniData();
+        const QByteArray bytes = fileBytes(app->settingsPath());
+        QCOMPARE(bytes.size(), longer - 396);
+        // Read and written again, the file gives exactly its own bytes: nothing
+        // follows the last item.
+        QCOMPARE(SettingsFile::write(SettingsFile::read(bytes)).bytes, bytes);
+    }
+
+    void storedTsugiwaBoldTurnsThePrefixBold()
+    {
+        // Offset 96 of a file with empty texts in items 1 and 2.
+        const auto dotsWithBold = [this](qint16 stored) {
+            {
+                const auto app = start();
+                app->SaveIniData();
+            }
+            QByteArray bytes = fileBytes(settingsPath());
+            qToLittleEndian<qint16>(stored, bytes.data() + 96);
+            if (!writeBytes(settingsPath(), bytes))
+                return -1;
+            const auto app = start();
+            ChimeiCtl_C2& name = *app->displayPanel().ChimeiCtl;
+            if (name.TsugiwaBold() != (stored != 0) ||
+                app->options().page3.Check5->isChecked() != (stored != 0))
+                return -1;
+            name.DrawTsugiwa();
+            const QImage strip = name.strip().convertToFormat(QImage::Format_RGB32);
+            const QRgb ink = toQColor(name.TsugiwaColor()).rgb();
+            int dots = 0;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x)
+                    dots += strip.pixel(x, y) == ink;
+            return dots;
+        };
+        const int bold = dotsWithBold(1);
+        const int plain = dotsWithBold(0);
+        QVERIFY(plain > 0);
+        QVERIFY(bold > plain);
+    }
+
+    void truncatedFileLoadsWithoutABox()
+    {
+        {
+            const auto app = start();
+            app->options().page0.Text2[0]->setText(QStringLiteral("/バス"));
+            app->options().page0.Text2[1]->setText(QStringLiteral("/放送"));
+            app->SaveIniData();
+        }
+        QVERIFY(QFile::resize(settingsPath(), 20));
+        BoxAnswers boxes;
+        const auto app = start();
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(app->options().page0.Text2[0]->text(), QStringLiteral("/バス"));
+        QCOMPARE(app->options().page0.Text2[1]->text(), QStringLiteral("/放送"));
+        QVERIFY(app->controlPanel().isVisible());
+        QVERIFY(app->displayPanel().isVisible());
+    }
+
+    void unreadableFileShowsTheErrorBoxAndKeepsTheDefaults()
+    {
+        QVERIFY(QDir().mkdir(settingsPath()));
+        BoxAnswers boxes;
+        const auto app = start();
+        QCOMPARE(boxes.seen.size(), 1);
+        checkErrorBox(boxes.seen[0]);
+        QCOMPARE(app->options().page1.Command5[0]->color(), WinColor(0x008000));
+        QVERIFY(app->displayPanel().isVisible());
+    }
+
+    void failedSaveShowsTheErrorBoxAndTheShutdownContinues()
+    {
+        const auto app = start();
+        // A folder where the file belongs stops root as well as anyone.
+        QVERIFY(QDir().mkdir(app->settingsPath()));
+        BoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
+        QCOMPARE(shutDown(*app), 0);
+        QCOMPARE(boxes.seen.size(), 2);
+        checkErrorBox(boxes.seen[1]);
+        QVERIFY(boxes.seen[1].text.contains(app->settingsPath()));
+        QVERIFY(!app->controlPanel().isVisible());
+        QVERIFY(!app->displayPanel().isVisible());
+    }
+
+    void unstorableTextFailsTheSaveAndKeepsTheEarlierFile()
+    {
+        const auto app = start();
+        app->SaveIniData();
+        const QByteArray earlier = fileBytes(app->settingsPath());
+        app->options().page0.Text2[0]->setText(QStringLiteral("/バス/🚌"));
+        BoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
+        QCOMPARE(shutDown(*app), 0);
+        QCOMPARE(boxes.seen.size(), 2);
+        checkErrorBox(boxes.seen[1]);
+        QVERIFY(boxes.seen[1].text.contains(QStringLiteral("FareDataDir")));
+        QVERIFY(boxes.seen[1].text.contains(QStringLiteral("🚌")));
+        QCOMPARE(fileBytes(app->settingsPath()), earlier);
+    }
+
+    void nextStartRestoresBothWindowPositions()
+    {
+        {
+            const auto app = start();
+            app->displayPanel().move(100, 50);
+            app->controlPanel().move(300, 200);
+            BoxAnswers boxes({QMessageBox::Yes});
+            QCOMPARE(shutDown(*app), 0);
+            QCOMPARE(boxes.seen.size(), 1);
+            QVERIFY(QFileInfo(app->settingsPath()).isFile());
+        }
+        const auto app = start();
+        // Past the turn of the event loop where the first start's corner
+        // placement runs.
+        QTest::qWait(50);
+        QCOMPARE(app->displayPanel().pos(), QPoint(100, 50));
+        QCOMPARE(app->controlPanel().pos(), QPoint(300, 200));
+    }
+
+private:
+    QString settingsPath() const
+    {
+        return m_dir->filePath(
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+            QStringLiteral(".in4"));
+    }
+
+    std::unique_ptr<Application> start()
+    {
+        auto app = std::make_unique<Application>(m_dir->path());
+        app->start();
+        QTest::qWait(10);
+        return app;
+    }
+
+    // Closes the control panel and runs the event loop the confirmed shutdown
+    // ends; its exit code, or 1 when it hangs.
+    static int shutDown(Application& app)
+    {
+        QTimer::singleShot(0, &app, [&app]() { app.controlPanel().close(); });
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, []() { QCoreApplication::exit(1); });
+        timeout.start(10000);
+        return QCoreApplication::exec();
+    }
+
+    static void checkErrorBox(const BoxAnswers::Seen& box)
+    {
+        QCOMPARE(box.title, appTitle);
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // The box shows the message's CR LF as its own line break.
+        static const QRegularExpression layout(QStringLiteral("^エラー Code:[1-9][0-9]*\n内容:.+"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(layout.match(box.text).hasMatch(), qPrintable(box.text));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_MAIN(SettingsTest)
+#include "settings_test.moc"
