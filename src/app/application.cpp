@@ -118,6 +118,7 @@ void Application::confirmShutdown()
         QMessageBox::Yes | QMessageBox::No, QStringLiteral("ミナトボードの終了確認"));
     if (answer != QMessageBox::Yes)
         return;
+    controlPanel().endOperations();
     m_form1->ChimeiCtl->SetChimei(QString());
     CloseSnd();
     SaveIniData();

@@ -74,7 +74,7 @@ private Q_SLOTS:
         m_commands.clear();
         sound::installCommandSink(std::make_unique<RecordingSink>(&m_commands));
         QVERIFY(m_dir.isValid());
-        m_app = std::make_unique<Application>();
+        m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();
         options().page0.Text2[0]->setText(m_dir.path());
         QFile soundFile(m_dir.filePath(QStringLiteral("key.wav")));

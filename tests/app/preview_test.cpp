@@ -36,7 +36,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_app = std::make_unique<Application>();
+        m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();
     }
     void cleanup() { m_app.reset(); }

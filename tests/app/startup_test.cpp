@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -22,7 +23,8 @@ class StartupTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_app = std::make_unique<Application>();
+        QVERIFY(m_settings.isValid());
+        m_app = std::make_unique<Application>(m_settings.path());
         m_app->start();
         QTest::qWait(10);
     }
@@ -144,6 +146,7 @@ private Q_SLOTS:
     }
 
 private:
+    QTemporaryDir m_settings;
     std::unique_ptr<Application> m_app;
 };
 
