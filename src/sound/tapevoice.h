@@ -67,6 +67,7 @@ public:
     // Clamped into the ranges; applies from the next speak().
     void setSettings(const VoiceSettings& settings);
 
+    // One text being said, shared by the GUI thread, the worker and the mixer.
     struct Utterance;
 
 private:
