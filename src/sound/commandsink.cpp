@@ -23,6 +23,11 @@ CommandSink& commandSink()
     return *sink;
 }
 
+SoundEngine* soundEngine()
+{
+    return dynamic_cast<SoundEngine*>(&commandSink());
+}
+
 std::unique_ptr<CommandSink> installCommandSink(std::unique_ptr<CommandSink> sink)
 {
     return std::exchange(instance(), std::move(sink));

@@ -1,0 +1,99 @@
+#include <sound/tape.h>
+
+#include <reslib/resourcelibrary.h>
+#include <sound/commandsink.h>
+#include <sound/playsnd.h>
+#include <sound/soundengine.h>
+
+namespace sound {
+namespace {
+
+bool isWindowsVista()
+{
+    return reslib::library().GetOsInfo() == "Windows Vista";
+}
+
+} // namespace
+
+Tape::~Tape() = default;
+
+bool Tape::InitTape()
+{
+    SoundEngine* engine = soundEngine();
+    if (!engine) {
+        m_voiceAvailable = false;
+        return false;
+    }
+    return InitTape(*engine);
+}
+
+bool Tape::InitTape(SoundEngine& engine)
+{
+    m_voice.reset();
+    if (!isWindowsVista())
+        m_voice = TapeVoice::create(engine);
+    if (m_voice)
+        m_voice->setSettings(m_voiceSettings);
+    m_voiceAvailable = m_voice != nullptr;
+    return m_voiceAvailable;
+}
+
+std::optional<TapeLoadResult> Tape::LoadTapeData(const QString& folder, const QString& n)
+{
+    if (isWindowsVista())
+        return std::nullopt;
+    return m_data.LoadTapeData(folder, n);
+}
+
+void Tape::TapeNext(const PreSoundSettings& settings)
+{
+    play(m_data.TapeNext(settings));
+}
+
+void Tape::TapeBack(const PreSoundSettings& settings)
+{
+    play(m_data.TapeBack(settings));
+}
+
+void Tape::play(const std::optional<TapeStep>& step)
+{
+    if (!step)
+        return;
+    if (!step->sound.isEmpty())
+        PlaySnd(step->sound, step->suffix, step->wait, 0);
+    SpeakTapeRow(step->row);
+}
+
+void Tape::SpeakTapeRow(qint32 row)
+{
+    if (!m_voice)
+        return;
+    m_voice->stop();
+    if (const TapeRow* found = m_data.tapeRow(row))
+        m_voice->speak(found->TapeText);
+}
+
+void Tape::StopTape()
+{
+    if (m_voice)
+        m_voice->stop();
+}
+
+void Tape::ReleaseTape()
+{
+    m_voice.reset();
+}
+
+qint32 Tape::status() const
+{
+    return m_voice ? qint32(m_voice->status()) : 0;
+}
+
+void Tape::setVoiceSettings(const VoiceSettings& settings)
+{
+    m_voiceSettings = settings.clamped();
+    if (m_voice)
+        m_voice->setSettings(m_voiceSettings);
+}
+
+} // namespace sound

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <sound/tapedata.h>
+#include <sound/tapevoice.h>
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+
+namespace sound {
+
+class SoundEngine;
+
+// The announcements of the control panel's tape buttons: the route's
+// announcement data, the position in it and the voice that speaks it. The
+// control panel holds one, enables its tape frame and buttons from what the
+// operations return, and runs the linked fare step itself. GUI thread only.
+class Tape final {
+public:
+    Tape() = default;
+    ~Tape();
+    Q_DISABLE_COPY_MOVE(Tape)
+
+    // Decides once whether announcements can be spoken: not on Windows Vista
+    // (as the resource library names the system), nor when the voice cannot
+    // be created on the process's sound engine. Returns VoiceAvailable.
+    bool InitTape();
+    // The same on a given engine, which must outlive the voice.
+    bool InitTape(SoundEngine& engine);
+    bool VoiceAvailable() const { return m_voiceAvailable; }
+
+    // Reads the announcement data of route `n` from `folder` (see TapeData).
+    // nullopt on Windows Vista, where nothing is read and nothing changes.
+    std::optional<TapeLoadResult> LoadTapeData(const QString& folder, const QString& n);
+
+    // One row on (or back): the sound before it on alias "S3" (or "S2"),
+    // waited for with PreSndSync, then the row spoken. Past either end
+    // nothing plays; see TapeData.
+    void TapeNext(const PreSoundSettings& settings);
+    void TapeBack(const PreSoundSettings& settings);
+    // Stops the speech and speaks TapeText of `row` (1 to TapeCount); a row
+    // outside only stops it.
+    void SpeakTapeRow(qint32 row);
+    void StopTape();
+    // Releases the voice; speaking does nothing afterwards.
+    void ReleaseTape();
+
+    qint32 GetTapeCount() const { return m_data.GetTapeCount(); }
+    qint32 GetTapePos() const { return m_data.GetTapePos(); }
+    qint16 GetTapeSndFlag(qint32 row) const { return m_data.GetTapeSndFlag(row); }
+    qint16 GetTapeStepFlag(qint32 row) const { return m_data.GetTapeStepFlag(row); }
+    const TapeData& data() const { return m_data; }
+
+    // The voice's status (0 idle, 1 speaking); 0 without a voice.
+    qint32 status() const;
+
+    // For the voice-adjustment dialog. Kept while there is no voice, so the
+    // dialog always has values to show.
+    VoiceSettings voiceSettings() const { return m_voiceSettings; }
+    void setVoiceSettings(const VoiceSettings& settings);
+
+private:
+    void play(const std::optional<TapeStep>& step);
+
+    TapeData m_data;
+    VoiceSettings m_voiceSettings;
+    std::unique_ptr<TapeVoice> m_voice;
+    bool m_voiceAvailable = false;
+};
+
+} // namespace sound

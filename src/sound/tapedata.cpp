@@ -1,0 +1,190 @@
+#include <sound/tapedata.h>
+
+#include <reslib/cp932.h>
+
+#include <QFile>
+#include <QList>
+
+namespace sound {
+namespace {
+
+constexpr QChar quote = u'"';
+constexpr QChar comma = u',';
+
+// The lines of a file: split at LF, a CR before it dropped. Text after the
+// last LF is a line of its own, an empty remainder is not. Code page 932 never
+// uses CR or LF as the second byte of a character, so splitting the bytes is
+// safe.
+QList<QByteArrayView> splitLines(QByteArrayView bytes)
+{
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line = bytes.sliced(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.append(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::optional<qint16> flagField(QStringView field)
+{
+    const QStringView number = field.trimmed();
+    if (number.isEmpty())
+        return qint16(0);
+    if (number.contains(quote))
+        return std::nullopt;
+    bool ok = false;
+    const qint16 value = number.toShort(&ok, 10);
+    return ok ? std::optional<qint16>(value) : std::nullopt;
+}
+
+std::optional<TapeRow> parseLine(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    const auto decoded = cp932::decode(bytes.toByteArray());
+    if (!decoded)
+        return std::nullopt;
+    const QStringView line(*decoded);
+
+    TapeRow row;
+    QStringView rest;
+    if (line.startsWith(quote)) {
+        const qsizetype closing = line.indexOf(quote, 1);
+        if (closing < 0)
+            return std::nullopt;
+        row.TapeText = line.sliced(1, closing - 1).toString();
+        rest = line.sliced(closing + 1).trimmed();
+        if (!rest.startsWith(comma))
+            return std::nullopt;
+    } else {
+        const qsizetype firstComma = line.indexOf(comma);
+        if (firstComma < 0)
+            return std::nullopt;
+        row.TapeText = line.first(firstComma).toString();
+        rest = line.sliced(firstComma);
+    }
+    // rest is ",StepFlag,SndFlag".
+    const auto fields = rest.sliced(1).split(comma);
+    if (fields.size() != 2)
+        return std::nullopt;
+    const auto stepFlag = flagField(fields[0]);
+    const auto sndFlag = flagField(fields[1]);
+    if (!stepFlag || !sndFlag)
+        return std::nullopt;
+    row.StepFlag = *stepFlag;
+    row.SndFlag = *sndFlag;
+    return row;
+}
+
+QString soundForFlag(qint16 flag, const PreSoundSettings& settings)
+{
+    switch (flag) {
+    case 1:
+        return settings.SndPre1;
+    case 2:
+        return settings.SndPre2;
+    case 3:
+        return settings.SndPre3;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString TapeData::tapeFilePath(const QString& folder, const QString& n)
+{
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(u'/'))
+        path += u'/';
+    return path + n + QStringLiteral("tp.csv");
+}
+
+TapeLoadResult TapeData::LoadTapeData(const QString& folder, const QString& n)
+{
+    QFile file(tapeFilePath(folder, n));
+    if (!file.open(QIODevice::ReadOnly))
+        return TapeLoadResult::Failed;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return TapeLoadResult::Failed;
+    return readTapeData(bytes);
+}
+
+TapeLoadResult TapeData::readTapeData(QByteArrayView bytes)
+{
+    const QList<QByteArrayView> lines = splitLines(bytes);
+    m_tapeCount = qint32(lines.size());
+    m_tapeTable.assign(size_t(m_tapeCount), TapeRow());
+    m_tapePos = 0;
+    if (m_tapeCount == 0)
+        return TapeLoadResult::Failed;
+    for (const QByteArrayView line : lines) {
+        ++m_tapePos;
+        auto row = parseLine(line);
+        if (!row)
+            return TapeLoadResult::Failed;
+        m_tapeTable[size_t(m_tapePos - 1)] = std::move(*row);
+    }
+    m_tapePos = 0;
+    return TapeLoadResult::Loaded;
+}
+
+const TapeRow* TapeData::tapeRow(qint32 row) const
+{
+    if (row < 1 || row > m_tapeCount)
+        return nullptr;
+    return &m_tapeTable[size_t(row - 1)];
+}
+
+qint16 TapeData::GetTapeSndFlag(qint32 row) const
+{
+    const TapeRow* found = tapeRow(row);
+    return found ? found->SndFlag : qint16(0);
+}
+
+qint16 TapeData::GetTapeStepFlag(qint32 row) const
+{
+    const TapeRow* found = tapeRow(row);
+    return found ? found->StepFlag : qint16(0);
+}
+
+std::optional<TapeStep> TapeData::TapeNext(const PreSoundSettings& settings)
+{
+    if (m_tapePos >= m_tapeCount) {
+        m_tapePos = m_tapeCount;
+        return std::nullopt;
+    }
+    ++m_tapePos;
+    TapeStep step;
+    step.row = m_tapePos;
+    step.sound =
+        settings.PreSndAlways ? settings.SndPre : soundForFlag(GetTapeSndFlag(m_tapePos), settings);
+    step.suffix = QStringLiteral("S3");
+    step.wait = settings.PreSndSync;
+    return step;
+}
+
+std::optional<TapeStep> TapeData::TapeBack(const PreSoundSettings& settings)
+{
+    if (m_tapePos <= 1) {
+        m_tapePos = 1;
+        return std::nullopt;
+    }
+    --m_tapePos;
+    TapeStep step;
+    step.row = m_tapePos;
+    step.sound = soundForFlag(GetTapeSndFlag(m_tapePos), settings);
+    step.suffix = QStringLiteral("S2");
+    step.wait = settings.PreSndSync;
+    return step;
+}
+
+} // namespace sound
