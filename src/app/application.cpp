@@ -121,6 +121,7 @@ void Application::confirmShutdown()
     controlPanel().endOperations();
     m_form1->ChimeiCtl->SetChimei(QString());
     CloseSnd();
+    controlPanel().ReleaseTape();
     SaveIniData();
     m_form1->hide();
     controlPanel().hide();

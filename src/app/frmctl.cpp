@@ -1,6 +1,7 @@
 #include <app/frmctl.h>
 
 #include <app/digitlist.h>
+#include <app/voiceadjustdialog.h>
 #include <app/wrapbutton.h>
 #include <control/versiontext.h>
 #include <fare/dispdataplan.h>
@@ -393,9 +394,49 @@ void frmCtl::load()
 
 void frmCtl::InitTape()
 {
-    // No speech engine is built in yet, so announcements are not available.
-    grpM_Tape->setTitle(QStringLiteral("音合使用不可"));
-    grpM_Tape->setEnabled(false);
+    VoiceAvailable = m_tape.InitTape();
+    grpM_Tape->setTitle(VoiceAvailable ? QStringLiteral("音合使用可")
+                                       : QStringLiteral("音合使用不可"));
+    grpM_Tape->setEnabled(VoiceAvailable);
+}
+
+void frmCtl::ReleaseTape()
+{
+    m_tape.ReleaseTape();
+}
+
+sound::PreSoundSettings frmCtl::preSoundSettings() const
+{
+    const frmOption::Page4& sounds = m_options.page4;
+    sound::PreSoundSettings settings;
+    settings.PreSndAlways = sounds.Option2[2]->isChecked();
+    settings.PreSndSync = sounds.Option7[0]->isChecked();
+    settings.SndPre = sounds.txtSelectSound[3]->text();
+    settings.SndPre1 = sounds.txtSelectSound[4]->text();
+    settings.SndPre2 = sounds.txtSelectSound[5]->text();
+    settings.SndPre3 = sounds.txtSelectSound[6]->text();
+    return settings;
+}
+
+void frmCtl::cmdTapeNext_Click()
+{
+    m_tape.TapeNext(preSoundSettings());
+    if (m_tape.GetTapeStepFlag(m_tape.GetTapePos()) == 1)
+        Command2_Click(1);
+}
+
+void frmCtl::cmdTapeBack_Click()
+{
+    m_tape.TapeBack(preSoundSettings());
+    if (m_tape.GetTapeStepFlag(m_tape.GetTapePos()) == 1)
+        Command2_Click(0);
+}
+
+void frmCtl::cmdTapeSet_Click()
+{
+    VoiceAdjustDialog dialog(m_tape.voiceSettings(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_tape.setVoiceSettings(dialog.settings());
 }
 
 qint16 frmCtl::selectedBacklight() const
@@ -433,6 +474,10 @@ void frmCtl::connectControls()
     connect(Check4, &QPushButton::clicked, this, &frmCtl::Check4_Click);
     connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4_Click);
     connect(Command8, &QPushButton::clicked, this, &frmCtl::Command8_Click);
+    connect(cmdTapeNext, &QPushButton::clicked, this, &frmCtl::cmdTapeNext_Click);
+    connect(cmdTapeBack, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
+    connect(cmdTapeStop, &QPushButton::clicked, this, [this]() { m_tape.StopTape(); });
+    connect(cmdTapeSet, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
     picSeirikenPrev->installEventFilter(this);
     connect(MnuHideCopy, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
     for (int i = 0; i < 3; ++i) {
@@ -474,6 +519,20 @@ void frmCtl::Command1_Click(int index)
         m_data.setEntry(Label2[0]->text(), Label2[2]->text());
     else
         m_data.setEntry(joinedDigits(List2), joinedDigits(List3));
+
+    // The route's announcements are read whatever becomes of its fare data.
+    if (const auto tape =
+            m_tape.LoadTapeData(folders.Text2[1]->text(), routeset::fileNumber(m_data.RouteNo()))) {
+        if (*tape == sound::TapeLoadResult::Loaded) {
+            if (VoiceAvailable) {
+                for (QWidget* w : std::initializer_list<QWidget*>{
+                         grpM_Tape, cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
+                    w->setEnabled(true);
+            }
+        } else {
+            grpM_Tape->setEnabled(false);
+        }
+    }
 
     const RouteLoadResult loaded =
         m_data.loadRoute(routeset::fareFilePath(fareFolder, m_data.RouteNo()));

@@ -4,6 +4,7 @@
 #include <fare/dataio.h>
 #include <fare/keypadentry.h>
 #include <options/backlightpanel.h>
+#include <sound/tape.h>
 
 #include <QImage>
 #include <QString>
@@ -117,6 +118,10 @@ public:
     qint16 EntryMode = 0;
     // Whether announcements can be spoken on this computer.
     bool VoiceAvailable = false;
+    // Releases the speech voice; called once, at shutdown.
+    void ReleaseTape();
+    // The announcements of the current route.
+    const sound::Tape& tape() const { return m_tape; }
 
 Q_SIGNALS:
     // The close box, Alt+F4 or the window manager asked to close; the window
@@ -143,6 +148,11 @@ private:
     void Command4_Click();
     // The version box; the display panel ignores the mouse while it is open.
     void Command8_Click();
+    void cmdTapeNext_Click();
+    void cmdTapeBack_Click();
+    // The voice-adjustment dialog.
+    void cmdTapeSet_Click();
+    sound::PreSoundSettings preSoundSettings() const;
     // Puts the ticket preview on the clipboard as a bitmap.
     void MnuHideCopy_Click();
     void CommandButton1_Click(int index);
@@ -165,4 +175,5 @@ private:
     // The ticket preview as last drawn.
     QImage m_ticketPreview;
     KeypadEntry m_keypad;
+    sound::Tape m_tape;
 };

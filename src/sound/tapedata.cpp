@@ -3,6 +3,7 @@
 #include <reslib/cp932.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 namespace sound {
@@ -109,7 +110,12 @@ QString TapeData::tapeFilePath(const QString& folder, const QString& n)
 
 TapeLoadResult TapeData::LoadTapeData(const QString& folder, const QString& n)
 {
-    QFile file(tapeFilePath(folder, n));
+    const QString path = tapeFilePath(folder, n);
+    // A folder or a pipe of that name is no announcement file, and opening a
+    // pipe would hold the program.
+    if (!QFileInfo(path).isFile())
+        return TapeLoadResult::Failed;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TapeLoadResult::Failed;
     const QByteArray bytes = file.readAll();
