@@ -60,8 +60,10 @@ private Q_SLOTS:
         QVERIFY(!ctl.Check1->isEnabled());
         QVERIFY(!ctl.Command2[0]->isEnabled());
         QVERIFY(!ctl.Command2[1]->isEnabled());
-        QVERIFY(!ctl.grpM_Tape->isEnabled());
-        QCOMPARE(ctl.grpM_Tape->title(), QStringLiteral("音合使用不可"));
+        // The frame tells whether a voice exists; its buttons wait for data.
+        QCOMPARE(ctl.grpM_Tape->isEnabled(), ctl.VoiceAvailable);
+        QCOMPARE(ctl.grpM_Tape->title(), ctl.VoiceAvailable ? QStringLiteral("音合使用可")
+                                                            : QStringLiteral("音合使用不可"));
         for (QPushButton* b : {ctl.cmdTapeBack, ctl.cmdTapeNext, ctl.cmdTapeStop, ctl.cmdTapeSet})
             QVERIFY(!b->isEnabled());
         QVERIFY(ctl.Frame1[0]->isEnabled());
