@@ -160,8 +160,16 @@ void Application::SaveIniData()
 void Application::LoadIniData()
 {
     const QString path = settingsPath();
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return;
+    // Something else of that name, a pipe above all, is not read: it could
+    // hold the start-up for ever.
+    if (!info.isFile()) {
+        showSettingsError({SettingsError::ReadFailed,
+                           QStringLiteral("設定ファイルではありません：%1").arg(path)});
+        return;
+    }
     const SettingsFile::ReadResult read = SettingsFile::readFile(path);
     if (!read.ok()) {
         showSettingsError(read.error);

@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
@@ -479,6 +481,10 @@ void frmCtl::connectControls()
     connect(cmdTapeStop, &QPushButton::clicked, this, [this]() { m_tape.StopTape(); });
     connect(cmdTapeSet, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
     picSeirikenPrev->installEventFilter(this);
+    picSeirikenPrev->setFocusPolicy(Qt::StrongFocus);
+    MnuHideCopy->setShortcut(QKeySequence::Copy);
+    MnuHideCopy->setShortcutContext(Qt::WidgetShortcut);
+    picSeirikenPrev->addAction(MnuHideCopy);
     connect(MnuHideCopy, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
     for (int i = 0; i < 3; ++i) {
         connect(Option4[size_t(i)], &QPushButton::clicked, this,
@@ -769,11 +775,13 @@ void frmCtl::SetCtrlDataInfo()
 
 void frmCtl::MnuHideCopy_Click()
 {
-    QImage copy = m_ticketPreview;
-    if (copy.size() != picSeirikenPrev->size()) {
-        copy = QImage(picSeirikenPrev->size(), QImage::Format_RGB32);
-        copy.fill(Qt::white);
-    }
+    // The preview keeps its drawing when a plug-in resizes it: what lies
+    // outside the last ticket is white.
+    QImage copy(picSeirikenPrev->size(), QImage::Format_RGB32);
+    copy.fill(Qt::white);
+    QPainter painter(&copy);
+    painter.drawImage(0, 0, m_ticketPreview);
+    painter.end();
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setImage(copy);
 }
@@ -784,6 +792,13 @@ bool frmCtl::eventFilter(QObject* watched, QEvent* event)
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton)
             MnuHide->popup(press->globalPosition().toPoint());
+        picSeirikenPrev->setFocus();
+        return true;
+    }
+    // The menu key and Shift+F10 open the menu too; the mouse has done so already.
+    if (watched == picSeirikenPrev && event->type() == QEvent::ContextMenu) {
+        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+            MnuHide->popup(picSeirikenPrev->mapToGlobal(picSeirikenPrev->rect().center()));
         return true;
     }
     for (int i = 0; i < 2; ++i) {

@@ -117,6 +117,7 @@ class Writer {
 public:
     QByteArray bytes;
     SettingsError error;
+    SettingsError warning;
 
     void i16(qint16 v) { append(v); }
     void i32(qint32 v) { append(v); }
@@ -127,13 +128,15 @@ public:
     {
         if (!error.ok())
             return;
-        const std::optional<QByteArray> encoded = cp932::encode(text);
+        std::optional<QByteArray> encoded = cp932::encode(text);
         if (!encoded) {
-            error = {SettingsError::TextNotRepresentable,
-                     QStringLiteral("設定 %1 の文字列に、保存できない文字「%2」があります"
-                                    "（シフトJISで表せない文字です）")
-                         .arg(field, firstUnrepresentable(text))};
-            return;
+            if (warning.ok()) {
+                warning = {SettingsError::TextNotRepresentable,
+                           QStringLiteral("設定 %1 の文字列の文字「%2」はシフトJISで表せないため、"
+                                          "「?」に置き換えて保存しました")
+                               .arg(field, firstUnrepresentable(text))};
+            }
+            encoded = cp932::encodeLossy(text);
         }
         if (encoded->size() > 0xFFFF) {
             error = {SettingsError::TextTooLong,
@@ -232,8 +235,8 @@ SettingsFile::WriteResult SettingsFile::write(const SettingsRecords& records)
     Writer writer;
     walk(writer, records);
     if (!writer.error.ok())
-        return {QByteArray(), writer.error};
-    return {writer.bytes, SettingsError{}};
+        return {QByteArray(), writer.error, SettingsError{}};
+    return {writer.bytes, SettingsError{}, writer.warning};
 }
 
 SettingsError SettingsFile::writeFile(const QString& path, const SettingsRecords& records)
@@ -242,6 +245,8 @@ SettingsError SettingsFile::writeFile(const QString& path, const SettingsRecords
     if (!bytes.ok())
         return bytes.error;
     QSaveFile file(path);
+    // A read-only folder with a writable settings file in it still saves.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return fileError(SettingsError::OpenFailed, QStringLiteral("設定ファイルを作成できません"),
                          path, file.errorString());
@@ -251,7 +256,7 @@ SettingsError SettingsFile::writeFile(const QString& path, const SettingsRecords
     if (!file.commit())
         return fileError(SettingsError::CommitFailed,
                          QStringLiteral("設定ファイルを保存できません"), path, file.errorString());
-    return {};
+    return bytes.warning;
 }
 
 SettingsRecords SettingsFile::read(QByteArrayView data)

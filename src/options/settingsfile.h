@@ -35,7 +35,7 @@ struct SettingsRecords {
 struct SettingsError {
     enum Code : qint32 {
         None = 0,
-        TextNotRepresentable = 1, // a text has no code page 932 form
+        TextNotRepresentable = 1, // a character without a code page 932 form, saved as '?'
         TextTooLong = 2,          // a text needs more than 65535 bytes
         OpenFailed = 3,
         WriteFailed = 4,
@@ -95,14 +95,20 @@ public:
     struct WriteResult {
         QByteArray bytes;
         SettingsError error;
+        // Set when a character without a code page 932 form was written as
+        // '?'; the bytes are still complete.
+        SettingsError warning;
         bool ok() const { return error.ok(); }
     };
 
-    // The bytes of `records`. Fails, with no bytes, when a text has no code
-    // page 932 form or needs more than 65535 bytes in it.
+    // The bytes of `records`. A character that code page 932 lacks is
+    // written as '?' (and reported in `warning`), so one odd path never costs
+    // the other settings. Fails, with no bytes, when a text needs more than
+    // 65535 bytes.
     static WriteResult write(const SettingsRecords& records);
     // Writes the whole file through a temporary one, so that no bytes of a
     // longer earlier file remain and a failure leaves the earlier file intact.
+    // Returns the failure, or after a save the warning of `write`.
     static SettingsError writeFile(const QString& path, const SettingsRecords& records);
 
     // The records held by `data`. Never reads past it: a field that the data

@@ -118,6 +118,10 @@ TapeLoadResult TapeData::LoadTapeData(const QString& folder, const QString& n)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TapeLoadResult::Failed;
+    // Far more than any route announces; a larger file is not announcement data.
+    constexpr qint64 maxBytes = 4 * 1024 * 1024;
+    if (file.size() > maxBytes)
+        return TapeLoadResult::Failed;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return TapeLoadResult::Failed;

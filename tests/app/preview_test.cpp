@@ -3,7 +3,9 @@
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +91,12 @@ private Q_SLOTS:
         const QImage ticket = ctl.picSeirikenPrev->pixmap().toImage();
         QCOMPARE(ticket.size(), QSize(226, 112));
         QVERIFY(nonWhitePixels(ticket) > 200);
+
+        QGuiApplication::clipboard()->clear();
+        ctl.MnuHideCopy->trigger();
+        const QImage copied =
+            QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(copied, ticket.convertToFormat(QImage::Format_RGB32));
     }
 
 private:

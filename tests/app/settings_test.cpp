@@ -326,19 +326,19 @@ private Q_SLOTS:
         QVERIFY(!app->displayPanel().isVisible());
     }
 
-    void unstorableTextFailsTheSaveAndKeepsTheEarlierFile()
+    void anUnstorableCharacterIsReportedAndTheRestIsSaved()
     {
         const auto app = start();
-        app->SaveIniData();
-        const QByteArray earlier = fileBytes(app->settingsPath());
         app->options().page0.Text2[0]->setText(QStringLiteral("/バス/🚌"));
+        app->options().page0.Text2[1]->setText(QStringLiteral("/放送"));
         BoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
         QCOMPARE(shutDown(*app), 0);
         QCOMPARE(boxes.seen.size(), 2);
         checkErrorBox(boxes.seen[1]);
         QVERIFY(boxes.seen[1].text.contains(QStringLiteral("FareDataDir")));
-        QVERIFY(boxes.seen[1].text.contains(QStringLiteral("🚌")));
-        QCOMPARE(fileBytes(app->settingsPath()), earlier);
+        const SettingsRecords saved = SettingsFile::readFile(app->settingsPath()).records;
+        QCOMPARE(saved.optionInfo.dataPath.FareDataDir, QStringLiteral("/バス/?"));
+        QCOMPARE(saved.optionInfo.dataPath.TapeDataDir, QStringLiteral("/放送"));
     }
 
     void nextStartRestoresBothWindowPositions()

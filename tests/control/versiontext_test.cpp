@@ -16,7 +16,13 @@ private Q_SLOTS:
         QCOMPARE(lines[1], QStringLiteral("バージョン：4.0.0  ServiceRelease 1"));
         QCOMPARE(lines[2], QString());
         QVERIFY(!lines[3].isEmpty());
-        QVERIFY(lines[4].endsWith(QStringLiteral("2031")));
+        QVERIFY(lines[4].endsWith(QStringLiteral("2026-2031")));
+    }
+
+    void aClockBeforeTheFirstReleaseShowsItsYear()
+    {
+        const QString text = versionBoxText(QStringLiteral("A1"), QDate(2025, 1, 1));
+        QVERIFY(text.endsWith(QStringLiteral(" 2025\r\n")));
     }
 };
 

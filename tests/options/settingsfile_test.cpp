@@ -245,9 +245,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("mentioned");
-        QTest::newRow("outside code page 932")
-            << QStringLiteral("/バス/🚌") << int(SettingsError::TextNotRepresentable)
-            << QStringLiteral("🚌");
         QTest::newRow("65536 bytes") << QString(65536, QLatin1Char('a'))
                                      << int(SettingsError::TextTooLong) << QStringLiteral("65536");
         QTest::newRow("32768 double-byte characters")
@@ -274,6 +271,27 @@ private Q_SLOTS:
 
         QCOMPARE(SettingsFile::writeFile(path, r).code, code);
         QCOMPARE(fileBytes(path), filledBytes());
+    }
+
+    void charactersOutsideCodePage932AreSavedAsQuestionMarks()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("A1.in4"));
+        SettingsRecords r = filled();
+        r.optionInfo.sound.SndPre3 = QStringLiteral("/バス/🚌.wav");
+        const SettingsFile::WriteResult written = SettingsFile::write(r);
+        QVERIFY(written.ok());
+        QCOMPARE(written.warning.code, int(SettingsError::TextNotRepresentable));
+        QVERIFY(written.warning.description.contains(QStringLiteral("SndPre3")));
+        QVERIFY(written.warning.description.contains(QStringLiteral("🚌")));
+
+        QCOMPARE(SettingsFile::writeFile(path, r).code, int(SettingsError::TextNotRepresentable));
+        const SettingsRecords back = SettingsFile::readFile(path).records;
+        QCOMPARE(back.optionInfo.sound.SndPre3, QStringLiteral("/バス/?.wav"));
+        // Every other setting is kept.
+        SettingsRecords expected = r;
+        expected.optionInfo.sound.SndPre3 = back.optionInfo.sound.SndPre3;
+        QCOMPARE(SettingsFile::write(back).bytes, SettingsFile::write(expected).bytes);
     }
 
     void longestStorableText()
