@@ -15,7 +15,7 @@
 #include <reslib/cp932.h>
 #include <reslib/resourcelibrary.h>
 #include <reslib/twips.h>
-#include <reslib/wincolor.h>
+#include <reslib/wincolorqt.h>
 #include <sound/localwait.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>

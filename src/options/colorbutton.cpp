@@ -1,4 +1,5 @@
 #include <options/colorbutton.h>
+#include <reslib/wincolorqt.h>
 
 #include <QPainter>
 

@@ -6,6 +6,7 @@
 #include <panel/form1.h>
 #include <panel/seirinumlabel.h>
 #include <reslib/cp932.h>
+#include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
 #include <widgets/m_degit.h>

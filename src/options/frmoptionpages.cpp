@@ -5,6 +5,7 @@
 
 #include <options/colorbutton.h>
 #include <options/wrapradiobutton.h>
+#include <reslib/wincolorqt.h>
 #include <widgets/m_degit.h>
 
 #include <QButtonGroup>

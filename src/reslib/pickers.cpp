@@ -1,6 +1,7 @@
 #include <reslib/pickers.h>
 
 #include <reslib/cp932.h>
+#include <reslib/wincolorqt.h>
 
 #include <QCalendarWidget>
 #include <QColorDialog>

@@ -2,6 +2,7 @@
 
 #include <reslib/cp932.h>
 #include <reslib/resourcelibrary.h>
+#include <reslib/wincolorqt.h>
 #include <widgets/chimeilayout.h>
 #include <widgets/fonts.h>
 
@@ -36,8 +37,8 @@ constexpr qint32 longestStripPicture = 32767;
 
 QFont scratchFont(dotfaces::Face face, bool bold, int pixelSize)
 {
-    QFont f = fonts::font(face == dotfaces::Face::Gothic ? fonts::gothic : fonts::mincho, 14.25,
-                          bold);
+    QFont f =
+        fonts::font(face == dotfaces::Face::Gothic ? fonts::gothic : fonts::mincho, 14.25, bold);
     f.setPixelSize(pixelSize);
     // Ink or background only, with even strokes: every pixel is either black
     // or white when read back.
@@ -56,10 +57,8 @@ QString firstCharacter(const QString& text)
 } // namespace
 
 ChimeiCtl_C2::ChimeiCtl_C2(QWidget* parent)
-    : QWidget(parent),
-      m_scratch(cellDots, cellDots, QImage::Format_RGB32),
-      m_pauseTimer(new QTimer(this)),
-      m_frameTimer(new QTimer(this))
+    : QWidget(parent), m_scratch(cellDots, cellDots, QImage::Format_RGB32),
+      m_pauseTimer(new QTimer(this)), m_frameTimer(new QTimer(this))
 {
     resize(chimeiWindowWidth, 56);
     resizeStrip(chimeiWindowWidth);

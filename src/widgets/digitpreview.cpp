@@ -1,6 +1,6 @@
 #include <widgets/digitpreview.h>
 
-#include <reslib/wincolor.h>
+#include <reslib/wincolorqt.h>
 #include <widgets/digittext.h>
 #include <widgets/fonts.h>
 #include <widgets/segmentface.h>

@@ -1,6 +1,7 @@
 #include <widgets/m_degit.h>
 
 #include <reslib/resourcelibrary.h>
+#include <reslib/wincolorqt.h>
 #include <widgets/digittext.h>
 #include <widgets/segmentface.h>
 #include <widgets/segmenttable.h>
@@ -150,8 +151,7 @@ void M_Degit::DrawDegit(const DigitValue& value)
     // 96 dots per inch, printed from y −1 so its empty bottom is cut off.
     const qreal cellHeight = step.points * 96.0 / 72.0;
     const int advance = step.width + m_extraSpacing;
-    const QString lit =
-        digittext::litTextUnpadded(value, m_keta, m_zeroMode, m_fillZero, m_shift);
+    const QString lit = digittext::litTextUnpadded(value, m_keta, m_zeroMode, m_fillZero, m_shift);
     const int litWidth = int(std::nearbyint(double(lit.size()) * advance));
     const QColor unlit = toQColor(m_baseForeColor), litColor = toQColor(m_degitForeColor);
     {
@@ -164,8 +164,7 @@ void M_Degit::DrawDegit(const DigitValue& value)
         const int x = width() - litWidth;
         for (int i = 0; i < lit.size(); ++i) {
             segmentface::drawPosition(p, QRectF(x + i * advance, -1, step.width, cellHeight),
-                                      m_degitStyle, m_bold, segments::forChar(lit.at(i)),
-                                      litColor);
+                                      m_degitStyle, m_bold, segments::forChar(lit.at(i)), litColor);
         }
     }
     m_picture = std::move(picture);

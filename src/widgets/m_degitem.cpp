@@ -1,6 +1,7 @@
 #include <widgets/m_degitem.h>
 
 #include <reslib/resourcelibrary.h>
+#include <reslib/wincolorqt.h>
 #include <widgets/digittext.h>
 #include <widgets/segmentface.h>
 
@@ -131,8 +132,8 @@ bool M_DegitEm::event(QEvent* event)
 {
     // Moving to a screen of another pixel ratio is a change of size in device
     // pixels: the picture is drawn anew so segments stay sharp.
-    if (event->type() == QEvent::ScreenChangeInternal
-        && m_picture.devicePixelRatio() != devicePixelRatioF())
+    if (event->type() == QEvent::ScreenChangeInternal &&
+        m_picture.devicePixelRatio() != devicePixelRatioF())
         DrawDegit();
     return QWidget::event(event);
 }

@@ -6,6 +6,7 @@
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
 #include <panel/form1.h>
+#include <reslib/wincolorqt.h>
 #include <sound/commandsink.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/m_degitem.h>

@@ -5,6 +5,7 @@
 #include <options/settingsfile.h>
 #include <panel/form1.h>
 #include <reslib/apptitle.h>
+#include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/m_degitem.h>
 

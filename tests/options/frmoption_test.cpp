@@ -3,6 +3,7 @@
 #include <options/frmoption.h>
 #include <panel/form1.h>
 #include <reslib/cp932.h>
+#include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/m_degit.h>
 #include <widgets/m_degitem.h>

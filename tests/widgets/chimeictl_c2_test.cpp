@@ -1,5 +1,6 @@
 #include "fakelibrary.h"
 
+#include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
 
 #include <QTest>
@@ -147,15 +148,13 @@ void ChimeiCtlTest::placement_data()
     QTest::newRow("1") << 1 << 0 << QList<int>{188} << 432 << false;
     QTest::newRow("1 with prefix") << 1 << 2 << QList<int>{242} << 432 << false;
     QTest::newRow("2") << 2 << 0 << QList<int>{81, 297} << 432 << false;
-    QTest::newRow("8") << 8 << 0 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378} << 432
-                       << false;
+    QTest::newRow("8") << 8 << 0 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378} << 432 << false;
     QTest::newRow("9") << 9 << 0 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378, 432} << 486
                        << true;
-    QTest::newRow("6 with prefix") << 6 << 1 << QList<int>{108, 162, 216, 270, 324, 378} << 432
-                                   << false;
-    QTest::newRow("7 with prefix") << 7 << 1
-                                   << QList<int>{108, 162, 216, 270, 324, 378, 432} << 486
-                                   << true;
+    QTest::newRow("6 with prefix")
+        << 6 << 1 << QList<int>{108, 162, 216, 270, 324, 378} << 432 << false;
+    QTest::newRow("7 with prefix")
+        << 7 << 1 << QList<int>{108, 162, 216, 270, 324, 378, 432} << 486 << true;
 }
 
 void ChimeiCtlTest::placement()

@@ -1,5 +1,6 @@
 #include "fakelibrary.h"
 
+#include <reslib/wincolorqt.h>
 #include <widgets/m_degit.h>
 #include <widgets/segmentface.h>
 #include <widgets/segmenttable.h>
@@ -19,10 +20,14 @@ struct Step {
 Step step(int degitSize)
 {
     switch (degitSize) {
-    case 1: return {24, 17, 26};
-    case 2: return {27, 19, 29};
-    case 3: return {14, 11, 15};
-    default: return {18, 13, 20};
+    case 1:
+        return {24, 17, 26};
+    case 2:
+        return {27, 19, 29};
+    case 3:
+        return {14, 11, 15};
+    default:
+        return {18, 13, 20};
     }
 }
 
@@ -39,14 +44,15 @@ QString shown(const M_Degit& d)
         quint8 bits = 0;
         for (int seg = 0; seg < segments::count; ++seg) {
             const QPointF c = segmentface::centre(d.DegitStyle(), seg);
-            const QPoint p(int(std::floor(pos * s.width + c.x() * s.width / segmentface::cellWidth)),
-                           int(std::floor(-1 + c.y() * cellHeight / segmentface::cellHeight)));
+            const QPoint p(
+                int(std::floor(pos * s.width + c.x() * s.width / segmentface::cellWidth)),
+                int(std::floor(-1 + c.y() * cellHeight / segmentface::cellHeight)));
             // Thin bars at the small sizes cover no pixel whole: the nearest
             // of the three colours tells.
             const QColor color = image.pixelColor(p);
             const auto distance = [&](const QColor& c) {
-                return qAbs(c.red() - color.red()) + qAbs(c.green() - color.green())
-                       + qAbs(c.blue() - color.blue());
+                return qAbs(c.red() - color.red()) + qAbs(c.green() - color.green()) +
+                       qAbs(c.blue() - color.blue());
             };
             const int toLit = distance(lit), toUnlit = distance(unlit), toBack = distance(back);
             if (toBack < toLit && toBack < toUnlit)

@@ -1,6 +1,7 @@
 #include "digitpicture.h"
 #include "fakelibrary.h"
 
+#include <reslib/wincolorqt.h>
 #include <widgets/m_degitem.h>
 #include <widgets/segmenttable.h>
 
@@ -242,7 +243,10 @@ void M_DegitEmTest::redrawTriggers()
     QVERIFY(redraws([&] { d.resize(80, 40); }));
     QVERIFY(!redraws([&] { d.setZeroMode(0); }));
     QVERIFY(!redraws([&] { d.setFillZero(0); }));
-    QVERIFY(!redraws([&] { d.update(); QCoreApplication::processEvents(); }));
+    QVERIFY(!redraws([&] {
+        d.update();
+        QCoreApplication::processEvents();
+    }));
 }
 
 void M_DegitEmTest::resetDegit_data()
@@ -253,8 +257,8 @@ void M_DegitEmTest::resetDegit_data()
     QTest::addColumn<DigitValue>("stored");
     QTest::newRow("lamp test") << true << 0 << QStringLiteral("888")
                                << DigitValue(QStringLiteral("888"));
-    QTest::newRow("lamp test shift 1") << true << 1 << QStringLiteral("88 ")
-                                       << DigitValue(QStringLiteral("888"));
+    QTest::newRow("lamp test shift 1")
+        << true << 1 << QStringLiteral("88 ") << DigitValue(QStringLiteral("888"));
     QTest::newRow("blank") << false << 0 << QStringLiteral("   ") << DigitValue(QString());
 }
 
