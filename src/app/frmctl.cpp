@@ -49,6 +49,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -750,6 +751,27 @@ void frmCtl::Frame1_DblClick(int index)
     back->hide();
 }
 
+void frmCtl::placeFrameOnceFramed(QPoint place)
+{
+    // Until the window manager has framed the window, Qt takes a position for
+    // its inside; the frame's size shows up only a moment later, and the
+    // window manager's own first placement may still follow. Keep putting the
+    // frame in place for up to a second (a desktop without a window manager
+    // never frames).
+    auto* watch = new QTimer(this);
+    watch->setInterval(20);
+    auto tries = std::make_shared<int>(50);
+    connect(watch, &QTimer::timeout, this, [this, watch, place, tries]() {
+        const bool framed = frameGeometry() != geometry();
+        const bool placed = framed && frameGeometry().topLeft() == place;
+        if (framed && !placed)
+            move(place);
+        if (placed || --*tries <= 0)
+            watch->deleteLater();
+    });
+    watch->start();
+}
+
 void frmCtl::GetCtrlDataInfo()
 {
     ctrlDataInfo.CtlLeft = twips::fromPixels(pos().x());
@@ -763,7 +785,9 @@ void frmCtl::GetCtrlDataInfo()
 
 void frmCtl::SetCtrlDataInfo()
 {
-    move(twips::toPixels(ctrlDataInfo.CtlLeft), twips::toPixels(ctrlDataInfo.CtlTop));
+    const QPoint place(twips::toPixels(ctrlDataInfo.CtlLeft), twips::toPixels(ctrlDataInfo.CtlTop));
+    move(place);
+    placeFrameOnceFramed(place);
     HScroll1[0]->setValue(qint16(ctrlDataInfo.ScrollSpeed));
     HScroll1[1]->setValue(qint16(ctrlDataInfo.ScrollInterval));
     EntryMode = ctrlDataInfo.EntryMode;

@@ -162,6 +162,8 @@ private:
     void Frame1_DblClick(int index);
 
     void showStopName(int n);
+    // Puts the frame's top-left corner at `place` once the window has a frame.
+    void placeFrameOnceFramed(QPoint place);
     // The selected digits of `lists` joined in order; an unselected list adds nothing.
     template <size_t N> static QString joinedDigits(const std::array<DigitList*, N>& lists);
 
