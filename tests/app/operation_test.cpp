@@ -1,4 +1,4 @@
-#include "messageboxwatcher.h"
+#include <support/messageboxanswers.h>
 
 #include <app/application.h>
 #include <app/digitlist.h>
@@ -135,10 +135,10 @@ private Q_SLOTS:
         writeRoute(QStringLiteral("7"), makeRows(3, risingFare));
         showKeypad();
         pressKeys({10, 7, 11, 3});
-        MessageBoxWatcher box;
-        box.answerNext();
+        MessageBoxAnswers boxes;
         QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
-        QVERIFY(box.seen);
+        QCOMPARE(boxes.seen.size(), 1);
+        const MessageBoxAnswers::Seen box = boxes.seen[0];
         QCOMPARE(box.text, QStringLiteral("指定した区間はデータの数よりも多いです...\n"
                                           "  解決法：正しい区間を入力して下さい."));
         QCOMPARE(box.title, QStringLiteral("ミナトボードRir4"));
@@ -165,18 +165,17 @@ private Q_SLOTS:
         for (int r = 6; r <= 301; ++r)
             QVERIFY(ctl().data().table().row(r) == FareRow());
 
-        MessageBoxWatcher empty;
-        empty.answerNext();
+        MessageBoxAnswers boxes;
         pressKeys({10, 8});
         QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
-        QCOMPARE(empty.text,
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text,
                  QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
 
-        MessageBoxWatcher missing;
-        missing.answerNext();
         pressKeys({10, 9, 9});
         QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
-        QCOMPARE(missing.text, QStringLiteral("指定した系統のデータがありません..."));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("指定した系統のデータがありません..."));
 
         QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
         QCOMPARE(ctl().data().DataPos(), qint16(1));
@@ -338,10 +337,10 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("31.hy3")));
         showKeypad();
         pressKeys({10, 3, 1});
-        MessageBoxWatcher box;
-        box.answerNext();
+        MessageBoxAnswers boxes;
         QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
-        QCOMPARE(box.text, QStringLiteral("指定した系統のデータがありません..."));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("指定した系統のデータがありません..."));
     }
 
     void labelsAndChosenDigitsStayPut()

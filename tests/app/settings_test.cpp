@@ -1,3 +1,5 @@
+#include <support/messageboxanswers.h>
+
 #include <app/application.h>
 #include <app/frmctl.h>
 #include <options/colorbutton.h>
@@ -32,41 +34,6 @@ namespace {
 // Answers message boxes in the order they open, one answer each, and records
 // what each said. A box beyond the answers given is closed with its default
 // button so that no test hangs, and recorded all the same.
-class BoxAnswers final {
-public:
-    struct Seen {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-    };
-    QList<Seen> seen;
-
-    explicit BoxAnswers(QList<QMessageBox::StandardButton> answers = {})
-        : m_answers(std::move(answers))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this]() { answer(); });
-        m_poll.start(5);
-    }
-
-private:
-    void answer()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == m_last)
-            return;
-        m_last = box;
-        seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-        const QMessageBox::StandardButton button =
-            m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
-        box->button(button)->click();
-    }
-
-    QList<QMessageBox::StandardButton> m_answers;
-    QTimer m_poll;
-    QPointer<QMessageBox> m_last;
-};
-
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -157,7 +124,7 @@ private Q_SLOTS:
 
     void firstStartSavesTheDefaults()
     {
-        BoxAnswers boxes;
+        MessageBoxAnswers boxes;
         const auto app = start();
         QVERIFY(!QFileInfo::exists(app->settingsPath()));
         app->SaveIniData();
@@ -203,7 +170,7 @@ private Q_SLOTS:
             app->SaveIniData();
         }
 
-        BoxAnswers boxes;
+        MessageBoxAnswers boxes;
         const auto app = start();
         QVERIFY(boxes.seen.isEmpty());
         frmOption& dialog = app->options();
@@ -293,7 +260,7 @@ private Q_SLOTS:
             app->SaveIniData();
         }
         QVERIFY(QFile::resize(settingsPath(), 20));
-        BoxAnswers boxes;
+        MessageBoxAnswers boxes;
         const auto app = start();
         QVERIFY(boxes.seen.isEmpty());
         QCOMPARE(app->options().page0.Text2[0]->text(), QStringLiteral("/バス"));
@@ -305,7 +272,7 @@ private Q_SLOTS:
     void unreadableFileShowsTheErrorBoxAndKeepsTheDefaults()
     {
         QVERIFY(QDir().mkdir(settingsPath()));
-        BoxAnswers boxes;
+        MessageBoxAnswers boxes;
         const auto app = start();
         QCOMPARE(boxes.seen.size(), 1);
         checkErrorBox(boxes.seen[0]);
@@ -318,7 +285,7 @@ private Q_SLOTS:
         const auto app = start();
         // A folder where the file belongs stops root as well as anyone.
         QVERIFY(QDir().mkdir(app->settingsPath()));
-        BoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
+        MessageBoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
         QCOMPARE(shutDown(*app), 0);
         QCOMPARE(boxes.seen.size(), 2);
         checkErrorBox(boxes.seen[1]);
@@ -332,7 +299,7 @@ private Q_SLOTS:
         const auto app = start();
         app->options().page0.Text2[0]->setText(QStringLiteral("/バス/🚌"));
         app->options().page0.Text2[1]->setText(QStringLiteral("/放送"));
-        BoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
+        MessageBoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
         QCOMPARE(shutDown(*app), 0);
         QCOMPARE(boxes.seen.size(), 2);
         checkErrorBox(boxes.seen[1]);
@@ -348,7 +315,7 @@ private Q_SLOTS:
             const auto app = start();
             app->displayPanel().move(100, 50);
             app->controlPanel().move(300, 200);
-            BoxAnswers boxes({QMessageBox::Yes});
+            MessageBoxAnswers boxes({QMessageBox::Yes});
             QCOMPARE(shutDown(*app), 0);
             QCOMPARE(boxes.seen.size(), 1);
             QVERIFY(QFileInfo(app->settingsPath()).isFile());
@@ -389,7 +356,7 @@ private:
         return QCoreApplication::exec();
     }
 
-    static void checkErrorBox(const BoxAnswers::Seen& box)
+    static void checkErrorBox(const MessageBoxAnswers::Seen& box)
     {
         QCOMPARE(box.title, appTitle);
         QCOMPARE(box.icon, QMessageBox::NoIcon);

@@ -1,4 +1,4 @@
-#include "messageboxwatcher.h"
+#include <support/messageboxanswers.h>
 
 #include <app/application.h>
 #include <app/frmctl.h>
@@ -121,9 +121,10 @@ private Q_SLOTS:
 
     void refusingToQuitKeepsBothWindows()
     {
-        MessageBoxWatcher seen;
-        seen.answerNext(QMessageBox::No);
+        MessageBoxAnswers boxes({QMessageBox::No});
         m_app->controlPanel().close();
+        QCOMPARE(boxes.seen.size(), 1);
+        const MessageBoxAnswers::Seen& seen = boxes.seen[0];
         QCOMPARE(seen.title, QStringLiteral("ミナトボードの終了確認"));
         QCOMPARE(seen.text, QStringLiteral("ミナトボードを終了しますか？"));
         QCOMPARE(seen.icon, QMessageBox::Question);
@@ -136,13 +137,13 @@ private Q_SLOTS:
 
     void confirmingQuitEndsTheRun()
     {
-        MessageBoxWatcher seen;
-        seen.answerNext(QMessageBox::Yes);
+        MessageBoxAnswers boxes({QMessageBox::Yes});
         QTimer::singleShot(0, [this]() { m_app->controlPanel().close(); });
         QTimer::singleShot(5000, []() { QCoreApplication::exit(1); });
         // The confirmed shutdown ends the event loop it runs in.
         QCOMPARE(QCoreApplication::exec(), 0);
-        QCOMPARE(seen.title, QStringLiteral("ミナトボードの終了確認"));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("ミナトボードの終了確認"));
         QVERIFY(!m_app->controlPanel().isVisible());
         QVERIFY(!m_app->displayPanel().isVisible());
     }

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "modalcloser.h"
+#include <support/messageboxanswers.h>
 
 namespace {
 
@@ -16,14 +16,16 @@ const QString invalidPictureText = QStringLiteral(
     "エラーです。\n\nエラーコード：481　指定した画像の内容が不正です。この部分では扱えません。");
 
 // What the panel's own surface shows, without the controls on it.
-QImage surface(Form1& form) {
+QImage surface(Form1& form)
+{
     QImage shown(form.size(), QImage::Format_RGB32);
     form.render(&shown, {}, {}, QWidget::DrawWindowBackground);
     return shown;
 }
 
 // A picture whose every pixel tells where it came from.
-QImage positional(QSize size) {
+QImage positional(QSize size)
+{
     QImage picture(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
@@ -31,26 +33,30 @@ QImage positional(QSize size) {
     return picture;
 }
 
-QImage solid(QSize size, QColor color) {
+QImage solid(QSize size, QColor color)
+{
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(color);
     return picture;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-void checkLabels(Form1& form, WinColor color) {
+void checkLabels(Form1& form, WinColor color)
+{
     QCOMPARE(form.lblSeiriNum[0]->ForeColor(), WinColor(0x008000));
     for (int i = 1; i <= 16; ++i)
         QCOMPARE(form.lblSeiriNum[size_t(i)]->ForeColor(), color);
 }
 
 // A 1 × 1 GIF89a of one red pixel.
-QByteArray redGif() {
+QByteArray redGif()
+{
     return QByteArray::fromHex("474946383961010001008000"
                                "00ff000000000021f90400000000002c000000000100010000020244"
                                "01003b");
@@ -62,7 +68,8 @@ class BacklightTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() {
+    void init()
+    {
         QVERIFY(m_dir.isValid());
         m_form = std::make_unique<Form1>();
         m_form->imgRes[1] = m_form->imgRes[0];
@@ -72,12 +79,13 @@ private Q_SLOTS:
 
     void cleanup() { m_form.reset(); }
 
-    void builtInPicturesRecolourOnlyLabels() {
+    void builtInPicturesRecolourOnlyLabels()
+    {
         Form1& form = *m_form;
         const QImage before = surface(form);
         const WinColor fareColour = form.Degit[3]->DegitForeColor();
         const WinColor nameColour = form.ChimeiCtl->ForeColor();
-        ModalCloser closer;
+        MessageBoxAnswers closer;
         const WinColor colours[3] = {0x008000, 0x00C000, 0x3050FF};
         for (qint16 index : {1, 2, 0, 2}) {
             applyBacklight(form, index, {colours[index], false, QString()}, &form);
@@ -89,7 +97,8 @@ private Q_SLOTS:
         QCOMPARE(form.ChimeiCtl->ForeColor(), nameColour);
     }
 
-    void eachStateShowsItsOwnHolder() {
+    void eachStateShowsItsOwnHolder()
+    {
         Form1& form = *m_form;
         const QColor holders[3] = {QColor(200, 0, 0), QColor(0, 200, 0), QColor(0, 0, 200)};
         for (int i = 0; i < 3; ++i)
@@ -100,7 +109,8 @@ private Q_SLOTS:
         }
     }
 
-    void userPictureForOn1Only() {
+    void userPictureForOn1Only()
+    {
         Form1& form = *m_form;
         const QString file = m_dir.filePath(QStringLiteral("on1.bmp"));
         QVERIFY(solid(Form1::pictureSize, QColor(0, 0, 255)).save(file, "BMP"));
@@ -117,27 +127,30 @@ private Q_SLOTS:
         }
     }
 
-    void missingUserPictureIsSkipped_data() {
+    void missingUserPictureIsSkipped_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::newRow("deleted file") << QStringLiteral("gone.bmp");
         QTest::newRow("empty path") << QString();
         QTest::newRow("a folder") << QStringLiteral(".");
     }
 
-    void missingUserPictureIsSkipped() {
+    void missingUserPictureIsSkipped()
+    {
         QFETCH(QString, name);
         Form1& form = *m_form;
         form.setBackgroundPicture(solid({100, 100}, QColor(7, 77, 177)));
         const QImage before = surface(form);
         const QString path = name.isEmpty() ? QString() : m_dir.filePath(name);
-        ModalCloser closer;
+        MessageBoxAnswers closer;
         applyBacklight(form, 1, {0x00C000, true, path}, &form);
         QVERIFY(closer.seen.empty());
         QCOMPARE(surface(form), before);
         checkLabels(form, 0x00C000);
     }
 
-    void pictureThatCannotBeLoaded_data() {
+    void pictureThatCannotBeLoaded_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("text named .bmp")
@@ -160,16 +173,17 @@ private Q_SLOTS:
         QTest::newRow("a kind the options do not offer") << QStringLiteral("p.png") << png;
     }
 
-    void pictureThatCannotBeLoaded() {
+    void pictureThatCannotBeLoaded()
+    {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         Form1& form = *m_form;
         const QString path = m_dir.filePath(name);
         writeFile(path, content);
         const QImage before = surface(form);
-        ModalCloser closer;
+        MessageBoxAnswers closer;
         applyBacklight(form, 2, {0x4080FF, true, path}, &form);
-        QCOMPARE(closer.seen.size(), size_t(1));
+        QCOMPARE(closer.seen.size(), 1);
         QCOMPARE(closer.seen[0].title, QStringLiteral("エラー"));
         QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
         QCOMPARE(closer.seen[0].text, invalidPictureText);
@@ -177,7 +191,8 @@ private Q_SLOTS:
         checkLabels(form, 0x4080FF);
     }
 
-    void pictureKindDecidedByContent_data() {
+    void pictureKindDecidedByContent_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("format");
         QTest::newRow("bitmap") << QStringLiteral("a.bmp") << QByteArray("BMP");
@@ -186,7 +201,8 @@ private Q_SLOTS:
         QTest::newRow("gif") << QStringLiteral("a.gif") << QByteArray("GIF");
     }
 
-    void pictureKindDecidedByContent() {
+    void pictureKindDecidedByContent()
+    {
         QFETCH(QString, name);
         QFETCH(QByteArray, format);
         Form1& form = *m_form;
@@ -195,7 +211,7 @@ private Q_SLOTS:
             writeFile(path, redGif());
         else
             QVERIFY(solid({1, 1}, Qt::red).save(path, format.constData(), 100));
-        ModalCloser closer;
+        MessageBoxAnswers closer;
         applyBacklight(form, 0, {0x000000, true, path}, &form);
         QVERIFY(closer.seen.empty());
         const QImage shown = surface(form);
@@ -204,13 +220,15 @@ private Q_SLOTS:
         QCOMPARE(shown.pixelColor(1, 1), form.palette().color(QPalette::Window));
     }
 
-    void userPictureAtItsOwnSize_data() {
+    void userPictureAtItsOwnSize_data()
+    {
         QTest::addColumn<QSize>("size");
         QTest::newRow("larger, cut") << QSize(700, 300);
         QTest::newRow("smaller, grey around") << QSize(320, 120);
     }
 
-    void userPictureAtItsOwnSize() {
+    void userPictureAtItsOwnSize()
+    {
         QFETCH(QSize, size);
         Form1& form = *m_form;
         const QString path = m_dir.filePath(QStringLiteral("user.bmp"));
@@ -231,7 +249,8 @@ private Q_SLOTS:
         QCOMPARE(shown.pixelColor(319, 119), picture.pixelColor(319, 119));
     }
 
-    void userPictureReadAgainEachTime() {
+    void userPictureReadAgainEachTime()
+    {
         Form1& form = *m_form;
         const QString path = m_dir.filePath(QStringLiteral("again.bmp"));
         QVERIFY(solid({50, 50}, QColor(0, 0, 255)).save(path, "BMP"));
@@ -242,12 +261,13 @@ private Q_SLOTS:
         QCOMPARE(surface(form).pixelColor(10, 10), QColor(0, 255, 0));
     }
 
-    void indexOutOfRange() {
+    void indexOutOfRange()
+    {
         Form1& form = *m_form;
         const QImage before = surface(form);
-        ModalCloser closer;
+        MessageBoxAnswers closer;
         applyBacklight(form, 3, {0x0000FF, false, QString()}, &form);
-        QCOMPARE(closer.seen.size(), size_t(1));
+        QCOMPARE(closer.seen.size(), 1);
         QCOMPARE(closer.seen[0].text, QStringLiteral("エラーです。\n\nエラーコード：9"));
         QCOMPARE(surface(form), before);
         checkLabels(form, 0x0000FF);

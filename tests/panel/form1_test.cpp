@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "modalcloser.h"
+#include <support/messageboxanswers.h>
 
 namespace {
 
@@ -32,7 +32,8 @@ public:
     Settings openedWith;
 
     qint32 Call_dlg100(QWidget*, qint16 keta, qint16& zeroMode, qint16& shift,
-                       qint16& fillZero) override {
+                       qint16& fillZero) override
+    {
         ++calls;
         openedKeta = keta;
         openedWith = {zeroMode, shift, fillZero};
@@ -49,7 +50,8 @@ public:
     qint32 Call_dlg111(QWidget*, SystemTime&) override { return 0; }
     qint32 Rb3ChooseColor(QWidget*, WinColor&, CustColorTable&) override { return 0; }
     QByteArray Rb3FileDlg(QWidget*, qint32, const QByteArray&, const QByteArray&,
-                          const QByteArray&) override {
+                          const QByteArray&) override
+    {
         return {};
     }
     QByteArray Rb3FolderDlg(QWidget*, const QByteArray&) override { return {}; }
@@ -57,7 +59,8 @@ public:
     qint32 LenB_ASCII(const QByteArray& text) override { return qint32(text.size()); }
     QByteArray MidB_ASCII(const QByteArray&, qint32, qint32) override { return {}; }
     qint32 RB4_DrawSeiriken(const QByteArray&, QPaintDevice*, const QByteArray&, const QByteArray&,
-                            const QByteArray&, qint32, qint16, qint16, qint16) override {
+                            const QByteArray&, qint32, qint16, qint16, qint16) override
+    {
         return 0;
     }
     qint32 RB4_GetPlgInfo(const QByteArray&, PlgInfo&) override { return 0; }
@@ -73,7 +76,8 @@ class Form1Test final : public QObject {
 private Q_SLOTS:
     void initTestCase() { fonts::installSubstitutions(); }
 
-    void elementGeometry_data() {
+    void elementGeometry_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<bool>("visible");
@@ -106,7 +110,8 @@ private Q_SLOTS:
             << QStringLiteral("TimeDegit(1)") << QRect(421, 3, 26, 20) << false;
     }
 
-    void elementGeometry() {
+    void elementGeometry()
+    {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(bool, visible);
@@ -117,7 +122,8 @@ private Q_SLOTS:
         QCOMPARE(element->isVisibleTo(&form), visible);
     }
 
-    void windowAtStart() {
+    void windowAtStart()
+    {
         Form1 form;
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(form.size(), QSize(639, 247));
@@ -142,7 +148,8 @@ private Q_SLOTS:
         }
     }
 
-    void builtInPictureHoldsTheFace() {
+    void builtInPictureHoldsTheFace()
+    {
         Form1 form;
         const QImage& picture = form.imgRes[0];
         QCOMPARE(picture.size(), QSize(638, 246));
@@ -158,14 +165,16 @@ private Q_SLOTS:
         QCOMPARE(picture.pixelColor(545, 223), QColor(0x80, 0x80, 0x80));
     }
 
-    void backgroundPicture_data() {
+    void backgroundPicture_data()
+    {
         QTest::addColumn<QSize>("size");
         QTest::newRow("built-in size") << QSize(638, 246);
         QTest::newRow("smaller") << QSize(320, 120);
         QTest::newRow("larger") << QSize(700, 300);
     }
 
-    void backgroundPicture() {
+    void backgroundPicture()
+    {
         QFETCH(QSize, size);
         Form1 form;
         QImage picture(size, QImage::Format_RGB32);
@@ -181,7 +190,8 @@ private Q_SLOTS:
         }
     }
 
-    void labelsAreTransparent() {
+    void labelsAreTransparent()
+    {
         Form1 form;
         QImage picture(Form1::pictureSize, QImage::Format_RGB32);
         picture.fill(QColor(200, 20, 20));
@@ -191,7 +201,8 @@ private Q_SLOTS:
         QCOMPARE(shown.pixelColor(form.lblSeiriNum[3]->geometry().center()), QColor(200, 20, 20));
     }
 
-    void roundedOutline() {
+    void roundedOutline()
+    {
         Form1 form;
         form.applyRoundedOutline();
         const QRegion mask = form.mask();
@@ -205,7 +216,8 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1,%2").arg(kept.x()).arg(kept.y())));
     }
 
-    void dragging_data() {
+    void dragging_data()
+    {
         QTest::addColumn<QString>("pressOn");
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("moves");
@@ -217,7 +229,8 @@ private Q_SLOTS:
         QTest::newRow("stop name") << QStringLiteral("ChimeiCtl") << int(Qt::LeftButton) << false;
     }
 
-    void dragging() {
+    void dragging()
+    {
         QFETCH(QString, pressOn);
         QFETCH(int, button);
         QFETCH(bool, moves);
@@ -249,7 +262,8 @@ private Q_SLOTS:
         QCOMPARE(form.pos(), moves ? QPoint(95, 102) : QPoint(100, 100));
     }
 
-    void digitSettingsGoToAllWindows() {
+    void digitSettingsGoToAllWindows()
+    {
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -293,7 +307,8 @@ private Q_SLOTS:
         reslib::install(std::move(previous));
     }
 
-    void digitSettingsCancelled() {
+    void digitSettingsCancelled()
+    {
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -323,7 +338,8 @@ private Q_SLOTS:
         reslib::install(std::move(previous));
     }
 
-    void digitSettingsNotUserSet() {
+    void digitSettingsNotUserSet()
+    {
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -341,7 +357,8 @@ private Q_SLOTS:
         reslib::install(std::move(previous));
     }
 
-    void formInfoRoundTrip() {
+    void formInfoRoundTrip()
+    {
         Form1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -358,7 +375,8 @@ private Q_SLOTS:
         QTRY_COMPARE(form.pos(), QPoint(1, 3));
     }
 
-    void labelStylesOnThePanel() {
+    void labelStylesOnThePanel()
+    {
         Form1 form;
         form.SeirikenNumSet(5, 0);
         QCOMPARE(form.lblSeiriNum[1]->text(), QStringLiteral("無 券"));
@@ -387,12 +405,13 @@ private Q_SLOTS:
         QCOMPARE(form.lblSeiriNum[0]->text(), QStringLiteral("０"));
     }
 
-    void labelStyleErrorBox() {
+    void labelStyleErrorBox()
+    {
         Form1 form;
         delete form.lblSeiriNum[7].data();
-        ModalCloser closer;
+        MessageBoxAnswers closer;
         form.SeirikenNumSet(0, 0);
-        QCOMPARE(closer.seen.size(), size_t(1));
+        QCOMPARE(closer.seen.size(), 1);
         QCOMPARE(closer.seen[0].title, QStringLiteral("エラー！"));
         QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
         const QStringList lines = closer.seen[0].text.split(QLatin1Char('\n'));
@@ -409,7 +428,8 @@ private Q_SLOTS:
         QCOMPARE(form.lblSeiriNum[16]->text(), QStringLiteral("１８"));
     }
 
-    void clockTick() {
+    void clockTick()
+    {
         Form1 form;
         form.TimeDegit[0]->setValue(DigitValue());
         form.TimeDegit[1]->setValue(DigitValue());

@@ -8,14 +8,16 @@ Q_DECLARE_METATYPE(SeirikenFace)
 namespace {
 
 // "-" marks a label the style leaves as it was.
-QStringList expectedTexts(const SeirikenLabelPlan& plan) {
+QStringList expectedTexts(const SeirikenLabelPlan& plan)
+{
     QStringList texts;
     for (const std::optional<QString>& t : plan.texts)
         texts << (t ? *t : QStringLiteral("-"));
     return texts;
 }
 
-QStringList split(const char* spaced) {
+QStringList split(const char* spaced)
+{
     return QString::fromUtf8(spaced).split(QLatin1Char('|'));
 }
 
@@ -25,7 +27,8 @@ class SeirikenStyleTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void plan_data() {
+    void plan_data()
+    {
         QTest::addColumn<int>("style");
         QTest::addColumn<int>("zero");
         QTest::addColumn<SeirikenFace>("face");
@@ -79,7 +82,8 @@ private Q_SLOTS:
             << 32767 << 0 << gothic << split("|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-");
     }
 
-    void plan() {
+    void plan()
+    {
         QFETCH(int, style);
         QFETCH(int, zero);
         QFETCH(SeirikenFace, face);
@@ -89,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(expectedTexts(plan), texts);
     }
 
-    void clock_data() {
+    void clock_data()
+    {
         QTest::addColumn<QString>("time");
         QTest::addColumn<int>("hour");
         QTest::addColumn<int>("minute");
@@ -100,7 +105,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << 0 << 0;
     }
 
-    void clock() {
+    void clock()
+    {
         QFETCH(QString, time);
         QFETCH(int, hour);
         QFETCH(int, minute);
