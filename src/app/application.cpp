@@ -35,9 +35,6 @@ Application::Application(const QString& settingsFolder)
     reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
     QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();
-    m_cornerPlacement = new QTimer(this);
-    m_cornerPlacement->setSingleShot(true);
-    connect(m_cornerPlacement, &QTimer::timeout, this, &Application::placeControlPanel);
 }
 
 Application::~Application() = default;
@@ -73,27 +70,21 @@ void Application::start()
     ctl.raise();
 
     m_form1->move(0, 0);
-    // The window manager adds the frame only once the window is mapped, so the
-    // corner placement waits for the first turn of the event loop.
-    m_cornerPlacement->start(0);
+    // The frame's size is known only once the window manager has framed the
+    // window, so the corner is worked out anew until then.
+    ctl.placeFrame([&ctl]() {
+        const QScreen* screen = ctl.screen() ? ctl.screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return ctl.frameGeometry().topLeft();
+        const QRect whole = screen->geometry();
+        const QSize outer = ctl.frameGeometry().size();
+        return QPoint(whole.right() + 1 - outer.width(), whole.bottom() + 1 - outer.height());
+    });
 
     m_form1->applyRoundedOutline();
     m_form1->update();
     LoadIniData();
     m_form1->show();
-}
-
-void Application::placeControlPanel()
-{
-    frmCtl& ctl = controlPanel();
-    const QScreen* screen = ctl.screen() ? ctl.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect whole = screen->geometry();
-    const QSize outer = ctl.frameGeometry().size();
-    const QPoint frameOffset = ctl.pos() - ctl.frameGeometry().topLeft();
-    ctl.move(whole.right() + 1 - outer.width() + frameOffset.x(),
-             whole.bottom() + 1 - outer.height() + frameOffset.y());
 }
 
 void Application::InitDefaults()
@@ -210,7 +201,6 @@ void Application::LoadIniData()
     dialog.SetOptionInfo();
 
     frmCtl& ctl = controlPanel();
-    m_cornerPlacement->stop();
     ctl.ctrlDataInfo = records.ctrlDataInfo;
     ctl.SetCtrlDataInfo();
 

@@ -8,7 +8,6 @@
 class Form1;
 class frmCtl;
 class frmOption;
-class QTimer;
 class QTranslator;
 struct SettingsError;
 
@@ -43,7 +42,6 @@ public:
 
 private:
     void InitDefaults();
-    void placeControlPanel();
     // Asks before ending; on Yes runs the shutdown steps in order.
     void confirmShutdown();
     void showSettingsError(const SettingsError& error);
@@ -55,5 +53,4 @@ private:
     std::unique_ptr<frmCtl> m_ctl;
     // The first corner placement waits for the window frame; a stored place
     // read meanwhile cancels it.
-    QTimer* m_cornerPlacement = nullptr;
 };

@@ -54,6 +54,17 @@
 
 namespace {
 
+void setTextColor(QWidget* w, WinColor text)
+{
+    QPalette p = w->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(group, role, toQColor(text));
+    }
+    w->setPalette(p);
+}
+
 // Colours of a control's own surface and text. The disabled group keeps the
 // style's greyed text, so a disabled button still looks disabled.
 void setColors(QWidget* w, WinColor background, std::optional<WinColor> text = std::nullopt)
@@ -61,15 +72,10 @@ void setColors(QWidget* w, WinColor background, std::optional<WinColor> text = s
     QPalette p = w->palette();
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
         p.setColor(role, toQColor(background));
-    if (text) {
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            for (QPalette::ColorRole role :
-                 {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-                p.setColor(group, role, toQColor(*text));
-        }
-    }
     w->setPalette(p);
     w->setAutoFillBackground(true);
+    if (text)
+        setTextColor(w, *text);
 }
 
 // A container's background only, so its children keep their own button colours.
@@ -83,17 +89,6 @@ void setSurface(QWidget* w, WinColor background, std::optional<WinColor> text = 
     }
     w->setPalette(p);
     w->setAutoFillBackground(true);
-}
-
-void setTextColor(QWidget* w, WinColor text)
-{
-    QPalette p = w->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            p.setColor(group, role, toQColor(text));
-    }
-    w->setPalette(p);
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
@@ -751,25 +746,28 @@ void frmCtl::Frame1_DblClick(int index)
     back->hide();
 }
 
-void frmCtl::placeFrameOnceFramed(QPoint place)
+void frmCtl::placeFrame(std::function<QPoint()> target)
 {
+    move(target());
     // Until the window manager has framed the window, Qt takes a position for
     // its inside; the frame's size shows up only a moment later, and the
     // window manager's own first placement may still follow. Keep putting the
     // frame in place for up to a second (a desktop without a window manager
-    // never frames).
-    auto* watch = new QTimer(this);
-    watch->setInterval(20);
+    // never frames). A newer placement replaces this one.
+    delete m_placement;
+    m_placement = new QTimer(this);
+    m_placement->setInterval(20);
     auto tries = std::make_shared<int>(50);
-    connect(watch, &QTimer::timeout, this, [this, watch, place, tries]() {
+    connect(m_placement, &QTimer::timeout, this, [this, target = std::move(target), tries]() {
         const bool framed = frameGeometry() != geometry();
+        const QPoint place = target();
         const bool placed = framed && frameGeometry().topLeft() == place;
         if (framed && !placed)
             move(place);
         if (placed || --*tries <= 0)
-            watch->deleteLater();
+            m_placement->deleteLater();
     });
-    watch->start();
+    m_placement->start();
 }
 
 void frmCtl::GetCtrlDataInfo()
@@ -786,8 +784,7 @@ void frmCtl::GetCtrlDataInfo()
 void frmCtl::SetCtrlDataInfo()
 {
     const QPoint place(twips::toPixels(ctrlDataInfo.CtlLeft), twips::toPixels(ctrlDataInfo.CtlTop));
-    move(place);
-    placeFrameOnceFramed(place);
+    placeFrame([place]() { return place; });
     HScroll1[0]->setValue(qint16(ctrlDataInfo.ScrollSpeed));
     HScroll1[1]->setValue(qint16(ctrlDataInfo.ScrollInterval));
     EntryMode = ctrlDataInfo.EntryMode;

@@ -7,10 +7,12 @@
 #include <sound/tape.h>
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class DigitList;
 class Form1;
@@ -24,6 +26,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 
 // The control panel "集中操作盤": route and section entry, route set, fare
 // stepping, display clear, backlight, scroll settings, late-night fare, the
@@ -95,6 +98,10 @@ public:
     // it stops at its next pause instead of drawing on.
     void endOperations();
 
+    // Puts the window's frame with its top-left corner at `target()`, now and
+    // again once the window manager has framed the window.
+    void placeFrame(std::function<QPoint()> target);
+
     qint16 selectedBacklight() const override;
     void Option4_Click(qint16 index) override;
 
@@ -162,8 +169,6 @@ private:
     void Frame1_DblClick(int index);
 
     void showStopName(int n);
-    // Puts the frame's top-left corner at `place` once the window has a frame.
-    void placeFrameOnceFramed(QPoint place);
     // The selected digits of `lists` joined in order; an unselected list adds nothing.
     template <size_t N> static QString joinedDigits(const std::array<DigitList*, N>& lists);
 
@@ -174,6 +179,7 @@ private:
     // one does not finish with stale content.
     quint64 m_redrawGeneration = 0;
     bool m_ending = false;
+    QPointer<QTimer> m_placement;
     // The ticket preview as last drawn.
     QImage m_ticketPreview;
     KeypadEntry m_keypad;
