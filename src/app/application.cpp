@@ -1,6 +1,7 @@
 #include <app/application.h>
 
 #include <app/frmctl.h>
+#include <control/ticketpreview.h>
 #include <options/colorbutton.h>
 #include <options/frmoption.h>
 #include <options/settingsfile.h>

@@ -1,5 +1,6 @@
 #include <app/application.h>
 #include <app/frmctl.h>
+#include <control/ticketpreview.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
 
