@@ -3,6 +3,7 @@
 #include <app/application.h>
 #include <app/digitlist.h>
 #include <app/frmctl.h>
+#include <control/ticketpreview.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
 
