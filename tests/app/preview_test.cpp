@@ -1,8 +1,8 @@
 #include <support/barcodescan.h>
 
 #include <app/application.h>
-#include <app/digitlist.h>
 #include <app/frmctl.h>
+#include <control/digitlist.h>
 #include <control/ticketpreview.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>

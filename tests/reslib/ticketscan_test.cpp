@@ -105,7 +105,6 @@ private Q_SLOTS:
         QFETCH(int, seiriNum);
         QFETCH(QStringList, expected);
         const TicketPlugin plugin = samplePlugin();
-        ticket(plugin, route, qint16(seiriNum)).save(QStringLiteral("/tmp/barcode_old_%1_%2.png").arg(route).arg(seiriNum));
         QCOMPARE(readings(ticket(plugin, route, qint16(seiriNum))), expected);
     }
 
@@ -122,8 +121,8 @@ private Q_SLOTS:
             QVERIFY(m.narrowest >= 1);
             QVERIFY2(m.left >= ticketbarcode::quietModules * m.narrowest &&
                          m.right >= ticketbarcode::quietModules * m.narrowest,
-                     qPrintable(QStringLiteral("%1 | %2 | %3").arg(m.left).arg(m.narrowest).arg(
-                         m.right)));
+                     qPrintable(
+                         QStringLiteral("%1 | %2 | %3").arg(m.left).arg(m.narrowest).arg(m.right)));
         }
     }
 
@@ -132,11 +131,10 @@ private Q_SLOTS:
     void narrowestBoxStillReads()
     {
         // 9990 is 45 modules: with the quiet zones each share needs 65 pixels.
-        const TicketPluginFile::ReadResult r =
-            TicketPluginFile::read(TicketPluginFixture::full()
-                                       .replace(QStringLiteral("barcode"),
-                                                QStringLiteral("barcode=4,84,138,14"))
-                                       .bytes());
+        const TicketPluginFile::ReadResult r = TicketPluginFile::read(
+            TicketPluginFixture::full()
+                .replace(QStringLiteral("barcode"), QStringLiteral("barcode=4,84,138,14"))
+                .bytes());
         QVERIFY2(r.ok(), qPrintable(r.error));
         const QImage image = ticket(*r.plugin, 999, 99);
         QCOMPARE(readings(image), i25({"9990", "99"}));
