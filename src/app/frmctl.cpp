@@ -631,20 +631,27 @@ void frmCtl::DispData(int n)
     const QString date =
         ticketdate::forDisplay(source, SeirikenDate, ticket.Label10->text(), QDate::currentDate());
 
-    QImage& preview = m_ticketPreview;
-    preview = QImage(picSeirikenPrev->size(), QImage::Format_RGB32);
-    preview.fill(Qt::white);
-    if (ticket.chkUseSeiriPrev->isChecked() && FareTable::isRow(n)) {
-        const FareRow& row = m_data.table().row(n);
-        reslib::library().RB4_DrawSeiriken(
-            cp932::encodeLossy(ticket.txtSeiriPlgDir->text()), &preview,
-            cp932::encodeLossy(row.Chimei), cp932::encodeLossy(date),
-            cp932::encodeLossy(ticketdate::timeText(QTime::currentTime())),
-            routeset::routeNumber(m_data.RouteNo()), row.SeiriNum, qint16(n),
-            qint16(Combo1->currentIndex()));
+    // A preview that is off shows a blank ticket; once blank it is neither
+    // drawn nor repainted again.
+    const bool drawsTicket = ticket.chkUseSeiriPrev->isChecked() && FareTable::isRow(n);
+    if (drawsTicket || m_isTicketPreviewDrawn ||
+        m_ticketPreview.size() != picSeirikenPrev->size()) {
+        QImage& preview = m_ticketPreview;
+        preview = QImage(picSeirikenPrev->size(), QImage::Format_RGB32);
+        preview.fill(Qt::white);
+        if (drawsTicket) {
+            const FareRow& row = m_data.table().row(n);
+            reslib::library().RB4_DrawSeiriken(
+                cp932::encodeLossy(ticket.txtSeiriPlgDir->text()), &preview,
+                cp932::encodeLossy(row.Chimei), cp932::encodeLossy(date),
+                cp932::encodeLossy(ticketdate::timeText(QTime::currentTime())),
+                routeset::routeNumber(m_data.RouteNo()), row.SeiriNum, qint16(n),
+                qint16(Combo1->currentIndex()));
+        }
+        m_isTicketPreviewDrawn = drawsTicket;
+        picSeirikenPrev->setPixmap(QPixmap::fromImage(preview));
+        picSeirikenPrev->repaint();
     }
-    picSeirikenPrev->setPixmap(QPixmap::fromImage(preview));
-    picSeirikenPrev->repaint();
 
     QCoreApplication::processEvents();
     // A step or display clear handled just now has drawn a newer state; the

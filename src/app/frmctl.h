@@ -182,6 +182,7 @@ private:
     QPointer<QTimer> m_placement;
     // The ticket preview as last drawn.
     QImage m_ticketPreview;
+    bool m_isTicketPreviewDrawn = false;
     KeypadEntry m_keypad;
     sound::Tape m_tape;
 };
