@@ -329,10 +329,11 @@ void ChimeiCtl_C2::frameDue()
         advanceFrame();
     if (m_stopScroll || m_marquee.isPausing())
         return;
-    // Frames fall on a steady beat of the screen's refresh period. Time lost
+    // Moves fall on a steady beat of the screen's refresh period. Time lost
     // to the event loop (a sound played to its end, a modal box) halts the
     // scroll rather than making it jump.
-    const qint64 period = scrollpace::framePeriodNs(screen() ? screen()->refreshRate() : 0);
+    const qint64 period =
+        scrollpace::pace(devicePerPanel(), screen() ? screen()->refreshRate() : 0).periodNs;
     m_nextFrameNs += period;
     if (m_nextFrameNs < now)
         m_nextFrameNs = now + period;
@@ -344,7 +345,7 @@ void ChimeiCtl_C2::advanceFrame()
     if (m_stopScroll || m_marquee.isPausing())
         return;
     const qreal f = devicePerPanel();
-    const int unit = scrollpace::unitPixels(f, screen() ? screen()->refreshRate() : 0);
+    const int unit = scrollpace::pace(f, screen() ? screen()->refreshRate() : 0).unitPixels;
     const double before = paintedLeft();
     // Speed is read anew at every frame.
     if (m_marquee.advance(m_speed * unit / f)) {

@@ -4,26 +4,16 @@
 
 namespace scrollpace {
 
-namespace {
-
-double usableRate(double refreshHz)
+Pace pace(double devicePerPanel, double refreshHz)
 {
-    return refreshHz > 0 ? refreshHz : 60.0;
-}
-
-} // namespace
-
-int unitPixels(double devicePerPanel, double refreshHz)
-{
-    const double perFrame =
-        speedOnePanelPixelsPerSecond * devicePerPanel / usableRate(refreshHz);
-    return qMax(1, int(std::lround(perFrame)));
-}
-
-qint64 framePeriodNs(double refreshHz)
-{
-    return qBound(qint64(4'000'000), qint64(std::llround(1e9 / usableRate(refreshHz))),
-                  qint64(40'000'000));
+    const double rate = refreshHz > 0 ? refreshHz : 60.0;
+    const double target = speedOnePanelPixelsPerSecond * devicePerPanel;
+    Pace p;
+    p.frames = qMax(1, int(std::ceil(rate / (fastestSpeedOne * devicePerPanel) - 1e-9)));
+    p.unitPixels = qMax(1, int(std::lround(target * p.frames / rate)));
+    p.periodNs = qBound(qint64(4'000'000), qint64(std::llround(1e9 * p.frames / rate)),
+                        qint64(40'000'000));
+    return p;
 }
 
 } // namespace scrollpace
