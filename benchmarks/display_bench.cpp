@@ -3,7 +3,7 @@
 // follows included), and the frames of a scrolling name, at each panel size.
 
 #include <app/application.h>
-#include <app/digitlist.h>
+#include <control/digitlist.h>
 #include <app/frmctl.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
@@ -48,6 +48,7 @@ struct Program {
         ctl.Command1[0]->click();
         QCoreApplication::processEvents();
     }
+    bool hasRoute() { return app.controlPanel().data().DataCount() == 20; }
 };
 
 // DispData and the paint it asks for: what one step of the bus costs the
@@ -61,6 +62,10 @@ struct Program {
 void BM_DispData(benchmark::State& state)
 {
     Program program;
+    if (!program.hasRoute()) {
+        state.SkipWithError("the route was not set");
+        return;
+    }
     program.app.displayPanel().setDisplaySize(int(state.range(0)));
     QCoreApplication::processEvents();
     frmCtl& ctl = program.app.controlPanel();

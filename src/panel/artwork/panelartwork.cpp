@@ -5,7 +5,9 @@
 // picture file at 100 % and draws the same picture by code at other sizes.
 
 #include <panel/panelart.h>
+#include <reslib/safesave.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -62,10 +64,18 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!panelart::picture(1).save(out.filePath(QStringLiteral("panel.png"))) ||
-        !iconPicture().save(out.filePath(QStringLiteral("icon.png")))) {
-        err << "cannot write the pictures into " << out.path() << '\n';
-        return 1;
+    const std::pair<QString, QImage> pictures[] = {{QStringLiteral("panel.png"), panelart::picture(1)},
+                                                   {QStringLiteral("icon.png"), iconPicture()}};
+    for (const auto& [name, picture] : pictures) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        const SaveResult saved = picture.save(&buffer, "PNG")
+                                     ? saveAtomically(out.filePath(name), png)
+                                     : SaveResult{SaveResult::WriteFailed, QStringLiteral("PNG")};
+        if (!saved.ok()) {
+            err << "cannot write " << out.filePath(name) << ": " << saved.description << '\n';
+            return 1;
+        }
     }
     return 0;
 }
