@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -97,16 +96,9 @@ public:
     // keep their new texts.
     void SeirikenNumSet(qint16 style, qint16 zero);
 
-    // Called with false while a fare window's digit settings dialog is open,
-    // and with true after it; the application points it at the control panel.
-    std::function<void(bool)> controlPanelEnabler;
-
     // Cuts the window's outline to a round rectangle with a 12 × 12 corner
     // (scaled with the panel).
     void applyRoundedOutline();
-
-Q_SIGNALS:
-    void displaySizeChanged(int percent);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -117,6 +109,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+Q_SIGNALS:
+    // The panel is shown at another size (percent, one of displaySizes).
+    void displaySizeChanged(int percent);
+    // A fare window's digit settings dialog opens, and has closed.
+    void digitSettingsOpened();
+    void digitSettingsClosed();
 
 private:
     // Double-click on fare window `index`: its digit settings go to all 16.
