@@ -51,6 +51,13 @@ RouteDocument::RouteDocument(QObject* parent)
     connect(&m_undo, &QUndoStack::cleanChanged, this, &RouteDocument::routeChanged);
 }
 
+RouteDocument::~RouteDocument()
+{
+    // The stack tells of a clean change while it is destroyed, when nothing
+    // of the document is left to look at.
+    m_undo.disconnect(this);
+}
+
 QString RouteDocument::farePath() const
 {
     return hasRoute() ? joined(m_fareFolder, m_routeNumber + QStringLiteral(".hy3")) : QString();

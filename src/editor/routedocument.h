@@ -19,6 +19,7 @@ class RouteDocument final : public QObject {
 
 public:
     explicit RouteDocument(QObject* parent = nullptr);
+    ~RouteDocument() override;
 
     QUndoStack& undoStack() { return m_undo; }
     FareModel& fares() { return m_fares; }
