@@ -1,6 +1,5 @@
 #include <editor/editorwindow.h>
 
-#include <editor/cp932text.h>
 #include <editor/farecolumns.h>
 #include <editor/farepaste.h>
 #include <editor/filltools.h>
@@ -8,6 +7,7 @@
 #include <editor/routepreview.h>
 #include <editor/tsv.h>
 #include <fare/hy3file.h>
+#include <reslib/cp932.h>
 #include <sound/kanareader.h>
 #include <sound/soundengine.h>
 #include <sound/tapevoice.h>
@@ -250,11 +250,12 @@ void EditorWindow::updatePreview()
         m_preview->clear();
         return;
     }
-    const std::optional<char32_t> bad = fares.badCharacter(row);
+    const QString bad = fares.badCharacter(row);
     const QString problem =
-        bad ? QStringLiteral("%1 はコード ページ 932 にない文字です。このままでは保存できません。")
-                  .arg(cp932text::describe(*bad))
-            : QString();
+        bad.isEmpty()
+            ? QString()
+            : QStringLiteral("%1 はコード ページ 932 にない文字です。このままでは保存できません。")
+                  .arg(cp932::describeCharacter(bad));
     m_preview->showStop(row, fares.rows()[std::size_t(row)].fare, problem);
 }
 

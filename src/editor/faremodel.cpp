@@ -1,9 +1,9 @@
 #include <editor/faremodel.h>
 
-#include <editor/cp932text.h>
 #include <editor/farecolumns.h>
 #include <editor/filltools.h>
 #include <editor/replacerowscommand.h>
+#include <reslib/cp932.h>
 #include <widgets/digittext.h>
 
 #include <QBrush>
@@ -54,20 +54,19 @@ QVariant FareModel::data(const QModelIndex& index, int role) const
     const FareRow& row = m_rows[std::size_t(index.row())].fare;
     const bool notIssued = isFareWindow(column) && !isIssued(index.row(), column);
     if (column == farecolumns::name) {
-        const std::optional<char32_t> bad =
-            role == Qt::BackgroundRole || role == Qt::ToolTipRole
-                ? badCharacter(index.row())
-                : std::nullopt;
+        const QString bad = role == Qt::BackgroundRole || role == Qt::ToolTipRole
+                                ? badCharacter(index.row())
+                                : QString();
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
             return row.Chimei;
         case Qt::BackgroundRole:
-            return bad ? QVariant(QBrush(badNameBack)) : QVariant();
+            return bad.isEmpty() ? QVariant() : QVariant(QBrush(badNameBack));
         case Qt::ToolTipRole:
-            return bad ? QVariant(QStringLiteral("%1 はコード ページ 932 にない文字です")
-                                      .arg(cp932text::describe(*bad)))
-                       : QVariant();
+            return bad.isEmpty() ? QVariant()
+                                 : QVariant(QStringLiteral("%1 はコード ページ 932 にない文字です")
+                                                .arg(cp932::describeCharacter(bad)));
         default:
             return {};
         }
@@ -279,16 +278,16 @@ std::vector<RouteRow> FareModel::replaceRows(int first, int count, std::vector<R
     return taken;
 }
 
-std::optional<char32_t> FareModel::badCharacter(int row) const
+QString FareModel::badCharacter(int row) const
 {
-    char32_t& known = m_badCharacters[std::size_t(row)];
-    if (known == notChecked)
-        known = cp932text::firstUnrepresentable(m_rows[std::size_t(row)].fare.Chimei).value_or(0);
-    return known == 0 ? std::nullopt : std::optional<char32_t>(known);
+    std::optional<QString>& known = m_badCharacters[std::size_t(row)];
+    if (!known)
+        known = cp932::firstUnrepresentable(m_rows[std::size_t(row)].fare.Chimei);
+    return *known;
 }
 
 void FareModel::recountIssued()
 {
     m_issued = filltools::issuedTickets(fareRows());
-    m_badCharacters.assign(m_rows.size(), notChecked);
+    m_badCharacters.assign(m_rows.size(), std::nullopt);
 }

@@ -40,8 +40,9 @@ public:
     // The highest ticket issued at or before `row`.
     int issuedAt(int row) const;
     bool isIssued(int row, int column) const;
-    // The first character of the row's name that code page 932 lacks.
-    std::optional<char32_t> badCharacter(int row) const;
+    // The first character of the row's name that code page 932 lacks;
+    // empty when there is none.
+    QString badCharacter(int row) const;
 
     // How the fare windows show blank, 0 and -1 (the digit windows' ZeroMode).
     qint16 zeroMode() const { return m_zeroMode; }
@@ -73,9 +74,8 @@ private:
     QUndoStack& m_undo;
     std::vector<RouteRow> m_rows;
     std::vector<int> m_issued;
-    // Per row: 0 when the name is clean, else its first bad character;
-    // checked when first shown, since a check costs two conversions.
-    static constexpr char32_t notChecked = 0xFFFFFFFF;
-    mutable std::vector<char32_t> m_badCharacters;
+    // Per row, badCharacter once asked: checked when first shown, since a
+    // check costs conversions.
+    mutable std::vector<std::optional<QString>> m_badCharacters;
     qint16 m_zeroMode = 0;
 };

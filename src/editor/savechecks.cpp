@@ -1,7 +1,7 @@
 #include <editor/savechecks.h>
 
-#include <editor/cp932text.h>
 #include <fare/hy3file.h>
+#include <reslib/cp932.h>
 
 namespace savechecks {
 
@@ -15,11 +15,11 @@ Findings checkRoute(std::span<const RouteRow> rows)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RouteRow& row = rows[i];
         if (!row.nameBytes) {
-            if (const auto c = cp932text::firstUnrepresentable(row.fare.Chimei))
+            if (const QString c = cp932::firstUnrepresentable(row.fare.Chimei); !c.isEmpty())
                 findings.errors << QStringLiteral("%1 行目の地名「%2」の %3 はコード ページ 932 "
                                                   "にない文字です。")
                                        .arg(i + 1)
-                                       .arg(row.fare.Chimei, cp932text::describe(*c));
+                                       .arg(row.fare.Chimei, cp932::describeCharacter(c));
         }
         if (i > 0 && row.fare.SeiriNum < rows[i - 1].fare.SeiriNum)
             findings.warnings << QStringLiteral("%1 行目の整理券番号 %2 は前の行の %3 より小さくなっています。")

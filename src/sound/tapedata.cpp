@@ -166,7 +166,7 @@ TapeData::WriteResult TapeData::writeLine(const TapeRow& row)
     const QString line = (hasComma ? quote + text + quote : text) + comma +
                          QString::number(row.StepFlag) + comma + QString::number(row.SndFlag);
     const std::optional<QByteArray> bytes = cp932::encode(line);
-    if (!bytes || cp932::decode(*bytes) != line) {
+    if (!bytes) {
         result.error = QStringLiteral("放送文にコード ページ 932 で表せない文字があります");
         return result;
     }

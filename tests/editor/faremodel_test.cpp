@@ -143,10 +143,10 @@ private Q_SLOTS:
         QVERIFY(model.setData(model.index(1, 0), QStringLiteral("港¥橋")));
         QVERIFY(model.data(model.index(1, 0), Qt::BackgroundRole).isValid());
         QVERIFY(model.data(model.index(1, 0), Qt::ToolTipRole).toString().contains(u"U+00A5"));
-        QCOMPARE(model.badCharacter(1), std::optional<char32_t>(0xA5));
-        QCOMPARE(model.badCharacter(0), std::nullopt);
+        QCOMPARE(model.badCharacter(1), QStringLiteral("¥"));
+        QCOMPARE(model.badCharacter(0), QString());
         undo.undo();
-        QCOMPARE(model.badCharacter(1), std::nullopt);
+        QCOMPARE(model.badCharacter(1), QString());
     }
 
     void refusesNumbersOutsideSixteenBits_data()

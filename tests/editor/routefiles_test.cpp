@@ -2,16 +2,14 @@
 #include <editor/routefiles.h>
 #include <editor/savefile.h>
 #include <fare/hy3bytes.h>
+#include <support/childprocess.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -288,7 +286,6 @@ private Q_SLOTS:
         QCOMPARE(document.fares().rowCount(), 5);
     }
 
-    // Writes past the limit fail with EFBIG, in a child so the limit stays there.
     void saveFailingPartWayKeepsTheOldFile()
     {
         QTemporaryDir dir;
@@ -298,23 +295,34 @@ private Q_SLOTS:
         RouteDocument document;
         QVERIFY(document.open(path).ok());
         document.fares().insertStops(3, 200);
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            const QString error = document.save();
-            _exit(error.contains(u"保存できませんでした") ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        const int outcome = runInChild([&document] {
+            if (!limitFileSize(4096))
+                return 2;
+            return document.save().contains(u"保存できませんでした") ? 0 : 1;
+        });
+        QCOMPARE(outcome, 0);
         QCOMPARE(readFile(path), original);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("9.hy3")});
         QCOMPARE(document.save(), QString());
         QCOMPARE(routefiles::readRoute(readFile(path)).rows.size(), std::size_t(203));
+    }
+
+    void linkedFileIsNotWrittenThrough()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("elsewhere.bin"));
+        writeFile(target, "keep");
+        const QString path = dir.filePath(QStringLiteral("4.hy3"));
+        writeFile(path, hy3bytes::file(2));
+        RouteDocument document;
+        QVERIFY(document.open(path).ok());
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(target, path));
+        document.fares().setData(document.fares().index(0, 0), QStringLiteral("変更"));
+        QVERIFY(!document.save().isEmpty());
+        QVERIFY(document.isModified());
+        QCOMPARE(readFile(target), QByteArray("keep"));
+        QVERIFY(QFileInfo(path).isSymLink());
     }
 };
 
