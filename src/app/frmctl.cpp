@@ -1,50 +1,43 @@
 #include <app/frmctl.h>
 
-#include <app/digitlist.h>
-#include <app/voiceadjustdialog.h>
-#include <app/wrapbutton.h>
+#include <control/digitlist.h>
+#include <control/optionreaders.h>
+#include <control/panelcolors.h>
+#include <control/scrollbarpair.h>
+#include <control/ticketpreview.h>
 #include <control/versiontext.h>
+#include <control/voiceadjustdialog.h>
 #include <fare/dispdataplan.h>
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 #include <fare/ticketdate.h>
-#include <options/colorbutton.h>
 #include <options/frmoption.h>
 #include <panel/backlight.h>
 #include <panel/form1.h>
 #include <reslib/cp932.h>
 #include <reslib/resourcelibrary.h>
 #include <reslib/twips.h>
-#include <reslib/wincolorqt.h>
 #include <sound/localwait.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
 #include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
+#include <widgets/wrapbutton.h>
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegion>
 #include <QScrollBar>
 #include <QTimer>
@@ -54,42 +47,9 @@
 
 namespace {
 
-void setTextColor(QWidget* w, WinColor text)
-{
-    QPalette p = w->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            p.setColor(group, role, toQColor(text));
-    }
-    w->setPalette(p);
-}
-
-// Colours of a control's own surface and text. The disabled group keeps the
-// style's greyed text, so a disabled button still looks disabled.
-void setColors(QWidget* w, WinColor background, std::optional<WinColor> text = std::nullopt)
-{
-    QPalette p = w->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        p.setColor(role, toQColor(background));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    if (text)
-        setTextColor(w, *text);
-}
-
-// A container's background only, so its children keep their own button colours.
-void setSurface(QWidget* w, WinColor background, std::optional<WinColor> text = std::nullopt)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, toQColor(background));
-    if (text) {
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-            p.setColor(group, QPalette::WindowText, toQColor(*text));
-    }
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+using panelcolors::setColors;
+using panelcolors::setSurface;
+using panelcolors::setTextColor;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                   WinColor color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
@@ -129,14 +89,17 @@ QString executableBaseName()
 constexpr WinColor black = 0x000000;
 constexpr WinColor white = 0xFFFFFF;
 constexpr WinColor yellow = 0x00FFFF;
-constexpr WinColor valueOrange = 0x80C0FF;
 
 } // namespace
 
 frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_form1(displayPanel), m_options(options)
+      m_form1(displayPanel), m_options(options), m_routeSet([](int milliseconds) {
+          // The panel keeps painting while the operator's input waits its turn.
+          QCoreApplication::processEvents();
+          waitExcludingInput(milliseconds);
+      })
 {
     buildWindow();
     buildListFrame();
@@ -224,38 +187,11 @@ void frmCtl::buildWindow()
     Option4[0]->setChecked(true);
 
     Frame6 = makeFrame(this, QStringLiteral("Frame6"), {230, 52, 115, 94});
-    Label3[0] = makeLabel(Frame6, QStringLiteral("Label3(0)"), QStringLiteral("ｽｸﾛｰﾙ速度"),
-                          {4, 10, 65, 14}, white, Qt::AlignCenter);
-    Label3[1] = makeLabel(Frame6, QStringLiteral("Label3(1)"), QStringLiteral("ｽｸﾛｰﾙ間隔"),
-                          {4, 43, 64, 14}, white, Qt::AlignCenter);
-    const struct {
-        QRect box;
-        QRect bar;
-        int left;
-        int right;
-    } scrolls[2] = {{{70, 9, 38, 16}, {8, 27, 96, 12}, 2000, 1},
-                    {{70, 41, 38, 16}, {9, 60, 94, 12}, 3000, 0}};
+    scrollBars = new ScrollBarPair(Frame6);
     for (int i = 0; i < 2; ++i) {
-        auto* box = makeLabel(Frame6, QStringLiteral("Label1(%1)").arg(i),
-                              QString::number(scrolls[i].right), scrolls[i].box, valueOrange,
-                              Qt::AlignRight | Qt::AlignVCenter);
-        box->setFrameShape(QFrame::Box);
-        box->setLineWidth(1);
-        setColors(box, black, valueOrange);
-        Label1[size_t(i)] = box;
-
-        // The larger value lies at the left end.
-        auto* bar = new QScrollBar(Qt::Horizontal, Frame6);
-        bar->setObjectName(QStringLiteral("HScroll1(%1)").arg(i));
-        bar->setGeometry(scrolls[i].bar);
-        bar->setRange(scrolls[i].right, scrolls[i].left);
-        bar->setInvertedAppearance(true);
-        bar->setInvertedControls(true);
-        bar->setSingleStep(1);
-        bar->setPageStep(1);
-        bar->setValue(scrolls[i].right);
-        bar->setAccessibleName(Label3[size_t(i)]->text());
-        HScroll1[size_t(i)] = bar;
+        Label3[size_t(i)] = scrollBars->caption(i);
+        Label1[size_t(i)] = scrollBars->valueBox(i);
+        HScroll1[size_t(i)] = scrollBars->bar(i);
     }
     Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
     Check2->setObjectName(QStringLiteral("Check2"));
@@ -274,8 +210,7 @@ void frmCtl::buildWindow()
 
     Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("整理券プレビュー"),
                        {358, 9, 90, 15}, white);
-    picSeirikenPrev = new QLabel(this);
-    picSeirikenPrev->setObjectName(QStringLiteral("picSeirikenPrev"));
+    picSeirikenPrev = new TicketPreview(this);
     picSeirikenPrev->setGeometry(361, 26, 220, 93);
     picSeirikenPrev->setAccessibleName(Label4->text());
     setColors(picSeirikenPrev, white);
@@ -283,11 +218,8 @@ void frmCtl::buildWindow()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(362, 144, 200, 20);
     Combo1->setAccessibleName(QStringLiteral("社名"));
-
-    MnuHide = new QMenu(this);
-    MnuHide->setObjectName(QStringLiteral("MnuHide"));
-    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
-    MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
+    MnuHide = picSeirikenPrev->menu();
+    MnuHideCopy = picSeirikenPrev->copyAction();
 }
 
 void frmCtl::buildListFrame()
@@ -403,29 +335,21 @@ void frmCtl::ReleaseTape()
     m_tape.ReleaseTape();
 }
 
-sound::PreSoundSettings frmCtl::preSoundSettings() const
+OptionInfo frmCtl::options() const
 {
-    const frmOption::Page4& sounds = m_options.page4;
-    sound::PreSoundSettings settings;
-    settings.PreSndAlways = sounds.Option2[2]->isChecked();
-    settings.PreSndSync = sounds.Option7[0]->isChecked();
-    settings.SndPre = sounds.txtSelectSound[3]->text();
-    settings.SndPre1 = sounds.txtSelectSound[4]->text();
-    settings.SndPre2 = sounds.txtSelectSound[5]->text();
-    settings.SndPre3 = sounds.txtSelectSound[6]->text();
-    return settings;
+    return m_options.currentOptionInfo();
 }
 
 void frmCtl::cmdTapeNext_Click()
 {
-    m_tape.TapeNext(preSoundSettings());
+    m_tape.TapeNext(optionreaders::preSound(options().sound));
     if (m_tape.GetTapeStepFlag(m_tape.GetTapePos()) == 1)
         Command2_Click(1);
 }
 
 void frmCtl::cmdTapeBack_Click()
 {
-    m_tape.TapeBack(preSoundSettings());
+    m_tape.TapeBack(optionreaders::preSound(options().sound));
     if (m_tape.GetTapeStepFlag(m_tape.GetTapePos()) == 1)
         Command2_Click(0);
 }
@@ -446,16 +370,7 @@ qint16 frmCtl::selectedBacklight() const
 
 void frmCtl::Option4_Click(qint16 index)
 {
-    const frmOption::Page1& page = m_options.page1;
-    // The user picture of each state and its choice, OFF, ON1, ON2.
-    const std::array<QRadioButton*, 3> userChoice = {page.Option3[6], page.Option3[2],
-                                                     page.Option3[5]};
-    const int state = qBound(0, int(index), 2);
-    BacklightOptions options;
-    options.ticketColor = page.Command5[size_t(state)]->color();
-    options.userPicture = page.Option3[1]->isChecked() && userChoice[size_t(state)]->isChecked();
-    options.pictureFile = page.txtSelectPanel[size_t(state)]->text();
-    applyBacklight(m_form1, index, options, this);
+    applyBacklight(m_form1, index, optionreaders::backlightPicture(options().panel, index), this);
 }
 
 void frmCtl::connectControls()
@@ -465,7 +380,6 @@ void frmCtl::connectControls()
                 [this, i]() { Command1_Click(i); });
         connect(Command2[size_t(i)], &QPushButton::clicked, this,
                 [this, i]() { Command2_Click(i); });
-        connect(HScroll1[size_t(i)], &QScrollBar::valueChanged, this, &frmCtl::HScroll1_Change);
         Frame1[size_t(i)]->installEventFilter(this);
     }
     connect(Check1, &QPushButton::clicked, this, &frmCtl::Check1_Click);
@@ -476,12 +390,7 @@ void frmCtl::connectControls()
     connect(cmdTapeBack, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
     connect(cmdTapeStop, &QPushButton::clicked, this, [this]() { m_tape.StopTape(); });
     connect(cmdTapeSet, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
-    picSeirikenPrev->installEventFilter(this);
-    picSeirikenPrev->setFocusPolicy(Qt::StrongFocus);
-    MnuHideCopy->setShortcut(QKeySequence::Copy);
-    MnuHideCopy->setShortcutContext(Qt::WidgetShortcut);
-    picSeirikenPrev->addAction(MnuHideCopy);
-    connect(MnuHideCopy, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+    connect(scrollBars, &ScrollBarPair::valuesChanged, this, &frmCtl::HScroll1_Change);
     for (int i = 0; i < 3; ++i) {
         connect(Option4[size_t(i)], &QPushButton::clicked, this,
                 [this, i]() { Option4_Click(qint16(i)); });
@@ -492,14 +401,12 @@ void frmCtl::connectControls()
     }
     // Route digits sound the reset sound, section digits the route-set sound.
     for (DigitList* list : List2) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this]() {
-            PlaySnd(m_options.page4.txtSelectSound[1]->text(), QStringLiteral("S1"), false, 0);
-        });
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this]() { PlaySnd(options().sound.SndReset, QStringLiteral("S1"), false, 0); });
     }
     for (DigitList* list : List3) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this]() {
-            PlaySnd(m_options.page4.txtSelectSound[0]->text(), QStringLiteral("S1"), false, 0);
-        });
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this]() { PlaySnd(options().sound.SndRouteSet, QStringLiteral("S1"), false, 0); });
     }
 }
 
@@ -513,103 +420,116 @@ template <size_t N> QString frmCtl::joinedDigits(const std::array<DigitList*, N>
 
 void frmCtl::Command1_Click(int index)
 {
-    const frmOption::Page0& folders = m_options.page0;
-    PlaySnd(m_options.page4.txtSelectSound[0]->text(), QStringLiteral("S1"), false, 0);
+    m_routeSetEntry = index;
+    m_routeSet.run(*this);
+}
 
-    const QString fareFolder = folders.Text2[0]->text();
-    if (index == 1)
+void frmCtl::playRouteSetSound()
+{
+    PlaySnd(options().sound.SndRouteSet, QStringLiteral("S1"), false, 0);
+}
+
+void frmCtl::takeEntry()
+{
+    if (m_routeSetEntry == 1)
         m_data.setEntry(Label2[0]->text(), Label2[2]->text());
     else
         m_data.setEntry(joinedDigits(List2), joinedDigits(List3));
+}
 
-    // The route's announcements are read whatever becomes of its fare data.
-    if (const auto tape =
-            m_tape.LoadTapeData(folders.Text2[1]->text(), routeset::fileNumber(m_data.RouteNo()))) {
-        if (*tape == sound::TapeLoadResult::Loaded) {
-            if (VoiceAvailable) {
-                for (QWidget* w : std::initializer_list<QWidget*>{
-                         grpM_Tape, cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
-                    w->setEnabled(true);
-            }
-        } else {
-            grpM_Tape->setEnabled(false);
+void frmCtl::loadAnnouncements()
+{
+    const auto tape =
+        m_tape.LoadTapeData(options().dataPath.TapeDataDir, routeset::fileNumber(m_data.RouteNo()));
+    if (!tape)
+        return;
+    if (*tape == sound::TapeLoadResult::Loaded) {
+        if (VoiceAvailable) {
+            for (QWidget* w : std::initializer_list<QWidget*>{grpM_Tape, cmdTapeNext, cmdTapeBack,
+                                                              cmdTapeStop, cmdTapeSet})
+                w->setEnabled(true);
         }
+    } else {
+        grpM_Tape->setEnabled(false);
     }
+}
 
+bool frmCtl::loadFares()
+{
+    const QString fareFolder = options().dataPath.FareDataDir;
     const RouteLoadResult loaded =
         m_data.loadRoute(routeset::fareFilePath(fareFolder, m_data.RouteNo()));
-    if (!loaded.ok()) {
+    if (!loaded.ok())
         msgbox::show(this, loaded.message());
-        return;
-    }
+    return loaded.ok();
+}
 
+void frmCtl::startLampTest()
+{
     ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
     SavedTsugiwaMode = chimei.TsugiwaMode();
     chimei.setTsugiwaMode(0);
     chimei.SetChimei(QStringLiteral("系統設定"));
     chimei.setTsugiwaMode(SavedTsugiwaMode);
-
     for (int i = 1; i <= 16; ++i)
         m_form1.Degit[size_t(i)]->ResetDegit(true);
-    // The lamp test holds for three seconds; the panel keeps painting while
-    // the operator's input waits its turn.
-    QCoreApplication::processEvents();
-    waitExcludingInput(3000);
-    if (m_ending)
-        return;
-    // A display clear pressed during the lamp test stays in force: the fares
-    // and the stop name are not drawn over it.
-    const bool cleared = Check1->isChecked();
-    if (!cleared) {
-        for (int i = 1; i <= 16; ++i)
-            m_form1.Degit[size_t(i)]->setValue(DigitValue(0));
-    }
+}
 
-    // While cleared, stepping waits for the release of "表示消去".
-    Command2[0]->setEnabled(!cleared);
-    Command2[1]->setEnabled(!cleared);
+bool frmCtl::isEnding() const
+{
+    return m_ending;
+}
+
+bool frmCtl::isCleared() const
+{
+    return Check1->isChecked();
+}
+
+void frmCtl::showZeroFares()
+{
+    for (int i = 1; i <= 16; ++i)
+        m_form1.Degit[size_t(i)]->setValue(DigitValue(0));
+}
+
+void frmCtl::enableStepping(bool stepping)
+{
+    Command2[0]->setEnabled(stepping);
+    Command2[1]->setEnabled(stepping);
     Check1->setEnabled(true);
+}
 
-    const frmOption::Page5& ticket = m_options.page5;
-    const auto source =
-        ticket.Option4[2]->isChecked() ? ticketdate::Source::Fixed : ticketdate::Source::PrintDate;
-    SeirikenDate = ticketdate::atRouteSet(source, ticket.Label10->text(), QDate::currentDate());
-    chimei.setTsugiwaMode(SavedTsugiwaMode);
-    if (!cleared)
-        DispData(m_data.DataPos() + 1);
+void frmCtl::fixTicketDate()
+{
+    const OptSeiriPrev ticket = options().seiriPrev;
+    SeirikenDate = ticketdate::atRouteSet(optionreaders::routeSetDateSource(ticket),
+                                          ticket.FixedDate, QDate::currentDate());
+}
+
+void frmCtl::endBanner()
+{
+    m_form1.ChimeiCtl->setTsugiwaMode(SavedTsugiwaMode);
+}
+
+void frmCtl::showCurrentStop()
+{
+    DispData(m_data.DataPos() + 1);
 }
 
 void frmCtl::Command2_Click(int index)
 {
     if (!m_data.step(index))
         return;
-    const frmOption::Page4& sounds = m_options.page4;
-    StepSoundSettings settings;
-    settings.always = sounds.Option2[0]->isChecked();
-    settings.alwaysFile = sounds.txtSelectSound[7]->text();
-    settings.columnIndex = sounds.Combo1->currentIndex();
-    for (int v = 0; v < 3; ++v)
-        settings.byValueFiles[size_t(v)] = sounds.txtSelectSound[size_t(8 + v)]->text();
-    if (const auto sound = stepping::sound(m_data.currentRow(), settings))
-        PlaySnd(*sound, QStringLiteral("S2"), sounds.Option6[0]->isChecked(), 0);
+    const OptSound sounds = options().sound;
+    if (const auto sound = stepping::sound(m_data.currentRow(), optionreaders::stepSound(sounds)))
+        PlaySnd(*sound, QStringLiteral("S2"), sounds.StepSndSync != 0, 0);
     DispData(m_data.DataPos() + 1);
 }
 
 void frmCtl::DispData(int n)
 {
     const quint64 generation = ++m_redrawGeneration;
-    const frmOption::Page2& digits = m_options.page2;
-    InfoNumberSettings info;
-    info.stopOn = digits.Check3[0]->isChecked();
-    info.stopWindowIndex = digits.Combo4[0]->currentIndex();
-    info.zeroBase = digits.Check3[4]->isChecked();
-    info.seiriOn = digits.Check3[1]->isChecked();
-    info.seiriWindowIndex = digits.Combo4[1]->currentIndex();
-    info.routeOn = digits.Check3[2]->isChecked();
-    info.routeWindowIndex = digits.Combo4[2]->currentIndex();
-    info.colOn = digits.Check3[3]->isChecked();
-    info.colWindowIndex = digits.Combo4[3]->currentIndex();
-    info.colIndex = digits.Combo4[4]->currentIndex();
+    const OptionInfo now = options();
+    const InfoNumberSettings info = optionreaders::infoNumbers(now.degit);
 
     const DispDataPlan plan = DispDataPlan::make(m_data.table(), n, m_data.SectionNo(),
                                                  Check2->isChecked(), info, m_data.RouteNo());
@@ -624,27 +544,24 @@ void frmCtl::DispData(int n)
             window->setValue(DigitValue(std::get<QString>(*value)));
     }
 
-    const frmOption::Page5& ticket = m_options.page5;
-    const auto source = ticket.Option4[0]->isChecked()   ? ticketdate::Source::PrintDate
-                        : ticket.Option4[1]->isChecked() ? ticketdate::Source::RouteSetDate
-                                                         : ticketdate::Source::Fixed;
+    const OptSeiriPrev& ticket = now.seiriPrev;
     const QString date =
-        ticketdate::forDisplay(source, SeirikenDate, ticket.Label10->text(), QDate::currentDate());
+        ticketdate::forDisplay(optionreaders::ticketDateSource(ticket), SeirikenDate,
+                               ticket.FixedDate, QDate::currentDate());
 
-    QImage& preview = m_ticketPreview;
-    preview = QImage(picSeirikenPrev->size(), QImage::Format_RGB32);
-    preview.fill(Qt::white);
-    if (ticket.chkUseSeiriPrev->isChecked() && FareTable::isRow(n)) {
+    std::optional<TicketPreview::Ticket> printed;
+    if (ticket.UseSeiriPrev != 0 && FareTable::isRow(n)) {
         const FareRow& row = m_data.table().row(n);
-        reslib::library().RB4_DrawSeiriken(
-            cp932::encodeLossy(ticket.txtSeiriPlgDir->text()), &preview,
-            cp932::encodeLossy(row.Chimei), cp932::encodeLossy(date),
-            cp932::encodeLossy(ticketdate::timeText(QTime::currentTime())),
-            routeset::routeNumber(m_data.RouteNo()), row.SeiriNum, qint16(n),
-            qint16(Combo1->currentIndex()));
+        printed = TicketPreview::Ticket{ticket.SeiriPlgDir,
+                                        row.Chimei,
+                                        date,
+                                        ticketdate::timeText(QTime::currentTime()),
+                                        routeset::routeNumber(m_data.RouteNo()),
+                                        row.SeiriNum,
+                                        qint16(n),
+                                        qint16(Combo1->currentIndex())};
     }
-    picSeirikenPrev->setPixmap(QPixmap::fromImage(preview));
-    picSeirikenPrev->repaint();
+    picSeirikenPrev->showTicket(printed);
 
     QCoreApplication::processEvents();
     // A step or display clear handled just now has drawn a newer state; the
@@ -657,7 +574,7 @@ void frmCtl::DispData(int n)
 void frmCtl::showStopName(int n)
 {
     ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
-    const qint16 prefixMode = qint16(m_options.page3.Combo6->currentIndex());
+    const qint16 prefixMode = options().chimei.TsugiwaMode;
     const QString name = FareTable::isRow(n) ? m_data.table().row(n).Chimei : QString();
     chimei.setTsugiwaMode(qint16(tsugiwaModeForRow(n, prefixMode)));
     chimei.SetChimei(name);
@@ -709,18 +626,16 @@ void frmCtl::Command8_Click()
 
 void frmCtl::CommandButton1_Click(int index)
 {
-    PlaySnd(m_options.page4.txtSelectSound[1]->text(), QStringLiteral("S1"), false, 0);
+    PlaySnd(options().sound.SndReset, QStringLiteral("S1"), false, 0);
     m_keypad.press(index);
     Label2[0]->setText(m_keypad.routeText());
     Label2[2]->setText(m_keypad.sectionText());
 }
 
-void frmCtl::HScroll1_Change()
+void frmCtl::HScroll1_Change(int speed, int startWait)
 {
-    for (int i = 0; i < 2; ++i)
-        Label1[size_t(i)]->setText(QString::number(HScroll1[size_t(i)]->value()));
-    m_form1.ChimeiCtl->setSpeed(qint16(HScroll1[0]->value()));
-    m_form1.ChimeiCtl->setScrollStartWait(HScroll1[1]->value());
+    m_form1.ChimeiCtl->setSpeed(qint16(speed));
+    m_form1.ChimeiCtl->setScrollStartWait(startWait);
 }
 
 void frmCtl::Check4_Click()
@@ -794,34 +709,8 @@ void frmCtl::SetCtrlDataInfo()
     Frame1_DblClick(EntryMode);
 }
 
-void frmCtl::MnuHideCopy_Click()
-{
-    // The preview keeps its drawing when a plug-in resizes it: what lies
-    // outside the last ticket is white.
-    QImage copy(picSeirikenPrev->size(), QImage::Format_RGB32);
-    copy.fill(Qt::white);
-    QPainter painter(&copy);
-    painter.drawImage(0, 0, m_ticketPreview);
-    painter.end();
-    QGuiApplication::clipboard()->clear();
-    QGuiApplication::clipboard()->setImage(copy);
-}
-
 bool frmCtl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == picSeirikenPrev && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::RightButton)
-            MnuHide->popup(press->globalPosition().toPoint());
-        picSeirikenPrev->setFocus();
-        return true;
-    }
-    // The menu key and Shift+F10 open the menu too; the mouse has done so already.
-    if (watched == picSeirikenPrev && event->type() == QEvent::ContextMenu) {
-        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
-            MnuHide->popup(picSeirikenPrev->mapToGlobal(picSeirikenPrev->rect().center()));
-        return true;
-    }
     for (int i = 0; i < 2; ++i) {
         QFrame* frame = Frame1[size_t(i)];
         if (watched != frame)

@@ -1,9 +1,9 @@
 #include <options/settingsfile.h>
 
 #include <reslib/cp932.h>
+#include <reslib/safesave.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringView>
 #include <QtEndian>
 
@@ -134,7 +134,7 @@ public:
                 warning = {SettingsError::TextNotRepresentable,
                            QStringLiteral("設定 %1 の文字列の文字「%2」はシフトJISで表せないため、"
                                           "「?」に置き換えて保存しました")
-                               .arg(field, firstUnrepresentable(text))};
+                               .arg(field, cp932::firstUnrepresentable(text))};
             }
             encoded = cp932::encodeLossy(text);
         }
@@ -156,18 +156,6 @@ private:
         char raw[sizeof(T)];
         qToLittleEndian<T>(value, raw);
         bytes.append(raw, qsizetype(sizeof(T)));
-    }
-
-    static QString firstUnrepresentable(const QString& text)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-            const QString ch = text.mid(i, n);
-            if (!cp932::canEncode(ch))
-                return ch;
-            i += n - 1;
-        }
-        return QString();
     }
 };
 
@@ -244,19 +232,24 @@ SettingsError SettingsFile::writeFile(const QString& path, const SettingsRecords
     const WriteResult bytes = write(records);
     if (!bytes.ok())
         return bytes.error;
-    QSaveFile file(path);
-    // A read-only folder with a writable settings file in it still saves.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    const SaveResult saved = saveAtomically(path, bytes.bytes);
+    switch (saved.failure) {
+    case SaveResult::None:
+        return bytes.warning;
+    case SaveResult::NotRegularFile:
+        return fileError(SettingsError::NotRegularFile,
+                         QStringLiteral("設定ファイルを保存できません"), path, saved.description);
+    case SaveResult::OpenFailed:
         return fileError(SettingsError::OpenFailed, QStringLiteral("設定ファイルを作成できません"),
-                         path, file.errorString());
-    if (file.write(bytes.bytes) != bytes.bytes.size())
+                         path, saved.description);
+    case SaveResult::WriteFailed:
         return fileError(SettingsError::WriteFailed, QStringLiteral("設定ファイルに書き込めません"),
-                         path, file.errorString());
-    if (!file.commit())
-        return fileError(SettingsError::CommitFailed,
-                         QStringLiteral("設定ファイルを保存できません"), path, file.errorString());
-    return bytes.warning;
+                         path, saved.description);
+    case SaveResult::CommitFailed:
+        break;
+    }
+    return fileError(SettingsError::CommitFailed, QStringLiteral("設定ファイルを保存できません"),
+                     path, saved.description);
 }
 
 SettingsRecords SettingsFile::read(QByteArrayView data)

@@ -1,6 +1,9 @@
 #include "hy3bytes.h"
 
+#include <support/childprocess.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,9 +16,11 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QStringList& arguments)
+Run runTool(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess process;
+    if (fileSizeLimit != RLIM_INFINITY)
+        process.setChildProcessModifier([fileSizeLimit] { limitFileSize(fileSizeLimit); });
     process.start(QStringLiteral(MINATO_DATA_TOOL), arguments);
     Run run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
@@ -54,6 +59,8 @@ private Q_SLOTS:
     void badInputExits_data();
     void badInputExits();
     void help();
+    void failedWriteKeepsTheOldOutput_data();
+    void failedWriteKeepsTheOldOutput();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -123,7 +130,11 @@ void DataToolTest::checkRefuses_data()
                               << QStringLiteral("行数が多すぎます（302 行、最大 301 行）");
     QTest::newRow("CSV name outside code page 932")
         << QStringLiteral("4.csv") << QStringLiteral("駅,1\n港🚌,2\n").toUtf8()
-        << QStringLiteral("コード ページ 932 で表せない地名：行 2「港🚌」")
+        << QStringLiteral("コード ページ 932 で表せない地名：行 2「港🚌」の「🚌」（U+1F68C）")
+        << QStringLiteral("コード ページ 932 で表せない地名があります");
+    QTest::newRow("CSV name that would not come back")
+        << QStringLiteral("6.csv") << QStringLiteral("駅,1\n港,2\n系統1〜3,3\n").toUtf8()
+        << QStringLiteral("コード ページ 932 で表せない地名：行 3「系統1〜3」の「〜」（U+301C）")
         << QStringLiteral("コード ページ 932 で表せない地名があります");
     QByteArray badName;
     hy3bytes::putI16(badName, 2);
@@ -165,6 +176,9 @@ void DataToolTest::badInputExits_data()
     QTest::newRow("bad CSV") << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/bad.csv"),
                                             QStringLiteral("@/bad.hy3")}
                              << 1 << QStringLiteral("CSV 2 行目、3 番目の欄「abc」");
+    QTest::newRow("name that would not come back")
+        << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/wave.csv"), QStringLiteral("@/bad.hy3")} << 1
+        << QStringLiteral("行 2 の地名「系統1〜3」の文字「〜」（U+301C）はコード ページ 932 で表せません");
     QTest::newRow("unwritable output") << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/good.csv"),
                                                       QStringLiteral("@/no/such/folder/x.hy3")}
                                        << 1 << QStringLiteral("に書けません");
@@ -177,6 +191,7 @@ void DataToolTest::badInputExits()
     QFETCH(QString, err);
     writeBytes(path(QStringLiteral("bad.csv")), QByteArrayLiteral("駅,1,2\n港,2,abc\n"));
     writeBytes(path(QStringLiteral("good.csv")), QByteArrayLiteral("駅,1,2\n港,2,3\n"));
+    writeBytes(path(QStringLiteral("wave.csv")), QStringLiteral("駅,1,2\n系統1〜3,2,3\n").toUtf8());
     for (QString& a : arguments)
         a.replace(QStringLiteral("@"), m_dir->path());
     const Run run = runTool(arguments);
@@ -192,6 +207,39 @@ void DataToolTest::help()
     QVERIFY(run.out.startsWith(QStringLiteral("使い方: minatoboard-data")));
     for (const char* word : {"to-csv", "to-hy3", "check", "--cp932"})
         QVERIFY(run.out.contains(QLatin1String(word)));
+}
+
+void DataToolTest::failedWriteKeepsTheOldOutput_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<rlim_t>("limit");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("disk full after 20 bytes") << false << rlim_t(20) << QStringLiteral("書き込みが途中で失敗しました");
+    QTest::newRow("output is a link") << true << RLIM_INFINITY << QStringLiteral("シンボリック リンク");
+}
+
+void DataToolTest::failedWriteKeepsTheOldOutput()
+{
+    QFETCH(bool, linked);
+    QFETCH(rlim_t, limit);
+    QFETCH(QString, err);
+    const QString csv = path(QStringLiteral("good.csv"));
+    writeBytes(csv, QByteArrayLiteral("駅,1,2\n港,2,3\n宮前,3,4,5,6,7,8\n"));
+    const QString old = path(QStringLiteral("old.csv"));
+    writeBytes(old, QByteArrayLiteral("kept"));
+    const QString out = path(QStringLiteral("out.csv"));
+    if (linked)
+        QVERIFY(QFile::link(old, out));
+    else
+        writeBytes(out, QByteArrayLiteral("kept"));
+    const QString hy3 = path(QStringLiteral("good.hy3"));
+    QCOMPARE(runTool({QStringLiteral("to-hy3"), csv, hy3}).exitCode, 0);
+
+    const Run run = runTool({QStringLiteral("to-csv"), hy3, out}, limit);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QCOMPARE(readBytes(out), QByteArrayLiteral("kept"));
+    QCOMPARE(QFileInfo(out).isSymLink(), linked);
 }
 
 QTEST_GUILESS_MAIN(DataToolTest)
