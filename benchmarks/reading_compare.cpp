@@ -31,8 +31,8 @@ int main(int argc, char* argv[])
             table.append({fields[0], fields[1]});
     }
     QTextStream out(stdout);
-    for (const auto dictionary : {sound::KanaReader::Dictionary::Naist,
-                                  sound::KanaReader::Dictionary::Ipadic}) {
+    for (const auto dictionary :
+         {sound::KanaReader::Dictionary::Naist, sound::KanaReader::Dictionary::Ipadic}) {
         const char* name =
             dictionary == sound::KanaReader::Dictionary::Naist ? "naist-jdic" : "ipadic-utf8";
         const auto reader = sound::KanaReader::create(dictionary);

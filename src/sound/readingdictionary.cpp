@@ -109,8 +109,9 @@ ReadingDictionary::LoadResult ReadingDictionary::parse(QByteArrayView bytes)
             skip(Skip::TooLong);
             continue;
         }
-        const QString reading = toKatakana(
-            unquoted(fields[1]).toString().normalized(QString::NormalizationForm_KC)).simplified();
+        const QString reading =
+            toKatakana(unquoted(fields[1]).toString().normalized(QString::NormalizationForm_KC))
+                .simplified();
         if (reading.isEmpty() || !std::all_of(reading.begin(), reading.end(), isKatakanaOrMark)) {
             skip(Skip::NotKana);
             continue;

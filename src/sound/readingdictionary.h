@@ -29,11 +29,11 @@ public:
     static constexpr qint64 maximumFileBytes = 4 * 1024 * 1024;
 
     enum class Skip {
-        FieldCount,    // not exactly two fields
-        EmptyWritten,  // no written form
-        TooLong,       // a written form longer than maximumWrittenLength
-        NotKana,       // a reading empty or with other characters than kana
-        Duplicate,     // the written form is on an earlier line (`earlierLine`)
+        FieldCount,   // not exactly two fields
+        EmptyWritten, // no written form
+        TooLong,      // a written form longer than maximumWrittenLength
+        NotKana,      // a reading empty or with other characters than kana
+        Duplicate,    // the written form is on an earlier line (`earlierLine`)
     };
     struct SkippedLine {
         qint32 line = 0; // from 1
@@ -43,10 +43,10 @@ public:
     };
     enum class Failure {
         None,
-        NotAFile,  // something other than a regular file has the name
-        TooLarge,  // over maximumFileBytes
+        NotAFile,   // something other than a regular file has the name
+        TooLarge,   // over maximumFileBytes
         Unreadable, // `detail` says why
-        Encoding,  // neither UTF-8 nor code page 932
+        Encoding,   // neither UTF-8 nor code page 932
     };
     struct LoadResult;
 

@@ -10,10 +10,10 @@ namespace sound::readingrules {
 namespace {
 
 constexpr std::array<const char16_t*, 26> letterNames = {
-    u"エー",   u"ビー", u"シー",     u"ディー", u"イー",   u"エフ",   u"ジー",
-    u"エイチ", u"アイ", u"ジェイ",   u"ケー",   u"エル",   u"エム",   u"エヌ",
-    u"オー",   u"ピー", u"キュー",   u"アール", u"エス",   u"ティー", u"ユー",
-    u"ブイ",   u"ダブリュー", u"エックス", u"ワイ", u"ゼット",
+    u"エー",   u"ビー",       u"シー",     u"ディー", u"イー",   u"エフ",   u"ジー",
+    u"エイチ", u"アイ",       u"ジェイ",   u"ケー",   u"エル",   u"エム",   u"エヌ",
+    u"オー",   u"ピー",       u"キュー",   u"アール", u"エス",   u"ティー", u"ユー",
+    u"ブイ",   u"ダブリュー", u"エックス", u"ワイ",   u"ゼット",
 };
 
 constexpr std::array<const char16_t*, 10> digitNames = {
@@ -132,7 +132,7 @@ struct Counter {
     const char16_t* four = u"ヨン";
     const char16_t* seven = u"ナナ";
     const char16_t* nine = u"キュー";
-    const char16_t* afterN = nullptr; // the counter after a final ン (サンプン)
+    const char16_t* afterN = nullptr;        // the counter after a final ン (サンプン)
     const char16_t* afterGeminate = nullptr; // the counter after ッ
 };
 
@@ -150,7 +150,8 @@ const Counter counterTable[] = {
     {u"号", u"ゴー"},
     {u"系統", u"ケートー"},
     {u"丁目", u"チョーメ", true},
-    {u"分間隔", u"フンカンカク", true, true, u"ヨン", u"ナナ", u"キュー", u"プンカンカク", u"プンカンカク"},
+    {u"分間隔", u"フンカンカク", true, true, u"ヨン", u"ナナ", u"キュー", u"プンカンカク",
+     u"プンカンカク"},
     {u"分間", u"フンカン", true, true, u"ヨン", u"ナナ", u"キュー", u"プンカン", u"プンカン"},
     {u"分", u"フン", true, true, u"ヨン", u"ナナ", u"キュー", u"プン", u"プン"},
     {u"時間", u"ジカン", false, false, u"ヨ", u"シチ", u"ク"},
@@ -234,8 +235,10 @@ QString groupReading(int value)
         kana += u"サンゼン";
     else if (thousands == 8)
         kana += u"ハッセン";
-    else if (thousands > 0)
-        { kana += QString::fromUtf16(digitNames[size_t(thousands)]); kana += u"セン"; }
+    else if (thousands > 0) {
+        kana += QString::fromUtf16(digitNames[size_t(thousands)]);
+        kana += u"セン";
+    }
     if (hundreds == 1)
         kana += u"ヒャク";
     else if (hundreds == 3)
@@ -244,12 +247,16 @@ QString groupReading(int value)
         kana += u"ロッピャク";
     else if (hundreds == 8)
         kana += u"ハッピャク";
-    else if (hundreds > 0)
-        { kana += QString::fromUtf16(digitNames[size_t(hundreds)]); kana += u"ヒャク"; }
+    else if (hundreds > 0) {
+        kana += QString::fromUtf16(digitNames[size_t(hundreds)]);
+        kana += u"ヒャク";
+    }
     if (tens == 1)
         kana += u"ジュー";
-    else if (tens > 0)
-        { kana += QString::fromUtf16(digitNames[size_t(tens)]); kana += u"ジュー"; }
+    else if (tens > 0) {
+        kana += QString::fromUtf16(digitNames[size_t(tens)]);
+        kana += u"ジュー";
+    }
     if (ones > 0)
         kana += QString::fromUtf16(digitNames[size_t(ones)]);
     return kana;
@@ -347,9 +354,9 @@ qint64 kanjiNumberValue(QStringView numerals)
 {
     if (numerals.isEmpty())
         return -1;
-    qint64 total = 0;   // completed 万 groups
-    qint64 group = 0;   // below 万
-    qint64 digit = -1;  // pending digit
+    qint64 total = 0;  // completed 万 groups
+    qint64 group = 0;  // below 万
+    qint64 digit = -1; // pending digit
     bool onlyDigits = true;
     for (const QChar c : numerals) {
         if (const int d = kanjiDigit(c); d >= 0) {
@@ -476,8 +483,9 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
                 qsizetype below = end + 1;
                 while (below < text.size() && below - end <= 4 && isDigit(text[below]))
                     ++below;
-                const qint64 value = digits.toLongLong() * 10000 +
-                                     (below > end + 1 ? text.sliced(end + 1, below - end - 1).toLongLong() : 0);
+                const qint64 value =
+                    digits.toLongLong() * 10000 +
+                    (below > end + 1 ? text.sliced(end + 1, below - end - 1).toLongLong() : 0);
                 digits = QString::number(value);
                 end = below;
             }
@@ -488,9 +496,9 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
                 QString kana = countedReading(digits, u"時");
                 const QStringView minutes = text.sliced(end + 1, 2);
                 if (minutes != u"00")
-                    kana += u' ' + countedReading(minutes.startsWith(u'0') ? minutes.sliced(1)
-                                                                           : minutes,
-                                                  u"分");
+                    kana += u' ' +
+                            countedReading(minutes.startsWith(u'0') ? minutes.sliced(1) : minutes,
+                                           u"分");
                 fixed.push_back({position, end + 3 - position, kana});
                 position = end + 3;
                 continue;

@@ -36,8 +36,8 @@ struct Synthesis {
                 return true;
             hasSound = true;
         }
-        const short* lastLoud = std::find_if(std::reverse_iterator(end),
-                                             std::reverse_iterator(wav), loud).base();
+        const short* lastLoud =
+            std::find_if(std::reverse_iterator(end), std::reverse_iterator(wav), loud).base();
         if (lastLoud != wav) {
             if (!quiet.empty() && !sink(quiet.data(), qsizetype(quiet.size())))
                 return false;

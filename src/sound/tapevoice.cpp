@@ -160,8 +160,7 @@ private:
         utterance.count -= taken;
         utterance.hasStarted = true;
         utterance.hasRoom.notify_one();
-        return SDL_AudioStreamPut(m_stream.get(), m_input.data(),
-                                  int(taken * sizeof(float))) == 0;
+        return SDL_AudioStreamPut(m_stream.get(), m_input.data(), int(taken * sizeof(float))) == 0;
     }
 
     std::shared_ptr<TapeVoice::Utterance> m_utterance;
@@ -313,11 +312,10 @@ void TapeVoice::run()
         if (!m_reader)
             m_reader = KanaReader::create();
         if (m_reader && !utterance->isCancelled) {
-            speechsynth::speakAnnouncement(
-                *m_reader, *readings, utterance->text, settings,
-                [&utterance](const qint16* samples, qsizetype count) {
-                    return utterance->append(samples, count);
-                });
+            speechsynth::speakAnnouncement(*m_reader, *readings, utterance->text, settings,
+                                           [&utterance](const qint16* samples, qsizetype count) {
+                                               return utterance->append(samples, count);
+                                           });
         }
         utterance->finish();
     }

@@ -49,7 +49,9 @@ std::unique_ptr<WavWriter> WavWriter::create(const QString& path, int sampleRate
         [](void* data) -> sf_count_t { return saveFile(data).size(); },
         [](sf_count_t offset, int whence, void* data) -> sf_count_t {
             QSaveFile& file = saveFile(data);
-            const qint64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.pos() : file.size();
+            const qint64 base = whence == SEEK_SET   ? 0
+                                : whence == SEEK_CUR ? file.pos()
+                                                     : file.size();
             return file.seek(base + offset) ? file.pos() : -1;
         },
         [](void*, sf_count_t, void*) -> sf_count_t { return 0; },

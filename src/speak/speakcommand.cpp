@@ -165,14 +165,19 @@ int runSpeakCommand(const QStringList& arguments, QTextStream& in, QTextStream& 
             using VS = sound::VoiceSettings;
             const bool isRate = argument == u"--rate";
             const bool isPitch = argument == u"--pitch";
-            const int minimum = isRate ? VS::minimumRate : isPitch ? VS::minimumPitch : VS::minimumVolume;
-            const int maximum = isRate ? VS::maximumRate : isPitch ? VS::maximumPitch : VS::maximumVolume;
+            const int minimum = isRate    ? VS::minimumRate
+                                : isPitch ? VS::minimumPitch
+                                          : VS::minimumVolume;
+            const int maximum = isRate    ? VS::maximumRate
+                                : isPitch ? VS::maximumPitch
+                                          : VS::maximumVolume;
             const std::optional<int> number = numberArgument(*given, minimum, maximum);
             if (!number)
-                return usage(say(u"%1 は %2〜%3 の整数です", "%1 takes a whole number from %2 to %3")
-                                 .arg(argument)
-                                 .arg(minimum)
-                                 .arg(maximum));
+                return usage(
+                    say(u"%1 は %2〜%3 の整数です", "%1 takes a whole number from %2 to %3")
+                        .arg(argument)
+                        .arg(minimum)
+                        .arg(maximum));
             (isRate ? settings.rate : isPitch ? settings.pitch : settings.volume) = *number;
             continue;
         }

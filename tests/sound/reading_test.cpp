@@ -93,13 +93,15 @@ void ReadingTest::letters_data()
     QTest::newRow("full-width pair") << QStringLiteral("ＪＲ") << QStringLiteral("ジェイアール");
     QTest::newRow("half-width") << QStringLiteral("JR") << QStringLiteral("ジェイアール");
     QTest::newRow("lower case") << QStringLiteral("nhk") << QStringLiteral("エヌエイチケー");
-    QTest::newRow("single letter kept") << QStringLiteral("Ａ棟前") << QStringLiteral("エートーマエ");
+    QTest::newRow("single letter kept")
+        << QStringLiteral("Ａ棟前") << QStringLiteral("エートーマエ");
     QTest::newRow("glued to katakana")
         << QStringLiteral("ＪＲバス") << QStringLiteral("ジェイアールバス");
     QTest::newRow("every letter") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
-                                  << QStringLiteral("エービーシーディーイーエフジーエイチアイジェイケ"
-                                                    "ーエルエムエヌオーピーキューアールエスティーユー"
-                                                    "ブイダブリューエックスワイゼット");
+                                  << QStringLiteral(
+                                         "エービーシーディーイーエフジーエイチアイジェイケ"
+                                         "ーエルエムエヌオーピーキューアールエスティーユー"
+                                         "ブイダブリューエックスワイゼット");
 }
 
 void ReadingTest::letters()
@@ -256,15 +258,16 @@ void ReadingTest::dictionaryFile_data()
         << QStringLiteral("潮見橋\n,しおみ\n潮見橋,しおみ,ばし\n潮見橋,shiomi\n潮見橋,\n岬,みさき")
                .toUtf8()
         << 1
-        << std::vector<Line>{{1, Skip::FieldCount, 0}, {2, Skip::EmptyWritten, 0},
-                             {3, Skip::FieldCount, 0}, {4, Skip::NotKana, 0},
+        << std::vector<Line>{{1, Skip::FieldCount, 0},
+                             {2, Skip::EmptyWritten, 0},
+                             {3, Skip::FieldCount, 0},
+                             {4, Skip::NotKana, 0},
                              {5, Skip::NotKana, 0}};
     QTest::newRow("duplicates keep the first")
         << QStringLiteral("岬,みさき\nＪＲ,じぇいあーる\nJR,ジェーアール\n岬,ミサキ").toUtf8() << 2
         << std::vector<Line>{{3, Skip::Duplicate, 2}, {4, Skip::Duplicate, 1}};
-    QTest::newRow("too long")
-        << (QString(65, u'橋') + QStringLiteral(",はし")).toUtf8() << 0
-        << std::vector<Line>{{1, Skip::TooLong, 0}};
+    QTest::newRow("too long") << (QString(65, u'橋') + QStringLiteral(",はし")).toUtf8() << 0
+                              << std::vector<Line>{{1, Skip::TooLong, 0}};
 }
 
 void ReadingTest::dictionaryFile()
@@ -308,10 +311,11 @@ void ReadingTest::dictionaryEncodings()
 
 void ReadingTest::operatorReadingsComeFirst()
 {
-    const ReadingDictionary readings = parsed(QStringLiteral("港,みなと\n港北,こうほく\n"
-                                                             "港北ニュータウン,ミナトキタニュータウン\n"
-                                                             "行き,いき\nＡ,えい\n本町,ほんちょう\n")
-                                                  .toUtf8());
+    const ReadingDictionary readings =
+        parsed(QStringLiteral("港,みなと\n港北,こうほく\n"
+                              "港北ニュータウン,ミナトキタニュータウン\n"
+                              "行き,いき\nＡ,えい\n本町,ほんちょう\n")
+                   .toUtf8());
     QCOMPARE(readings.size(), qsizetype(6));
     // The longest written form wins, before the words and rules built in.
     QCOMPARE(reader().reading(QStringLiteral("次は、港北ニュータウン中央です"), readings),
@@ -373,8 +377,8 @@ void ReadingTest::pieces_data()
                                  << std::vector<SpeechPiece>{{QStringLiteral("A,"), 150},
                                                              {QStringLiteral(" B."), 350},
                                                              {QStringLiteral(" C"), 0}};
-    QTest::newRow("blank pieces dropped") << QStringLiteral("、。 ") << 200
-                                          << std::vector<SpeechPiece>{};
+    QTest::newRow("blank pieces dropped")
+        << QStringLiteral("、。 ") << 200 << std::vector<SpeechPiece>{};
     QTest::newRow("long stretch cut at a blank")
         << QStringLiteral("あいうえ おかきくけこ") << 6
         << std::vector<SpeechPiece>{{QStringLiteral("あいうえ "), 0},

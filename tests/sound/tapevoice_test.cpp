@@ -12,8 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -103,9 +103,7 @@ std::vector<float> spoken(TapeVoice& voice, SoundEngine& engine, const QString& 
 std::vector<double> silences(const std::vector<float>& samples, double shortest)
 {
     std::vector<double> gaps;
-    const auto loud = [&](size_t frame) {
-        return std::abs(samples[2 * frame]) > 2e-3f;
-    };
+    const auto loud = [&](size_t frame) { return std::abs(samples[2 * frame]) > 2e-3f; };
     const size_t frames = samples.size() / 2;
     size_t frame = 0;
     while (frame < frames && !loud(frame))
@@ -260,9 +258,10 @@ void TapeVoiceTest::punctuationPausesInTheSamples()
 {
     SoundEngine engine(SoundEngine::Output::None);
     auto tapeVoice = voice(engine);
-    const std::vector<double> gaps = silences(
-        spoken(*tapeVoice, engine, QStringLiteral("次は、市役所前です。ご乗車ありがとうございます")),
-        0.12);
+    const std::vector<double> gaps =
+        silences(spoken(*tapeVoice, engine,
+                        QStringLiteral("次は、市役所前です。ご乗車ありがとうございます")),
+                 0.12);
     QCOMPARE(gaps.size(), size_t(2));
     QVERIFY2(gaps[0] > 0.14 && gaps[0] < 0.22, qPrintable(QString::number(gaps[0])));
     QVERIFY2(gaps[1] > 0.34 && gaps[1] < 0.42, qPrintable(QString::number(gaps[1])));
@@ -311,8 +310,8 @@ void TapeVoiceTest::noPaddingBeforeTheFirstSound()
     pull(engine.mixer(), 1024); // the device asks at once
     QVERIFY(QTest::qWaitFor([&] { return tapeVoice->pendingSamples() > 0; }));
     const std::vector<float> next = pull(engine.mixer(), 1024);
-    const auto first = std::find_if(next.begin(), next.end(),
-                                    [](float s) { return std::abs(s) > 1e-4f; });
+    const auto first =
+        std::find_if(next.begin(), next.end(), [](float s) { return std::abs(s) > 1e-4f; });
     QVERIFY(first != next.end());
     // Well inside the first five milliseconds of this pull.
     QVERIFY2(std::distance(next.begin(), first) / 2 < rate / 200,

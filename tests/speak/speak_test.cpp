@@ -87,13 +87,14 @@ void SpeakTest::readsEachText()
                            QStringLiteral("運賃は２３０円です")});
     QVERIFY(!run.isCrashed);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("ジェイアールエキマエ\nウンチンワニヒャクサンジューエンデス\n"));
+    QCOMPARE(run.out,
+             QStringLiteral("ジェイアールエキマエ\nウンチンワニヒャクサンジューエンデス\n"));
 }
 
 void SpeakTest::readsStandardInputByLine()
 {
-    const Run run = speak({QStringLiteral("--reading")},
-                          QStringLiteral("一丁目\n\n八丁目\n").toUtf8());
+    const Run run =
+        speak({QStringLiteral("--reading")}, QStringLiteral("一丁目\n\n八丁目\n").toUtf8());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("イッチョーメ\n\nハッチョーメ\n"));
 }
@@ -104,7 +105,8 @@ void SpeakTest::readingsFileAppliesAndReportsBadLines()
     const QString path = QDir(dir.path()).filePath(QStringLiteral("readings.csv"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\xEF\xBB\xBF") + QStringLiteral("潮見橋,しおみはし\n壊れた行\n").toUtf8());
+    file.write(QByteArray("\xEF\xBB\xBF") +
+               QStringLiteral("潮見橋,しおみはし\n壊れた行\n").toUtf8());
     file.close();
     const Run run = speak({QStringLiteral("--reading"), QStringLiteral("--readings"), path,
                            QStringLiteral("次は、潮見橋です")});
@@ -134,8 +136,8 @@ void SpeakTest::writesAWav()
     QCOMPARE(bytes.first(4), QByteArray("RIFF"));
     QCOMPARE(le32(bytes, 4), quint32(bytes.size() - 8));
     QCOMPARE(bytes.sliced(8, 8), QByteArray("WAVEfmt "));
-    QCOMPARE(le16(bytes, 20), quint16(1));  // PCM
-    QCOMPARE(le16(bytes, 22), quint16(1));  // mono
+    QCOMPARE(le16(bytes, 20), quint16(1)); // PCM
+    QCOMPARE(le16(bytes, 22), quint16(1)); // mono
     const quint32 rate = le32(bytes, 24);
     QCOMPARE(le16(bytes, 34), quint16(16)); // bits
     const qsizetype data = bytes.indexOf("data");
@@ -147,9 +149,7 @@ void SpeakTest::writesAWav()
 
     // The pauses of 、 and 。 are in the file.
     std::vector<double> gaps;
-    const auto sample = [&](qsizetype i) {
-        return qint16(le16(bytes, data + 8 + 2 * i));
-    };
+    const auto sample = [&](qsizetype i) { return qint16(le16(bytes, data + 8 + 2 * i)); };
     const qsizetype count = dataBytes / 2;
     qsizetype quietSince = -1;
     for (qsizetype i = 0; i < count; ++i) {
@@ -175,8 +175,8 @@ void SpeakTest::failedWriteKeepsTheOldFile()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100, 'x'));
     old.close();
-    const Run run = speak({QStringLiteral("--wav"), path, QStringLiteral("市役所前です")}, {}, {},
-                          4096);
+    const Run run =
+        speak({QStringLiteral("--wav"), path, QStringLiteral("市役所前です")}, {}, {}, 4096);
     QVERIFY(!run.isCrashed);
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.err.contains(path));
@@ -202,15 +202,16 @@ void SpeakTest::usageErrors_data()
     QTest::newRow("nothing") << QStringList{};
     QTest::newRow("both") << QStringList{QStringLiteral("--reading"), QStringLiteral("--wav"),
                                          QStringLiteral("a.wav"), QStringLiteral("x")};
-    QTest::newRow("wav without text") << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav")};
+    QTest::newRow("wav without text")
+        << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav")};
     QTest::newRow("rate out of range")
         << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav"), QStringLiteral("--rate"),
                        QStringLiteral("20"), QStringLiteral("x")};
     QTest::newRow("pitch not a number")
         << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav"), QStringLiteral("--pitch"),
                        QStringLiteral("high"), QStringLiteral("x")};
-    QTest::newRow("missing value") << QStringList{QStringLiteral("--reading"),
-                                                  QStringLiteral("--readings")};
+    QTest::newRow("missing value")
+        << QStringList{QStringLiteral("--reading"), QStringLiteral("--readings")};
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--loud")};
 }
 
