@@ -28,12 +28,14 @@ constexpr int lowerLabelX[8] = {80, 147, 214, 281, 348, 415, 482, 549};
 const QColor windowGrey(0xC0, 0xC0, 0xC0);
 
 // Design captions of the labels; start-up replaces them before they are seen.
-QString designCaption(int i) {
+QString designCaption(int i)
+{
     return fullWidthTicketNumber(i <= 8 ? i : i + 2, 0);
 }
 
 // The error box of SeirikenNumSet.
-void reportLabelError(QWidget* parent, int number, const QString& description) {
+void reportLabelError(QWidget* parent, int number, const QString& description)
+{
     const QString crlf = QStringLiteral("\r\n");
     msgbox::show(parent,
                  QStringLiteral("エラーです！") + crlf + crlf + QStringLiteral("コード：") +
@@ -45,7 +47,8 @@ void reportLabelError(QWidget* parent, int number, const QString& description) {
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window) {
+Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window)
+{
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(clientSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -101,39 +104,47 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
 
 Form1::~Form1() = default;
 
-QImage Form1::builtInPicture() {
+QImage Form1::builtInPicture()
+{
     return QImage(QStringLiteral(":/panel.png"));
 }
 
-QIcon Form1::panelIcon() {
+QIcon Form1::panelIcon()
+{
     return QIcon(QStringLiteral(":/icon.png"));
 }
 
-void Form1::setBackgroundPicture(const QImage& picture) {
+void Form1::setBackgroundPicture(const QImage& picture)
+{
     m_background = picture;
     update();
 }
 
-FormInfo Form1::GetFormInfo() const {
+FormInfo Form1::GetFormInfo() const
+{
     return {twips::fromPixels(x()), twips::fromPixels(y())};
 }
 
-void Form1::SetFormInfo(const FormInfo& info) {
+void Form1::SetFormInfo(const FormInfo& info)
+{
     move(twips::toPixels(info.Left), twips::toPixels(info.Top));
 }
 
-void Form1::ResetAllDegits() {
+void Form1::ResetAllDegits()
+{
     for (int i = 1; i <= 16; ++i)
         Degit[size_t(i)]->ResetDegit(false);
 }
 
-void Form1::applyRoundedOutline() {
+void Form1::applyRoundedOutline()
+{
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 6, 6);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
-void Form1::SeirikenNumSet(qint16 style, qint16 zero) {
+void Form1::SeirikenNumSet(qint16 style, qint16 zero)
+{
     const SeirikenLabelPlan plan = seirikenLabelPlan(style, zero);
     for (int i = 1; i <= 16; ++i) {
         const std::optional<QString>& text = plan.texts[size_t(i - 1)];
@@ -155,7 +166,8 @@ void Form1::SeirikenNumSet(qint16 style, qint16 zero) {
     }
 }
 
-void Form1::Degit_DblClick(int index) {
+void Form1::Degit_DblClick(int index)
+{
     M_DegitEm* chosen = Degit[size_t(index)];
     if (!chosen->UserSet())
         return;
@@ -177,20 +189,23 @@ void Form1::Degit_DblClick(int index) {
     Q_EMIT digitSettingsClosed();
 }
 
-void Form1::Timer1_Timer() {
+void Form1::Timer1_Timer()
+{
     const ClockReading now =
         clockReading(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     TimeDegit[0]->setValue(DigitValue(now.hour));
     TimeDegit[1]->setValue(DigitValue(now.minute));
 }
 
-void Form1::paintEvent(QPaintEvent*) {
+void Form1::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     p.drawImage(0, 0, m_background);
 }
 
-void Form1::mousePressEvent(QMouseEvent* event) {
+void Form1::mousePressEvent(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -204,7 +219,8 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     m_dragOffset = event->globalPosition().toPoint() - pos();
 }
 
-void Form1::mouseMoveEvent(QMouseEvent* event) {
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
     if (!m_dragOffset || !(event->buttons() & Qt::LeftButton)) {
         m_dragOffset.reset();
         return;
@@ -212,7 +228,8 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
     move(event->globalPosition().toPoint() - *m_dragOffset);
 }
 
-void Form1::mouseReleaseEvent(QMouseEvent* event) {
+void Form1::mouseReleaseEvent(QMouseEvent* event)
+{
     if (event->button() == Qt::LeftButton)
         m_dragOffset.reset();
 }

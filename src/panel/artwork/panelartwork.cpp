@@ -27,7 +27,8 @@ constexpr int lowerX[8] = {75, 142, 209, 276, 344, 411, 478, 545};
 constexpr QSize fareWindow{63, 32};
 const QRect stopNameDisplay(123, 32, 432, 56);
 
-QFont pixelFont(const QString& face, int pixels, bool bold) {
+QFont pixelFont(const QString& face, int pixels, bool bold)
+{
     QFont f = fonts::font(face, 10, bold);
     f.setPixelSize(pixels);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -37,7 +38,8 @@ QFont pixelFont(const QString& face, int pixels, bool bold) {
 // One segment of a seven-segment digit in the box `cell`: a hexagon with
 // pointed ends. Segments a to g in the usual order (a top, then clockwise,
 // g the middle bar).
-QPolygonF segment(const QRectF& cell, int which) {
+QPolygonF segment(const QRectF& cell, int which)
+{
     const double w = cell.width(), h = cell.height();
     const double t = w * 0.21;   // stroke thickness
     const double gap = t * 0.18; // space between neighbouring segments
@@ -77,7 +79,8 @@ QPolygonF segment(const QRectF& cell, int which) {
 }
 
 // An unlit fare window: a black bezel around a grey field with three grey 8s.
-void drawFareWindow(QPainter& p, const QRect& r) {
+void drawFareWindow(QPainter& p, const QRect& r)
+{
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x20, 0x20, 0x20));
     p.drawRect(r.adjusted(-2, -2, 2, 2));
@@ -94,13 +97,15 @@ void drawFareWindow(QPainter& p, const QRect& r) {
 }
 
 void drawText(QPainter& p, const QRect& box, const QString& text, const QFont& font,
-              const QColor& color, Qt::Alignment align = Qt::AlignCenter) {
+              const QColor& color, Qt::Alignment align = Qt::AlignCenter)
+{
     p.setFont(font);
     p.setPen(color);
     p.drawText(box, int(align), text);
 }
 
-QImage panelPicture() {
+QImage panelPicture()
+{
     QImage img(pictureSize, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -172,7 +177,8 @@ QImage panelPicture() {
 }
 
 // The window icon: a small fare display, amber stop name over green fares.
-QImage iconPicture() {
+QImage iconPicture()
+{
     constexpr int side = 64;
     QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -210,7 +216,8 @@ QImage iconPicture() {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     if (argc != 2) {
