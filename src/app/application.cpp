@@ -18,11 +18,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
