@@ -7,6 +7,7 @@
 #include <options/settingsfile.h>
 #include <panel/form1.h>
 #include <reslib/desktopresourcelibrary.h>
+#include <reslib/programplace.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/digitpreview.h>
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -27,7 +29,10 @@
 #include <QTranslator>
 
 Application::Application(const QString& settingsFolder)
-    : m_settingsFolder(settingsFolder), m_translator(std::make_unique<QTranslator>())
+    : m_settingsFolder(settingsFolder.isEmpty()
+                           ? programplace::settingsFolderHere(programplace::modelName())
+                           : settingsFolder),
+      m_translator(std::make_unique<QTranslator>())
 {
     // Standard buttons read はい, いいえ, OK, キャンセル for our users.
     if (m_translator->load(QStringLiteral("qtbase_ja"),
@@ -124,10 +129,7 @@ void Application::confirmShutdown()
 
 QString Application::settingsPath() const
 {
-    const QString folder =
-        m_settingsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_settingsFolder;
-    return SettingsFile::fileName(
-        folder, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    return SettingsFile::fileName(m_settingsFolder, programplace::modelName());
 }
 
 void Application::SaveIniData()
@@ -146,6 +148,8 @@ void Application::SaveIniData()
     records.ctrlDataInfo = ctl.ctrlDataInfo;
     records.formInfo = m_form1->GetFormInfo();
 
+    // The user's configuration folder is made at the first save.
+    QDir().mkpath(m_settingsFolder);
     const SettingsError error = SettingsFile::writeFile(settingsPath(), records);
     if (!error.ok())
         showSettingsError(error);

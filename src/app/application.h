@@ -20,14 +20,15 @@ class Application final : public QObject {
     Q_DISABLE_COPY_MOVE(Application)
 
 public:
-    // `settingsFolder` holds the settings file; empty means the executable's
-    // folder, where the program keeps it.
+    // `settingsFolder` holds the settings files; empty means where this
+    // program keeps them: beside the executable when it may, else in the
+    // user's configuration folder (programplace::settingsFolderHere).
     explicit Application(const QString& settingsFolder = QString());
     ~Application() override;
 
     void start();
 
-    // <settings folder>/<executable base name>.in4
+    // <settings folder>/<model name>.in4
     QString settingsPath() const;
     // Gathers every setting from the windows and writes the settings file; a
     // failure is shown in the error box and leaves the earlier file intact.

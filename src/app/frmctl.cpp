@@ -15,6 +15,7 @@
 #include <panel/backlight.h>
 #include <panel/form1.h>
 #include <reslib/cp932.h>
+#include <reslib/programplace.h>
 #include <reslib/resourcelibrary.h>
 #include <reslib/twips.h>
 #include <sound/localwait.h>
@@ -81,11 +82,6 @@ QFrame* makeFrame(QWidget* parent, const QString& name, QRect geometry)
     frame->setFrameShape(QFrame::NoFrame);
     setSurface(frame, 0x000000);
     return frame;
-}
-
-QString executableBaseName()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 constexpr WinColor black = 0x000000;
@@ -314,7 +310,7 @@ void frmCtl::buildKeypadFrame()
 
 void frmCtl::load()
 {
-    m_form1.setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + executableBaseName());
+    m_form1.setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     // Each key gets its rounded outline; the region then belongs to the key.
     for (QPushButton* key : CommandButton1) {
         QPainterPath outline;
@@ -622,7 +618,7 @@ void frmCtl::Command4_Click()
 
 void frmCtl::Command8_Click()
 {
-    const QString text = versionBoxText(executableBaseName(), QDate::currentDate());
+    const QString text = versionBoxText(programplace::modelName(), QDate::currentDate());
     m_form1.setEnabled(false);
     reslib::library().Call_dlg110(this, 1, cp932::encodeLossy(text));
     m_form1.setEnabled(true);
