@@ -13,6 +13,7 @@ PACKAGES=(
   libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
   libbenchmark-dev libzbar-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
