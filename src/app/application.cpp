@@ -1,7 +1,6 @@
 #include <app/application.h>
 
 #include <app/frmctl.h>
-#include <control/ticketpreview.h>
 #include <options/colorbutton.h>
 #include <options/frmoption.h>
 #include <options/settingsfile.h>
@@ -43,29 +42,25 @@ Application::Application(const QString& settingsFolder)
     reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
     QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();
+    m_options = std::make_unique<frmOption>(*m_form1);
+    m_ctl = std::make_unique<frmCtl>(*m_form1, *m_options);
+    connectWindows();
 }
 
 Application::~Application() = default;
 
-frmOption& Application::options()
+void Application::connectWindows()
 {
-    if (!m_options)
-        m_options = std::make_unique<frmOption>(
-            *m_form1, [this]() -> BacklightPanel& { return controlPanel(); });
-    return *m_options;
-}
-
-frmCtl& Application::controlPanel()
-{
-    if (!m_ctl) {
-        m_ctl = std::make_unique<frmCtl>(*m_form1, options());
-        connect(m_ctl.get(), &frmCtl::closeRequested, this, &Application::confirmShutdown);
-        options().setTicketPreviewHooks(
-            [this]() { return m_ctl->Combo1; },
-            [this](const QSize& size) { m_ctl->picSeirikenPrev->resize(size); });
-        m_form1->controlPanelEnabler = [this](bool enabled) { m_ctl->setEnabled(enabled); };
-    }
-    return *m_ctl;
+    frmCtl* ctl = m_ctl.get();
+    frmOption* options = m_options.get();
+    connect(ctl, &frmCtl::closeRequested, this, &Application::confirmShutdown);
+    connect(ctl, &frmCtl::backlightChosen, options, &frmOption::setBacklight);
+    connect(options, &frmOption::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
+    connect(options, &frmOption::pluginChosen, ctl, &frmCtl::clearCompanies);
+    connect(options, &frmOption::pluginLoaded, ctl, &frmCtl::showPlugin);
+    // The control panel waits while a fare window's digit settings are open.
+    connect(m_form1.get(), &Form1::digitSettingsOpened, ctl, [ctl] { ctl->setEnabled(false); });
+    connect(m_form1.get(), &Form1::digitSettingsClosed, ctl, [ctl] { ctl->setEnabled(true); });
 }
 
 void Application::start()

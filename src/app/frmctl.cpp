@@ -369,6 +369,23 @@ void frmCtl::Option4_Click(qint16 index)
     applyBacklight(m_form1, index, optionreaders::backlightPicture(options().panel, index), this);
 }
 
+void frmCtl::reapplyBacklight()
+{
+    Option4_Click(selectedBacklight());
+}
+
+void frmCtl::clearCompanies()
+{
+    Combo1->clear();
+}
+
+void frmCtl::showPlugin(const QByteArray& plugin, const QSize& previewSize, bool companySwitch)
+{
+    picSeirikenPrev->resize(previewSize);
+    if (companySwitch)
+        reslib::library().RB4_SetCorpAddList(plugin, Combo1);
+}
+
 void frmCtl::connectControls()
 {
     for (int i = 0; i < 2; ++i) {
@@ -390,6 +407,11 @@ void frmCtl::connectControls()
     for (int i = 0; i < 3; ++i) {
         connect(Option4[size_t(i)], &QPushButton::clicked, this,
                 [this, i]() { Option4_Click(qint16(i)); });
+        // Told however the button comes down, so the options always know.
+        connect(Option4[size_t(i)], &QPushButton::toggled, this, [this, i](bool down) {
+            if (down)
+                Q_EMIT backlightChosen(i);
+        });
     }
     for (int i = 0; i < 12; ++i) {
         connect(CommandButton1[size_t(i)], &QPushButton::clicked, this,
