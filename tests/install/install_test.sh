@@ -50,9 +50,13 @@ done
 grep -q '<summary xml:lang="ja">' "$ROOT/$METAINFO" || fail "no Japanese summary"
 grep -q '<screenshot type="default">' "$ROOT/$METAINFO" || fail "no screenshot"
 
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$ROOT/$DESKTOP"
-fi
+for other in "$ROOT"/usr/share/applications/*.desktop; do
+  program="$(sed -n 's/^Exec=//p' "$other" | cut -d' ' -f1)"
+  [ -x "$ROOT/usr/bin/$program" ] || fail "$(basename "$other") runs no installed program"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$other"
+  fi
+done
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --no-color "$ROOT/$METAINFO" >"$WORK/appstream.log" ||
     { cat "$WORK/appstream.log" >&2; fail "appstreamcli validate"; }
