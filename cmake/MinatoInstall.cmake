@@ -19,14 +19,3 @@ function(minato_install_program target)
   endif()
   set_property(GLOBAL APPEND PROPERTY MINATO_INSTALLED_PROGRAMS ${target})
 endfunction()
-
-# Installs the programs that exist in this build and whose folders do not
-# install themselves.
-function(minato_install_remaining_programs)
-  get_property(installed GLOBAL PROPERTY MINATO_INSTALLED_PROGRAMS)
-  foreach(program IN LISTS ARGN)
-    if(TARGET ${program} AND NOT program IN_LIST installed)
-      minato_install_program(${program})
-    endif()
-  endforeach()
-endfunction()
