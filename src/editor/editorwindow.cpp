@@ -79,7 +79,7 @@ EditorWindow::EditorWindow(QWidget* parent)
         m_document->tape().setReader([reader](const QString& text) { return reader->reading(text); });
     }
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(buildFareTab(), QStringLiteral("運賃(&F)"));
+    m_tabs->addTab(buildFareTab(), QStringLiteral("運賃(&R)"));
     m_tabs->addTab(buildTapeTab(), QStringLiteral("放送(&A)"));
     setCentralWidget(m_tabs);
     buildMenus();
@@ -217,7 +217,7 @@ void EditorWindow::buildMenus()
     edit->addAction(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, this,
                     [this] { pasteText(QApplication::clipboard()->text()); });
 
-    QMenu* fill = menuBar()->addMenu(QStringLiteral("入力補助(&T)"));
+    QMenu* fill = menuBar()->addMenu(QStringLiteral("入力補助(&H)"));
     fill->addAction(QStringLiteral("均一運賃(&K)..."), this, &EditorWindow::askUniform);
     fill->addAction(QStringLiteral("区間制(&S)..."), this, &EditorWindow::askSections);
     fill->addAction(QStringLiteral("整理券番号を振る(&T)..."), this, &EditorWindow::askNumbering);
