@@ -208,14 +208,21 @@ void EditorWindow::buildMenus()
     QAction* undo = m_document->undoStack().createUndoAction(this, QStringLiteral("元に戻す"));
     undo->setShortcut(QKeySequence::Undo);
     QAction* redo = m_document->undoStack().createRedoAction(this, QStringLiteral("やり直し"));
-    redo->setShortcut(QKeySequence::Redo);
+    redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    edit->addAction(QStringLiteral("コピー(&C)"), QKeySequence::Copy, this,
-                    [this] { QApplication::clipboard()->setText(copiedText()); });
-    edit->addAction(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, this,
-                    [this] { pasteText(QApplication::clipboard()->text()); });
+    // Blocks go in and out of the fare table only.
+    edit->addAction(QStringLiteral("コピー(&C)"), QKeySequence::Copy, this, [this] {
+        if (m_tabs->currentIndex() == 0)
+            QApplication::clipboard()->setText(copiedText());
+    });
+    edit->addAction(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, this, [this] {
+        if (m_tabs->currentIndex() == 0)
+            pasteText(QApplication::clipboard()->text());
+        else
+            showStatus(QStringLiteral("貼り付けは運賃の表でできます"));
+    });
 
     QMenu* fill = menuBar()->addMenu(QStringLiteral("入力補助(&H)"));
     fill->addAction(QStringLiteral("均一運賃(&K)..."), this, &EditorWindow::askUniform);
