@@ -9,6 +9,7 @@
 #include <fare/hy3file.h>
 #include <reslib/cp932.h>
 #include <sound/kanareader.h>
+#include <sound/readingdictionary.h>
 #include <sound/soundengine.h>
 #include <sound/tapevoice.h>
 
@@ -74,10 +75,6 @@ EditorWindow::EditorWindow(QWidget* parent)
     : QMainWindow(parent), m_document(new RouteDocument(this)),
       m_reader(sound::KanaReader::create())
 {
-    if (m_reader) {
-        std::shared_ptr<sound::KanaReader> reader = m_reader;
-        m_document->tape().setReader([reader](const QString& text) { return reader->reading(text); });
-    }
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(buildFareTab(), QStringLiteral("運賃(&R)"));
     m_tabs->addTab(buildTapeTab(), QStringLiteral("放送(&A)"));
@@ -85,6 +82,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     buildMenus();
 
     connect(m_document, &RouteDocument::routeChanged, this, &EditorWindow::updateTitle);
+    connect(m_document, &RouteDocument::routeChanged, this, &EditorWindow::loadReadings);
     connect(&m_document->fares(), &FareModel::inputRejected, this, &EditorWindow::showStatus);
     connect(&m_document->tape(), &TapeModel::inputRejected, this, &EditorWindow::showStatus);
     connect(&m_document->fares(), &QAbstractItemModel::dataChanged, this,
@@ -98,9 +96,38 @@ EditorWindow::EditorWindow(QWidget* parent)
     resize(1100, 720);
     updateTitle();
     updatePreview();
+    loadReadings();
 }
 
 EditorWindow::~EditorWindow() = default;
+
+void EditorWindow::loadReadings()
+{
+    const QString folder = m_document->hasRoute() ? m_document->tapeFolder() : QString();
+    if (m_readings && folder == m_readingsFolder)
+        return;
+    m_readingsFolder = folder;
+    sound::ReadingDictionary::LoadResult loaded =
+        folder.isEmpty() ? sound::ReadingDictionary::LoadResult{sound::ReadingDictionary(), {}, {}, {}}
+                         : sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
+    m_readings = std::make_shared<const sound::ReadingDictionary>(
+        loaded.dictionary.value_or(sound::ReadingDictionary()));
+    if (!loaded.dictionary)
+        showStatus(QStringLiteral("%1 を読めません。%2")
+                       .arg(sound::ReadingDictionary::filePath(folder), loaded.detail));
+    else if (!loaded.skipped.empty())
+        showStatus(QStringLiteral("%1 の %2 行は読み方の書式に合わないので使いません")
+                       .arg(sound::ReadingDictionary::filePath(folder))
+                       .arg(loaded.skipped.size()));
+    if (!m_reader)
+        return;
+    // What the voice will say: the one reading path, with the operator's
+    // readings of the announcement folder.
+    m_document->tape().setReader(
+        [reader = m_reader, readings = m_readings](const QString& text) {
+            return reader->reading(text, *readings);
+        });
+}
 
 QWidget* EditorWindow::buildFareTab()
 {
@@ -651,6 +678,7 @@ void EditorWindow::listen()
         return;
     }
     const QString& text = m_document->tape().rows()[std::size_t(row)].tape.TapeText;
+    m_voice->setReadings(*m_readings);
     m_voice->speak(text);
     showStatus(QStringLiteral("試聴：%1").arg(text));
 }
