@@ -108,8 +108,9 @@ void EditorWindow::loadReadings()
         return;
     m_readingsFolder = folder;
     sound::ReadingDictionary::LoadResult loaded =
-        folder.isEmpty() ? sound::ReadingDictionary::LoadResult{sound::ReadingDictionary(), {}, {}, {}}
-                         : sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
+        folder.isEmpty()
+            ? sound::ReadingDictionary::LoadResult{sound::ReadingDictionary(), {}, {}, {}}
+            : sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
     m_readings = std::make_shared<const sound::ReadingDictionary>(
         loaded.dictionary.value_or(sound::ReadingDictionary()));
     if (!loaded.dictionary)
@@ -123,10 +124,9 @@ void EditorWindow::loadReadings()
         return;
     // What the voice will say: the one reading path, with the operator's
     // readings of the announcement folder.
-    m_document->tape().setReader(
-        [reader = m_reader, readings = m_readings](const QString& text) {
-            return reader->reading(text, *readings);
-        });
+    m_document->tape().setReader([reader = m_reader, readings = m_readings](const QString& text) {
+        return reader->reading(text, *readings);
+    });
 }
 
 QWidget* EditorWindow::buildFareTab()
@@ -144,10 +144,9 @@ QWidget* EditorWindow::buildFareTab()
     m_allColumns = new QCheckBox(QStringLiteral("列17〜150 も表示する(&C)"), page);
     connect(m_allColumns, &QCheckBox::toggled, this, &EditorWindow::setColumnsShown);
     m_zeroMode = new QComboBox(page);
-    m_zeroMode->addItems({QStringLiteral("0 は表示しない（-1 はそのまま）"),
-                          QStringLiteral("空白も 0 と表示"),
-                          QStringLiteral("-1 を 0、0 を空白と表示"),
-                          QStringLiteral("空白・0・-1 を 0 と表示")});
+    m_zeroMode->addItems(
+        {QStringLiteral("0 は表示しない（-1 はそのまま）"), QStringLiteral("空白も 0 と表示"),
+         QStringLiteral("-1 を 0、0 を空白と表示"), QStringLiteral("空白・0・-1 を 0 と表示")});
     auto* zeroLabel = new QLabel(QStringLiteral("運賃窓の 0 と -1(&Z)："), page);
     zeroLabel->setBuddy(m_zeroMode);
     connect(m_zeroMode, &QComboBox::currentIndexChanged, this, [this](int mode) {
@@ -197,8 +196,10 @@ QWidget* EditorWindow::buildTapeTab()
     auto* tools = new QHBoxLayout;
     tools->addWidget(button(QStringLiteral("放送文を作成(&P)..."), page, [this] { askPattern(); }));
     tools->addSpacing(16);
-    tools->addWidget(button(QStringLiteral("行を挿入(&I)"), page, [this] { insertAnnouncement(); }));
-    tools->addWidget(button(QStringLiteral("行を削除(&D)"), page, [this] { removeAnnouncements(); }));
+    tools->addWidget(
+        button(QStringLiteral("行を挿入(&I)"), page, [this] { insertAnnouncement(); }));
+    tools->addWidget(
+        button(QStringLiteral("行を削除(&D)"), page, [this] { removeAnnouncements(); }));
     tools->addWidget(button(QStringLiteral("上へ(&U)"), page, [this] { moveAnnouncements(-1); }));
     tools->addWidget(button(QStringLiteral("下へ(&W)"), page, [this] { moveAnnouncements(1); }));
     tools->addSpacing(16);
@@ -221,7 +222,8 @@ void EditorWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->addAction(QStringLiteral("新規(&N)..."), QKeySequence::New, this, &EditorWindow::askNew);
-    file->addAction(QStringLiteral("開く(&O)..."), QKeySequence::Open, this, &EditorWindow::askOpen);
+    file->addAction(QStringLiteral("開く(&O)..."), QKeySequence::Open, this,
+                    &EditorWindow::askOpen);
     file->addAction(QStringLiteral("保存(&S)"), QKeySequence::Save, this, &EditorWindow::saveRoute);
     file->addSeparator();
     file->addAction(QStringLiteral("放送データのフォルダー(&A)..."), this,
@@ -260,8 +262,8 @@ void EditorWindow::buildMenus()
 
 void EditorWindow::setColumnsShown(bool allColumns)
 {
-    for (int column = farecolumns::ofCol(farecolumns::fareWindows + 1);
-         column < farecolumns::count; ++column)
+    for (int column = farecolumns::ofCol(farecolumns::fareWindows + 1); column < farecolumns::count;
+         ++column)
         m_fareView->setColumnHidden(column, !allColumns);
     if (m_allColumns->isChecked() != allColumns)
         m_allColumns->setChecked(allColumns);
@@ -269,9 +271,8 @@ void EditorWindow::setColumnsShown(bool allColumns)
 
 void EditorWindow::updateTitle()
 {
-    const QString file = m_document->hasRoute()
-                             ? QFileInfo(m_document->farePath()).fileName()
-                             : QStringLiteral("無題");
+    const QString file = m_document->hasRoute() ? QFileInfo(m_document->farePath()).fileName()
+                                                : QStringLiteral("無題");
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(file, appName));
     setWindowModified(m_document->isModified());
 }
@@ -333,15 +334,16 @@ bool EditorWindow::openRoute(const QString& farePath)
 {
     const RouteDocument::OpenResult result = m_document->open(farePath);
     if (!result.ok()) {
-        QMessageBox::warning(this, appName,
-                             QStringLiteral("運賃データを開けませんでした。\n%1").arg(result.error));
+        QMessageBox::warning(
+            this, appName, QStringLiteral("運賃データを開けませんでした。\n%1").arg(result.error));
         return false;
     }
     if (!result.tapeError.isEmpty())
-        QMessageBox::warning(this, appName,
-                             QStringLiteral("放送データを読めませんでした。放送は空のまま開きます。"
-                                            "放送を作らないかぎり、このファイルは保存で変わりません。\n%1")
-                                 .arg(result.tapeError));
+        QMessageBox::warning(
+            this, appName,
+            QStringLiteral("放送データを読めませんでした。放送は空のまま開きます。"
+                           "放送を作らないかぎり、このファイルは保存で変わりません。\n%1")
+                .arg(result.tapeError));
     if (m_document->fares().rowCount() > 0)
         m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
     updatePreview();
@@ -369,14 +371,15 @@ bool EditorWindow::saveRoute()
     }
     const savechecks::Findings findings = m_document->checks();
     if (!findings.errors.isEmpty()) {
-        QMessageBox::warning(this, appName,
-                             QStringLiteral("保存できません。\n%1").arg(findings.errors.join(u'\n')));
+        QMessageBox::warning(
+            this, appName, QStringLiteral("保存できません。\n%1").arg(findings.errors.join(u'\n')));
         return false;
     }
     if (!findings.warnings.isEmpty() &&
-        QMessageBox::question(this, appName,
-                              QStringLiteral("%1\n\nこのまま保存しますか？")
-                                  .arg(findings.warnings.join(u'\n'))) != QMessageBox::Yes)
+        QMessageBox::question(
+            this, appName,
+            QStringLiteral("%1\n\nこのまま保存しますか？").arg(findings.warnings.join(u'\n'))) !=
+            QMessageBox::Yes)
         return false;
     if (const QString error = m_document->save(); !error.isEmpty()) {
         QMessageBox::critical(this, appName, error);
@@ -402,10 +405,12 @@ void EditorWindow::pasteText(const QString& text)
                                     QStringLiteral("貼り付け"));
     QStringList notes;
     if (pasted.rejectedCells > 0)
-        notes << QStringLiteral("数値でない %1 個のセルは変更しませんでした").arg(pasted.rejectedCells);
+        notes << QStringLiteral("数値でない %1 個のセルは変更しませんでした")
+                     .arg(pasted.rejectedCells);
     if (pasted.droppedCells > 0)
         notes << QStringLiteral("表に入らない %1 個のセルは捨てました").arg(pasted.droppedCells);
-    showStatus(notes.isEmpty() ? QStringLiteral("貼り付けました") : notes.join(QStringLiteral("。")));
+    showStatus(notes.isEmpty() ? QStringLiteral("貼り付けました")
+                               : notes.join(QStringLiteral("。")));
 }
 
 QString EditorWindow::copiedText() const
@@ -436,7 +441,8 @@ bool EditorWindow::fillSections(const QString& fares)
 {
     const std::optional<QList<qint16>> list = filltools::parseFareList(fares);
     if (!list) {
-        showStatus(QStringLiteral("運賃は -32768 から 32767 までの整数を空白かカンマで区切って入れてください"));
+        showStatus(QStringLiteral(
+            "運賃は -32768 から 32767 までの整数を空白かカンマで区切って入れてください"));
         return false;
     }
     std::vector<FareRow> rows = m_document->fares().fareRows();
@@ -499,8 +505,8 @@ void EditorWindow::askNew()
         return;
     const QString existing = QDir(folder).filePath(n + QStringLiteral(".hy3"));
     if (QFileInfo::exists(existing)) {
-        if (QMessageBox::question(this, appName,
-                                  QStringLiteral("%1 は既にあります。開きますか？").arg(existing)) ==
+        if (QMessageBox::question(
+                this, appName, QStringLiteral("%1 は既にあります。開きますか？").arg(existing)) ==
             QMessageBox::Yes)
             openRoute(existing);
         return;
@@ -528,15 +534,16 @@ void EditorWindow::askImport()
                                                       QString(), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    const bool cp932 = QMessageBox::question(this, appName,
-                                             QStringLiteral("コード ページ 932 (Shift_JIS) の CSV ですか？"
-                                                            "（いいえ：UTF-8）"),
-                                             QMessageBox::Yes | QMessageBox::No,
-                                             QMessageBox::No) == QMessageBox::Yes;
-    if (const QString error = m_document->importCsv(
-            path, cp932 ? FareCsv::Encoding::Cp932 : FareCsv::Encoding::Utf8);
+    const bool cp932 = QMessageBox::question(
+                           this, appName,
+                           QStringLiteral("コード ページ 932 (Shift_JIS) の CSV ですか？"
+                                          "（いいえ：UTF-8）"),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    if (const QString error =
+            m_document->importCsv(path, cp932 ? FareCsv::Encoding::Cp932 : FareCsv::Encoding::Utf8);
         !error.isEmpty())
-        QMessageBox::warning(this, appName, QStringLiteral("CSV を読み込めませんでした。\n%1").arg(error));
+        QMessageBox::warning(this, appName,
+                             QStringLiteral("CSV を読み込めませんでした。\n%1").arg(error));
     else
         showStatus(QStringLiteral("%1 を読み込みました").arg(path));
 }
@@ -547,8 +554,10 @@ void EditorWindow::askExport()
                                                       QString(), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    if (const QString error = m_document->exportCsv(path, FareCsv::Encoding::Utf8); !error.isEmpty())
-        QMessageBox::critical(this, appName, QStringLiteral("CSV を書き出せませんでした。\n%1").arg(error));
+    if (const QString error = m_document->exportCsv(path, FareCsv::Encoding::Utf8);
+        !error.isEmpty())
+        QMessageBox::critical(this, appName,
+                              QStringLiteral("CSV を書き出せませんでした。\n%1").arg(error));
     else
         showStatus(QStringLiteral("%1 に書き出しました（UTF-8）").arg(path));
 }
@@ -578,9 +587,10 @@ void EditorWindow::askSections()
 void EditorWindow::askNumbering()
 {
     bool ok = false;
-    const int start = QInputDialog::getInt(this, QStringLiteral("整理券番号"),
-                                           QStringLiteral("最初の停留所の整理券番号（次からは 1 ずつ増えます）："),
-                                           1, -32768, 32767, 1, &ok);
+    const int start = QInputDialog::getInt(
+        this, QStringLiteral("整理券番号"),
+        QStringLiteral("最初の停留所の整理券番号（次からは 1 ずつ増えます）："), 1, -32768, 32767,
+        1, &ok);
     if (ok)
         numberTickets(start);
 }
@@ -674,7 +684,8 @@ void EditorWindow::listen()
     if (!m_voice)
         m_voice = sound::TapeVoice::create(*m_engine);
     if (!m_voice) {
-        showStatus(QStringLiteral("音声合成を使えません（espeak-ng または MeCab の辞書がありません）"));
+        showStatus(
+            QStringLiteral("音声合成を使えません（espeak-ng または MeCab の辞書がありません）"));
         return;
     }
     const QString& text = m_document->tape().rows()[std::size_t(row)].tape.TapeText;
