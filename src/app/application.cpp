@@ -18,14 +18,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QScreen>
-#include <QTimer>
 #include <QTranslator>
 
 Application::Application(const QString& settingsFolder)
