@@ -18,7 +18,10 @@ SoundEngine::SoundEngine(Output output)
 
 SoundEngine::~SoundEngine() = default;
 
-bool SoundEngine::hasDevice() const { return m_device && m_device->isRunning(); }
+bool SoundEngine::hasDevice() const
+{
+    return m_device && m_device->isRunning();
+}
 
 int SoundEngine::sendCommand(const QByteArray& bytes)
 {
