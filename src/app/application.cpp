@@ -21,7 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 Application::Application(const QString& settingsFolder)
@@ -30,6 +30,9 @@ Application::Application(const QString& settingsFolder)
                            : settingsFolder),
       m_translator(std::make_unique<QTranslator>())
 {
+    // The user's configuration folder may not exist yet; both settings files
+    // are written into it.
+    QDir().mkpath(m_settingsFolder);
     // Standard buttons read はい, いいえ, OK, キャンセル for our users.
     if (m_translator->load(QStringLiteral("qtbase_ja"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -70,16 +73,8 @@ void Application::start()
     ctl.raise();
 
     m_form1->move(0, 0);
-    // The frame's size is known only once the window manager has framed the
-    // window, so the corner is worked out anew until then.
-    ctl.placeFrame([&ctl]() {
-        const QScreen* screen = ctl.screen() ? ctl.screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return ctl.frameGeometry().topLeft();
-        const QRect whole = screen->geometry();
-        const QSize outer = ctl.frameGeometry().size();
-        return QPoint(whole.right() + 1 - outer.width(), whole.bottom() + 1 - outer.height());
-    });
+    // The corner is worked out again once the frame's size is known.
+    ctl.placeFrame([&ctl]() { return ctl.firstStartPlace(); });
 
     m_form1->applyRoundedOutline();
     m_form1->update();
@@ -180,8 +175,6 @@ void Application::SaveIniData()
     records.ctrlDataInfo = ctl.ctrlDataInfo;
     records.formInfo = m_form1->GetFormInfo();
 
-    // The user's configuration folder is made at the first save.
-    QDir().mkpath(m_settingsFolder);
     const SettingsError error = SettingsFile::writeFile(settingsPath(), records);
     if (!error.ok())
         showSettingsError(error);
