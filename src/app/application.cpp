@@ -30,6 +30,9 @@ Application::Application(const QString& settingsFolder)
                            : settingsFolder),
       m_translator(std::make_unique<QTranslator>())
 {
+    // The user's configuration folder may not exist yet; both settings files
+    // are written into it.
+    QDir().mkpath(m_settingsFolder);
     // Standard buttons read はい, いいえ, OK, キャンセル for our users.
     if (m_translator->load(QStringLiteral("qtbase_ja"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -97,7 +100,34 @@ void Application::start()
         if (!saved.ok())
             qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
     });
+    // The voice-adjustment values are the program's own settings too.
+    {
+        using sound::VoiceSettings;
+        const ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+        const auto number = [&ini](const char* key, int fallback) {
+            bool ok = false;
+            const int value =
+                ini.value(QStringLiteral("voice"), QString::fromLatin1(key), fallback).toInt(&ok);
+            return ok ? value : fallback;
+        };
+        ctl.setVoiceSettings(VoiceSettings{number("Rate", VoiceSettings::defaultRate),
+                                           number("Pitch", VoiceSettings::defaultPitch),
+                                           number("Volume", VoiceSettings::defaultVolume)}
+                                 .clamped());
+    }
+    connect(&ctl, &frmCtl::voiceSettingsChosen, this, [this](const sound::VoiceSettings& voice) {
+        QDir().mkpath(m_settingsFolder);
+        ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+        const SaveResult saved =
+            ini.setValues(QStringLiteral("voice"), {{QStringLiteral("Rate"), voice.rate},
+                                                    {QStringLiteral("Pitch"), voice.pitch},
+                                                    {QStringLiteral("Volume"), voice.volume}});
+        if (!saved.ok())
+            qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
+    });
     m_form1->show();
+    // espeak-ng takes a while to set up: not before the windows show.
+    ctl.startVoiceSetup();
 }
 
 void Application::InitDefaults()
@@ -153,8 +183,6 @@ void Application::SaveIniData()
     records.ctrlDataInfo = ctl.ctrlDataInfo;
     records.formInfo = m_form1->GetFormInfo();
 
-    // The user's configuration folder is made at the first save.
-    QDir().mkpath(m_settingsFolder);
     const SettingsError error = SettingsFile::writeFile(settingsPath(), records);
     if (!error.ok())
         showSettingsError(error);
