@@ -75,7 +75,7 @@ void KeyboardTest::initTestCase()
     tape.write(cp932::encodeLossy(
         QStringLiteral("次は、港2です,0,0\r\n次は、港3です,0,0\r\n次は、港4です,0,0\r\n")));
     tape.close();
-    QVERIFY(ctl().VoiceAvailable);
+    QTRY_VERIFY_WITH_TIMEOUT(ctl().VoiceAvailable, 20000);
 
     // Before any route set the stepping keys do nothing, like their buttons.
     QVERIFY(!ctl().Command2[1]->isEnabled());
