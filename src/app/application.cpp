@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
@@ -41,9 +42,14 @@ Application::~Application() = default;
 
 frmOption& Application::options()
 {
-    if (!m_options)
+    if (!m_options) {
         m_options = std::make_unique<frmOption>(
             *m_form1, [this]() -> BacklightPanel& { return controlPanel(); });
+        // A MIDI sound read from the settings or chosen later has its
+        // synthesizer loaded in the background before it is first played.
+        for (QLineEdit* sound : m_options->page4.txtSelectSound)
+            connect(sound, &QLineEdit::textChanged, this, &PrepareSnd);
+    }
     return *m_options;
 }
 
