@@ -1,6 +1,7 @@
 #include <app/application.h>
 
 #include <app/frmctl.h>
+#include <control/ticketpreview.h>
 #include <options/colorbutton.h>
 #include <options/frmoption.h>
 #include <options/settingsfile.h>
@@ -12,6 +13,7 @@
 #include <widgets/fonts.h>
 #include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
+#include <widgets/modalrestorer.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +35,7 @@ Application::Application(const QString& settingsFolder)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_translator.get());
     fonts::installSubstitutions();
+    QCoreApplication::instance()->installEventFilter(new ModalRestorer(this));
     reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
     QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();

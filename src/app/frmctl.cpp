@@ -1,9 +1,11 @@
 #include <app/frmctl.h>
 
-#include <app/digitlist.h>
-#include <app/voiceadjustdialog.h>
-#include <app/wrapbutton.h>
+#include <control/digitlist.h>
+#include <control/panelcolors.h>
+#include <control/scrollbarpair.h>
+#include <control/ticketpreview.h>
 #include <control/versiontext.h>
+#include <control/voiceadjustdialog.h>
 #include <fare/dispdataplan.h>
 #include <fare/routeset.h>
 #include <fare/stepping.h>
@@ -15,34 +17,26 @@
 #include <reslib/cp932.h>
 #include <reslib/resourcelibrary.h>
 #include <reslib/twips.h>
-#include <reslib/wincolorqt.h>
 #include <sound/localwait.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
 #include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
+#include <widgets/wrapbutton.h>
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
@@ -54,42 +48,9 @@
 
 namespace {
 
-void setTextColor(QWidget* w, WinColor text)
-{
-    QPalette p = w->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            p.setColor(group, role, toQColor(text));
-    }
-    w->setPalette(p);
-}
-
-// Colours of a control's own surface and text. The disabled group keeps the
-// style's greyed text, so a disabled button still looks disabled.
-void setColors(QWidget* w, WinColor background, std::optional<WinColor> text = std::nullopt)
-{
-    QPalette p = w->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        p.setColor(role, toQColor(background));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    if (text)
-        setTextColor(w, *text);
-}
-
-// A container's background only, so its children keep their own button colours.
-void setSurface(QWidget* w, WinColor background, std::optional<WinColor> text = std::nullopt)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, toQColor(background));
-    if (text) {
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-            p.setColor(group, QPalette::WindowText, toQColor(*text));
-    }
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+using panelcolors::setColors;
+using panelcolors::setSurface;
+using panelcolors::setTextColor;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                   WinColor color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
@@ -129,14 +90,17 @@ QString executableBaseName()
 constexpr WinColor black = 0x000000;
 constexpr WinColor white = 0xFFFFFF;
 constexpr WinColor yellow = 0x00FFFF;
-constexpr WinColor valueOrange = 0x80C0FF;
 
 } // namespace
 
 frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_form1(displayPanel), m_options(options)
+      m_form1(displayPanel), m_options(options), m_routeSet([](int milliseconds) {
+          // The panel keeps painting while the operator's input waits its turn.
+          QCoreApplication::processEvents();
+          waitExcludingInput(milliseconds);
+      })
 {
     buildWindow();
     buildListFrame();
@@ -224,38 +188,11 @@ void frmCtl::buildWindow()
     Option4[0]->setChecked(true);
 
     Frame6 = makeFrame(this, QStringLiteral("Frame6"), {230, 52, 115, 94});
-    Label3[0] = makeLabel(Frame6, QStringLiteral("Label3(0)"), QStringLiteral("ｽｸﾛｰﾙ速度"),
-                          {4, 10, 65, 14}, white, Qt::AlignCenter);
-    Label3[1] = makeLabel(Frame6, QStringLiteral("Label3(1)"), QStringLiteral("ｽｸﾛｰﾙ間隔"),
-                          {4, 43, 64, 14}, white, Qt::AlignCenter);
-    const struct {
-        QRect box;
-        QRect bar;
-        int left;
-        int right;
-    } scrolls[2] = {{{70, 9, 38, 16}, {8, 27, 96, 12}, 2000, 1},
-                    {{70, 41, 38, 16}, {9, 60, 94, 12}, 3000, 0}};
+    scrollBars = new ScrollBarPair(Frame6);
     for (int i = 0; i < 2; ++i) {
-        auto* box = makeLabel(Frame6, QStringLiteral("Label1(%1)").arg(i),
-                              QString::number(scrolls[i].right), scrolls[i].box, valueOrange,
-                              Qt::AlignRight | Qt::AlignVCenter);
-        box->setFrameShape(QFrame::Box);
-        box->setLineWidth(1);
-        setColors(box, black, valueOrange);
-        Label1[size_t(i)] = box;
-
-        // The larger value lies at the left end.
-        auto* bar = new QScrollBar(Qt::Horizontal, Frame6);
-        bar->setObjectName(QStringLiteral("HScroll1(%1)").arg(i));
-        bar->setGeometry(scrolls[i].bar);
-        bar->setRange(scrolls[i].right, scrolls[i].left);
-        bar->setInvertedAppearance(true);
-        bar->setInvertedControls(true);
-        bar->setSingleStep(1);
-        bar->setPageStep(1);
-        bar->setValue(scrolls[i].right);
-        bar->setAccessibleName(Label3[size_t(i)]->text());
-        HScroll1[size_t(i)] = bar;
+        Label3[size_t(i)] = scrollBars->caption(i);
+        Label1[size_t(i)] = scrollBars->valueBox(i);
+        HScroll1[size_t(i)] = scrollBars->bar(i);
     }
     Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
     Check2->setObjectName(QStringLiteral("Check2"));
@@ -274,8 +211,7 @@ void frmCtl::buildWindow()
 
     Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("整理券プレビュー"),
                        {358, 9, 90, 15}, white);
-    picSeirikenPrev = new QLabel(this);
-    picSeirikenPrev->setObjectName(QStringLiteral("picSeirikenPrev"));
+    picSeirikenPrev = new TicketPreview(this);
     picSeirikenPrev->setGeometry(361, 26, 220, 93);
     picSeirikenPrev->setAccessibleName(Label4->text());
     setColors(picSeirikenPrev, white);
@@ -283,11 +219,8 @@ void frmCtl::buildWindow()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(362, 144, 200, 20);
     Combo1->setAccessibleName(QStringLiteral("社名"));
-
-    MnuHide = new QMenu(this);
-    MnuHide->setObjectName(QStringLiteral("MnuHide"));
-    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
-    MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
+    MnuHide = picSeirikenPrev->menu();
+    MnuHideCopy = picSeirikenPrev->copyAction();
 }
 
 void frmCtl::buildListFrame()
@@ -465,7 +398,6 @@ void frmCtl::connectControls()
                 [this, i]() { Command1_Click(i); });
         connect(Command2[size_t(i)], &QPushButton::clicked, this,
                 [this, i]() { Command2_Click(i); });
-        connect(HScroll1[size_t(i)], &QScrollBar::valueChanged, this, &frmCtl::HScroll1_Change);
         Frame1[size_t(i)]->installEventFilter(this);
     }
     connect(Check1, &QPushButton::clicked, this, &frmCtl::Check1_Click);
@@ -476,12 +408,7 @@ void frmCtl::connectControls()
     connect(cmdTapeBack, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
     connect(cmdTapeStop, &QPushButton::clicked, this, [this]() { m_tape.StopTape(); });
     connect(cmdTapeSet, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
-    picSeirikenPrev->installEventFilter(this);
-    picSeirikenPrev->setFocusPolicy(Qt::StrongFocus);
-    MnuHideCopy->setShortcut(QKeySequence::Copy);
-    MnuHideCopy->setShortcutContext(Qt::WidgetShortcut);
-    picSeirikenPrev->addAction(MnuHideCopy);
-    connect(MnuHideCopy, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+    connect(scrollBars, &ScrollBarPair::valuesChanged, this, &frmCtl::HScroll1_Change);
     for (int i = 0; i < 3; ++i) {
         connect(Option4[size_t(i)], &QPushButton::clicked, this,
                 [this, i]() { Option4_Click(qint16(i)); });
@@ -513,70 +440,100 @@ template <size_t N> QString frmCtl::joinedDigits(const std::array<DigitList*, N>
 
 void frmCtl::Command1_Click(int index)
 {
-    const frmOption::Page0& folders = m_options.page0;
-    PlaySnd(m_options.page4.txtSelectSound[0]->text(), QStringLiteral("S1"), false, 0);
+    m_routeSetEntry = index;
+    m_routeSet.run(*this);
+}
 
-    const QString fareFolder = folders.Text2[0]->text();
-    if (index == 1)
+void frmCtl::playRouteSetSound()
+{
+    PlaySnd(m_options.page4.txtSelectSound[0]->text(), QStringLiteral("S1"), false, 0);
+}
+
+void frmCtl::takeEntry()
+{
+    if (m_routeSetEntry == 1)
         m_data.setEntry(Label2[0]->text(), Label2[2]->text());
     else
         m_data.setEntry(joinedDigits(List2), joinedDigits(List3));
+}
 
-    // The route's announcements are read whatever becomes of its fare data.
-    if (const auto tape =
-            m_tape.LoadTapeData(folders.Text2[1]->text(), routeset::fileNumber(m_data.RouteNo()))) {
-        if (*tape == sound::TapeLoadResult::Loaded) {
-            if (VoiceAvailable) {
-                for (QWidget* w : std::initializer_list<QWidget*>{
-                         grpM_Tape, cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
-                    w->setEnabled(true);
-            }
-        } else {
-            grpM_Tape->setEnabled(false);
+void frmCtl::loadAnnouncements()
+{
+    const auto tape = m_tape.LoadTapeData(m_options.page0.Text2[1]->text(),
+                                          routeset::fileNumber(m_data.RouteNo()));
+    if (!tape)
+        return;
+    if (*tape == sound::TapeLoadResult::Loaded) {
+        if (VoiceAvailable) {
+            for (QWidget* w : std::initializer_list<QWidget*>{grpM_Tape, cmdTapeNext, cmdTapeBack,
+                                                              cmdTapeStop, cmdTapeSet})
+                w->setEnabled(true);
         }
+    } else {
+        grpM_Tape->setEnabled(false);
     }
+}
 
+bool frmCtl::loadFares()
+{
+    const QString fareFolder = m_options.page0.Text2[0]->text();
     const RouteLoadResult loaded =
         m_data.loadRoute(routeset::fareFilePath(fareFolder, m_data.RouteNo()));
-    if (!loaded.ok()) {
+    if (!loaded.ok())
         msgbox::show(this, loaded.message());
-        return;
-    }
+    return loaded.ok();
+}
 
+void frmCtl::startLampTest()
+{
     ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
     SavedTsugiwaMode = chimei.TsugiwaMode();
     chimei.setTsugiwaMode(0);
     chimei.SetChimei(QStringLiteral("系統設定"));
     chimei.setTsugiwaMode(SavedTsugiwaMode);
-
     for (int i = 1; i <= 16; ++i)
         m_form1.Degit[size_t(i)]->ResetDegit(true);
-    // The lamp test holds for three seconds; the panel keeps painting while
-    // the operator's input waits its turn.
-    QCoreApplication::processEvents();
-    waitExcludingInput(3000);
-    if (m_ending)
-        return;
-    // A display clear pressed during the lamp test stays in force: the fares
-    // and the stop name are not drawn over it.
-    const bool cleared = Check1->isChecked();
-    if (!cleared) {
-        for (int i = 1; i <= 16; ++i)
-            m_form1.Degit[size_t(i)]->setValue(DigitValue(0));
-    }
+}
 
-    // While cleared, stepping waits for the release of "表示消去".
-    Command2[0]->setEnabled(!cleared);
-    Command2[1]->setEnabled(!cleared);
+bool frmCtl::isEnding() const
+{
+    return m_ending;
+}
+
+bool frmCtl::isCleared() const
+{
+    return Check1->isChecked();
+}
+
+void frmCtl::showZeroFares()
+{
+    for (int i = 1; i <= 16; ++i)
+        m_form1.Degit[size_t(i)]->setValue(DigitValue(0));
+}
+
+void frmCtl::enableStepping(bool stepping)
+{
+    Command2[0]->setEnabled(stepping);
+    Command2[1]->setEnabled(stepping);
     Check1->setEnabled(true);
+}
 
+void frmCtl::fixTicketDate()
+{
     const frmOption::Page5& ticket = m_options.page5;
     const auto source =
         ticket.Option4[2]->isChecked() ? ticketdate::Source::Fixed : ticketdate::Source::PrintDate;
     SeirikenDate = ticketdate::atRouteSet(source, ticket.Label10->text(), QDate::currentDate());
-    chimei.setTsugiwaMode(SavedTsugiwaMode);
-    if (!cleared)
-        DispData(m_data.DataPos() + 1);
+}
+
+void frmCtl::endBanner()
+{
+    m_form1.ChimeiCtl->setTsugiwaMode(SavedTsugiwaMode);
+}
+
+void frmCtl::showCurrentStop()
+{
+    DispData(m_data.DataPos() + 1);
 }
 
 void frmCtl::Command2_Click(int index)
@@ -631,20 +588,19 @@ void frmCtl::DispData(int n)
     const QString date =
         ticketdate::forDisplay(source, SeirikenDate, ticket.Label10->text(), QDate::currentDate());
 
-    QImage& preview = m_ticketPreview;
-    preview = QImage(picSeirikenPrev->size(), QImage::Format_RGB32);
-    preview.fill(Qt::white);
+    std::optional<TicketPreview::Ticket> printed;
     if (ticket.chkUseSeiriPrev->isChecked() && FareTable::isRow(n)) {
         const FareRow& row = m_data.table().row(n);
-        reslib::library().RB4_DrawSeiriken(
-            cp932::encodeLossy(ticket.txtSeiriPlgDir->text()), &preview,
-            cp932::encodeLossy(row.Chimei), cp932::encodeLossy(date),
-            cp932::encodeLossy(ticketdate::timeText(QTime::currentTime())),
-            routeset::routeNumber(m_data.RouteNo()), row.SeiriNum, qint16(n),
-            qint16(Combo1->currentIndex()));
+        printed = TicketPreview::Ticket{ticket.txtSeiriPlgDir->text(),
+                                        row.Chimei,
+                                        date,
+                                        ticketdate::timeText(QTime::currentTime()),
+                                        routeset::routeNumber(m_data.RouteNo()),
+                                        row.SeiriNum,
+                                        qint16(n),
+                                        qint16(Combo1->currentIndex())};
     }
-    picSeirikenPrev->setPixmap(QPixmap::fromImage(preview));
-    picSeirikenPrev->repaint();
+    picSeirikenPrev->showTicket(printed);
 
     QCoreApplication::processEvents();
     // A step or display clear handled just now has drawn a newer state; the
@@ -715,12 +671,10 @@ void frmCtl::CommandButton1_Click(int index)
     Label2[2]->setText(m_keypad.sectionText());
 }
 
-void frmCtl::HScroll1_Change()
+void frmCtl::HScroll1_Change(int speed, int startWait)
 {
-    for (int i = 0; i < 2; ++i)
-        Label1[size_t(i)]->setText(QString::number(HScroll1[size_t(i)]->value()));
-    m_form1.ChimeiCtl->setSpeed(qint16(HScroll1[0]->value()));
-    m_form1.ChimeiCtl->setScrollStartWait(HScroll1[1]->value());
+    m_form1.ChimeiCtl->setSpeed(qint16(speed));
+    m_form1.ChimeiCtl->setScrollStartWait(startWait);
 }
 
 void frmCtl::Check4_Click()
@@ -794,34 +748,8 @@ void frmCtl::SetCtrlDataInfo()
     Frame1_DblClick(EntryMode);
 }
 
-void frmCtl::MnuHideCopy_Click()
-{
-    // The preview keeps its drawing when a plug-in resizes it: what lies
-    // outside the last ticket is white.
-    QImage copy(picSeirikenPrev->size(), QImage::Format_RGB32);
-    copy.fill(Qt::white);
-    QPainter painter(&copy);
-    painter.drawImage(0, 0, m_ticketPreview);
-    painter.end();
-    QGuiApplication::clipboard()->clear();
-    QGuiApplication::clipboard()->setImage(copy);
-}
-
 bool frmCtl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == picSeirikenPrev && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::RightButton)
-            MnuHide->popup(press->globalPosition().toPoint());
-        picSeirikenPrev->setFocus();
-        return true;
-    }
-    // The menu key and Shift+F10 open the menu too; the mouse has done so already.
-    if (watched == picSeirikenPrev && event->type() == QEvent::ContextMenu) {
-        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
-            MnuHide->popup(picSeirikenPrev->mapToGlobal(picSeirikenPrev->rect().center()));
-        return true;
-    }
     for (int i = 0; i < 2; ++i) {
         QFrame* frame = Frame1[size_t(i)];
         if (watched != frame)

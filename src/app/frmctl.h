@@ -3,10 +3,10 @@
 #include <fare/ctrldatainfo.h>
 #include <fare/dataio.h>
 #include <fare/keypadentry.h>
+#include <fare/routesetsequence.h>
 #include <options/backlightpanel.h>
 #include <sound/tape.h>
 
-#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -27,17 +27,23 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class ScrollBarPair;
+class TicketPreview;
 
 // The control panel "集中操作盤": route and section entry, route set, fare
 // stepping, display clear, backlight, scroll settings, late-night fare, the
 // tape buttons and the ticket preview. Controls carry the names of the design;
-// arrays are indexed as the design indexes them.
+// arrays are indexed as the design indexes them. The window builds its frames
+// and hands events on: the parts of control/ (the digit lists, the scroll
+// bars with their boxes, the ticket preview, the voice dialog) keep their own
+// behaviour, and the route set runs as a RouteSetSequence.
 //
 // Data flows one way: a fare file is read into the FareTable at route set;
 // DispData turns the current row into digit values and a stop name and pushes
-// them into the display panel's fare windows and dot display. Sounds branch
-// off at every key, list click, route set and step.
-class frmCtl final : public QWidget, public BacklightPanel {
+// them into the display panel's fare windows and dot display, and a ticket
+// into the preview. Sounds branch off at every key, list click, route set and
+// step; the scroll bars' values go to the stop-name display.
+class frmCtl final : public QWidget, public BacklightPanel, private RouteSetSequence::Steps {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmCtl)
 
@@ -59,7 +65,7 @@ public:
     QPushButton* Command8 = nullptr;
     QPushButton* Check4 = nullptr;
     QLabel* Label4 = nullptr;
-    QLabel* picSeirikenPrev = nullptr;
+    TicketPreview* picSeirikenPrev = nullptr;
     QComboBox* Combo1 = nullptr;
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;
@@ -73,7 +79,8 @@ public:
     // In Frame2 "バックライト".
     std::array<QPushButton*, 3> Option4{};
 
-    // In Frame6.
+    // In Frame6: the scroll settings, and the late-night fare.
+    ScrollBarPair* scrollBars = nullptr;
     std::array<QLabel*, 2> Label3{};
     std::array<QLabel*, 2> Label1{};
     std::array<QScrollBar*, 2> HScroll1{};
@@ -149,6 +156,19 @@ private:
 
     // Route set from the lists (0) or the keypad (1).
     void Command1_Click(int index);
+    // The steps of the route set.
+    void playRouteSetSound() override;
+    void takeEntry() override;
+    void loadAnnouncements() override;
+    bool loadFares() override;
+    void startLampTest() override;
+    bool isEnding() const override;
+    bool isCleared() const override;
+    void showZeroFares() override;
+    void enableStepping(bool stepping) override;
+    void fixTicketDate() override;
+    void endBanner() override;
+    void showCurrentStop() override;
     // Stepping back (0) or forward (1).
     void Command2_Click(int index);
     void Check1_Click();
@@ -160,10 +180,9 @@ private:
     // The voice-adjustment dialog.
     void cmdTapeSet_Click();
     sound::PreSoundSettings preSoundSettings() const;
-    // Puts the ticket preview on the clipboard as a bitmap.
-    void MnuHideCopy_Click();
     void CommandButton1_Click(int index);
-    void HScroll1_Change();
+    // Hands the scroll settings to the stop-name display.
+    void HScroll1_Change(int speed, int startWait);
     void Check4_Click();
     // Sends entry frame `index` to the back, so the other one shows.
     void Frame1_DblClick(int index);
@@ -180,8 +199,9 @@ private:
     quint64 m_redrawGeneration = 0;
     bool m_ending = false;
     QPointer<QTimer> m_placement;
-    // The ticket preview as last drawn.
-    QImage m_ticketPreview;
+    // The entry frame of the route set under way, 0 lists, 1 keypad.
+    int m_routeSetEntry = 0;
+    RouteSetSequence m_routeSet;
     KeypadEntry m_keypad;
     sound::Tape m_tape;
 };

@@ -4,6 +4,8 @@
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 
+#include <reslib/caselessfile.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,8 +17,9 @@ void DataIo::setEntry(const QString& routeText, const QString& sectionText)
     m_sectionNo = routeset::sectionNoFromText(sectionText);
 }
 
-RouteLoadResult DataIo::loadRoute(const QString& path)
+RouteLoadResult DataIo::loadRoute(const QString& requestedPath)
 {
+    const QString path = caselessfile::resolve(requestedPath);
     // A folder or a pipe of that name is no fare data file.
     if (!QFileInfo(path).isFile())
         return RouteLoadResult::fileMissing();
@@ -33,10 +36,10 @@ RouteLoadResult DataIo::loadRoute(const QString& path)
         return RouteLoadResult::readFailed(
             QStringLiteral("運賃データファイルを読めません（%1）：%2").arg(path, readError));
 
+    // An empty file is how a route is left unregistered: a file too short
+    // for its row count has none.
     const std::optional<qint16> count = Hy3File::readCount(bytes);
-    if (!count)
-        return RouteLoadResult::readFailed(Hy3File::read(bytes).error);
-    if (*count == 0)
+    if (!count || *count == 0)
         return RouteLoadResult::noRows();
     if (m_sectionNo > *count - 1)
         return RouteLoadResult::sectionTooLarge();

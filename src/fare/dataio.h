@@ -30,11 +30,13 @@ public:
     // section text becomes SectionNo (routeset::sectionNoFromText).
     void setEntry(const QString& routeText, const QString& sectionText);
 
-    // Route-set steps 7 to 14 on the file at `path`: checks it exists, reads
-    // the row count C, refuses C = 0 and SectionNo > C - 1, reads the C rows
+    // Route-set steps 7 to 14 on the file at `path` (or the one named like it
+    // in other letter case, caselessfile::resolve): checks it exists, reads
+    // the row count C, refuses C = 0 (a file of fewer than two bytes counts as
+    // 0) and SectionNo > C - 1, reads the C rows
     // and only then replaces the table (rows after C empty), with
     // DataPos = SectionNo - 1 and DataCount = C.
-    RouteLoadResult loadRoute(const QString& path);
+    RouteLoadResult loadRoute(const QString& requestedPath);
 
     // Stepping: index 0 back, 1 forward. True when DataPos moved; false at
     // either end, with nothing loaded or for another index.

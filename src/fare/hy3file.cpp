@@ -1,9 +1,9 @@
 #include <fare/hy3file.h>
 
 #include <reslib/cp932.h>
+#include <reslib/safesave.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -168,10 +168,9 @@ FareResult Hy3File::writeFile(const QString& path, std::span<const FareRow> rows
     const WriteResult data = write(rows);
     if (!data.ok())
         return FareResult::failure(data.error);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data.bytes) != data.bytes.size() ||
-        !file.commit())
+    const SaveResult saved = saveAtomically(path, data.bytes);
+    if (!saved.ok())
         return FareResult::failure(
-            QStringLiteral("運賃データファイルを書けません（%1）：%2").arg(path, file.errorString()));
+            QStringLiteral("運賃データファイルを書けません（%1）：%2").arg(path, saved.description));
     return FareResult::success();
 }

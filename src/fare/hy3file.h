@@ -58,6 +58,7 @@ public:
     // The bytes of `rows`. Fails when there are more than 301 rows, or a name
     // has no code page 932 form or is longer than 65535 bytes in it.
     static WriteResult write(std::span<const FareRow> rows);
-    // Writes through a temporary file, so a failure leaves `path` as it was.
+    // Writes with saveAtomically: a failure leaves `path` as it was, and only
+    // a regular file or nothing under it is replaced.
     static FareResult writeFile(const QString& path, std::span<const FareRow> rows);
 };

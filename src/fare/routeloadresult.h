@@ -9,7 +9,7 @@ public:
     enum class Outcome {
         Loaded,
         FileMissing,     // no such file
-        NoRows,          // the file's row count is 0
+        NoRows,          // the row count is 0, or the file is too short to hold one
         SectionTooLarge, // the section is not smaller than the row count (or C < 0)
         ReadFailed,      // cannot be opened or read, ends early, or more than 301 rows
     };

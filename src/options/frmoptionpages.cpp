@@ -4,9 +4,9 @@
 #include <options/frmoption.h>
 
 #include <options/colorbutton.h>
-#include <options/wrapradiobutton.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/m_degit.h>
+#include <widgets/wrapradiobutton.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>

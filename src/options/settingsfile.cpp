@@ -1,9 +1,9 @@
 #include <options/settingsfile.h>
 
 #include <reslib/cp932.h>
+#include <reslib/safesave.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringView>
 #include <QtEndian>
 
@@ -244,19 +244,24 @@ SettingsError SettingsFile::writeFile(const QString& path, const SettingsRecords
     const WriteResult bytes = write(records);
     if (!bytes.ok())
         return bytes.error;
-    QSaveFile file(path);
-    // A read-only folder with a writable settings file in it still saves.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    const SaveResult saved = saveAtomically(path, bytes.bytes);
+    switch (saved.failure) {
+    case SaveResult::None:
+        return bytes.warning;
+    case SaveResult::NotRegularFile:
+        return fileError(SettingsError::NotRegularFile,
+                         QStringLiteral("設定ファイルを保存できません"), path, saved.description);
+    case SaveResult::OpenFailed:
         return fileError(SettingsError::OpenFailed, QStringLiteral("設定ファイルを作成できません"),
-                         path, file.errorString());
-    if (file.write(bytes.bytes) != bytes.bytes.size())
+                         path, saved.description);
+    case SaveResult::WriteFailed:
         return fileError(SettingsError::WriteFailed, QStringLiteral("設定ファイルに書き込めません"),
-                         path, file.errorString());
-    if (!file.commit())
-        return fileError(SettingsError::CommitFailed,
-                         QStringLiteral("設定ファイルを保存できません"), path, file.errorString());
-    return bytes.warning;
+                         path, saved.description);
+    case SaveResult::CommitFailed:
+        break;
+    }
+    return fileError(SettingsError::CommitFailed, QStringLiteral("設定ファイルを保存できません"),
+                     path, saved.description);
 }
 
 SettingsRecords SettingsFile::read(QByteArrayView data)

@@ -41,6 +41,7 @@ struct SettingsError {
         WriteFailed = 4,
         CommitFailed = 5,
         ReadFailed = 6,
+        NotRegularFile = 7, // a link, folder, pipe or device under the name; left as it is
     };
 
     qint32 code = None;
@@ -106,9 +107,10 @@ public:
     // the other settings. Fails, with no bytes, when a text needs more than
     // 65535 bytes.
     static WriteResult write(const SettingsRecords& records);
-    // Writes the whole file through a temporary one, so that no bytes of a
-    // longer earlier file remain and a failure leaves the earlier file intact.
-    // Returns the failure, or after a save the warning of `write`.
+    // Writes the whole file with saveAtomically: no bytes of a longer earlier
+    // file remain, a failure leaves the earlier file intact, and only a
+    // regular file (or nothing) under `path` is replaced. Returns the
+    // failure, or after a save the warning of `write`.
     static SettingsError writeFile(const QString& path, const SettingsRecords& records);
 
     // The records held by `data`. Never reads past it: a field that the data

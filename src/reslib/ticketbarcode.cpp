@@ -74,4 +74,11 @@ int moduleCount(const QList<int>& widths)
     return std::accumulate(widths.cbegin(), widths.cend(), 0);
 }
 
+int moduleWidth(int room, int modules)
+{
+    if (modules < 1 || room < 1)
+        return 0;
+    return room / (modules + 2 * quietModules);
+}
+
 } // namespace ticketbarcode

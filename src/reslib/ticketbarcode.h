@@ -29,4 +29,13 @@ QList<int> itfWidths(const QString& digits);
 // Total modules of `widths`.
 int moduleCount(const QList<int>& widths);
 
+// Narrow-bar widths of blank paper a reader needs on each side of a symbol
+// to find where it starts and ends.
+constexpr int quietModules = 10;
+
+// Pixels per module for a symbol of `modules` modules drawn in `room` pixels
+// with its quiet zones on both sides: the widest that fits, or 0 when even
+// one pixel a module does not (or `modules` is below 1).
+int moduleWidth(int room, int modules);
+
 } // namespace ticketbarcode

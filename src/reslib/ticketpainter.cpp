@@ -60,9 +60,12 @@ void drawBarcodes(QPainter& painter, const QRect& area, const QStringList& codes
     for (int i = 0; i < count; ++i) {
         const QList<int> widths = ticketbarcode::itfWidths(codes[i]);
         const int modules = ticketbarcode::moduleCount(widths);
-        if (modules < 1 || modules > share)
+        // Narrower bars keep the quiet zones a reader needs; a code that cannot
+        // have them even at one pixel a module is left out rather than printed
+        // unreadable.
+        const int module = ticketbarcode::moduleWidth(share, modules);
+        if (module < 1)
             continue;
-        const int module = share / modules;
         int x =
             area.left() + i * (share + TicketLayout::barcodeGap) + (share - module * modules) / 2;
         bool isBar = true;

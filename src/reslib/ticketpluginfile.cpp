@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -246,20 +247,21 @@ std::optional<TicketText> parseText(const QString& value, const PlgInfo& info,
 }
 
 // Every bar code, at its widest route and stop, must fit its share of the box
-// at one pixel a module.
-bool barcodesFit(const QRect& box, const PlgInfo& info)
+// with its quiet zones at one pixel a module. Returns the pixels the widest
+// code needs when it does not fit, else 0.
+int barcodeShortfall(const QRect& box, const PlgInfo& info)
 {
     const int share =
         (box.width() - TicketLayout::barcodeGap * (info.BarcodeCount - 1)) / info.BarcodeCount;
     const QStringList widest =
         ticketbarcode::codes(info, info.MaxRoute, qint16(info.StopRangeHigh));
-    if (widest.isEmpty())
-        return false;
+    int needed = 0;
     for (const QString& code : widest) {
-        if (ticketbarcode::moduleCount(ticketbarcode::itfWidths(code)) > share)
-            return false;
+        const int modules = ticketbarcode::moduleCount(ticketbarcode::itfWidths(code));
+        if (ticketbarcode::moduleWidth(share, modules) < 1)
+            needed = std::max(needed, modules + 2 * ticketbarcode::quietModules);
     }
-    return true;
+    return needed;
 }
 
 std::optional<ReadResult> readLayout(QHash<QString, Entry> entries, const PlgInfo& info,
@@ -327,8 +329,13 @@ std::optional<ReadResult> readLayout(QHash<QString, Entry> entries, const PlgInf
         const QStringList parts = barcode->value.split(u',');
         const std::optional<QRect> box =
             parts.size() == 4 ? parseBox(parts, info) : std::optional<QRect>();
-        if (!box || !barcodesFit(*box, info))
+        if (!box)
             return bad(QStringLiteral("barcode"), *barcode);
+        if (const int needed = barcodeShortfall(*box, info))
+            return failure(QStringLiteral("barcode の枠が狭すぎます: バーコード 1 本に両側の余白"
+                                          "を含めて %1 ピクセル要ります")
+                               .arg(needed),
+                           barcode->line);
         layout.barcode = *box;
     }
 

@@ -42,8 +42,10 @@
 // a line that is exactly a section's name starts it, each section once,
 // [info] and [layout] required. A box is needed for each thing printed (title
 // and number always, company when companies are named, the others with their
-// Can flag) and refused for anything not printed; each bar code must fit its
-// share of the barcode box at one pixel a module. Unknown or missing keys,
+// Can flag) and refused for anything not printed; each bar code, with ten
+// modules of blank paper on either side, must fit its share of the barcode
+// box (the box's width less 8 pixels between two codes, halved) at one pixel
+// a module. Unknown or missing keys,
 // numbers out of range, invalid text, control characters and files over
 // 256 KiB make the file no plug-in.
 class TicketPluginFile final {

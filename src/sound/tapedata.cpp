@@ -1,5 +1,6 @@
 #include <sound/tapedata.h>
 
+#include <reslib/caselessfile.h>
 #include <reslib/cp932.h>
 
 #include <QFile>
@@ -110,7 +111,9 @@ QString TapeData::tapeFilePath(const QString& folder, const QString& n)
 
 TapeLoadResult TapeData::LoadTapeData(const QString& folder, const QString& n)
 {
-    const QString path = tapeFilePath(folder, n);
+    // "Tp" is how the options page writes the name.
+    const QString path =
+        caselessfile::resolve(tapeFilePath(folder, n), {n + QStringLiteral("Tp.csv")});
     // A folder or a pipe of that name is no announcement file, and opening a
     // pipe would hold the program.
     if (!QFileInfo(path).isFile())

@@ -59,7 +59,9 @@ public:
     // "tp.csv".
     static QString tapeFilePath(const QString& folder, const QString& n);
 
-    // Reads the file of route `n`. A file that cannot be opened or read leaves
+    // Reads the file of route `n`: tapeFilePath, or when that does not exist
+    // the one file there named like it in other letter case (with several,
+    // n + "Tp.csv", else the first by name). A file that cannot be opened or read leaves
     // table, TapeCount and TapePos as they were. Otherwise TapeCount becomes
     // the number of lines and the table that many empty rows, filled line by
     // line: a bad line ends the read there, keeping the rows before it, with

@@ -1,8 +1,8 @@
 #include <support/messageboxanswers.h>
 
 #include <app/application.h>
-#include <app/digitlist.h>
 #include <app/frmctl.h>
+#include <control/digitlist.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
 #include <panel/form1.h>

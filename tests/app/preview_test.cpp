@@ -1,5 +1,9 @@
+#include <support/barcodescan.h>
+
 #include <app/application.h>
 #include <app/frmctl.h>
+#include <control/digitlist.h>
+#include <control/ticketpreview.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
 
@@ -97,6 +101,38 @@ private Q_SLOTS:
         const QImage copied =
             QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(copied, ticket.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // What a user gets with コピー(&C) reads, as it is, as the plug-in's notes
+    // promise: the route with its return-trip flag on the left, the ticket
+    // number on the right.
+    void copiedTicketsReadAsTheNotesSay()
+    {
+        frmOption& options = m_app->options();
+        frmCtl& ctl = m_app->controlPanel();
+        std::vector<FareRow> rows(2);
+        rows[0].Chimei = QStringLiteral("みなと駅前");
+        rows[0].SeiriNum = 99;
+        rows[1].Chimei = QStringLiteral("市役所前");
+        rows[1].SeiriNum = 4;
+        QVERIFY(Hy3File::writeFile(m_dir.filePath(QStringLiteral("999.hy3")), rows).ok());
+        options.page0.Text2[0]->setText(m_dir.path());
+        options.page5.txtSeiriPlgDir->setText(QStringLiteral(MINATO_SAMPLE_PLUGIN));
+        QCOMPARE(options.SetPlgin(QStringLiteral(MINATO_SAMPLE_PLUGIN)), 2);
+        options.page5.chkUseSeiriPrev->setChecked(true);
+
+        const int digits[5] = {0, 0, 9, 9, 9};
+        for (int k = 0; k < 5; ++k)
+            ctl.List2[size_t(k)]->setCurrentRow(digits[k]);
+        QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
+        const auto copied = [&ctl]() {
+            QGuiApplication::clipboard()->clear();
+            ctl.MnuHideCopy->trigger();
+            return QGuiApplication::clipboard()->image();
+        };
+        QCOMPARE(barcodescan::readings(copied()), barcodescan::i25({"9990", "99"}));
+        QTest::mouseClick(ctl.Command2[1], Qt::LeftButton);
+        QCOMPARE(barcodescan::readings(copied()), barcodescan::i25({"9990", "04"}));
     }
 
 private:

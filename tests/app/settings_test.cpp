@@ -294,6 +294,26 @@ private Q_SLOTS:
         QVERIFY(!app->displayPanel().isVisible());
     }
 
+    void settingsNameLinkedElsewhereIsLeftAloneAtShutdown()
+    {
+        const auto app = start();
+        const QString target = m_dir->filePath(QStringLiteral("elsewhere"));
+        QFile other(target);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("kept");
+        other.close();
+        QFile::remove(app->settingsPath());
+        QVERIFY(QFile::link(target, app->settingsPath()));
+        MessageBoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
+        QCOMPARE(shutDown(*app), 0);
+        QCOMPARE(boxes.seen.size(), 2);
+        checkErrorBox(boxes.seen[1]);
+        QVERIFY(boxes.seen[1].text.contains(app->settingsPath()));
+        QVERIFY(QFileInfo(app->settingsPath()).isSymLink());
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("kept"));
+    }
+
     void anUnstorableCharacterIsReportedAndTheRestIsSaved()
     {
         const auto app = start();

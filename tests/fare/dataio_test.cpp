@@ -30,6 +30,7 @@ private Q_SLOTS:
     void shorterFileEmptiesLaterRows();
     void failureKeepsPreviousRoute_data();
     void failureKeepsPreviousRoute();
+    void findsNameInOtherCase();
     void loadsEmptyName();
     void stepsWithinLoadedRows();
     void setFareCell_data();
@@ -162,8 +163,9 @@ void DataIoTest::failureKeepsPreviousRoute_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing") << QByteArray() << QStringLiteral("1") << missingMessage;
-    QTest::newRow("no count") << QByteArray(1, '\0') << QStringLiteral("1")
-                              << QStringLiteral("運賃データファイルに行数がありません（ファイルは 1 バイト）");
+    // A file too short for its row count leaves the route unregistered.
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("1") << noRowsMessage;
+    QTest::newRow("1 byte") << QByteArray(1, '\x05') << QStringLiteral("1") << noRowsMessage;
     QTest::newRow("0 rows") << hy3bytes::file(0) << QStringLiteral("1") << noRowsMessage;
     QTest::newRow("section too large") << hy3bytes::file(3) << QStringLiteral("3") << sectionMessage;
     const QByteArray truncated = hy3bytes::file(20, 6);
@@ -206,6 +208,21 @@ void DataIoTest::failureKeepsPreviousRoute()
         ++steps;
     QCOMPARE(steps, 5);
     QCOMPARE(io.currentRow().Chimei, hy3bytes::nameOf(10));
+}
+
+void DataIoTest::findsNameInOtherCase()
+{
+    write(QStringLiteral("12.HY3"), hy3bytes::file(20));
+    DataIo io;
+    io.setEntry(QStringLiteral("12"), QStringLiteral("3"));
+    const RouteLoadResult upper = io.loadRoute(routeset::fareFilePath(m_dir->path(), io.RouteNo()));
+    QVERIFY2(upper.ok(), qPrintable(upper.message()));
+    QCOMPARE(io.DataCount(), qint16(20));
+
+    // The name as the program writes it wins over any other case.
+    write(QStringLiteral("12.hy3"), hy3bytes::file(8));
+    QVERIFY(io.loadRoute(routeset::fareFilePath(m_dir->path(), io.RouteNo())).ok());
+    QCOMPARE(io.DataCount(), qint16(8));
 }
 
 void DataIoTest::loadsEmptyName()

@@ -1,6 +1,9 @@
 #include "hy3bytes.h"
 
+#include <support/childprocess.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,9 +16,11 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QStringList& arguments)
+Run runTool(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess process;
+    if (fileSizeLimit != RLIM_INFINITY)
+        process.setChildProcessModifier([fileSizeLimit] { limitFileSize(fileSizeLimit); });
     process.start(QStringLiteral(MINATO_DATA_TOOL), arguments);
     Run run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
@@ -54,6 +59,8 @@ private Q_SLOTS:
     void badInputExits_data();
     void badInputExits();
     void help();
+    void failedWriteKeepsTheOldOutput_data();
+    void failedWriteKeepsTheOldOutput();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -192,6 +199,39 @@ void DataToolTest::help()
     QVERIFY(run.out.startsWith(QStringLiteral("使い方: minatoboard-data")));
     for (const char* word : {"to-csv", "to-hy3", "check", "--cp932"})
         QVERIFY(run.out.contains(QLatin1String(word)));
+}
+
+void DataToolTest::failedWriteKeepsTheOldOutput_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<rlim_t>("limit");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("disk full after 20 bytes") << false << rlim_t(20) << QStringLiteral("書き込みが途中で失敗しました");
+    QTest::newRow("output is a link") << true << RLIM_INFINITY << QStringLiteral("シンボリック リンク");
+}
+
+void DataToolTest::failedWriteKeepsTheOldOutput()
+{
+    QFETCH(bool, linked);
+    QFETCH(rlim_t, limit);
+    QFETCH(QString, err);
+    const QString csv = path(QStringLiteral("good.csv"));
+    writeBytes(csv, QByteArrayLiteral("駅,1,2\n港,2,3\n宮前,3,4,5,6,7,8\n"));
+    const QString old = path(QStringLiteral("old.csv"));
+    writeBytes(old, QByteArrayLiteral("kept"));
+    const QString out = path(QStringLiteral("out.csv"));
+    if (linked)
+        QVERIFY(QFile::link(old, out));
+    else
+        writeBytes(out, QByteArrayLiteral("kept"));
+    const QString hy3 = path(QStringLiteral("good.hy3"));
+    QCOMPARE(runTool({QStringLiteral("to-hy3"), csv, hy3}).exitCode, 0);
+
+    const Run run = runTool({QStringLiteral("to-csv"), hy3, out}, limit);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QCOMPARE(readBytes(out), QByteArrayLiteral("kept"));
+    QCOMPARE(QFileInfo(out).isSymLink(), linked);
 }
 
 QTEST_GUILESS_MAIN(DataToolTest)

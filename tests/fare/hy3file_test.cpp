@@ -1,5 +1,7 @@
 #include "hy3bytes.h"
 
+#include <support/childprocess.h>
+
 #include <fare/hy3file.h>
 
 #include <QTemporaryDir>
@@ -182,6 +184,14 @@ void Hy3FileTest::fileRoundTripAndMissing()
     bad[0].Chimei = QStringLiteral("🚌");
     const FareResult refused = Hy3File::writeFile(path, bad);
     QVERIFY(!refused.ok());
+    QVERIFY(Hy3File::readFile(path).rows == source.rows);
+
+    // A disk that fills after 10 bytes: the file that was there stays whole.
+    std::vector<FareRow> longer(200, source.rows.front());
+    const int failed = runInChild([&] {
+        return limitFileSize(10) && !Hy3File::writeFile(path, longer).ok() ? 0 : 1;
+    });
+    QCOMPARE(failed, 0);
     QVERIFY(Hy3File::readFile(path).rows == source.rows);
 }
 

@@ -1,6 +1,8 @@
 #include <options/settingsfile.h>
 #include <reslib/cp932.h>
 
+#include <support/childprocess.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -406,6 +408,46 @@ private Q_SLOTS:
         QVERIFY(!error.ok());
         QVERIFY(error.description.contains(path));
         QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // A disk that fills during the save: the first 100 bytes go through, then
+    // writes fail. The earlier file stays whole and the failure is reported.
+    void fullDiskKeepsTheEarlierFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("A1.in4"));
+        SettingsRecords earlier;
+        earlier.formInfo.Left = 1234;
+        QVERIFY(SettingsFile::writeFile(path, earlier).ok());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        const int code = runInChild([&] {
+            return limitFileSize(100) ? int(SettingsFile::writeFile(path, filled()).code) : 255;
+        });
+        QCOMPARE(code, int(SettingsError::WriteFailed));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    void linkInPlaceOfTheFileIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("A1.in4"));
+        const QString target = dir.filePath(QStringLiteral("other"));
+        QFile other(target);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("not settings");
+        other.close();
+        QVERIFY(QFile::link(target, path));
+        const SettingsError error = SettingsFile::writeFile(path, filled());
+        QCOMPARE(error.code, int(SettingsError::NotRegularFile));
+        QVERIFY(error.description.contains(path));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("not settings"));
     }
 
     void fileName_data()

@@ -89,6 +89,30 @@ private Q_SLOTS:
         QCOMPARE(ticketbarcode::itfWidths(digits), widths);
     }
 
+    void moduleWidth_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<int>("modules");
+        QTest::addColumn<int>("width");
+        // 45 modules and ten on each side: 65 a pixel.
+        QTest::newRow("exactly one pixel") << 65 << 45 << 1;
+        QTest::newRow("a pixel short") << 64 << 45 << 0;
+        QTest::newRow("just under two") << 129 << 45 << 1;
+        QTest::newRow("exactly two") << 130 << 45 << 2;
+        QTest::newRow("wide room") << 470 << 27 << 10;
+        QTest::newRow("no symbol") << 100 << 0 << 0;
+        QTest::newRow("no room") << 0 << 27 << 0;
+        QTest::newRow("negative room") << -50 << 27 << 0;
+    }
+
+    void moduleWidth()
+    {
+        QFETCH(int, room);
+        QFETCH(int, modules);
+        QFETCH(int, width);
+        QCOMPARE(ticketbarcode::moduleWidth(room, modules), width);
+    }
+
     void everyDigitHasTwoWideElements()
     {
         for (int d = 0; d <= 9; ++d) {

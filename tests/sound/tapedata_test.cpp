@@ -70,6 +70,8 @@ private Q_SLOTS:
     void shorterFileReplacesLonger();
     void emptyFileFails();
     void missingFileKeepsPrevious();
+    void namesInOtherCase_data();
+    void namesInOtherCase();
     void fields_data();
     void fields();
     void lineEndings_data();
@@ -262,6 +264,38 @@ void TapeDataTest::missingFileKeepsPrevious()
     QCOMPARE(data.GetTapePos(), 2);
     QCOMPARE(text(data, 5), QStringLiteral("放送5"));
     QCOMPARE(data.TapeNext(sounds(false))->row, 3);
+}
+
+void TapeDataTest::namesInOtherCase_data()
+{
+    QTest::addColumn<QStringList>("files"); // file k holds k announcements
+    QTest::addColumn<int>("count");
+    QTest::newRow("as the options page writes it") << QStringList{QStringLiteral("3Tp.csv")} << 1;
+    QTest::newRow("capitals") << QStringList{QStringLiteral("3TP.CSV")} << 1;
+    QTest::newRow("exact name first")
+        << QStringList{QStringLiteral("3Tp.csv"), QStringLiteral("3tp.csv")} << 2;
+    QTest::newRow("Tp before other cases")
+        << QStringList{QStringLiteral("3TP.csv"), QStringLiteral("3tP.csv"),
+                       QStringLiteral("3Tp.csv")}
+        << 3;
+    QTest::newRow("else first by name")
+        << QStringList{QStringLiteral("3tP.csv"), QStringLiteral("3TP.CSV")} << 2;
+}
+
+void TapeDataTest::namesInOtherCase()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int k = 1; k <= files.size(); ++k) {
+        QFile file(dir.filePath(files[k - 1]));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(crlfLines(rows(k))) > 0);
+    }
+    TapeData data;
+    QCOMPARE(data.LoadTapeData(dir.path(), QStringLiteral("3")), TapeLoadResult::Loaded);
+    QCOMPARE(data.GetTapeCount(), count);
 }
 
 void TapeDataTest::fields_data()

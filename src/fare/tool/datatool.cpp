@@ -4,9 +4,9 @@
 #include <fare/hy3file.h>
 
 #include <reslib/cp932.h>
+#include <reslib/safesave.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -31,9 +31,9 @@ FileBytes readAll(const QString& path)
 
 std::optional<QString> writeAll(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("%1 に書けません：%2").arg(path, file.errorString());
+    const SaveResult saved = saveAtomically(path, bytes);
+    if (!saved.ok())
+        return QStringLiteral("%1 に書けません：%2").arg(path, saved.description);
     return std::nullopt;
 }
 

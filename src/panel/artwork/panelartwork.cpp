@@ -4,8 +4,10 @@
 // are kept in assets/ and compiled into the application, so the application
 // never depends on the fonts or this drawing at run time.
 
+#include <reslib/safesave.h>
 #include <widgets/fonts.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -216,10 +218,18 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!panelPicture().save(out.filePath(QStringLiteral("panel.png"))) ||
-        !iconPicture().save(out.filePath(QStringLiteral("icon.png")))) {
-        err << "cannot write the pictures into " << out.path() << '\n';
-        return 1;
+    const std::pair<QString, QImage> pictures[] = {{QStringLiteral("panel.png"), panelPicture()},
+                                                   {QStringLiteral("icon.png"), iconPicture()}};
+    for (const auto& [name, picture] : pictures) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        const SaveResult saved = picture.save(&buffer, "PNG")
+                                     ? saveAtomically(out.filePath(name), png)
+                                     : SaveResult{SaveResult::WriteFailed, QStringLiteral("PNG")};
+        if (!saved.ok()) {
+            err << "cannot write " << out.filePath(name) << ": " << saved.description << '\n';
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,4 +1,4 @@
-#include <app/digitlist.h>
+#include <control/digitlist.h>
 
 #include <QWheelEvent>
 

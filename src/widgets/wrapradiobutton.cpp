@@ -1,4 +1,4 @@
-#include <options/wrapradiobutton.h>
+#include <widgets/wrapradiobutton.h>
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

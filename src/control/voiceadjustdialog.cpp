@@ -1,4 +1,4 @@
-#include <app/voiceadjustdialog.h>
+#include <control/voiceadjustdialog.h>
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

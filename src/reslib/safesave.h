@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// What became of one save. `description` is in Japanese and says what failed
+// (not which file: the caller names it in its own message).
+struct SaveResult {
+    enum Failure : int {
+        None = 0,
+        NotRegularFile, // a link, folder, pipe or device is under the name; left as it is
+        OpenFailed,     // no temporary file could be made, nor the old one opened
+        WriteFailed,    // the bytes did not all reach the disk
+        CommitFailed,   // the temporary file could not take the old one's place
+    };
+
+    Failure failure = None;
+    QString description;
+
+    bool ok() const { return failure == None; }
+};
+
+// Replaces the file at `path` with `bytes`, or creates it, so that on any
+// failure the old file stays whole and a new one does not appear.
+//
+// Only a regular file or nothing may be under the name: a symbolic link (even
+// to a regular file), a folder, a pipe or a device is reported and left
+// untouched. The bytes go to a temporary file in the same folder, synced, and
+// then renamed over the old file. When the folder takes no new files but the
+// old file is writable, the file is rewritten in place, but only after the
+// space for the new bytes has been reserved; a write that fails even so puts
+// the old bytes back.
+SaveResult saveAtomically(const QString& path, QByteArrayView bytes);

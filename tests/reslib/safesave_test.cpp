@@ -1,0 +1,222 @@
+#include <reslib/safesave.h>
+
+#include <support/childprocess.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray pattern(qsizetype size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(seed + i % 61);
+    return bytes;
+}
+
+// The uid and gid of "nobody" on Debian.
+constexpr uid_t otherUser = 65534;
+
+} // namespace
+
+class SafeSaveTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void createsAndReplaces_data()
+    {
+        QTest::addColumn<qsizetype>("oldSize");
+        QTest::addColumn<qsizetype>("newSize");
+        QTest::newRow("new file") << qsizetype(-1) << qsizetype(300);
+        QTest::newRow("longer") << qsizetype(100) << qsizetype(5000);
+        QTest::newRow("shorter leaves no tail") << qsizetype(5000) << qsizetype(7);
+        QTest::newRow("empty") << qsizetype(50) << qsizetype(0);
+    }
+    void createsAndReplaces()
+    {
+        QFETCH(qsizetype, oldSize);
+        QFETCH(qsizetype, newSize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.in4"));
+        if (oldSize >= 0)
+            QVERIFY(put(path, pattern(oldSize, 'a')));
+        const SaveResult result = saveAtomically(path, pattern(newSize, 'A'));
+        QVERIFY2(result.ok(), qPrintable(result.description));
+        QCOMPARE(contents(path), pattern(newSize, 'A'));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    }
+
+    // Whatever stands under the name and is not a regular file is reported and
+    // stays exactly as it was, and so does what a link points at.
+    void otherThingsUnderTheNameAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file") << QStringLiteral("link");
+        QTest::newRow("dangling link") << QStringLiteral("dangling");
+        QTest::newRow("link to a pipe") << QStringLiteral("linkpipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+    }
+    void otherThingsUnderTheNameAreLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.in4"));
+        const QString target = dir.filePath(QStringLiteral("target"));
+        const QByteArray nativePath = QFile::encodeName(path);
+        const QByteArray nativeTarget = QFile::encodeName(target);
+        if (kind == QLatin1String("link")) {
+            QVERIFY(put(target, "precious"));
+            QVERIFY(::symlink(nativeTarget.constData(), nativePath.constData()) == 0);
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(::symlink(nativeTarget.constData(), nativePath.constData()) == 0);
+        } else if (kind == QLatin1String("linkpipe")) {
+            QVERIFY(::mkfifo(nativeTarget.constData(), 0600) == 0);
+            QVERIFY(::symlink(nativeTarget.constData(), nativePath.constData()) == 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QVERIFY(::mkfifo(nativePath.constData(), 0600) == 0);
+        }
+        struct stat before {};
+        QVERIFY(::lstat(nativePath.constData(), &before) == 0);
+
+        const SaveResult result = saveAtomically(path, "settings");
+        QCOMPARE(int(result.failure), int(SaveResult::NotRegularFile));
+        QVERIFY(!result.description.isEmpty());
+
+        struct stat after {};
+        QVERIFY(::lstat(nativePath.constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        if (kind == QLatin1String("link"))
+            QCOMPARE(contents(target), QByteArray("precious"));
+        if (kind == QLatin1String("dangling"))
+            QVERIFY(!QFileInfo::exists(target));
+        if (kind == QLatin1String("linkpipe")) {
+            struct stat pipe {};
+            QVERIFY(::lstat(nativeTarget.constData(), &pipe) == 0);
+            QVERIFY(S_ISFIFO(pipe.st_mode));
+        }
+    }
+
+    // A disk that fills: the first bytes go through, then writes fail. The
+    // old file stays whole and no other file is left behind.
+    void writeFailingPartWayKeepsTheOldFile_data()
+    {
+        QTest::addColumn<qsizetype>("oldSize");
+        QTest::addColumn<rlim_t>("limit");
+        QTest::addColumn<qsizetype>("newSize");
+        // Small saves fit in a write buffer, large ones bypass it.
+        QTest::newRow("cut after 100 bytes") << qsizetype(400) << rlim_t(100) << qsizetype(3000);
+        QTest::newRow("nothing goes through") << qsizetype(400) << rlim_t(0) << qsizetype(3000);
+        QTest::newRow("no old file") << qsizetype(-1) << rlim_t(100) << qsizetype(3000);
+        QTest::newRow("large, cut inside the old size")
+            << qsizetype(20000) << rlim_t(10000) << qsizetype(30000);
+    }
+    void writeFailingPartWayKeepsTheOldFile()
+    {
+        QFETCH(qsizetype, oldSize);
+        QFETCH(rlim_t, limit);
+        QFETCH(qsizetype, newSize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.in4"));
+        if (oldSize >= 0)
+            QVERIFY(put(path, pattern(oldSize, 'a')));
+        const QByteArray fresh = pattern(newSize, 'A');
+        const int failure = runInChild([&] {
+            if (!limitFileSize(limit))
+                return 255;
+            return int(saveAtomically(path, fresh).failure);
+        });
+        QCOMPARE(failure, int(SaveResult::WriteFailed));
+        if (oldSize >= 0)
+            QCOMPARE(contents(path), pattern(oldSize, 'a'));
+        else
+            QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+                 oldSize >= 0 ? 1 : 0);
+    }
+
+    void descriptionSaysWhy()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.in4"));
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(saveAtomically(path, "x").description.contains(QStringLiteral("フォルダー")));
+        const SaveResult missingFolder =
+            saveAtomically(dir.filePath(QStringLiteral("none/a.in4")), "x");
+        QCOMPARE(int(missingFolder.failure), int(SaveResult::OpenFailed));
+        QVERIFY(!missingFolder.description.isEmpty());
+    }
+
+    // A folder another user may not add files to, holding a file that user may
+    // write: the file is rewritten in place, and only when room for the new
+    // bytes was found first.
+    void readOnlyFolderRewritesInPlace_data()
+    {
+        QTest::addColumn<qsizetype>("oldSize");
+        QTest::addColumn<qsizetype>("newSize");
+        QTest::addColumn<rlim_t>("limit");
+        QTest::addColumn<int>("failure");
+        const rlim_t none = RLIM_INFINITY;
+        QTest::newRow("longer") << qsizetype(300) << qsizetype(9000) << none
+                                << int(SaveResult::None);
+        QTest::newRow("shorter") << qsizetype(9000) << qsizetype(300) << none
+                                 << int(SaveResult::None);
+        QTest::newRow("no room for the longer")
+            << qsizetype(300) << qsizetype(9000) << rlim_t(4096) << int(SaveResult::WriteFailed);
+    }
+    void readOnlyFolderRewritesInPlace()
+    {
+        QFETCH(qsizetype, oldSize);
+        QFETCH(qsizetype, newSize);
+        QFETCH(rlim_t, limit);
+        QFETCH(int, failure);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/a.in4");
+        QVERIFY(put(path, pattern(oldSize, 'a')));
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        const QByteArray fresh = pattern(newSize, 'A');
+        constexpr int unreachable = 254;
+        const int result = runInChild([&] {
+            if (::setgid(otherUser) != 0 || ::setuid(otherUser) != 0)
+                return 255;
+            if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+                return unreachable;
+            if (!limitFileSize(limit))
+                return 255;
+            return int(saveAtomically(path, fresh).failure);
+        });
+        if (result == unreachable)
+            QSKIP("the temporary folder lies where another user cannot reach it");
+        QCOMPARE(result, failure);
+        QCOMPARE(contents(path), failure == int(SaveResult::None) ? fresh : pattern(oldSize, 'a'));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(SafeSaveTest)
+#include "safesave_test.moc"
