@@ -1,6 +1,7 @@
 #include <app/frmctl.h>
 
 #include <control/digitlist.h>
+#include <control/optionreaders.h>
 #include <control/panelcolors.h>
 #include <control/scrollbarpair.h>
 #include <control/ticketpreview.h>
@@ -10,7 +11,6 @@
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 #include <fare/ticketdate.h>
-#include <options/colorbutton.h>
 #include <options/frmoption.h>
 #include <panel/backlight.h>
 #include <panel/form1.h>
@@ -38,7 +38,6 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegion>
 #include <QScrollBar>
 #include <QTimer>
@@ -336,29 +335,21 @@ void frmCtl::ReleaseTape()
     m_tape.ReleaseTape();
 }
 
-sound::PreSoundSettings frmCtl::preSoundSettings() const
+OptionInfo frmCtl::options() const
 {
-    const frmOption::Page4& sounds = m_options.page4;
-    sound::PreSoundSettings settings;
-    settings.PreSndAlways = sounds.Option2[2]->isChecked();
-    settings.PreSndSync = sounds.Option7[0]->isChecked();
-    settings.SndPre = sounds.txtSelectSound[3]->text();
-    settings.SndPre1 = sounds.txtSelectSound[4]->text();
-    settings.SndPre2 = sounds.txtSelectSound[5]->text();
-    settings.SndPre3 = sounds.txtSelectSound[6]->text();
-    return settings;
+    return m_options.currentOptionInfo();
 }
 
 void frmCtl::cmdTapeNext_Click()
 {
-    m_tape.TapeNext(preSoundSettings());
+    m_tape.TapeNext(optionreaders::preSound(options().sound));
     if (m_tape.GetTapeStepFlag(m_tape.GetTapePos()) == 1)
         Command2_Click(1);
 }
 
 void frmCtl::cmdTapeBack_Click()
 {
-    m_tape.TapeBack(preSoundSettings());
+    m_tape.TapeBack(optionreaders::preSound(options().sound));
     if (m_tape.GetTapeStepFlag(m_tape.GetTapePos()) == 1)
         Command2_Click(0);
 }
@@ -379,16 +370,7 @@ qint16 frmCtl::selectedBacklight() const
 
 void frmCtl::Option4_Click(qint16 index)
 {
-    const frmOption::Page1& page = m_options.page1;
-    // The user picture of each state and its choice, OFF, ON1, ON2.
-    const std::array<QRadioButton*, 3> userChoice = {page.Option3[6], page.Option3[2],
-                                                     page.Option3[5]};
-    const int state = qBound(0, int(index), 2);
-    BacklightOptions options;
-    options.ticketColor = page.Command5[size_t(state)]->color();
-    options.userPicture = page.Option3[1]->isChecked() && userChoice[size_t(state)]->isChecked();
-    options.pictureFile = page.txtSelectPanel[size_t(state)]->text();
-    applyBacklight(m_form1, index, options, this);
+    applyBacklight(m_form1, index, optionreaders::backlightPicture(options().panel, index), this);
 }
 
 void frmCtl::connectControls()
@@ -419,14 +401,12 @@ void frmCtl::connectControls()
     }
     // Route digits sound the reset sound, section digits the route-set sound.
     for (DigitList* list : List2) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this]() {
-            PlaySnd(m_options.page4.txtSelectSound[1]->text(), QStringLiteral("S1"), false, 0);
-        });
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this]() { PlaySnd(options().sound.SndReset, QStringLiteral("S1"), false, 0); });
     }
     for (DigitList* list : List3) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this]() {
-            PlaySnd(m_options.page4.txtSelectSound[0]->text(), QStringLiteral("S1"), false, 0);
-        });
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this]() { PlaySnd(options().sound.SndRouteSet, QStringLiteral("S1"), false, 0); });
     }
 }
 
@@ -446,7 +426,7 @@ void frmCtl::Command1_Click(int index)
 
 void frmCtl::playRouteSetSound()
 {
-    PlaySnd(m_options.page4.txtSelectSound[0]->text(), QStringLiteral("S1"), false, 0);
+    PlaySnd(options().sound.SndRouteSet, QStringLiteral("S1"), false, 0);
 }
 
 void frmCtl::takeEntry()
@@ -459,8 +439,8 @@ void frmCtl::takeEntry()
 
 void frmCtl::loadAnnouncements()
 {
-    const auto tape = m_tape.LoadTapeData(m_options.page0.Text2[1]->text(),
-                                          routeset::fileNumber(m_data.RouteNo()));
+    const auto tape =
+        m_tape.LoadTapeData(options().dataPath.TapeDataDir, routeset::fileNumber(m_data.RouteNo()));
     if (!tape)
         return;
     if (*tape == sound::TapeLoadResult::Loaded) {
@@ -476,7 +456,7 @@ void frmCtl::loadAnnouncements()
 
 bool frmCtl::loadFares()
 {
-    const QString fareFolder = m_options.page0.Text2[0]->text();
+    const QString fareFolder = options().dataPath.FareDataDir;
     const RouteLoadResult loaded =
         m_data.loadRoute(routeset::fareFilePath(fareFolder, m_data.RouteNo()));
     if (!loaded.ok())
@@ -520,10 +500,9 @@ void frmCtl::enableStepping(bool stepping)
 
 void frmCtl::fixTicketDate()
 {
-    const frmOption::Page5& ticket = m_options.page5;
-    const auto source =
-        ticket.Option4[2]->isChecked() ? ticketdate::Source::Fixed : ticketdate::Source::PrintDate;
-    SeirikenDate = ticketdate::atRouteSet(source, ticket.Label10->text(), QDate::currentDate());
+    const OptSeiriPrev ticket = options().seiriPrev;
+    SeirikenDate = ticketdate::atRouteSet(optionreaders::routeSetDateSource(ticket),
+                                          ticket.FixedDate, QDate::currentDate());
 }
 
 void frmCtl::endBanner()
@@ -540,33 +519,17 @@ void frmCtl::Command2_Click(int index)
 {
     if (!m_data.step(index))
         return;
-    const frmOption::Page4& sounds = m_options.page4;
-    StepSoundSettings settings;
-    settings.always = sounds.Option2[0]->isChecked();
-    settings.alwaysFile = sounds.txtSelectSound[7]->text();
-    settings.columnIndex = sounds.Combo1->currentIndex();
-    for (int v = 0; v < 3; ++v)
-        settings.byValueFiles[size_t(v)] = sounds.txtSelectSound[size_t(8 + v)]->text();
-    if (const auto sound = stepping::sound(m_data.currentRow(), settings))
-        PlaySnd(*sound, QStringLiteral("S2"), sounds.Option6[0]->isChecked(), 0);
+    const OptSound sounds = options().sound;
+    if (const auto sound = stepping::sound(m_data.currentRow(), optionreaders::stepSound(sounds)))
+        PlaySnd(*sound, QStringLiteral("S2"), sounds.StepSndSync != 0, 0);
     DispData(m_data.DataPos() + 1);
 }
 
 void frmCtl::DispData(int n)
 {
     const quint64 generation = ++m_redrawGeneration;
-    const frmOption::Page2& digits = m_options.page2;
-    InfoNumberSettings info;
-    info.stopOn = digits.Check3[0]->isChecked();
-    info.stopWindowIndex = digits.Combo4[0]->currentIndex();
-    info.zeroBase = digits.Check3[4]->isChecked();
-    info.seiriOn = digits.Check3[1]->isChecked();
-    info.seiriWindowIndex = digits.Combo4[1]->currentIndex();
-    info.routeOn = digits.Check3[2]->isChecked();
-    info.routeWindowIndex = digits.Combo4[2]->currentIndex();
-    info.colOn = digits.Check3[3]->isChecked();
-    info.colWindowIndex = digits.Combo4[3]->currentIndex();
-    info.colIndex = digits.Combo4[4]->currentIndex();
+    const OptionInfo now = options();
+    const InfoNumberSettings info = optionreaders::infoNumbers(now.degit);
 
     const DispDataPlan plan = DispDataPlan::make(m_data.table(), n, m_data.SectionNo(),
                                                  Check2->isChecked(), info, m_data.RouteNo());
@@ -581,17 +544,15 @@ void frmCtl::DispData(int n)
             window->setValue(DigitValue(std::get<QString>(*value)));
     }
 
-    const frmOption::Page5& ticket = m_options.page5;
-    const auto source = ticket.Option4[0]->isChecked()   ? ticketdate::Source::PrintDate
-                        : ticket.Option4[1]->isChecked() ? ticketdate::Source::RouteSetDate
-                                                         : ticketdate::Source::Fixed;
+    const OptSeiriPrev& ticket = now.seiriPrev;
     const QString date =
-        ticketdate::forDisplay(source, SeirikenDate, ticket.Label10->text(), QDate::currentDate());
+        ticketdate::forDisplay(optionreaders::ticketDateSource(ticket), SeirikenDate,
+                               ticket.FixedDate, QDate::currentDate());
 
     std::optional<TicketPreview::Ticket> printed;
-    if (ticket.chkUseSeiriPrev->isChecked() && FareTable::isRow(n)) {
+    if (ticket.UseSeiriPrev != 0 && FareTable::isRow(n)) {
         const FareRow& row = m_data.table().row(n);
-        printed = TicketPreview::Ticket{ticket.txtSeiriPlgDir->text(),
+        printed = TicketPreview::Ticket{ticket.SeiriPlgDir,
                                         row.Chimei,
                                         date,
                                         ticketdate::timeText(QTime::currentTime()),
@@ -613,7 +574,7 @@ void frmCtl::DispData(int n)
 void frmCtl::showStopName(int n)
 {
     ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
-    const qint16 prefixMode = qint16(m_options.page3.Combo6->currentIndex());
+    const qint16 prefixMode = options().chimei.TsugiwaMode;
     const QString name = FareTable::isRow(n) ? m_data.table().row(n).Chimei : QString();
     chimei.setTsugiwaMode(qint16(tsugiwaModeForRow(n, prefixMode)));
     chimei.SetChimei(name);
@@ -665,7 +626,7 @@ void frmCtl::Command8_Click()
 
 void frmCtl::CommandButton1_Click(int index)
 {
-    PlaySnd(m_options.page4.txtSelectSound[1]->text(), QStringLiteral("S1"), false, 0);
+    PlaySnd(options().sound.SndReset, QStringLiteral("S1"), false, 0);
     m_keypad.press(index);
     Label2[0]->setText(m_keypad.routeText());
     Label2[2]->setText(m_keypad.sectionText());

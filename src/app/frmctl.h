@@ -5,6 +5,7 @@
 #include <fare/keypadentry.h>
 #include <fare/routesetsequence.h>
 #include <options/backlightpanel.h>
+#include <options/optioninfo.h>
 #include <sound/tape.h>
 
 #include <QPointer>
@@ -179,7 +180,8 @@ private:
     void cmdTapeBack_Click();
     // The voice-adjustment dialog.
     void cmdTapeSet_Click();
-    sound::PreSoundSettings preSoundSettings() const;
+    // The options as they stand now.
+    OptionInfo options() const;
     void CommandButton1_Click(int index);
     // Hands the scroll settings to the stop-name display.
     void HScroll1_Change(int speed, int startWait);

@@ -202,9 +202,9 @@ FareCsv::WriteResult FareCsv::write(std::span<const FareRow> rows, Encoding enco
         ++r;
         if (!cp932::canEncode(row.Chimei)) {
             result.error =
-                QStringLiteral("行 %1 の地名「%2」にはコード ページ 932 で表せない文字があります")
+                QStringLiteral("行 %1 の地名「%2」の文字%3はコード ページ 932 で表せません")
                     .arg(r)
-                    .arg(row.Chimei);
+                    .arg(row.Chimei, cp932::describeCharacter(cp932::firstUnrepresentable(row.Chimei)));
             return result;
         }
     }

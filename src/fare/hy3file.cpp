@@ -142,9 +142,9 @@ Hy3File::WriteResult Hy3File::write(std::span<const FareRow> rows)
         const std::optional<QByteArray> name = cp932::encode(row.Chimei);
         if (!name) {
             result.error =
-                QStringLiteral("行 %1 の地名「%2」にはコード ページ 932 で表せない文字があります")
+                QStringLiteral("行 %1 の地名「%2」の文字%3はコード ページ 932 で表せません")
                     .arg(r)
-                    .arg(row.Chimei);
+                    .arg(row.Chimei, cp932::describeCharacter(cp932::firstUnrepresentable(row.Chimei)));
             return result;
         }
         if (name->size() > 0xFFFF) {

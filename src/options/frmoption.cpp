@@ -430,14 +430,15 @@ qint32 frmOption::SetPlgin(const QString& strFileName)
     return 2;
 }
 
-void frmOption::GetOptionInfo()
+OptionInfo frmOption::currentOptionInfo() const
 {
-    OptDataPath& path = optionInfo.dataPath;
+    OptionInfo info;
+    OptDataPath& path = info.dataPath;
     path.FareDataDir = page0.Text2[0]->text();
     path.TapeDataDir = page0.Text2[1]->text();
 
     const Page1& p1 = page1;
-    OptPanel& panel = optionInfo.panel;
+    OptPanel& panel = info.panel;
     panel.SeiriAutoDisp = checkValue(p1.Check1);
     panel.SeiriColorOff = p1.Command5[0]->color();
     panel.SeiriColorOn1 = p1.Command5[1]->color();
@@ -457,7 +458,7 @@ void frmOption::GetOptionInfo()
     panel.PanelFileOn2 = p1.txtSelectPanel[2]->text();
 
     const Page2& p2 = page2;
-    OptDegit& degit = optionInfo.degit;
+    OptDegit& degit = info.degit;
     degit.BackColor = p2.Command8[0]->color();
     degit.BaseForeColor = p2.Command8[1]->color();
     degit.DegitForeColor = p2.Command8[2]->color();
@@ -473,7 +474,7 @@ void frmOption::GetOptionInfo()
     degit.InfoColKoma = listValue(p2.Combo4[3]);
 
     const Page3& p3 = page3;
-    OptChimei& chimei = optionInfo.chimei;
+    OptChimei& chimei = info.chimei;
     chimei.BackColor = p3.Command9[0]->color();
     chimei.ForeColor = p3.Command9[1]->color();
     chimei.FontMode = listValue(p3.Combo3);
@@ -484,7 +485,7 @@ void frmOption::GetOptionInfo()
     chimei.TsugiwaBold = checkValue(p3.Check5);
 
     const Page4& p4 = page4;
-    OptSound& sound = optionInfo.sound;
+    OptSound& sound = info.sound;
     sound.SndRouteSet = p4.txtSelectSound[0]->text();
     sound.SndReset = p4.txtSelectSound[1]->text();
     sound.StepSndAlways = optionValue(p4.Option2[0]);
@@ -506,13 +507,19 @@ void frmOption::GetOptionInfo()
     sound.SndPre3 = p4.txtSelectSound[6]->text();
 
     const Page5& p5 = page5;
-    OptSeiriPrev& prev = optionInfo.seiriPrev;
+    OptSeiriPrev& prev = info.seiriPrev;
     prev.UseSeiriPrev = checkValue(p5.chkUseSeiriPrev);
     prev.SeiriPlgDir = p5.txtSeiriPlgDir->text();
     prev.DatePrint = optionValue(p5.Option4[0]);
     prev.DateRouteSet = optionValue(p5.Option4[1]);
     prev.DateFixed = optionValue(p5.Option4[2]);
     prev.FixedDate = p5.Label10->text();
+    return info;
+}
+
+void frmOption::GetOptionInfo()
+{
+    optionInfo = currentOptionInfo();
 }
 
 void frmOption::SetOptionInfo()

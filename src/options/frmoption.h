@@ -26,16 +26,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// The options dialog. Its controls are the options: every other part reads the
-// control it needs at the moment of use. Created hidden at start-up, shown
-// modally by "設定...", hidden by "OK", never destroyed. Controls carry the
+// The options dialog. Its controls are the options: every other part takes a
+// snapshot of them, currentOptionInfo, at the moment of use. Created hidden
+// at start-up, shown modally by "設定...", hidden by "OK", never destroyed. Controls carry the
 // names of the design, grouped by page; arrays are indexed as the design
 // indexes them, with unused indexes left null.
 //
 // Options flow out of it three ways: SetProp pushes the look of the display
 // (labels, digit and stop-name colours, the backlight) into the display panel;
 // GetOptionInfo and SetOptionInfo copy the controls to and from the records of
-// the settings file; everything else is read straight from the controls.
+// the settings file; every other window reads the snapshot.
 class frmOption final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmOption)
@@ -136,6 +136,9 @@ public:
     OptionInfo optionInfo;
     CustColorTable CustColors{};
 
+    // The options as the controls hold them now, in the settings file's
+    // records; what every other window reads.
+    OptionInfo currentOptionInfo() const;
     void GetOptionInfo();
     void SetOptionInfo();
     void SetProp();

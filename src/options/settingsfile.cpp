@@ -134,7 +134,7 @@ public:
                 warning = {SettingsError::TextNotRepresentable,
                            QStringLiteral("設定 %1 の文字列の文字「%2」はシフトJISで表せないため、"
                                           "「?」に置き換えて保存しました")
-                               .arg(field, firstUnrepresentable(text))};
+                               .arg(field, cp932::firstUnrepresentable(text))};
             }
             encoded = cp932::encodeLossy(text);
         }
@@ -156,18 +156,6 @@ private:
         char raw[sizeof(T)];
         qToLittleEndian<T>(value, raw);
         bytes.append(raw, qsizetype(sizeof(T)));
-    }
-
-    static QString firstUnrepresentable(const QString& text)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-            const QString ch = text.mid(i, n);
-            if (!cp932::canEncode(ch))
-                return ch;
-            i += n - 1;
-        }
-        return QString();
     }
 };
 

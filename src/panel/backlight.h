@@ -1,19 +1,11 @@
 #pragma once
 
-#include <reslib/wincolor.h>
+#include <panel/backlightoptions.h>
 
-#include <QString>
+#include <QtGlobal>
 
 class Form1;
 class QWidget;
-
-// What one backlight state shows: the ticket-number colour, and whether the
-// user's picture file takes the place of the built-in picture.
-struct BacklightOptions {
-    WinColor ticketColor = 0;
-    bool userPicture = false;
-    QString pictureFile;
-};
 
 // Switches the display panel to backlight state `index` (0 OFF, 1 ON1, 2 ON2):
 // its background picture and the colour of labels 1 to 16. A picture file that

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -58,18 +59,109 @@ bool convert(const char* to, const char* from, const QByteArray& in, QByteArray&
     return clean;
 }
 
-// Length in bytes of the UTF-8 sequence that starts with `lead`.
-int utf8SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
+// Encodes one character at a time and keeps it only when decoding gives it
+// back: iconv's CP932 also takes characters it cannot return (¥ becomes '\',
+// 〜 U+301C becomes ～ U+FF5E, tag characters vanish), which would change a
+// stored text without a word. CP932 keeps no shift state, so the bytes of the
+// characters one by one are the bytes of the whole text.
+class Encoder final {
+public:
+    Encoder() : m_to(openConverter("CP932", "UTF-8")), m_back(openConverter("UTF-8", "CP932")) {}
+
+    bool isValid() const { return m_to && m_back; }
+
+    // Appends the bytes of `codePoint`; false, with nothing appended, when it
+    // has none that come back as itself.
+    bool append(char32_t codePoint, QByteArray& out)
+    {
+        char utf8[4];
+        const size_t utf8Size = toUtf8(codePoint, utf8);
+        char bytes[16];
+        size_t size = 0;
+        if (!run(m_to.get(), utf8, utf8Size, bytes, sizeof bytes, size) || size == 0)
+            return false;
+        char back[16];
+        size_t backSize = 0;
+        if (!run(m_back.get(), bytes, size, back, sizeof back, backSize) || backSize != utf8Size ||
+            std::memcmp(back, utf8, utf8Size) != 0)
+            return false;
+        out.append(bytes, qsizetype(size));
+        return true;
+    }
+
+private:
+    static size_t toUtf8(char32_t c, char* out)
+    {
+        if (c < 0x80) {
+            out[0] = char(c);
+            return 1;
+        }
+        if (c < 0x800) {
+            out[0] = char(0xC0 | (c >> 6));
+            out[1] = char(0x80 | (c & 0x3F));
+            return 2;
+        }
+        if (c < 0x10000) {
+            out[0] = char(0xE0 | (c >> 12));
+            out[1] = char(0x80 | ((c >> 6) & 0x3F));
+            out[2] = char(0x80 | (c & 0x3F));
+            return 3;
+        }
+        out[0] = char(0xF0 | (c >> 18));
+        out[1] = char(0x80 | ((c >> 12) & 0x3F));
+        out[2] = char(0x80 | ((c >> 6) & 0x3F));
+        out[3] = char(0x80 | (c & 0x3F));
         return 4;
-    return 1;
+    }
+
+    static bool run(void* handle, const char* in, size_t inSize, char* out, size_t capacity,
+                    size_t& produced)
+    {
+        auto cd = static_cast<iconv_t>(handle);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = const_cast<char*>(in);
+        char* outPtr = out;
+        size_t outLeft = capacity;
+        if (iconv(cd, &inPtr, &inSize, &outPtr, &outLeft) == size_t(-1) || inSize != 0 ||
+            iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
+            return false;
+        produced = capacity - outLeft;
+        return true;
+    }
+
+    IconvHandle m_to;
+    IconvHandle m_back;
+};
+
+// Walks the characters of `text`; a lone surrogate is a character of its own
+// that nothing can encode. `onBad(index, length)` is told of each character
+// without a form and returns false to stop. Returns false when anything had no form.
+template <typename OnBad> bool encodeEach(const QString& text, QByteArray& out, OnBad onBad)
+{
+    out.clear();
+    Encoder encoder;
+    if (!encoder.isValid())
+        return false;
+    bool clean = true;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        qsizetype length = 1;
+        char32_t codePoint = c.unicode();
+        bool encoded = false;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(c, text.at(i + 1));
+            length = 2;
+        }
+        if (!QChar::isSurrogate(codePoint))
+            encoded = encoder.append(codePoint, out);
+        if (!encoded) {
+            clean = false;
+            if (!onBad(out, i, length))
+                return false;
+        }
+        i += length;
+    }
+    return clean;
 }
 
 } // namespace
@@ -79,9 +171,7 @@ namespace cp932 {
 std::optional<QByteArray> encode(const QString& text)
 {
     QByteArray out;
-    bool clean = convert("CP932", "UTF-8", text.toUtf8(), out,
-                         [](QByteArray&, const char*, size_t) { return -1; });
-    if (!clean)
+    if (!encodeEach(text, out, [](QByteArray&, qsizetype, qsizetype) { return false; }))
         return std::nullopt;
     return out;
 }
@@ -89,12 +179,10 @@ std::optional<QByteArray> encode(const QString& text)
 QByteArray encodeLossy(const QString& text, bool* ok)
 {
     QByteArray out;
-    bool clean = convert("CP932", "UTF-8", text.toUtf8(), out,
-                         [](QByteArray& o, const char* at, size_t left) {
-                             o.append('?');
-                             int n = utf8SequenceLength(static_cast<unsigned char>(*at));
-                             return int(qMin<size_t>(size_t(n), left));
-                         });
+    const bool clean = encodeEach(text, out, [](QByteArray& o, qsizetype, qsizetype) {
+        o.append('?');
+        return true;
+    });
     if (ok)
         *ok = clean;
     return out;
@@ -125,6 +213,26 @@ QString decodeLossy(const QByteArray& bytes, bool* ok)
 bool canEncode(const QString& text)
 {
     return encode(text).has_value();
+}
+
+QString firstUnrepresentable(const QString& text)
+{
+    QByteArray out;
+    QString first;
+    encodeEach(text, out, [&](QByteArray&, qsizetype at, qsizetype length) {
+        first = text.mid(at, length);
+        return false;
+    });
+    return first;
+}
+
+QString describeCharacter(const QString& character)
+{
+    const char32_t codePoint = character.size() == 2
+                                   ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                                   : char32_t(character.isEmpty() ? 0 : character.at(0).unicode());
+    const QString hex = QString::number(uint(codePoint), 16).toUpper();
+    return QStringLiteral("「%1」（U+%2）").arg(character, hex.rightJustified(4, QLatin1Char('0')));
 }
 
 } // namespace cp932

@@ -10,6 +10,10 @@
 // library. Backed by iconv's "CP932" (Microsoft's Shift_JIS, with ① and ～).
 namespace cp932 {
 
+// A character counts as having a code page 932 form only when its bytes decode
+// back to it: ¥, 〜 (U+301C), − (U+2212) and the like, which iconv's CP932
+// turns into other characters, have none.
+
 // Bytes of `text`, or nullopt when some character has no code page 932 form.
 std::optional<QByteArray> encode(const QString& text);
 
@@ -25,5 +29,13 @@ QString decodeLossy(const QByteArray& bytes, bool* ok = nullptr);
 
 // True when every character of `text` has a code page 932 form.
 bool canEncode(const QString& text);
+
+// The first character of `text` (one or two UTF-16 units) without a code page
+// 932 form, or an empty string when there is none.
+QString firstUnrepresentable(const QString& text);
+
+// `character` for a message, with its code point, since some are invisible or
+// look like others: 「〜」（U+301C）.
+QString describeCharacter(const QString& character);
 
 } // namespace cp932

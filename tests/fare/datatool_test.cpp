@@ -130,7 +130,11 @@ void DataToolTest::checkRefuses_data()
                               << QStringLiteral("行数が多すぎます（302 行、最大 301 行）");
     QTest::newRow("CSV name outside code page 932")
         << QStringLiteral("4.csv") << QStringLiteral("駅,1\n港🚌,2\n").toUtf8()
-        << QStringLiteral("コード ページ 932 で表せない地名：行 2「港🚌」")
+        << QStringLiteral("コード ページ 932 で表せない地名：行 2「港🚌」の「🚌」（U+1F68C）")
+        << QStringLiteral("コード ページ 932 で表せない地名があります");
+    QTest::newRow("CSV name that would not come back")
+        << QStringLiteral("6.csv") << QStringLiteral("駅,1\n港,2\n系統1〜3,3\n").toUtf8()
+        << QStringLiteral("コード ページ 932 で表せない地名：行 3「系統1〜3」の「〜」（U+301C）")
         << QStringLiteral("コード ページ 932 で表せない地名があります");
     QByteArray badName;
     hy3bytes::putI16(badName, 2);
@@ -172,6 +176,9 @@ void DataToolTest::badInputExits_data()
     QTest::newRow("bad CSV") << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/bad.csv"),
                                             QStringLiteral("@/bad.hy3")}
                              << 1 << QStringLiteral("CSV 2 行目、3 番目の欄「abc」");
+    QTest::newRow("name that would not come back")
+        << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/wave.csv"), QStringLiteral("@/bad.hy3")} << 1
+        << QStringLiteral("行 2 の地名「系統1〜3」の文字「〜」（U+301C）はコード ページ 932 で表せません");
     QTest::newRow("unwritable output") << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/good.csv"),
                                                       QStringLiteral("@/no/such/folder/x.hy3")}
                                        << 1 << QStringLiteral("に書けません");
@@ -184,6 +191,7 @@ void DataToolTest::badInputExits()
     QFETCH(QString, err);
     writeBytes(path(QStringLiteral("bad.csv")), QByteArrayLiteral("駅,1,2\n港,2,abc\n"));
     writeBytes(path(QStringLiteral("good.csv")), QByteArrayLiteral("駅,1,2\n港,2,3\n"));
+    writeBytes(path(QStringLiteral("wave.csv")), QStringLiteral("駅,1,2\n系統1〜3,2,3\n").toUtf8());
     for (QString& a : arguments)
         a.replace(QStringLiteral("@"), m_dir->path());
     const Run run = runTool(arguments);

@@ -100,7 +100,10 @@ void FareCsvTest::cp932NeedsRepresentableNames()
     std::vector<FareRow> rows(2);
     rows[1].Chimei = QStringLiteral("駅🚌");
     const FareCsv::WriteResult csv = FareCsv::write(rows, Encoding::Cp932);
-    QCOMPARE(csv.error, QStringLiteral("行 2 の地名「駅🚌」にはコード ページ 932 で表せない文字があります"));
+    QCOMPARE(csv.error, QStringLiteral("行 2 の地名「駅🚌」の文字「🚌」（U+1F68C）はコード ページ 932 で表せません"));
+    rows[1].Chimei = QStringLiteral("¥100");
+    QCOMPARE(FareCsv::write(rows, Encoding::Cp932).error,
+             QStringLiteral("行 2 の地名「¥100」の文字「¥」（U+00A5）はコード ページ 932 で表せません"));
     QVERIFY(FareCsv::write(rows, Encoding::Utf8).ok());
     // Code page 932 bytes that are not valid are refused as a whole.
     QVERIFY(!FareCsv::read(QByteArray("\x81\x20,1\n", 5), Encoding::Cp932).ok());

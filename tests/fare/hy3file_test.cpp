@@ -148,7 +148,10 @@ void Hy3FileTest::writerRefuses_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("302 rows") << 302 << QString() << QStringLiteral("行が多すぎます（302 行、最大 301 行）");
     QTest::newRow("emoji") << 2 << QStringLiteral("駅🚌前")
-                           << QStringLiteral("行 2 の地名「駅🚌前」にはコード ページ 932 で表せない文字があります");
+                           << QStringLiteral("行 2 の地名「駅🚌前」の文字「🚌」（U+1F68C）はコード ページ 932 で表せません");
+    // iconv turns 〜 (U+301C) into ～ (U+FF5E): the name would not come back.
+    QTest::newRow("wave dash") << 3 << QStringLiteral("系統1〜3")
+                               << QStringLiteral("行 3 の地名「系統1〜3」の文字「〜」（U+301C）はコード ページ 932 で表せません");
     QTest::newRow("long name") << 2 << QString(40000, QChar(u'駅'))
                                << QStringLiteral("行 2 の地名が長すぎます（80000 バイト、最大 65535 バイト）");
 }

@@ -286,6 +286,12 @@ private Q_SLOTS:
         QCOMPARE(written.warning.code, int(SettingsError::TextNotRepresentable));
         QVERIFY(written.warning.description.contains(QStringLiteral("SndPre3")));
         QVERIFY(written.warning.description.contains(QStringLiteral("🚌")));
+        // A character that would come back as another is warned of the same way.
+        r.optionInfo.sound.SndPre3 = QStringLiteral("/バス/系統1〜3/🚌.wav");
+        const SettingsFile::WriteResult wave = SettingsFile::write(r);
+        QCOMPARE(wave.warning.code, int(SettingsError::TextNotRepresentable));
+        QVERIFY(wave.warning.description.contains(QStringLiteral("「〜」")));
+        r.optionInfo.sound.SndPre3 = QStringLiteral("/バス/🚌.wav");
 
         QCOMPARE(SettingsFile::writeFile(path, r).code, int(SettingsError::TextNotRepresentable));
         const SettingsRecords back = SettingsFile::readFile(path).records;

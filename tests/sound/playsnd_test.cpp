@@ -180,6 +180,9 @@ void PlaySndTest::nothingSentKeepsAliasPlaying_data()
     QTest::newRow("folder") << QStringLiteral("folder.wav") << Made::Folder;
     QTest::newRow("double quote") << QStringLiteral("say \"hi\".wav") << Made::File;
     QTest::newRow("not code page 932") << QStringLiteral("한.wav") << Made::File;
+    // Code page 932 would give 系統1～3 and ￥: another file.
+    QTest::newRow("wave dash") << QStringLiteral("系統1〜3.wav") << Made::File;
+    QTest::newRow("yen") << QStringLiteral("¥100.wav") << Made::File;
 }
 
 void PlaySndTest::nothingSentKeepsAliasPlaying()

@@ -159,8 +159,11 @@ int DataTool::check(const QString& input, bool cp932)
             return fail(QStringLiteral("%1：%2").arg(input, csv.error));
         rows = std::move(csv.rows);
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (!cp932::canEncode(rows[r].Chimei))
-                badNames.append(QStringLiteral("行 %1「%2」").arg(r + 1).arg(rows[r].Chimei));
+            const QString bad = cp932::firstUnrepresentable(rows[r].Chimei);
+            if (!bad.isEmpty())
+                badNames.append(QStringLiteral("行 %1「%2」の%3")
+                                    .arg(r + 1)
+                                    .arg(rows[r].Chimei, cp932::describeCharacter(bad)));
         }
     } else {
         Hy3File::ReadResult data = Hy3File::readFile(input);
