@@ -1,12 +1,12 @@
 #include <app/application.h>
 
 #include <app/frmctl.h>
-#include <control/ticketpreview.h>
 #include <options/colorbutton.h>
 #include <options/frmoption.h>
 #include <options/settingsfile.h>
 #include <panel/form1.h>
 #include <reslib/desktopresourcelibrary.h>
+#include <reslib/programplace.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/digitpreview.h>
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -28,7 +29,10 @@
 #include <QTranslator>
 
 Application::Application(const QString& settingsFolder)
-    : m_settingsFolder(settingsFolder), m_translator(std::make_unique<QTranslator>())
+    : m_settingsFolder(settingsFolder.isEmpty()
+                           ? programplace::settingsFolderHere(programplace::modelName())
+                           : settingsFolder),
+      m_translator(std::make_unique<QTranslator>())
 {
     // Standard buttons read はい, いいえ, OK, キャンセル for our users.
     if (m_translator->load(QStringLiteral("qtbase_ja"),
@@ -39,34 +43,29 @@ Application::Application(const QString& settingsFolder)
     reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
     QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();
+    m_options = std::make_unique<frmOption>(*m_form1);
+    m_ctl = std::make_unique<frmCtl>(*m_form1, *m_options);
+    connectWindows();
 }
 
 Application::~Application() = default;
 
-frmOption& Application::options()
+void Application::connectWindows()
 {
-    if (!m_options) {
-        m_options = std::make_unique<frmOption>(
-            *m_form1, [this]() -> BacklightPanel& { return controlPanel(); });
-        // A MIDI sound read from the settings or chosen later has its
-        // synthesizer loaded in the background before it is first played.
-        for (QLineEdit* sound : m_options->page4.txtSelectSound)
-            connect(sound, &QLineEdit::textChanged, this, &PrepareSnd);
-    }
-    return *m_options;
-}
-
-frmCtl& Application::controlPanel()
-{
-    if (!m_ctl) {
-        m_ctl = std::make_unique<frmCtl>(*m_form1, options());
-        connect(m_ctl.get(), &frmCtl::closeRequested, this, &Application::confirmShutdown);
-        options().setTicketPreviewHooks(
-            [this]() { return m_ctl->Combo1; },
-            [this](const QSize& size) { m_ctl->picSeirikenPrev->resize(size); });
-        m_form1->controlPanelEnabler = [this](bool enabled) { m_ctl->setEnabled(enabled); };
-    }
-    return *m_ctl;
+    frmCtl* ctl = m_ctl.get();
+    frmOption* options = m_options.get();
+    connect(ctl, &frmCtl::closeRequested, this, &Application::confirmShutdown);
+    connect(ctl, &frmCtl::backlightChosen, options, &frmOption::setBacklight);
+    connect(options, &frmOption::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
+    connect(options, &frmOption::pluginChosen, ctl, &frmCtl::clearCompanies);
+    connect(options, &frmOption::pluginLoaded, ctl, &frmCtl::showPlugin);
+    // The control panel waits while a fare window's digit settings are open.
+    connect(m_form1.get(), &Form1::digitSettingsOpened, ctl, [ctl] { ctl->setEnabled(false); });
+    connect(m_form1.get(), &Form1::digitSettingsClosed, ctl, [ctl] { ctl->setEnabled(true); });
+    // A MIDI sound read from the settings or chosen later has its synthesizer
+    // loaded in the background before it is first played.
+    for (QLineEdit* sound : options->page4.txtSelectSound)
+        connect(sound, &QLineEdit::textChanged, this, &PrepareSnd);
 }
 
 void Application::start()
@@ -130,10 +129,7 @@ void Application::confirmShutdown()
 
 QString Application::settingsPath() const
 {
-    const QString folder =
-        m_settingsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_settingsFolder;
-    return SettingsFile::fileName(
-        folder, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    return SettingsFile::fileName(m_settingsFolder, programplace::modelName());
 }
 
 void Application::SaveIniData()
@@ -152,6 +148,8 @@ void Application::SaveIniData()
     records.ctrlDataInfo = ctl.ctrlDataInfo;
     records.formInfo = m_form1->GetFormInfo();
 
+    // The user's configuration folder is made at the first save.
+    QDir().mkpath(m_settingsFolder);
     const SettingsError error = SettingsFile::writeFile(settingsPath(), records);
     if (!error.ok())
         showSettingsError(error);

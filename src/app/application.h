@@ -11,23 +11,25 @@ class frmOption;
 class QTranslator;
 struct SettingsError;
 
-// The program's spine: creates the three windows once, runs the start-up
-// sequence in its fixed order, and the shutdown sequence when the control
-// panel's close is confirmed. The settings file carries every setting from
+// The program's spine: creates the three windows once, the display panel,
+// the options dialog and the control panel in that order, and connects them;
+// runs the start-up sequence in its fixed order, and the shutdown sequence
+// when the control panel's close is confirmed. The settings file carries every setting from
 // one orderly shutdown to the next start.
 class Application final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)
 
 public:
-    // `settingsFolder` holds the settings file; empty means the executable's
-    // folder, where the program keeps it.
+    // `settingsFolder` holds the settings files; empty means where this
+    // program keeps them: beside the executable when it may, else in the
+    // user's configuration folder (programplace::settingsFolderHere).
     explicit Application(const QString& settingsFolder = QString());
     ~Application() override;
 
     void start();
 
-    // <settings folder>/<executable base name>.in4
+    // <settings folder>/<model name>.in4
     QString settingsPath() const;
     // Gathers every setting from the windows and writes the settings file; a
     // failure is shown in the error box and leaves the earlier file intact.
@@ -37,10 +39,12 @@ public:
     void LoadIniData();
 
     Form1& displayPanel() { return *m_form1; }
-    frmOption& options();
-    frmCtl& controlPanel();
+    frmOption& options() { return *m_options; }
+    frmCtl& controlPanel() { return *m_ctl; }
 
 private:
+    // The one place where the windows meet: what one tells, another does.
+    void connectWindows();
     void InitDefaults();
     // Asks before ending; on Yes runs the shutdown steps in order.
     void confirmShutdown();
@@ -51,6 +55,4 @@ private:
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmOption> m_options;
     std::unique_ptr<frmCtl> m_ctl;
-    // The first corner placement waits for the window frame; a stored place
-    // read meanwhile cancels it.
 };

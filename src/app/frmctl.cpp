@@ -15,6 +15,7 @@
 #include <panel/backlight.h>
 #include <panel/form1.h>
 #include <reslib/cp932.h>
+#include <reslib/programplace.h>
 #include <reslib/resourcelibrary.h>
 #include <reslib/twips.h>
 #include <sound/localwait.h>
@@ -79,11 +80,6 @@ QFrame* makeFrame(QWidget* parent, const QString& name, QRect geometry)
     frame->setFrameShape(QFrame::NoFrame);
     setSurface(frame, 0x000000);
     return frame;
-}
-
-QString executableBaseName()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 constexpr WinColor black = 0x000000;
@@ -312,7 +308,7 @@ void frmCtl::buildKeypadFrame()
 
 void frmCtl::load()
 {
-    m_form1.setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + executableBaseName());
+    m_form1.setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     // Each key gets its rounded outline; the region then belongs to the key.
     for (QPushButton* key : CommandButton1) {
         QPainterPath outline;
@@ -373,6 +369,23 @@ void frmCtl::Option4_Click(qint16 index)
     applyBacklight(m_form1, index, optionreaders::backlightPicture(options().panel, index), this);
 }
 
+void frmCtl::reapplyBacklight()
+{
+    Option4_Click(selectedBacklight());
+}
+
+void frmCtl::clearCompanies()
+{
+    Combo1->clear();
+}
+
+void frmCtl::showPlugin(const QByteArray& plugin, const QSize& previewSize, bool companySwitch)
+{
+    picSeirikenPrev->resize(previewSize);
+    if (companySwitch)
+        reslib::library().RB4_SetCorpAddList(plugin, Combo1);
+}
+
 void frmCtl::connectControls()
 {
     for (int i = 0; i < 2; ++i) {
@@ -394,6 +407,11 @@ void frmCtl::connectControls()
     for (int i = 0; i < 3; ++i) {
         connect(Option4[size_t(i)], &QPushButton::clicked, this,
                 [this, i]() { Option4_Click(qint16(i)); });
+        // Told however the button comes down, so the options always know.
+        connect(Option4[size_t(i)], &QPushButton::toggled, this, [this, i](bool down) {
+            if (down)
+                Q_EMIT backlightChosen(i);
+        });
     }
     for (int i = 0; i < 12; ++i) {
         connect(CommandButton1[size_t(i)], &QPushButton::clicked, this,
@@ -618,7 +636,7 @@ void frmCtl::Command4_Click()
 
 void frmCtl::Command8_Click()
 {
-    const QString text = versionBoxText(executableBaseName(), QDate::currentDate());
+    const QString text = versionBoxText(programplace::modelName(), QDate::currentDate());
     m_form1.setEnabled(false);
     reslib::library().Call_dlg110(this, 1, cp932::encodeLossy(text));
     m_form1.setEnabled(true);

@@ -4,7 +4,6 @@
 #include <fare/dataio.h>
 #include <fare/keypadentry.h>
 #include <fare/routesetsequence.h>
-#include <options/backlightpanel.h>
 #include <options/optioninfo.h>
 #include <sound/tape.h>
 
@@ -44,7 +43,7 @@ class TicketPreview;
 // them into the display panel's fare windows and dot display, and a ticket
 // into the preview. Sounds branch off at every key, list click, route set and
 // step; the scroll bars' values go to the stop-name display.
-class frmCtl final : public QWidget, public BacklightPanel, private RouteSetSequence::Steps {
+class frmCtl final : public QWidget, private RouteSetSequence::Steps {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmCtl)
 
@@ -110,8 +109,17 @@ public:
     // again once the window manager has framed the window.
     void placeFrame(std::function<QPoint()> target);
 
-    qint16 selectedBacklight() const override;
-    void Option4_Click(qint16 index) override;
+    // 0 if OFF is selected, else 1 if ON1 is selected, else 2.
+    qint16 selectedBacklight() const;
+    // Applies the backlight state shown again, with the options as they
+    // stand now.
+    void reapplyBacklight();
+    // A plug-in was chosen: its company list is emptied.
+    void clearCompanies();
+    // Plug-in `plugin` (its file name in code page 932) was loaded: the
+    // preview takes its size, and its companies fill Combo1 when it switches
+    // between them.
+    void showPlugin(const QByteArray& plugin, const QSize& previewSize, bool companySwitch);
 
     // Redraws the display panel from row n (1 to DataCount): fares, info
     // numbers, the ticket preview and the stop name.
@@ -139,6 +147,8 @@ public:
     const sound::Tape& tape() const { return m_tape; }
 
 Q_SIGNALS:
+    // A backlight button was selected: 0 OFF, 1 ON1, 2 ON2.
+    void backlightChosen(int state);
     // The close box, Alt+F4 or the window manager asked to close; the window
     // stays until the shutdown is confirmed.
     void closeRequested();
@@ -186,6 +196,7 @@ private:
     // Hands the scroll settings to the stop-name display.
     void HScroll1_Change(int speed, int startWait);
     void Check4_Click();
+    void Option4_Click(qint16 index);
     // Sends entry frame `index` to the back, so the other one shows.
     void Frame1_DblClick(int index);
 

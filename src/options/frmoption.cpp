@@ -1,6 +1,5 @@
 #include <options/frmoption.h>
 
-#include <options/backlightpanel.h>
 #include <options/colorbutton.h>
 #include <options/optiontexts.h>
 #include <panel/form1.h>
@@ -116,10 +115,9 @@ QString tabLines(const QString& caption)
 
 } // namespace
 
-frmOption::frmOption(Form1& displayPanel, std::function<BacklightPanel&()> controlPanel,
-                     QWidget* parent)
+frmOption::frmOption(Form1& displayPanel, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_form1(displayPanel), m_controlPanel(std::move(controlPanel))
+      m_form1(displayPanel)
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
@@ -385,26 +383,13 @@ void frmOption::choosePlugin()
         chooseFile(optiontexts::pluginFilter(), QStringLiteral("プラグインの選択"));
     if (file.isEmpty())
         return;
-    if (QComboBox* companies = companyList())
-        companies->clear();
+    Q_EMIT pluginChosen();
     if (SetPlgin(file) != 0)
         page5.txtSeiriPlgDir->setText(file);
     else
         msgbox::show(this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
                      QMessageBox::Critical, QMessageBox::Ok,
                      QStringLiteral("プラグインロードエラー"));
-}
-
-QComboBox* frmOption::companyList() const
-{
-    return m_companyList ? m_companyList() : nullptr;
-}
-
-void frmOption::setTicketPreviewHooks(std::function<QComboBox*()> companyList,
-                                      std::function<void(const QSize&)> resizePreview)
-{
-    m_companyList = std::move(companyList);
-    m_resizePreview = std::move(resizePreview);
 }
 
 qint32 frmOption::SetPlgin(const QString& strFileName)
@@ -422,11 +407,7 @@ qint32 frmOption::SetPlgin(const QString& strFileName)
     library.RB4_SetPlgComment(*plugin, page5.txtPlginComment);
     page5.List1->clear();
     page5.List1->addItems(optiontexts::pluginPropertyLines(info));
-    if (m_resizePreview)
-        m_resizePreview(QSize(info.PrevWidth, info.PrevHeight));
-    if (info.CorpSwitch >= 1)
-        if (QComboBox* companies = companyList())
-            library.RB4_SetCorpAddList(*plugin, companies);
+    Q_EMIT pluginLoaded(*plugin, QSize(info.PrevWidth, info.PrevHeight), info.CorpSwitch >= 1);
     return 2;
 }
 
@@ -549,8 +530,7 @@ void frmOption::SetOptionInfo()
     p1.txtSelectPanel[2]->setText(panel.PanelFileOn2);
 
     // New pictures and colours take effect in the backlight state now shown.
-    BacklightPanel& controlPanel = m_controlPanel();
-    controlPanel.Option4_Click(controlPanel.selectedBacklight());
+    Q_EMIT panelOptionsChanged();
 
     const OptDegit& degit = optionInfo.degit;
     Page2& p2 = page2;
@@ -622,8 +602,7 @@ void frmOption::SetProp()
 
     m_form1.SeirikenNumSet(listValue(page1.Combo2), checkValue(page1.Check2));
 
-    BacklightPanel& controlPanel = m_controlPanel();
-    const qint16 backlight = controlPanel.selectedBacklight();
+    const qint16 backlight = m_backlight;
     const WinColor ticketColor =
         (backlight >= 0 && backlight <= 2) ? page1.Command5[backlight]->color() : WinColor(0);
     for (int i = 1; i <= 16; ++i)
@@ -652,7 +631,7 @@ void frmOption::SetProp()
     chimei.setTsugiwaFontMode(listValue(page3.Combo5));
     chimei.setTsugiwaBold(checkValue(page3.Check5) == 1);
 
-    controlPanel.Option4_Click(controlPanel.selectedBacklight());
+    Q_EMIT panelOptionsChanged();
 }
 
 void frmOption::setVisible(bool visible)

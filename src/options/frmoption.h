@@ -7,10 +7,8 @@
 #include <QSize>
 
 #include <array>
-#include <functional>
 #include <initializer_list>
 
-class BacklightPanel;
 class ColorButton;
 class Form1;
 class M_Degit;
@@ -116,9 +114,7 @@ public:
         QPushButton* Command7 = nullptr;
     };
 
-    // `controlPanel` reaches the control panel, creating it on first use.
-    frmOption(Form1& displayPanel, std::function<BacklightPanel&()> controlPanel,
-              QWidget* parent = nullptr);
+    explicit frmOption(Form1& displayPanel, QWidget* parent = nullptr);
     ~frmOption() override;
 
     std::array<QPushButton*, 6> Option1{};
@@ -147,17 +143,24 @@ public:
     // changes then).
     qint32 SetPlgin(const QString& strFileName);
 
-    // The control panel's parts that loading a plug-in fills: its company
-    // list (Combo1) and the size of its ticket preview. The application points
-    // them at the control panel; while unset, those steps are skipped.
-    void setTicketPreviewHooks(std::function<QComboBox*()> companyList,
-                               std::function<void(const QSize&)> resizePreview);
-
     void setVisible(bool visible) override;
 
 public Q_SLOTS:
     // No cancel: the dialog is left only through "OK".
     void reject() override {}
+    // The backlight state the control panel shows, 0 OFF, 1 ON1, 2 ON2; its
+    // ticket-number colour is the one SetProp gives the labels.
+    void setBacklight(int state) { m_backlight = qint16(state); }
+
+Q_SIGNALS:
+    // Pictures or colours of the backlight states may have changed; the state
+    // now shown is to be applied again.
+    void panelOptionsChanged();
+    // A plug-in file is being chosen; the company list it filled is emptied.
+    void pluginChosen();
+    // Plug-in `plugin` (its file name in code page 932) was loaded: its
+    // preview size, and whether it switches between companies.
+    void pluginLoaded(const QByteArray& plugin, const QSize& previewSize, bool companySwitch);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -185,10 +188,7 @@ private:
     QString chooseFile(const QByteArray& filter, const QString& title);
     void choosePlugin();
     void chooseDate();
-    QComboBox* companyList() const;
 
     Form1& m_form1;
-    std::function<BacklightPanel&()> m_controlPanel;
-    std::function<QComboBox*()> m_companyList;
-    std::function<void(const QSize&)> m_resizePreview;
+    qint16 m_backlight = 0;
 };

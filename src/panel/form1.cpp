@@ -159,8 +159,7 @@ void Form1::Degit_DblClick(int index) {
     M_DegitEm* chosen = Degit[size_t(index)];
     if (!chosen->UserSet())
         return;
-    if (controlPanelEnabler)
-        controlPanelEnabler(false);
+    Q_EMIT digitSettingsOpened();
     if (chosen->ShowSetDlg() == 1) {
         const qint16 zeroMode = chosen->ZeroMode();
         const qint16 shift = chosen->Shift();
@@ -175,8 +174,7 @@ void Form1::Degit_DblClick(int index) {
             degit->setValue(value);
         }
     }
-    if (controlPanelEnabler)
-        controlPanelEnabler(true);
+    Q_EMIT digitSettingsClosed();
 }
 
 void Form1::Timer1_Timer() {

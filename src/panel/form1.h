@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 class M_DegitEm;
@@ -71,10 +70,6 @@ public:
     // keep their new texts.
     void SeirikenNumSet(qint16 style, qint16 zero);
 
-    // Called with false while a fare window's digit settings dialog is open,
-    // and with true after it; the application points it at the control panel.
-    std::function<void(bool)> controlPanelEnabler;
-
     // Cuts the window's outline to a round rectangle with a 12 × 12 corner.
     void applyRoundedOutline();
 
@@ -85,6 +80,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+Q_SIGNALS:
+    // A fare window's digit settings dialog opens, and has closed.
+    void digitSettingsOpened();
+    void digitSettingsClosed();
 
 private:
     // Double-click on fare window `index`: its digit settings go to all 16.

@@ -33,27 +33,44 @@ std::optional<Command> aliasOnly(Command::Verb verb, QStringView alias, bool wai
     return command;
 }
 
+// Takes `prefix` off the front of `text`, or `suffix` off its end; false,
+// with `text` unchanged, when it is not there. Each cut is within what is
+// left, so no slice can reach outside the text, even where prefix and suffix
+// would overlap (" type wait").
+bool takePrefix(QStringView& text, QStringView prefix)
+{
+    if (!text.startsWith(prefix))
+        return false;
+    text = text.sliced(prefix.size());
+    return true;
+}
+
+bool takeSuffix(QStringView& text, QStringView suffix)
+{
+    if (!text.endsWith(suffix))
+        return false;
+    text = text.first(text.size() - suffix.size());
+    return true;
+}
+
 std::optional<Command> parseOpen(QStringView rest)
 {
     // rest: P" type T alias A wait
     const qsizetype closing = rest.indexOf(quote);
     if (closing <= 0)
         return std::nullopt;
-    const QStringView path = rest.left(closing);
-    QStringView tail = rest.mid(closing + 1);
-    const QStringView typePrefix = u" type ";
+    const QStringView path = rest.first(closing);
+    QStringView tail = rest.sliced(closing + 1);
     const QStringView aliasPrefix = u" alias ";
-    const QStringView waitSuffix = u" wait";
-    if (tail.contains(quote) || !tail.startsWith(typePrefix) || !tail.endsWith(waitSuffix))
+    if (tail.contains(quote) || !takePrefix(tail, u" type ") || !takeSuffix(tail, u" wait"))
         return std::nullopt;
-    tail = tail.mid(typePrefix.size()).chopped(waitSuffix.size());
     const qsizetype aliasAt = tail.indexOf(aliasPrefix);
     if (aliasAt < 0)
         return std::nullopt;
-    const auto type = deviceType(tail.left(aliasAt));
+    const auto type = deviceType(tail.first(aliasAt));
     if (!type)
         return std::nullopt;
-    auto command = aliasOnly(Command::Verb::Open, tail.mid(aliasAt + aliasPrefix.size()));
+    auto command = aliasOnly(Command::Verb::Open, tail.sliced(aliasAt + aliasPrefix.size()));
     if (!command)
         return std::nullopt;
     command->path = path.toString();
@@ -65,19 +82,18 @@ std::optional<Command> parseOpen(QStringView rest)
 
 std::optional<Command> parseCommand(const QString& text)
 {
-    const QStringView view(text);
-    if (view.startsWith(u"open \""))
-        return parseOpen(view.mid(6));
-    if (view.startsWith(u"close "))
-        return aliasOnly(Command::Verb::Close, view.mid(6));
-    if (view.startsWith(u"stop "))
-        return aliasOnly(Command::Verb::Stop, view.mid(5));
-    if (view.startsWith(u"play ")) {
-        const QStringView rest = view.mid(5);
-        if (rest.endsWith(u" from 0 wait"))
-            return aliasOnly(Command::Verb::Play, rest.chopped(12), true);
-        if (rest.endsWith(u" from 0"))
-            return aliasOnly(Command::Verb::Play, rest.chopped(7));
+    QStringView rest(text);
+    if (takePrefix(rest, u"open \""))
+        return parseOpen(rest);
+    if (takePrefix(rest, u"close "))
+        return aliasOnly(Command::Verb::Close, rest);
+    if (takePrefix(rest, u"stop "))
+        return aliasOnly(Command::Verb::Stop, rest);
+    if (takePrefix(rest, u"play ")) {
+        if (takeSuffix(rest, u" from 0 wait"))
+            return aliasOnly(Command::Verb::Play, rest, true);
+        if (takeSuffix(rest, u" from 0"))
+            return aliasOnly(Command::Verb::Play, rest);
     }
     return std::nullopt;
 }

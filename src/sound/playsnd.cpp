@@ -1,6 +1,7 @@
 #include <sound/playsnd.h>
 
 #include <reslib/cp932.h>
+#include <reslib/programplace.h>
 #include <sound/command.h>
 #include <sound/commandsink.h>
 #include <sound/localwait.h>
@@ -41,7 +42,7 @@ namespace sound {
 
 QString soundAlias(const QString& suffix)
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + suffix;
+    return programplace::modelName() + suffix;
 }
 
 } // namespace sound

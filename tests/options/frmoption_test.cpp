@@ -1,4 +1,3 @@
-#include <options/backlightpanel.h>
 #include <options/colorbutton.h>
 #include <options/frmoption.h>
 #include <panel/form1.h>
@@ -133,18 +132,39 @@ public:
     }
 };
 
-class FakePanel final : public BacklightPanel {
-public:
+// Stands in for the control panel: the backlight state it shows, and each
+// time it is asked to apply that state again.
+struct FakePanel {
     qint16 selected = 0;
     QList<qint16> clicks;
     std::function<void(qint16)> onClick;
 
-    qint16 selectedBacklight() const override { return selected; }
-    void Option4_Click(qint16 index) override
+    void reapply()
     {
-        clicks << index;
+        clicks << selected;
         if (onClick)
-            onClick(index);
+            onClick(selected);
+    }
+};
+
+// Does with a plug-in what the control panel does: empties its company list
+// when a file is being chosen, takes the preview size and fills the list.
+struct FakePreview {
+    QComboBox* companies = nullptr;
+    QSize previewSize;
+
+    void attach(frmOption& dialog, QObject* context)
+    {
+        QObject::connect(&dialog, &frmOption::pluginChosen, context, [this] {
+            if (companies)
+                companies->clear();
+        });
+        QObject::connect(&dialog, &frmOption::pluginLoaded, context,
+                         [this](const QByteArray& plugin, const QSize& size, bool companySwitch) {
+                             previewSize = size;
+                             if (companySwitch && companies)
+                                 reslib::library().RB4_SetCorpAddList(plugin, companies);
+                         });
     }
 };
 
@@ -403,8 +423,8 @@ void FrmOptionTest::init()
     reslib::install(std::move(library));
     m_panel = FakePanel();
     m_form = std::make_unique<Form1>();
-    m_dialog =
-        std::make_unique<frmOption>(*m_form, [this]() -> BacklightPanel& { return m_panel; });
+    m_dialog = std::make_unique<frmOption>(*m_form);
+    connect(m_dialog.get(), &frmOption::panelOptionsChanged, this, [this] { m_panel.reapply(); });
 }
 
 void FrmOptionTest::cleanup()
@@ -1284,9 +1304,9 @@ void FrmOptionTest::pluginPicker()
 {
     QComboBox companies;
     companies.addItem(QStringLiteral("前の会社"));
-    QSize previewSize;
-    m_dialog->setTicketPreviewHooks([&] { return &companies; },
-                                    [&](const QSize& size) { previewSize = size; });
+    FakePreview preview{&companies, {}};
+    QObject context;
+    preview.attach(*m_dialog, &context);
     showAll();
     showTab(5);
     auto& p = m_dialog->page5;
@@ -1333,7 +1353,7 @@ void FrmOptionTest::pluginPicker()
             QStringLiteral("停留所認識範囲 ---> 1 ～ 99"),
             QStringLiteral("社名切り替え:---> 可能")}));
     QCOMPARE(p.txtPlginComment->toPlainText(), QStringLiteral("特記事項です"));
-    QCOMPARE(previewSize, QSize(240, 110));
+    QCOMPARE(preview.previewSize, QSize(240, 110));
     // The earlier company list is emptied before the new names are added.
     QCOMPARE(itemsOf(&companies),
              (QStringList{QStringLiteral("港バス"), QStringLiteral("湊交通")}));
@@ -1344,7 +1364,9 @@ void FrmOptionTest::pluginPickerRejectsNonPlugin()
 {
     QComboBox companies;
     companies.addItem(QStringLiteral("港バス"));
-    m_dialog->setTicketPreviewHooks([&] { return &companies; }, [](const QSize&) {});
+    FakePreview preview{&companies, {}};
+    auto context = std::make_unique<QObject>();
+    preview.attach(*m_dialog, context.get());
     showAll();
     showTab(5);
     auto& p = m_dialog->page5;
@@ -1369,7 +1391,9 @@ void FrmOptionTest::pluginPickerRejectsNonPlugin()
 void FrmOptionTest::pluginWithoutCompanies()
 {
     QComboBox companies;
-    m_dialog->setTicketPreviewHooks([&] { return &companies; }, [](const QSize&) {});
+    FakePreview preview{&companies, {}};
+    auto context = std::make_unique<QObject>();
+    preview.attach(*m_dialog, context.get());
     PlgInfo info{};
     info.CorpSwitch = 0;
     m_library->plugin = info;
@@ -1380,7 +1404,7 @@ void FrmOptionTest::pluginWithoutCompanies()
     QCOMPARE(m_dialog->page5.List1->count(), 6);
 
     // Without the control panel's parts, the rest still loads.
-    m_dialog->setTicketPreviewHooks({}, {});
+    context.reset();
     info.CorpSwitch = 2;
     m_library->plugin = info;
     QCOMPARE(m_dialog->SetPlgin(QStringLiteral("/a.4SP")), 2);
@@ -1469,6 +1493,7 @@ void FrmOptionTest::setOptionInfoOrder()
     const OptionInfo settings = changedSettings();
     m_dialog->optionInfo = settings;
     m_panel.selected = 1;
+    m_dialog->setBacklight(1);
     WinColor ticketColourAtClick = 0, digitColourAtClick = 0;
     QString panelFileAtClick;
     m_panel.onClick = [&](qint16) {
@@ -1526,6 +1551,7 @@ void FrmOptionTest::setPropLabels()
     const QColor zeroColour = zero->palette().color(QPalette::WindowText);
     m_dialog->page1.Command5[2]->setColor(0x0000FF);
     m_panel.selected = 2;
+    m_dialog->setBacklight(2);
     m_dialog->SetProp();
     for (int i = 1; i <= 16; ++i) {
         QLabel* label = m_form->lblSeiriNum[i];
@@ -1545,6 +1571,7 @@ void FrmOptionTest::setPropLabels()
     m_dialog->page1.Check1->setChecked(false);
     m_dialog->page1.Command5[0]->setColor(0x00FF00);
     m_panel.selected = 0;
+    m_dialog->setBacklight(0);
     m_dialog->SetProp();
     for (int i = 1; i <= 16; ++i) {
         QLabel* label = m_form->lblSeiriNum[i];
@@ -1605,6 +1632,7 @@ void FrmOptionTest::setPropReappliesBacklightLast()
 {
     m_dialog->page3.Command9[2]->setColor(0x0A0B0C);
     m_panel.selected = 1;
+    m_dialog->setBacklight(1);
     WinColor prefixAtClick = 0;
     m_panel.onClick = [&](qint16) { prefixAtClick = m_form->ChimeiCtl->TsugiwaColor(); };
     m_dialog->SetProp();

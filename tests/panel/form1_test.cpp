@@ -275,7 +275,8 @@ private Q_SLOTS:
         form.Degit[5]->setFillZero(1);
 
         std::vector<bool> enabler;
-        form.controlPanelEnabler = [&](bool on) { enabler.push_back(on); };
+        connect(&form, &Form1::digitSettingsOpened, this, [&] { enabler.push_back(false); });
+        connect(&form, &Form1::digitSettingsClosed, this, [&] { enabler.push_back(true); });
         auto fake = std::make_unique<FakeLibrary>();
         FakeLibrary* dialog = fake.get();
         dialog->result = 1;
@@ -317,7 +318,8 @@ private Q_SLOTS:
             form.Degit[size_t(i)]->setFillZero(2);
         }
         std::vector<bool> enabler;
-        form.controlPanelEnabler = [&](bool on) { enabler.push_back(on); };
+        connect(&form, &Form1::digitSettingsOpened, this, [&] { enabler.push_back(false); });
+        connect(&form, &Form1::digitSettingsClosed, this, [&] { enabler.push_back(true); });
         auto fake = std::make_unique<FakeLibrary>();
         FakeLibrary* dialog = fake.get();
         dialog->result = 0;
@@ -345,7 +347,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.Degit[5]->setUserSet(false);
         std::vector<bool> enabler;
-        form.controlPanelEnabler = [&](bool on) { enabler.push_back(on); };
+        connect(&form, &Form1::digitSettingsOpened, this, [&] { enabler.push_back(false); });
+        connect(&form, &Form1::digitSettingsClosed, this, [&] { enabler.push_back(true); });
         auto fake = std::make_unique<FakeLibrary>();
         FakeLibrary* dialog = fake.get();
         auto previous = reslib::install(std::move(fake));

@@ -116,6 +116,15 @@ void CommandTest::refusesEverythingElse_data()
         // A quote inside the path must not let the rest of it act as words.
         "open \"a\" type waveaudio alias A wait\" type waveaudio alias B wait",
         "open \"a\"b.wav\" type waveaudio alias A wait",
+        // " type " and " wait" overlapping: nothing may be cut twice.
+        "open \"3\" type wait",
+        "open \"3\" type  wait",
+        "open \"3\" type waveaudio wait",
+        "open \"3\" type alias wait",
+        "open \"3\"",
+        "open \"",
+        "play from 0 wait",
+        "play  from 0 wait",
     };
     for (const char* text : texts)
         QTest::newRow(text) << QString::fromUtf8(text);
