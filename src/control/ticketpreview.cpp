@@ -28,6 +28,11 @@ TicketPreview::TicketPreview(QWidget* parent) : QLabel(parent)
 
 void TicketPreview::showTicket(const std::optional<Ticket>& ticket)
 {
+    // A preview that is off shows a blank ticket; once blank at this size it
+    // is neither drawn nor repainted again.
+    if (!ticket && m_isBlank && m_ticket.size() == size())
+        return;
+    m_isBlank = !ticket;
     m_ticket = QImage(size(), QImage::Format_RGB32);
     m_ticket.fill(Qt::white);
     if (ticket) {

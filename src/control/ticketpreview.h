@@ -51,4 +51,5 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_copy = nullptr;
     QImage m_ticket;
+    bool m_isBlank = false;
 };

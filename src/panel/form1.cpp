@@ -1,5 +1,7 @@
-#include <panel/clockreading.h>
 #include <panel/form1.h>
+
+#include <panel/clockreading.h>
+#include <panel/panelart.h>
 #include <panel/seirikenstyle.h>
 #include <reslib/twips.h>
 #include <widgets/chimeictl_c2.h>
@@ -7,7 +9,11 @@
 #include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +21,9 @@
 #include <QTime>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,7 +70,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
         const QPoint at = i == 0   ? QPoint(53, 9)
                           : i <= 8 ? QPoint(upperDegitX[i - 1], 140)
                                    : QPoint(lowerDegitX[i - 9], 192);
-        degit->setGeometry(QRect(at, QSize(63, 32)));
+        m_places.emplace_back(degit, QRect(at, QSize(63, 32)));
         degit->setVisible(i != 0);
         Degit[size_t(i)] = degit;
         if (i != 0)
@@ -72,31 +81,97 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
         const QPoint labelAt = i == 0   ? QPoint(4, 5)
                                : i <= 8 ? QPoint(upperLabelX[i - 1], 122)
                                         : QPoint(lowerLabelX[i - 9], 174);
-        label->setGeometry(QRect(labelAt, QSize(52, 16)));
+        m_places.emplace_back(label, QRect(labelAt, QSize(52, 16)));
         label->setVisible(i != 0);
         lblSeiriNum[size_t(i)] = label;
     }
 
     ChimeiCtl = new ChimeiCtl_C2(this);
     ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
-    ChimeiCtl->setGeometry(123, 32, 432, 56);
+    m_places.emplace_back(ChimeiCtl, QRect(123, 32, 432, 56));
     ChimeiCtl->setForeColor(0x80C0FF);
 
     for (int i = 0; i < 2; ++i) {
         auto* clock = new M_DegitEm(this);
         clock->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
         clock->setKeta(2);
-        clock->setGeometry(i == 0 ? 392 : 421, 3, 26, 20);
+        m_places.emplace_back(clock, QRect(i == 0 ? 392 : 421, 3, 26, 20));
         clock->hide();
         TimeDegit[size_t(i)] = clock;
     }
 
-    imgRes[0] = builtInPicture();
+    layOut();
+
+    m_builtIn = builtInPicture();
+    imgRes[0] = m_builtIn;
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+
+    m_sizeGroup = new QActionGroup(this);
+    for (size_t i = 0; i < displaySizes.size(); ++i) {
+        const int percent = displaySizes[i];
+        QAction* action = m_sizeGroup->addAction(QStringLiteral("%1 %").arg(percent));
+        action->setCheckable(true);
+        action->setChecked(percent == m_displaySize);
+        connect(action, &QAction::triggered, this, [this, percent] { setDisplaySize(percent); });
+        mnuSize[i] = action;
+    }
+    mnuSizeLarger = new QAction(QStringLiteral("拡大"), this);
+    mnuSizeLarger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)});
+    connect(mnuSizeLarger, &QAction::triggered, this, [this] { stepDisplaySize(1); });
+    mnuSizeSmaller = new QAction(QStringLiteral("縮小"), this);
+    mnuSizeSmaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(mnuSizeSmaller, &QAction::triggered, this, [this] { stepDisplaySize(-1); });
+    mnuSizeReset = new QAction(QStringLiteral("元の大きさ"), this);
+    mnuSizeReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(mnuSizeReset, &QAction::triggered, this, [this] { setDisplaySize(100); });
+    addActions({mnuSizeLarger, mnuSizeSmaller, mnuSizeReset});
+}
+
+void Form1::setDisplaySize(int percent)
+{
+    if (percent == m_displaySize ||
+        std::find(displaySizes.begin(), displaySizes.end(), percent) == displaySizes.end())
+        return;
+    m_displaySize = percent;
+    for (size_t i = 0; i < displaySizes.size(); ++i)
+        mnuSize[i]->setChecked(displaySizes[i] == percent);
+    layOut();
+    Q_EMIT displaySizeChanged(percent);
+}
+
+void Form1::stepDisplaySize(int steps)
+{
+    const auto at = std::find(displaySizes.begin(), displaySizes.end(), m_displaySize);
+    const int index = qBound(0, int(at - displaySizes.begin()) + steps, int(displaySizes.size()) - 1);
+    setDisplaySize(displaySizes[size_t(index)]);
+}
+
+void Form1::layOut()
+{
+    const qreal scale = m_displaySize / 100.0;
+    // Edges are scaled and rounded, so neighbours stay as close as they were.
+    const auto scaled = [scale](const QRect& r) {
+        const auto at = [scale](int v) { return int(std::lround(v * scale)); };
+        return QRect(QPoint(at(r.left()), at(r.top())),
+                     QPoint(at(r.left() + r.width()) - 1, at(r.top() + r.height()) - 1));
+    };
+    setFixedSize(scaled(QRect(QPoint(0, 0), clientSize)).size());
+    for (const auto& [widget, place] : m_places)
+        widget->setGeometry(scaled(place));
+    ChimeiCtl->setDisplayScale(scale);
+    for (const QPointer<SeiriNumLabel>& label : lblSeiriNum) {
+        if (label)
+            label->setDisplayScale(scale);
+    }
+    if (m_hasOutline)
+        applyRoundedOutline();
+    update();
 }
 
 Form1::~Form1() = default;
@@ -128,8 +203,10 @@ void Form1::ResetAllDegits() {
 }
 
 void Form1::applyRoundedOutline() {
+    m_hasOutline = true;
+    const qreal radius = 6 * m_displaySize / 100.0;
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 6, 6);
+    path.addRoundedRect(QRectF(rect()), radius, radius);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
@@ -184,10 +261,51 @@ void Form1::Timer1_Timer() {
     TimeDegit[1]->setValue(DigitValue(now.minute));
 }
 
+const QImage& Form1::scaledBackground() {
+    const qreal dpr = devicePixelRatioF();
+    const qreal f = m_displaySize / 100.0 * dpr;
+    if (f == 1 && m_background.cacheKey() != m_builtIn.cacheKey())
+        return m_background;
+    if (f == 1 && m_background.cacheKey() == m_builtIn.cacheKey())
+        return m_builtIn;
+    if (m_scaledFrom != m_background.cacheKey() || m_scaledBackground.devicePixelRatio() != dpr ||
+        m_scaledBackground.width() != int(std::ceil(m_background.width() * f))) {
+        // The built-in picture is drawn anew at the size; a user's picture
+        // can only be scaled, smoothly.
+        m_scaledBackground =
+            m_background.cacheKey() == m_builtIn.cacheKey()
+                ? panelart::picture(f)
+                : m_background.scaled(int(std::ceil(m_background.width() * f)),
+                                      int(std::ceil(m_background.height() * f)),
+                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaledBackground.setDevicePixelRatio(dpr);
+        m_scaledFrom = m_background.cacheKey();
+    }
+    return m_scaledBackground;
+}
+
 void Form1::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    p.drawImage(0, 0, m_background);
+    p.drawImage(0, 0, scaledBackground());
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_sizeMenu) {
+        m_sizeMenu = new QMenu(QStringLiteral("表示の大きさ"), this);
+        m_sizeMenu->addActions(m_sizeGroup->actions());
+        m_sizeMenu->addSeparator();
+        m_sizeMenu->addActions({mnuSizeLarger, mnuSizeSmaller, mnuSizeReset});
+    }
+    event->accept();
+    m_sizeMenu->popup(event->globalPos());
+}
+
+bool Form1::event(QEvent* event) {
+    // A screen of another pixel ratio needs the background at that ratio.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        update();
+    return QWidget::event(event);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {

@@ -11,9 +11,14 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class M_DegitEm;
 class ChimeiCtl_C2;
+class QAction;
+class QActionGroup;
+class QMenu;
 class QTimer;
 
 // The display panel: a borderless, round-cornered picture of the fare display
@@ -27,6 +32,10 @@ class QTimer;
 // and a stop name for ChimeiCtl; the options push colours, label styles and
 // the backlight picture. Sounds and speech branch off in the control panel
 // before anything reaches this window.
+//
+// The panel can be shown larger for recording and showing on a big screen:
+// every element is placed and drawn at the chosen size (not stretched), while
+// everything it is told and tells stays in its own pixels at 100 %.
 class Form1 final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form1)
@@ -35,8 +44,25 @@ public:
     static constexpr QSize clientSize{639, 247};
     static constexpr QSize pictureSize{638, 246};
 
+    // The sizes the panel can be shown at, in percent of its own pixels.
+    static constexpr std::array<int, 5> displaySizes{100, 150, 200, 300, 400};
+
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
+
+    int displaySize() const { return m_displaySize; }
+    // Shows the panel at `percent`, one of displaySizes; other values are
+    // ignored. The top-left corner stays where it is.
+    void setDisplaySize(int percent);
+    // Moves `steps` sizes up (positive) or down the list, stopping at its ends.
+    void stepDisplaySize(int steps);
+
+    // The size menu of the right button: one entry per size, then larger
+    // (Ctrl++), smaller (Ctrl+−) and 100 % (Ctrl+0).
+    std::array<QAction*, displaySizes.size()> mnuSize{};
+    QAction* mnuSizeLarger = nullptr;
+    QAction* mnuSizeSmaller = nullptr;
+    QAction* mnuSizeReset = nullptr;
 
     // The built-in panel picture and the window icon compiled into the program.
     static QImage builtInPicture();
@@ -70,10 +96,13 @@ public:
     // keep their new texts.
     void SeirikenNumSet(qint16 style, qint16 zero);
 
-    // Cuts the window's outline to a round rectangle with a 12 × 12 corner.
+    // Cuts the window's outline to a round rectangle with a 12 × 12 corner
+    // (scaled with the panel).
     void applyRoundedOutline();
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // The run ends only from the control panel, after its question.
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +111,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 Q_SIGNALS:
+    // The panel is shown at another size (percent, one of displaySizes).
+    void displaySizeChanged(int percent);
     // A fare window's digit settings dialog opens, and has closed.
     void digitSettingsOpened();
     void digitSettingsClosed();
@@ -90,8 +121,21 @@ private:
     // Double-click on fare window `index`: its digit settings go to all 16.
     void Degit_DblClick(int index);
     void Timer1_Timer();
+    void layOut();
+    const QImage& scaledBackground();
 
+    QImage m_builtIn;
     QImage m_background;
+    // The background at the current size and pixel ratio, and what it was
+    // made from.
+    QImage m_scaledBackground;
+    qint64 m_scaledFrom = 0;
+    int m_displaySize = 100;
+    bool m_hasOutline = false;
+    // Each element's place at 100 %.
+    std::vector<std::pair<QWidget*, QRect>> m_places;
+    QActionGroup* m_sizeGroup = nullptr;
+    QMenu* m_sizeMenu = nullptr;
     // Set while the panel follows the mouse itself because the platform
     // would not move it: the press point relative to the window's corner.
     std::optional<QPoint> m_dragOffset;

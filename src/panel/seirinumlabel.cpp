@@ -23,7 +23,15 @@ void SeiriNumLabel::setForeColor(WinColor color)
 void SeiriNumLabel::setFontName(const QString& face)
 {
     m_fontName = face;
-    setFont(fonts::font(face, pointSize, true));
+    setFont(fonts::font(face, pointSize * m_scale, true));
+}
+
+void SeiriNumLabel::setDisplayScale(qreal scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    setFontName(m_fontName);
 }
 
 void SeiriNumLabel::mousePressEvent(QMouseEvent* event)

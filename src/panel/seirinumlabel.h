@@ -25,6 +25,9 @@ public:
     const QString& FontName() const { return m_fontName; }
     void setFontName(const QString& face);
 
+    // The panel's size, 1 at 100 %: the face is drawn at its points times it.
+    void setDisplayScale(qreal scale);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -33,4 +36,5 @@ protected:
 private:
     WinColor m_foreColor = 0x008000;
     QString m_fontName;
+    qreal m_scale = 1;
 };

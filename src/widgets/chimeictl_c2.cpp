@@ -5,6 +5,7 @@
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeilayout.h>
 #include <widgets/fonts.h>
+#include <widgets/scrollpace.h>
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -12,28 +13,24 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The scroll advances Speed ÷ 200 pixels per step. The loop this display was
-// designed around took one step per round of event handling and repaint,
-// a few thousand a second on the machines it ran on; 5000 steps a second keeps
-// that feel: the default Speed of 5 moves 125 pixels a second, a 432-pixel
-// window crossed in about 3.5 seconds, readable at a glance.
-constexpr double stepsPerSecond = 5000;
-
-// Time lost to the event loop beyond this (a sound played to its end, a modal
-// box) halts the scroll rather than making it jump.
-constexpr qint64 longestFrameNs = 50'000'000;
-
 constexpr int visibleHeight = 58;
+constexpr int stripHeight = 56;
 constexpr int cellDots = 18;
 constexpr int dotPitch = 3;
 
 // A hostile name of thousands of characters must not take gigabytes: the
-// picture of the strip stops here, beyond which the strip stays blank.
-constexpr qint32 longestStripPicture = 32767;
+// picture of the strip stops at this many device pixels, beyond which the
+// strip stays blank.
+constexpr int widestStripPicture = 32767;
+
+// Names of thousands of different characters must not grow the patterns
+// without end either: past this many they are forgotten and read anew.
+constexpr int mostPatterns = 4096;
 
 QFont scratchFont(dotfaces::Face face, bool bold, int pixelSize)
 {
@@ -57,16 +54,27 @@ QString firstCharacter(const QString& text)
 } // namespace
 
 ChimeiCtl_C2::ChimeiCtl_C2(QWidget* parent)
-    : QWidget(parent), m_scratch(cellDots, cellDots, QImage::Format_RGB32),
-      m_pauseTimer(new QTimer(this)), m_frameTimer(new QTimer(this))
+    : QWidget(parent), m_pauseTimer(new QTimer(this)), m_frameTimer(new QTimer(this))
 {
-    resize(chimeiWindowWidth, 56);
+    // Every pixel is painted by the display itself: the panel's picture
+    // beneath is not drawn at each frame of a scroll.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(chimeiWindowWidth, stripHeight);
     resizeStrip(chimeiWindowWidth);
     clearScratch();
     m_pauseTimer->setSingleShot(true);
+    m_frameTimer->setSingleShot(true);
     m_frameTimer->setTimerType(Qt::PreciseTimer);
     connect(m_pauseTimer, &QTimer::timeout, this, &ChimeiCtl_C2::endPause);
-    connect(m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_C2::stepFrame);
+    connect(m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_C2::frameDue);
+}
+
+void ChimeiCtl_C2::setDisplayScale(qreal scale)
+{
+    if (scale <= 0 || scale == m_scale)
+        return;
+    m_scale = scale;
+    rebuildStrip();
 }
 
 void ChimeiCtl_C2::setBackColor(WinColor color)
@@ -94,6 +102,7 @@ int ChimeiCtl_C2::stripLeft() const
 void ChimeiCtl_C2::SetChimei(const QString& strText)
 {
     m_strip.fill(toQColor(m_backColor));
+    m_stamps.clear();
     setAccessibleDescription(strText);
     update();
     if (strText.isEmpty())
@@ -176,51 +185,111 @@ void ChimeiCtl_C2::Refresh()
 void ChimeiCtl_C2::resizeStrip(qint32 width)
 {
     m_stripWidth = width;
-    const qreal dpr = devicePixelRatioF();
-    const QSize logical(qBound(1, width, longestStripPicture), 56);
-    m_strip = QImage(logical * dpr, QImage::Format_RGB32);
-    m_strip.setDevicePixelRatio(dpr);
+    m_stamps.clear();
+    rebuildStrip();
+}
+
+void ChimeiCtl_C2::rebuildStrip()
+{
+    const qreal f = devicePerPanel();
+    const QSize device(qBound(1, int(std::ceil(qMax(1, m_stripWidth) * f)), widestStripPicture),
+                       int(std::ceil(stripHeight * f)));
+    m_strip = QImage(device, QImage::Format_RGB32);
+    m_strip.setDevicePixelRatio(devicePixelRatioF());
     m_strip.fill(toQColor(m_backColor));
+    for (const Stamp& stamp : m_stamps)
+        stampStrip(stamp);
+    update();
+}
+
+qreal ChimeiCtl_C2::devicePerPanel() const
+{
+    return m_scale * devicePixelRatioF();
 }
 
 void ChimeiCtl_C2::clearScratch()
 {
-    m_scratch.fill(Qt::white);
+    m_scratch.fill(0);
 }
 
 void ChimeiCtl_C2::printScratch(const QString& text)
 {
-    const QFont font = scratchFont(m_scratchFace, m_scratchBold, m_scratchPixelSize);
-    QPainter p(&m_scratch);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QPoint(m_scratchTextPos.x(), m_scratchTextPos.y() + QFontMetrics(font).ascent()),
-               text);
+    // The settings of the print lead the key, one character each.
+    QString key;
+    key.reserve(5 + text.size());
+    for (const int v : {int(m_scratchFace), int(m_scratchBold), m_scratchPixelSize,
+                        m_scratchTextPos.x(), m_scratchTextPos.y()})
+        key.append(QChar(char16_t(v)));
+    key.append(text);
+    // The print adds ink to what the scratch picture holds.
+    const auto add = [this](const DotPattern& dots) {
+        for (int j = 0; j < cellDots; ++j)
+            m_scratch[size_t(j)] |= dots[size_t(j)];
+    };
+    if (const auto found = m_patterns.constFind(key); found != m_patterns.constEnd()) {
+        add(*found);
+        return;
+    }
+
+    const int fontKey = (int(m_scratchFace) << 16) | (int(m_scratchBold) << 15) | m_scratchPixelSize;
+    auto font = m_fonts.find(fontKey);
+    if (font == m_fonts.end())
+        font = m_fonts.insert(fontKey, scratchFont(m_scratchFace, m_scratchBold, m_scratchPixelSize));
+    QImage scratch(cellDots, cellDots, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    {
+        QPainter p(&scratch);
+        p.setFont(*font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(m_scratchTextPos.x(), m_scratchTextPos.y() + QFontMetrics(*font).ascent()),
+                   text);
+    }
+    DotPattern dots{};
+    for (int j = 0; j < cellDots; ++j) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(j));
+        for (int i = 0; i < cellDots; ++i) {
+            if (row[i] == qRgb(0, 0, 0))
+                dots[size_t(j)] |= 1u << i;
+        }
+    }
+    if (m_patterns.size() >= mostPatterns)
+        m_patterns.clear();
+    m_patterns.insert(key, dots);
+    add(dots);
 }
 
 void ChimeiCtl_C2::sampleScratch(qint32 x, qint32 y, const QColor& color)
 {
     // The sampling grid is 19 × 19, but its last row and column lie outside
     // the 18 × 18 scratch picture and are never black.
-    const QRgb dot = color.rgb();
-    const qreal dpr = m_strip.devicePixelRatio();
+    m_stamps.push_back({x, y, m_scratch, color.rgb()});
+    stampStrip(m_stamps.back());
+}
+
+void ChimeiCtl_C2::stampStrip(const Stamp& stamp)
+{
+    const qreal f = devicePerPanel();
     const int w = m_strip.width(), h = m_strip.height();
+    uchar* const bits = m_strip.bits();
+    const qsizetype stride = m_strip.bytesPerLine();
+    const auto clamp = [](double v, int limit) {
+        return int(qBound(0.0, std::floor(v), double(limit)));
+    };
     for (int j = 0; j < cellDots; ++j) {
-        const auto* row = reinterpret_cast<const QRgb*>(m_scratch.constScanLine(j));
+        const quint32 row = stamp.dots[size_t(j)];
+        if (row == 0)
+            continue;
+        // A 2 × 2 dot, mapped onto device pixels.
+        const double ly = double(stamp.y) + dotPitch * j;
+        const int y0 = clamp(ly * f, h), y1 = clamp((ly + 2) * f, h);
         for (int i = 0; i < cellDots; ++i) {
-            if (row[i] != qRgb(0, 0, 0))
+            if (!(row & (1u << i)))
                 continue;
-            // A 2 × 2 dot, mapped onto device pixels.
-            const double lx = double(x) + dotPitch * i, ly = double(y) + dotPitch * j;
-            const auto clamp = [](double v, int limit) {
-                return int(qBound(0.0, std::floor(v), double(limit)));
-            };
-            const int x0 = clamp(lx * dpr, w), x1 = clamp((lx + 2) * dpr, w);
-            const int y0 = clamp(ly * dpr, h), y1 = clamp((ly + 2) * dpr, h);
+            const double lx = double(stamp.x) + dotPitch * i;
+            const int x0 = clamp(lx * f, w), x1 = clamp((lx + 2) * f, w);
             for (int py = y0; py < y1; ++py) {
-                auto* out = reinterpret_cast<QRgb*>(m_strip.scanLine(py));
-                for (int px = x0; px < x1; ++px)
-                    out[px] = dot;
+                auto* out = reinterpret_cast<QRgb*>(bits + py * stride);
+                std::fill(out + x0, out + x1, stamp.color);
             }
         }
     }
@@ -248,29 +317,40 @@ void ChimeiCtl_C2::endPause()
         m_speed = 1;
     m_isFirstPass = false;
     m_marquee.endPause();
-    m_pendingSteps = 0;
     m_frameClock.start();
-    // One step batch per display frame: the strip is repainted at most that
-    // often, however many steps a frame takes.
-    const qreal rate = screen() ? screen()->refreshRate() : 60.0;
-    m_frameTimer->start(qBound(4, int(std::lround(1000.0 / (rate > 0 ? rate : 60.0))), 40));
+    m_nextFrameNs = 0;
+    frameDue();
 }
 
-void ChimeiCtl_C2::stepFrame()
+void ChimeiCtl_C2::frameDue()
 {
-    const qint64 ns = qMin(m_frameClock.nsecsElapsed(), longestFrameNs);
-    m_frameClock.start();
-    m_pendingSteps += ns * (stepsPerSecond / 1e9);
+    const qint64 now = m_frameClock.nsecsElapsed();
+    if (m_nextFrameNs != 0)
+        advanceFrame();
+    if (m_stopScroll || m_marquee.isPausing())
+        return;
+    // Moves fall on a steady beat of the screen's refresh period. Time lost
+    // to the event loop (a sound played to its end, a modal box) halts the
+    // scroll rather than making it jump.
+    const qint64 period =
+        scrollpace::pace(devicePerPanel(), screen() ? screen()->refreshRate() : 0).periodNs;
+    m_nextFrameNs += period;
+    if (m_nextFrameNs < now)
+        m_nextFrameNs = now + period;
+    m_frameTimer->start(int((m_nextFrameNs - now + 500'000) / 1'000'000));
+}
+
+void ChimeiCtl_C2::advanceFrame()
+{
+    if (m_stopScroll || m_marquee.isPausing())
+        return;
+    const qreal f = devicePerPanel();
+    const int unit = scrollpace::pace(f, screen() ? screen()->refreshRate() : 0).unitPixels;
     const double before = paintedLeft();
-    while (m_pendingSteps >= 1) {
-        m_pendingSteps -= 1;
-        // Speed is read anew at every step.
-        if (m_marquee.step(m_speed)) {
-            m_frameTimer->stop();
-            m_pendingSteps = 0;
-            m_pauseTimer->start(qMax(0, m_scrollStartWait));
-            break;
-        }
+    // Speed is read anew at every frame.
+    if (m_marquee.advance(m_speed * unit / f)) {
+        m_frameTimer->stop();
+        m_pauseTimer->start(qMax(0, m_scrollStartWait));
     }
     m_stripLeft = m_marquee.position();
     if (paintedLeft() != before)
@@ -280,16 +360,36 @@ void ChimeiCtl_C2::stepFrame()
 double ChimeiCtl_C2::paintedLeft() const
 {
     // Snapped to device pixels, so the dots stay sharp while moving.
-    const qreal dpr = devicePixelRatioF();
-    return std::round(m_stripLeft * dpr) / dpr;
+    const qreal f = devicePerPanel();
+    return std::round(m_stripLeft * f) / devicePixelRatioF();
 }
 
 void ChimeiCtl_C2::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), toQColor(m_backColor));
-    p.setClipRect(QRect(0, 0, chimeiWindowWidth, visibleHeight).intersected(rect()));
-    p.drawImage(QPointF(paintedLeft(), -1), m_strip);
+    const QRect visible = QRect(0, 0, int(std::ceil(chimeiWindowWidth * m_scale)),
+                                int(std::ceil(visibleHeight * m_scale)))
+                              .intersected(rect());
+    const QRectF strip(QPointF(paintedLeft(), -m_scale),
+                       QSizeF(m_strip.size()) / m_strip.devicePixelRatio());
+    // What the strip leaves uncovered shows the background.
+    const QRect covered(QPoint(int(std::ceil(strip.left())), int(std::ceil(strip.top()))),
+                        QPoint(int(std::floor(strip.right())) - 1,
+                               int(std::floor(strip.bottom())) - 1));
+    const QRegion uncovered = QRegion(rect()) - QRegion(covered.intersected(visible));
+    for (const QRect& r : uncovered)
+        p.fillRect(r, toQColor(m_backColor));
+    p.setClipRect(visible);
+    p.drawImage(strip.topLeft(), m_strip);
+}
+
+bool ChimeiCtl_C2::event(QEvent* event)
+{
+    // On a screen of another pixel ratio the strip is stamped anew.
+    if (event->type() == QEvent::ScreenChangeInternal &&
+        m_strip.devicePixelRatio() != devicePixelRatioF())
+        rebuildStrip();
+    return QWidget::event(event);
 }
 
 void ChimeiCtl_C2::mousePressEvent(QMouseEvent* event)

@@ -5,10 +5,15 @@
 #include <widgets/marqueestate.h>
 
 #include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+
+#include <array>
+#include <vector>
 
 class QTimer;
 
@@ -20,7 +25,14 @@ class QTimer;
 // Three pictures make it up: the visible window (432 × 58, cut to the control's
 // height), the dot strip inside it at (left, −1), moved to scroll, and the
 // scratch picture. The scroll runs on timers: SetChimei returns once the name
-// is drawn, and the strip goes on moving while events are handled.
+// is drawn, and the strip goes on moving while events are handled, a whole
+// number of device pixels at each display frame.
+//
+// Coordinates are the panel's pixels; the display scale (1 = 100 %) sizes the
+// pictures, so dots are drawn as squares of the scaled size. Each print into
+// the scratch picture is kept as a dot pattern per face, weight, size and
+// text, and the strip keeps the patterns it was stamped with, so a change of
+// scale redraws the same dots at the new size.
 class ChimeiCtl_C2 : public QWidget {
     Q_OBJECT
 
@@ -37,6 +49,14 @@ public:
     // Draws "次" in the cell at x 0 and "は" in the cell at x 54, in TsugiwaColor.
     void DrawTsugiwa();
     void Refresh();
+
+    // Device-independent size of the display: 1 is 100 %, 4 is 400 %.
+    qreal displayScale() const { return m_scale; }
+    void setDisplayScale(qreal scale);
+
+    // Moves a running scroll on by one display frame; the frame timer calls
+    // it. Does nothing while pausing or stopped.
+    void advanceFrame();
 
     WinColor BackColor() const { return m_backColor; }
     void setBackColor(WinColor color);
@@ -63,8 +83,9 @@ public:
     bool TsugiwaBold() const { return m_tsugiwaBold; }
     void setTsugiwaBold(bool bold) { m_tsugiwaBold = bold; }
 
-    // The dot strip as drawn (at the device pixel ratio), its width in pixels
-    // and its current left edge in the window.
+    // The dot strip as drawn (at the display scale times the device pixel
+    // ratio), its width in panel pixels and its current left edge in the
+    // window.
     const QImage& strip() const { return m_strip; }
     qint32 stripWidth() const { return m_stripWidth; }
     int stripLeft() const;
@@ -74,15 +95,30 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // The black pixels of one print into the 18 × 18 scratch picture: bit i
+    // of row j is pixel (i, j).
+    using DotPattern = std::array<quint32, 18>;
+    struct Stamp {
+        qint32 x, y;
+        DotPattern dots;
+        QRgb color;
+    };
+
     void resizeStrip(qint32 width);
+    void rebuildStrip();
     void clearScratch();
     void printScratch(const QString& text);
     void sampleScratch(qint32 x, qint32 y, const QColor& color);
+    void stampStrip(const Stamp& stamp);
     void startScroll(qint32 stripWidth);
     void endScroll();
     void endPause();
-    void stepFrame();
+    void frameDue();
+    qreal devicePerPanel() const;
     double paintedLeft() const;
 
     WinColor m_backColor = 0x808080;
@@ -98,13 +134,17 @@ private:
     qint16 m_tsugiwaFontMode = 0;
     bool m_tsugiwaBold = false;
 
+    qreal m_scale = 1;
     QImage m_strip;
     qint32 m_stripWidth = 0;
     double m_stripLeft = 0;
+    std::vector<Stamp> m_stamps;
 
     // The scratch picture keeps its face, boldness, size and text position
     // from one print to the next, as a picture box keeps its font.
-    QImage m_scratch;
+    DotPattern m_scratch{};
+    QHash<QString, DotPattern> m_patterns;
+    QHash<int, QFont> m_fonts;
     dotfaces::Face m_scratchFace = dotfaces::Face::Gothic;
     bool m_scratchBold = false;
     int m_scratchPixelSize = 19;
@@ -116,5 +156,5 @@ private:
     QTimer* m_pauseTimer = nullptr;
     QTimer* m_frameTimer = nullptr;
     QElapsedTimer m_frameClock;
-    double m_pendingSteps = 0;
+    qint64 m_nextFrameNs = 0;
 };

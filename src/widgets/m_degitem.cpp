@@ -14,6 +14,8 @@ M_DegitEm::M_DegitEm(QWidget* parent) : QWidget(parent)
     // Keyboard users open the digit settings with Enter or Space, as a
     // double-click does.
     setFocusPolicy(Qt::TabFocus);
+    // The picture covers the whole control: nothing beneath it is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     DrawDegit();
 }
 
@@ -101,26 +103,31 @@ qint32 M_DegitEm::ShowSetDlg()
 
 void M_DegitEm::DrawDegit()
 {
-    const qreal dpr = devicePixelRatioF();
-    const QSize logical = size().expandedTo(QSize(1, 1));
-    QImage picture(logical * dpr, QImage::Format_RGB32);
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(toQColor(m_backColor));
     const QString lit = digittext::litText(m_value, m_keta, m_zeroMode, m_fillZero, m_shift);
-    {
-        QPainter p(&picture);
-        segmentface::drawRow(p, size(), m_keta, m_degitStyle, lit, toQColor(m_baseForeColor),
-                             toQColor(m_degitForeColor));
+    if (lit != m_lit) {
+        m_lit = lit;
+        setAccessibleDescription(lit.trimmed());
     }
-    m_picture = std::move(picture);
-    setAccessibleDescription(lit.trimmed());
+    m_isPictureStale = true;
     update();
+}
+
+const QImage& M_DegitEm::picture() const
+{
+    const qreal dpr = devicePixelRatioF();
+    if (m_isPictureStale || m_picture.devicePixelRatio() != dpr) {
+        m_picture = segmentface::rowPicture(size(), dpr, m_keta, m_degitStyle, m_lit,
+                                            toQColor(m_baseForeColor), toQColor(m_degitForeColor),
+                                            toQColor(m_backColor));
+        m_isPictureStale = false;
+    }
+    return m_picture;
 }
 
 void M_DegitEm::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_picture);
+    p.drawImage(0, 0, picture());
 }
 
 void M_DegitEm::resizeEvent(QResizeEvent*)
@@ -134,7 +141,7 @@ bool M_DegitEm::event(QEvent* event)
     // pixels: the picture is drawn anew so segments stay sharp.
     if (event->type() == QEvent::ScreenChangeInternal &&
         m_picture.devicePixelRatio() != devicePixelRatioF())
-        DrawDegit();
+        update();
     return QWidget::event(event);
 }
 

@@ -7,8 +7,10 @@
 #include <QWidget>
 
 // A row of Keta seven-segment positions. Every position shows an unlit "8" in
-// BaseForeColor with the lit characters over it in DegitForeColor. All drawing
-// goes into one off-screen picture; painting only copies it.
+// BaseForeColor with the lit characters over it in DegitForeColor. A redraw
+// fixes the lit text at once; the off-screen picture is made from it when it
+// is next painted or read, so a burst of setters costs one picture. Painting
+// only copies it.
 class M_DegitEm : public QWidget {
     Q_OBJECT
 
@@ -43,8 +45,8 @@ public:
     // Opens the per-digit settings dialog; 1 means confirmed.
     qint32 ShowSetDlg();
 
-    // The off-screen picture as last drawn, at the device pixel ratio.
-    const QImage& picture() const { return m_picture; }
+    // The off-screen picture of the last redraw, at the device pixel ratio.
+    const QImage& picture() const;
 
 Q_SIGNALS:
     void DblClick();
@@ -71,5 +73,7 @@ private:
     qint16 m_degitStyle = 0;
     qint16 m_degitSize = 0;
     bool m_userSet = true;
-    QImage m_picture;
+    QString m_lit;
+    mutable QImage m_picture;
+    mutable bool m_isPictureStale = true;
 };

@@ -1,10 +1,10 @@
 #include <widgets/marqueestate.h>
 
-bool MarqueeState::step(qint16 speed)
+bool MarqueeState::advance(double pixels)
 {
     if (m_pausing)
         return false;
-    m_position -= speed / 200.0;
+    m_position -= pixels;
     // Compared in single precision, as the strip's position is kept.
     if (float(m_position) + float(m_stripWidth) <= -float(m_windowWidth)) {
         m_position = 0;

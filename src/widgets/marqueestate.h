@@ -25,7 +25,9 @@ public:
 
     // One step of `speed` ÷ 200 pixels. Returns true when it ended the pass:
     // the strip is back at 0 and pausing. Does nothing while pausing.
-    bool step(qint16 speed);
+    bool step(qint16 speed) { return advance(speed / 200.0); }
+    // Moves the strip `pixels` to the left in one go, with the same end of pass.
+    bool advance(double pixels);
 
 private:
     qint32 m_stripWidth = 0;

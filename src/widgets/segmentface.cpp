@@ -3,6 +3,7 @@
 #include <widgets/segmenttable.h>
 
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -49,6 +50,25 @@ QPolygonF vertical(const Face& f, qreal x, qreal y1, qreal y2, qreal h)
         return QPolygonF(QRectF(x - h, y1 + h, 2 * h, y2 - y1 - 2 * h));
     return QPolygonF({{x, y1}, {x + h, y1 + h}, {x + h, y2 - h}, {x, y2}, {x - h, y2 - h},
                       {x - h, y1 + h}});
+}
+
+// What a cached position image depends on, packed as the key's characters:
+// building a text key from numbers would cost more than the copy it saves.
+struct CellKey {
+    double width, height, phase;
+    QRgb unlit, lit;
+    qint16 style;
+    quint16 bits;
+    // Spelled out, so that no unset padding bytes reach the key.
+    quint32 unused = 0;
+};
+static_assert(sizeof(CellKey) == 3 * sizeof(double) + 4 * sizeof(quint32));
+
+QString cellKey(const CellKey& k)
+{
+    QString key = QStringLiteral("minato-seg:");
+    key.append(reinterpret_cast<const QChar*>(&k), qsizetype(sizeof k / sizeof(QChar)));
+    return key;
 }
 
 } // namespace
@@ -118,7 +138,6 @@ void drawRow(QPainter& painter, QSize size, qint16 keta, qint16 style, const QSt
     const QTransform t = rowTransform(keta, size);
     painter.save();
     painter.setClipRect(QRect(QPoint(0, 0), size));
-    painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < keta; ++i) {
         const QRectF cell = t.mapRect(QRectF(i * cellWidth, 0, cellWidth, cellHeight));
         drawPosition(painter, cell, style, true, segments::all, unlit);
@@ -126,6 +145,47 @@ void drawRow(QPainter& painter, QSize size, qint16 keta, qint16 style, const QSt
             drawPosition(painter, cell, style, true, segments::forChar(lit.at(i)), litColor);
     }
     painter.restore();
+}
+
+QImage rowPicture(QSize size, qreal dpr, qint16 keta, qint16 style, const QString& lit,
+                  const QColor& unlit, const QColor& litColor, const QColor& back)
+{
+    const QSize device = (size.expandedTo(QSize(1, 1)) * dpr);
+    QImage picture(device, QImage::Format_RGB32);
+    picture.fill(back);
+    if (keta > 0) {
+        QPainter p(&picture);
+        p.setClipRect(QRect(QPoint(0, 0), size * dpr));
+        const QTransform t = rowTransform(keta, size) * QTransform::fromScale(dpr, dpr);
+        for (int i = 0; i < keta; ++i) {
+            const QRectF cell = t.mapRect(QRectF(i * cellWidth, 0, cellWidth, cellHeight));
+            const quint8 bits = i < lit.size() ? segments::forChar(lit.at(i)) : quint8(0);
+            // Slanted bars reach a little past their cell; the image leaves
+            // room for that on both sides.
+            const int margin = int(std::ceil(cell.width() * 0.25)) + 1;
+            const int left = int(std::floor(cell.left()));
+            const qreal phase = cell.left() - left;
+            const QString key = cellKey({cell.width(), cell.height(), phase, unlit.rgba(),
+                                         litColor.rgba(), style, bits});
+            QPixmap image;
+            if (!QPixmapCache::find(key, &image)) {
+                QImage drawn(int(std::ceil(cell.width() + phase)) + 2 * margin,
+                             int(std::ceil(cell.height())), QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::transparent);
+                {
+                    QPainter cp(&drawn);
+                    const QRectF at(margin + phase, 0, cell.width(), cell.height());
+                    drawPosition(cp, at, style, true, segments::all, unlit);
+                    drawPosition(cp, at, style, true, bits, litColor);
+                }
+                image = QPixmap::fromImage(std::move(drawn));
+                QPixmapCache::insert(key, image);
+            }
+            p.drawPixmap(left - margin, int(std::floor(cell.top())), image);
+        }
+    }
+    picture.setDevicePixelRatio(dpr);
+    return picture;
 }
 
 } // namespace segmentface

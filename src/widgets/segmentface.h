@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPolygonF>
 #include <QRectF>
 #include <QSize>
@@ -20,6 +21,10 @@ class QPainter;
 // picture to 1.14 times their height and cut off what lies below, and the
 // preview prints it from one pixel above its top at a fixed size; neither cut
 // reaches a bar.
+//
+// Bars are filled without antialiasing, as the segments of a real display
+// are either lit or not: every pixel is background, unlit or lit, and edges
+// stay sharp at every size of the panel.
 namespace segmentface {
 
 inline constexpr qreal cellWidth = 14;
@@ -48,5 +53,12 @@ void drawPosition(QPainter& painter, const QRectF& cell, qint16 style, bool bold
 // `lit` (one per position, from the left) over them in `litColor`.
 void drawRow(QPainter& painter, QSize size, qint16 keta, qint16 style, const QString& lit,
              const QColor& unlit, const QColor& litColor);
+
+// The picture drawRow gives on a `back` background, made of one cached image
+// per position (face, size, colours, lit segments and the position's place
+// within a device pixel), so a row costs a few copies once its characters have
+// been seen. The picture is `size` × `dpr` device pixels, at that ratio.
+QImage rowPicture(QSize size, qreal dpr, qint16 keta, qint16 style, const QString& lit,
+                  const QColor& unlit, const QColor& litColor, const QColor& back);
 
 } // namespace segmentface

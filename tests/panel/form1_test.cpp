@@ -4,11 +4,16 @@
 #include <widgets/fonts.h>
 #include <widgets/m_degitem.h>
 
+#include <reslib/wincolorqt.h>
+
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 #include <support/messageboxanswers.h>
@@ -190,6 +195,191 @@ private Q_SLOTS:
         }
     }
 
+    void displaySizes_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QRect>("degit1");
+        QTest::addColumn<QRect>("degit16");
+        QTest::addColumn<QRect>("chimei");
+        QTest::newRow("100 %") << 100 << QSize(639, 247) << QRect(75, 140, 63, 32)
+                               << QRect(545, 192, 63, 32) << QRect(123, 32, 432, 56);
+        // Edges are scaled and rounded (halves away from zero).
+        QTest::newRow("150 %") << 150 << QSize(959, 371) << QRect(113, 210, 94, 48)
+                               << QRect(818, 288, 94, 48) << QRect(185, 48, 648, 84);
+        QTest::newRow("200 %") << 200 << QSize(1278, 494) << QRect(150, 280, 126, 64)
+                               << QRect(1090, 384, 126, 64) << QRect(246, 64, 864, 112);
+        QTest::newRow("300 %") << 300 << QSize(1917, 741) << QRect(225, 420, 189, 96)
+                               << QRect(1635, 576, 189, 96) << QRect(369, 96, 1296, 168);
+        QTest::newRow("400 %") << 400 << QSize(2556, 988) << QRect(300, 560, 252, 128)
+                               << QRect(2180, 768, 252, 128) << QRect(492, 128, 1728, 224);
+    }
+
+    void displaySizes()
+    {
+        QFETCH(int, percent);
+        QFETCH(QSize, client);
+        QFETCH(QRect, degit1);
+        QFETCH(QRect, degit16);
+        QFETCH(QRect, chimei);
+        Form1 form;
+        form.move(40, 30);
+        QSignalSpy changed(&form, &Form1::displaySizeChanged);
+        form.setDisplaySize(percent);
+        QCOMPARE(form.displaySize(), percent);
+        QCOMPARE(changed.count(), percent == 100 ? 0 : 1);
+        QCOMPARE(form.size(), client);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.Degit[1]->geometry(), degit1);
+        QCOMPARE(form.Degit[16]->geometry(), degit16);
+        QCOMPARE(form.ChimeiCtl->geometry(), chimei);
+        QCOMPARE(form.ChimeiCtl->displayScale(), percent / 100.0);
+        QCOMPARE(form.lblSeiriNum[4]->font().pointSizeF(), 12.75 * percent / 100);
+        // The corner stays put, and the stored position keeps its meaning.
+        QCOMPARE(form.pos(), QPoint(40, 30));
+        QCOMPARE(form.GetFormInfo().Left, 600);
+        // Back at 100 % everything is where it was.
+        form.setDisplaySize(100);
+        QCOMPARE(form.size(), QSize(639, 247));
+        QCOMPARE(form.Degit[1]->geometry(), QRect(75, 140, 63, 32));
+        QCOMPARE(form.lblSeiriNum[4]->font().pointSizeF(), 12.75);
+        // Sizes not on the list are ignored.
+        form.setDisplaySize(250);
+        QCOMPARE(form.displaySize(), 100);
+    }
+
+    void sizeFromTheContextMenu()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy changed(&form, &Form1::displaySizeChanged);
+        // The right button on a fare window brings up the panel's menu.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                form.Degit[3]->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(form.Degit[3], &event);
+        QMenu* menu = form.findChild<QMenu*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QStringList captions;
+        for (QAction* action : menu->actions())
+            captions.append(action->text());
+        QCOMPARE(captions, (QStringList{QStringLiteral("100 %"), QStringLiteral("150 %"),
+                                        QStringLiteral("200 %"), QStringLiteral("300 %"),
+                                        QStringLiteral("400 %"), QString(), QStringLiteral("拡大"),
+                                        QStringLiteral("縮小"), QStringLiteral("元の大きさ")}));
+        QVERIFY(form.mnuSize[0]->isChecked());
+        // Chosen by keyboard in the menu: down three entries and Enter.
+        QTest::keyClick(menu, Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(form.displaySize(), 300);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toInt(), 300);
+        QVERIFY(form.mnuSize[3]->isChecked());
+        QVERIFY(!form.mnuSize[0]->isChecked());
+        QCOMPARE(form.mnuSizeLarger->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+        QCOMPARE(form.mnuSizeSmaller->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        QCOMPARE(form.mnuSizeReset->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    }
+
+    void sizeFromTheKeys()
+    {
+        Form1 form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QList<int> sizes;
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(&form, key, modifiers);
+            sizes.append(form.displaySize());
+        };
+        press(Qt::Key_Plus, Qt::ControlModifier);
+        press(Qt::Key_Equal, Qt::ControlModifier);
+        press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        press(Qt::Key_Plus, Qt::ControlModifier);
+        press(Qt::Key_Plus, Qt::ControlModifier);
+        press(Qt::Key_Minus, Qt::ControlModifier);
+        press(Qt::Key_0, Qt::ControlModifier);
+        press(Qt::Key_Minus, Qt::ControlModifier);
+        // Without Ctrl the keys do nothing.
+        press(Qt::Key_Plus, Qt::NoModifier);
+        QCOMPARE(sizes, (QList<int>{150, 200, 300, 400, 400, 300, 100, 100, 100}));
+    }
+
+    void sharpAtEverySize_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("150 %") << 150;
+        QTest::newRow("200 %") << 200;
+        QTest::newRow("300 %") << 300;
+        QTest::newRow("400 %") << 400;
+    }
+
+    // The built-in picture is drawn at the size: its black frame, grey fare
+    // fields and straight edges land where the scaled design puts them.
+    void sharpAtEverySize()
+    {
+        QFETCH(int, percent);
+        const qreal s = percent / 100.0;
+        Form1 form;
+        form.setBackgroundPicture(form.imgRes[0]);
+        form.setDisplaySize(percent);
+        form.ResetAllDegits();
+        form.Degit[2]->setValue(DigitValue(250));
+        const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), form.size());
+        QCOMPARE(shot.pixelColor(int(118 * s), int(60 * s)), QColor(Qt::black));
+        // The black frame of the stop-name field has a clean edge at x 117.
+        const int edge = int(std::lround(117 * s));
+        QCOMPARE(shot.pixelColor(edge, int(60 * s)), QColor(Qt::black));
+        QVERIFY(shot.pixelColor(edge - 1, int(60 * s)).lightness() > 150);
+        const QColor face = shot.pixelColor(int(100 * s), int(20 * s));
+        QVERIFY(face.lightness() > 180 && face.saturation() < 20);
+        // Fare window 2 is read back at the size.
+        const M_DegitEm& d = *form.Degit[2];
+        const QImage digits = shot.copy(d.geometry());
+        const QList<QRgb> colours = {toQColor(d.BackColor()).rgb(),
+                                     toQColor(d.BaseForeColor()).rgb(),
+                                     toQColor(d.DegitForeColor()).rgb()};
+        for (int y = 0; y < digits.height(); ++y)
+            for (int x = 0; x < digits.width(); ++x)
+                QVERIFY(colours.contains(digits.pixel(x, y) | 0xFF000000));
+    }
+
+    void userPictureScaledSmoothly()
+    {
+        Form1 form;
+        // Two colours side by side, one panel pixel each.
+        QImage picture(2, 1, QImage::Format_RGB32);
+        picture.setPixel(0, 0, qRgb(0, 0, 0));
+        picture.setPixel(1, 0, qRgb(255, 255, 255));
+        form.setBackgroundPicture(picture);
+        form.setDisplaySize(400);
+        QImage shown(form.size(), QImage::Format_RGB32);
+        form.render(&shown, {}, {}, QWidget::DrawWindowBackground);
+        // It covers its own size at the scale, and is not blocky.
+        QCOMPARE(shown.pixelColor(8, 0), form.palette().color(QPalette::Window));
+        QVERIFY(shown.pixelColor(0, 0).lightness() < 60);
+        QVERIFY(shown.pixelColor(7, 3).lightness() > 200);
+        const int middle = shown.pixelColor(3, 1).lightness();
+        QVERIFY(middle > 40 && middle < 220);
+    }
+
+    void outlineAtTheSize()
+    {
+        Form1 form;
+        form.applyRoundedOutline();
+        form.setDisplaySize(200);
+        const QRegion mask = form.mask();
+        QVERIFY(mask.boundingRect() == form.rect());
+        for (QPoint cut : {QPoint(0, 0), QPoint(2, 2), QPoint(1277, 0), QPoint(1277, 493)})
+            QVERIFY(!mask.contains(cut));
+        for (QPoint kept : {QPoint(12, 0), QPoint(6, 6), QPoint(639, 493), QPoint(1277, 247)})
+            QVERIFY(mask.contains(kept));
+    }
+
     void labelsAreTransparent()
     {
         Form1 form;
@@ -221,12 +411,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pressOn");
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("moves");
-        QTest::newRow("background, left") << QString() << int(Qt::LeftButton) << true;
-        QTest::newRow("background, right") << QString() << int(Qt::RightButton) << false;
-        QTest::newRow("background, middle") << QString() << int(Qt::MiddleButton) << false;
-        QTest::newRow("fare window") << QStringLiteral("Degit(5)") << int(Qt::LeftButton) << false;
-        QTest::newRow("label") << QStringLiteral("lblSeiriNum(12)") << int(Qt::LeftButton) << false;
-        QTest::newRow("stop name") << QStringLiteral("ChimeiCtl") << int(Qt::LeftButton) << false;
+        QTest::addColumn<int>("percent");
+        QTest::newRow("background, left") << QString() << int(Qt::LeftButton) << true << 100;
+        QTest::newRow("background, right") << QString() << int(Qt::RightButton) << false << 100;
+        QTest::newRow("background, middle") << QString() << int(Qt::MiddleButton) << false << 100;
+        QTest::newRow("fare window") << QStringLiteral("Degit(5)") << int(Qt::LeftButton) << false
+                                     << 100;
+        QTest::newRow("label") << QStringLiteral("lblSeiriNum(12)") << int(Qt::LeftButton) << false
+                               << 100;
+        QTest::newRow("stop name") << QStringLiteral("ChimeiCtl") << int(Qt::LeftButton) << false
+                                   << 100;
+        QTest::newRow("background at 300 %") << QString() << int(Qt::LeftButton) << true << 300;
+        QTest::newRow("fare window at 150 %") << QStringLiteral("Degit(5)") << int(Qt::LeftButton)
+                                              << false << 150;
     }
 
     void dragging()
@@ -234,7 +431,9 @@ private Q_SLOTS:
         QFETCH(QString, pressOn);
         QFETCH(int, button);
         QFETCH(bool, moves);
+        QFETCH(int, percent);
         Form1 form;
+        form.setDisplaySize(percent);
         form.move(100, 100);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -262,9 +461,18 @@ private Q_SLOTS:
         QCOMPARE(form.pos(), moves ? QPoint(95, 102) : QPoint(100, 100));
     }
 
+    void digitSettingsGoToAllWindows_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("100 %") << 100;
+        QTest::newRow("400 %") << 400;
+    }
+
     void digitSettingsGoToAllWindows()
     {
+        QFETCH(int, percent);
         Form1 form;
+        form.setDisplaySize(percent);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (int i = 1; i <= 16; ++i)

@@ -89,6 +89,12 @@ private Q_SLOTS:
     void emptyNameKeepsScrolling();
     void speedZeroBecomesOne();
     void pressIsSwallowed();
+    void framesMoveTheSameWholeDistance();
+    void higherSpeedsAreFaster();
+    void dotSquaresAtLargerSizes_data();
+    void dotSquaresAtLargerSizes();
+    void scaleChangeKeepsTheName();
+    void samePrintReusesItsPattern();
 };
 
 void ChimeiCtlTest::defaults()
@@ -441,6 +447,128 @@ void ChimeiCtlTest::pressIsSwallowed()
     auto* c = new ChimeiCtl_C2(&parent);
     QTest::mousePress(c, Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(parent.presses, 0);
+}
+
+// Every frame moves the strip by the same whole number of pixels, and speed 1
+// moves it at about two characters a second at 60 frames a second.
+void ChimeiCtlTest::framesMoveTheSameWholeDistance()
+{
+    ChimeiCtl_C2 c;
+    c.setScrollStartWait(60000);
+    c.setSpeed(1);
+    c.SetChimei(repeated(QStringLiteral("駅"), 12));
+    // Pausing: a frame moves nothing.
+    c.advanceFrame();
+    QCOMPARE(c.stripLeft(), 0);
+    c.setScrollStartWait(0);
+    c.SetChimei(repeated(QStringLiteral("駅"), 12));
+    QTRY_VERIFY(c.stripLeft() < 0);
+    c.setScrollStartWait(60000);
+    int left = c.stripLeft();
+    QList<int> moves;
+    for (int i = 0; i < 50; ++i) {
+        c.advanceFrame();
+        moves.append(left - c.stripLeft());
+        left = c.stripLeft();
+    }
+    QCOMPARE(moves, QList<int>(50, 2));
+}
+
+void ChimeiCtlTest::higherSpeedsAreFaster()
+{
+    QList<int> distances;
+    for (qint16 speed : {1, 2, 3, 5, 10}) {
+        ChimeiCtl_C2 c;
+        c.setScrollStartWait(0);
+        c.setSpeed(speed);
+        c.SetChimei(repeated(QStringLiteral("駅"), 30));
+        QTRY_VERIFY(c.stripLeft() < 0);
+        c.setScrollStartWait(60000);
+        const int left = c.stripLeft();
+        c.advanceFrame();
+        distances.append(left - c.stripLeft());
+    }
+    QCOMPARE(distances, QList<int>({2, 4, 6, 10, 20}));
+}
+
+void ChimeiCtlTest::dotSquaresAtLargerSizes_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("200 %") << 2.0;
+    QTest::newRow("300 %") << 3.0;
+}
+
+// At a larger size a dot is a square of the scaled size, every pixel either
+// dot or background: nothing stretched, nothing in between.
+void ChimeiCtlTest::dotSquaresAtLargerSizes()
+{
+    QFETCH(qreal, scale);
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.setDisplayScale(scale);
+    c.resize(int(432 * scale), int(56 * scale));
+    c.SetChimei(QStringLiteral("駅"));
+    const QImage& strip = c.strip();
+    QCOMPARE(strip.size(), QSize(int(432 * scale), int(56 * scale)));
+    const Cell plain = [] {
+        ChimeiCtl_C2 one;
+        one.setForeColor(fore);
+        one.SetChimei(QStringLiteral("駅"));
+        return cellAt(one, 188);
+    }();
+    const QRgb dot = toQColor(fore).rgb(), back = toQColor(c.BackColor()).rgb();
+    const int side = int(2 * scale), pitch = int(3 * scale);
+    int dots = 0;
+    for (int j = 0; j < 18; ++j) {
+        for (int i = 0; i < 18; ++i) {
+            const bool lit = plain.dots[j * 18 + i] != 0;
+            dots += lit;
+            const int x0 = int(188 * scale) + pitch * i, y0 = pitch * j;
+            for (int y = y0; y < y0 + pitch; ++y)
+                for (int x = x0; x < x0 + pitch; ++x) {
+                    const bool inSquare = x < x0 + side && y < y0 + side;
+                    QCOMPARE(strip.pixel(x, y) | 0xFF000000, lit && inSquare ? dot : back);
+                }
+        }
+    }
+    QVERIFY(dots > 50);
+    const QImage shot = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb rgb = shot.pixel(x, y) | 0xFF000000;
+            QVERIFY(rgb == dot || rgb == back);
+        }
+}
+
+void ChimeiCtlTest::scaleChangeKeepsTheName()
+{
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.setTsugiwaMode(1);
+    c.SetChimei(QStringLiteral("東駅"));
+    const QImage plain = c.strip().copy();
+    c.setDisplayScale(3);
+    c.setDisplayScale(1);
+    QCOMPARE(c.strip(), plain);
+    c.setDisplayScale(2);
+    QCOMPARE(c.strip().scaled(plain.size()), plain);
+}
+
+void ChimeiCtlTest::samePrintReusesItsPattern()
+{
+    // A character drawn again after other faces and sizes gives the same dots.
+    const Cell first = glyph(QStringLiteral("駅"), 0, true);
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.setFontBold(true);
+    c.DrawDot54(0, 0, QStringLiteral("駅"));
+    c.setFontMode(1);
+    c.DrawDot54(54, 0, QStringLiteral("駅"));
+    c.setFontMode(0);
+    c.DrawDot54(108, 0, QStringLiteral("駅"));
+    QCOMPARE(cellAt(c, 108), first);
+    QCOMPARE(cellAt(c, 0), first);
+    QVERIFY(!(cellAt(c, 54) == first));
 }
 
 QTEST_MAIN(ChimeiCtlTest)

@@ -63,6 +63,9 @@ private Q_SLOTS:
     void showSetDlgStoresUnlimited();
     void doubleClickAndPress();
     void paintingCopiesPicture();
+    void sharpAtLargerSizes_data();
+    void sharpAtLargerSizes();
+    void samePictureFromCachedPositions();
 };
 
 void M_DegitEmTest::segmentTable()
@@ -354,6 +357,68 @@ void M_DegitEmTest::paintingCopiesPicture()
     w.digit->setValue(47);
     QCOMPARE(w.digit->grab().toImage().convertToFormat(QImage::Format_RGB32),
              w.digit->picture().convertToFormat(QImage::Format_RGB32));
+}
+
+void M_DegitEmTest::sharpAtLargerSizes_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("percent");
+    for (int style = 0; style <= 2; ++style)
+        for (int percent : {200, 300}) {
+            QTest::addRow("face %d at %d %%", style, percent) << style << percent;
+        }
+}
+
+// A fare window at 200 % and 300 % is drawn at that size: its segment edges
+// go straight from one colour to the next, with nothing in between, and it
+// reads the same.
+void M_DegitEmTest::sharpAtLargerSizes()
+{
+    QFETCH(int, style);
+    QFETCH(int, percent);
+    const QSize size = fareSize * percent / 100;
+    QWidget parent;
+    auto* d = new M_DegitEm(&parent);
+    d->setGeometry(QRect(QPoint(0, 0), size));
+    d->setKeta(3);
+    d->setDegitStyle(qint16(style));
+    d->setValue(DigitValue(47));
+    parent.resize(size);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    const QImage image = d->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), size);
+    QCOMPARE(shown(*d), QStringLiteral(" 47"));
+    const QList<QRgb> colours = {toQColor(d->BackColor()).rgb(), toQColor(d->BaseForeColor()).rgb(),
+                                 toQColor(d->DegitForeColor()).rgb()};
+    int edges = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y) | 0xFF000000;
+            QVERIFY2(colours.contains(rgb), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            edges += x > 0 && rgb != (image.pixel(x - 1, y) | 0xFF000000);
+        }
+    QVERIFY(edges > 0);
+}
+
+// Positions come from cached images; a window drawn after others with other
+// colours and values is the same as one drawn fresh.
+void M_DegitEmTest::samePictureFromCachedPositions()
+{
+    const auto draw = [](int value, WinColor lit) {
+        QWidget parent;
+        auto* d = new M_DegitEm(&parent);
+        d->setGeometry(QRect(QPoint(0, 0), fareSize));
+        d->setKeta(3);
+        d->setDegitForeColor(lit);
+        d->setValue(DigitValue(value));
+        return d->picture().copy();
+    };
+    const QImage fresh = draw(380, 0x00FF00);
+    draw(83, 0x0000FF);
+    draw(380, 0x0000FF);
+    QCOMPARE(draw(380, 0x00FF00), fresh);
+    QVERIFY(draw(380, 0x0000FF) != fresh);
 }
 
 QTEST_MAIN(M_DegitEmTest)

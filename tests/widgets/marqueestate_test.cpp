@@ -10,6 +10,7 @@ private Q_SLOTS:
     void passEnds_data();
     void passEnds();
     void fractionalStepsAccumulate();
+    void wholeFramesEndWhereStepsEnd();
 };
 
 void MarqueeStateTest::pausesUntilReleased()
@@ -60,6 +61,27 @@ void MarqueeStateTest::fractionalStepsAccumulate()
     // A changed speed applies from the next step.
     m.step(400);
     QCOMPARE(m.position(), -12.0);
+}
+
+void MarqueeStateTest::wholeFramesEndWhereStepsEnd()
+{
+    // A frame of 3 pixels at a time ends the pass at the same place as steps
+    // of a hundredth of that: once the strip and a window of blank are gone.
+    MarqueeState frames(486, 432), steps(486, 432);
+    frames.endPause();
+    steps.endPause();
+    int frameCount = 0;
+    while (!frames.advance(3))
+        ++frameCount;
+    QCOMPARE(frameCount, 305); // 306 × 3 = 918 = 486 + 432
+    QCOMPARE(frames.position(), 0.0);
+    QVERIFY(frames.isPausing());
+    int stepCount = 0;
+    while (!steps.step(6))
+        ++stepCount;
+    QCOMPARE(stepCount, 30599);
+    QVERIFY(!frames.advance(3));
+    QCOMPARE(frames.position(), 0.0);
 }
 
 QTEST_GUILESS_MAIN(MarqueeStateTest)
