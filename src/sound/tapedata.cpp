@@ -150,6 +150,47 @@ TapeLoadResult TapeData::readTapeData(QByteArrayView bytes)
     return TapeLoadResult::Loaded;
 }
 
+TapeData::WriteResult TapeData::writeLine(const TapeRow& row)
+{
+    WriteResult result;
+    const QString& text = row.TapeText;
+    if (text.contains(u'\n') || text.contains(u'\r')) {
+        result.error = QStringLiteral("放送文に改行があります");
+        return result;
+    }
+    const bool hasComma = text.contains(comma);
+    if (text.startsWith(quote) || (hasComma && text.contains(quote))) {
+        result.error = QStringLiteral("放送文の「\"」は、文の先頭やカンマのある文には書けません");
+        return result;
+    }
+    const QString line = (hasComma ? quote + text + quote : text) + comma +
+                         QString::number(row.StepFlag) + comma + QString::number(row.SndFlag);
+    const std::optional<QByteArray> bytes = cp932::encode(line);
+    if (!bytes) {
+        result.error = QStringLiteral("放送文にコード ページ 932 で表せない文字があります");
+        return result;
+    }
+    result.bytes = *bytes + "\r\n";
+    return result;
+}
+
+TapeData::WriteResult TapeData::write(std::span<const TapeRow> rows)
+{
+    WriteResult result;
+    qsizetype number = 0;
+    for (const TapeRow& row : rows) {
+        ++number;
+        WriteResult line = writeLine(row);
+        if (!line.ok()) {
+            result.bytes.clear();
+            result.error = QStringLiteral("%1 行目：%2").arg(number).arg(line.error);
+            return result;
+        }
+        result.bytes += line.bytes;
+    }
+    return result;
+}
+
 const TapeRow* TapeData::tapeRow(qint32 row) const
 {
     if (row < 1 || row > m_tapeCount)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace sound {
@@ -70,6 +72,21 @@ public:
     TapeLoadResult LoadTapeData(const QString& folder, const QString& n);
     // The same on the bytes of a file that could be read.
     TapeLoadResult readTapeData(QByteArrayView bytes);
+
+    struct WriteResult {
+        QByteArray bytes;
+        // Empty on success; otherwise which row cannot be written and why.
+        QString error;
+        bool ok() const { return error.isEmpty(); }
+    };
+    // One line as the reader above reads it back: the text, in double quotes
+    // when it holds a comma, then StepFlag and SndFlag in decimal, ended by
+    // CR LF, in code page 932. Refused: a text with a line end, one that
+    // starts with a double quote or holds one beside a comma (the format has
+    // no escape for it), and a character code page 932 does not give back.
+    static WriteResult writeLine(const TapeRow& row);
+    // Every row's line; the first row that cannot be written fails it all.
+    static WriteResult write(std::span<const TapeRow> rows);
 
     qint32 GetTapeCount() const { return m_tapeCount; }
     qint32 GetTapePos() const { return m_tapePos; }

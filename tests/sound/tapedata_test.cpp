@@ -78,6 +78,11 @@ private Q_SLOTS:
     void lineEndings();
     void badLineEndsReadKeepingEarlierRows_data();
     void badLineEndsReadKeepingEarlierRows();
+    void writeLine_data();
+    void writeLine();
+    void writeRefuses_data();
+    void writeRefuses();
+    void writeNamesTheRow();
 
 private:
     TapeLoadResult load(TapeData& data, const QString& n, const QByteArray& bytes);
@@ -390,6 +395,73 @@ void TapeDataTest::badLineEndsReadKeepingEarlierRows()
     }
     // The rows that were read can be stepped through.
     QCOMPARE(data.TapeBack(sounds(false))->row, 2);
+}
+
+void TapeDataTest::writeLine_data()
+{
+    QTest::addColumn<QString>("tapeText");
+    QTest::addColumn<int>("stepFlag");
+    QTest::addColumn<int>("sndFlag");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("plain") << QStringLiteral("次は、市役所前です。") << 1 << 2
+                           << cp(QStringLiteral("次は、市役所前です。,1,2\r\n"));
+    QTest::newRow("comma quoted") << QStringLiteral("A,B") << 0 << 0 << QByteArray("\"A,B\",0,0\r\n");
+    QTest::newRow("quote without comma") << QStringLiteral("5\"") << 0 << 3
+                                         << QByteArray("5\",0,3\r\n");
+    QTest::newRow("empty text, negative flags") << QString() << -1 << -32768
+                                                << QByteArray(",-1,-32768\r\n");
+    QTest::newRow("blanks kept") << QStringLiteral(" 間 ") << 0 << 1 << cp(QStringLiteral(" 間 ,0,1\r\n"));
+    QTest::newRow("NEC and wave dash") << QStringLiteral("①～") << 1 << 1
+                                       << QByteArray("\x87\x40\x81\x60,1,1\r\n");
+}
+
+void TapeDataTest::writeLine()
+{
+    QFETCH(QString, tapeText);
+    QFETCH(int, stepFlag);
+    QFETCH(int, sndFlag);
+    QFETCH(QByteArray, line);
+    const sound::TapeRow row{tapeText, qint16(stepFlag), qint16(sndFlag)};
+    const TapeData::WriteResult written = TapeData::writeLine(row);
+    QVERIFY2(written.ok(), qPrintable(written.error));
+    QCOMPARE(written.bytes, line);
+    // What the writer writes, the reader reads back as it was.
+    TapeData data;
+    QCOMPARE(data.readTapeData(written.bytes + written.bytes), TapeLoadResult::Loaded);
+    QCOMPARE(data.GetTapeCount(), 2);
+    QCOMPARE(text(data, 2), row.TapeText);
+    QCOMPARE(data.GetTapeStepFlag(2), row.StepFlag);
+    QCOMPARE(data.GetTapeSndFlag(2), row.SndFlag);
+}
+
+void TapeDataTest::writeRefuses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("line end") << QStringLiteral("一\r\n二");
+    QTest::newRow("bare LF") << QStringLiteral("一\n二");
+    QTest::newRow("leading quote") << QStringLiteral("\"引用\"です");
+    QTest::newRow("quote beside comma") << QStringLiteral("a\"b,c");
+    QTest::newRow("not in code page 932") << QStringLiteral("Ω😀");
+    QTest::newRow("does not come back") << QStringLiteral("¥100");
+}
+
+void TapeDataTest::writeRefuses()
+{
+    QFETCH(QString, text);
+    const TapeData::WriteResult written = TapeData::writeLine({text, 0, 0});
+    QVERIFY(!written.ok());
+    QVERIFY(written.bytes.isEmpty());
+}
+
+void TapeDataTest::writeNamesTheRow()
+{
+    const std::vector<sound::TapeRow> good{{QStringLiteral("一"), 1, 0}, {QStringLiteral("二"), 0, 2}};
+    const TapeData::WriteResult both = TapeData::write(good);
+    QCOMPARE(both.bytes, crlfLines({QStringLiteral("一,1,0"), QStringLiteral("二,0,2")}));
+    const std::vector<sound::TapeRow> bad{{QStringLiteral("一"), 1, 0}, {QStringLiteral("\"二"), 0, 2}};
+    const TapeData::WriteResult refused = TapeData::write(bad);
+    QVERIFY(refused.bytes.isEmpty());
+    QVERIFY2(refused.error.startsWith(u"2 行目"), qPrintable(refused.error));
 }
 
 QTEST_GUILESS_MAIN(TapeDataTest)

@@ -1,0 +1,649 @@
+#include <editor/editorwindow.h>
+
+#include <editor/farecolumns.h>
+#include <editor/farepaste.h>
+#include <editor/filltools.h>
+#include <editor/patterndialog.h>
+#include <editor/routepreview.h>
+#include <editor/tsv.h>
+#include <fare/hy3file.h>
+#include <reslib/cp932.h>
+#include <sound/kanareader.h>
+#include <sound/soundengine.h>
+#include <sound/tapevoice.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString appName = QStringLiteral("ミナトボード 路線エディター");
+
+// The rows [first, last] the selection of `view` touches, or the current
+// row alone; first is -1 when there is none.
+std::pair<int, int> selectedRows(const QTableView& view)
+{
+    const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        const int row = view.currentIndex().row();
+        return {row, row};
+    }
+    int first = selected.first().row();
+    int last = first;
+    for (const QModelIndex& index : selected) {
+        first = std::min(first, index.row());
+        last = std::max(last, index.row());
+    }
+    return {first, last};
+}
+
+QPushButton* button(const QString& caption, QWidget* parent, const std::function<void()>& onClick)
+{
+    auto* made = new QPushButton(caption, parent);
+    QObject::connect(made, &QPushButton::clicked, parent, onClick);
+    return made;
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(QWidget* parent)
+    : QMainWindow(parent), m_document(new RouteDocument(this)),
+      m_reader(sound::KanaReader::create())
+{
+    if (m_reader) {
+        std::shared_ptr<sound::KanaReader> reader = m_reader;
+        m_document->tape().setReader([reader](const QString& text) { return reader->reading(text); });
+    }
+    m_tabs = new QTabWidget(this);
+    m_tabs->addTab(buildFareTab(), QStringLiteral("運賃(&F)"));
+    m_tabs->addTab(buildTapeTab(), QStringLiteral("放送(&A)"));
+    setCentralWidget(m_tabs);
+    buildMenus();
+
+    connect(m_document, &RouteDocument::routeChanged, this, &EditorWindow::updateTitle);
+    connect(&m_document->fares(), &FareModel::inputRejected, this, &EditorWindow::showStatus);
+    connect(&m_document->tape(), &TapeModel::inputRejected, this, &EditorWindow::showStatus);
+    connect(&m_document->fares(), &QAbstractItemModel::dataChanged, this,
+            &EditorWindow::updatePreview);
+    connect(&m_document->fares(), &QAbstractItemModel::modelReset, this,
+            &EditorWindow::updatePreview);
+    connect(&m_document->fares(), &QAbstractItemModel::rowsRemoved, this,
+            &EditorWindow::updatePreview);
+    connect(m_fareView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &EditorWindow::updatePreview);
+    resize(1100, 720);
+    updateTitle();
+    updatePreview();
+}
+
+EditorWindow::~EditorWindow() = default;
+
+QWidget* EditorWindow::buildFareTab()
+{
+    auto* page = new QWidget(this);
+    m_fareView = new QTableView(page);
+    m_fareView->setModel(&m_document->fares());
+    m_fareView->setAccessibleName(QStringLiteral("運賃表"));
+    m_fareView->horizontalHeader()->setDefaultSectionSize(56);
+    m_fareView->verticalHeader()->setDefaultSectionSize(22);
+    m_fareView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_fareView->setColumnWidth(farecolumns::name, 160);
+    m_fareView->setColumnWidth(farecolumns::ticket, 80);
+
+    m_allColumns = new QCheckBox(QStringLiteral("列17〜150 も表示する(&C)"), page);
+    connect(m_allColumns, &QCheckBox::toggled, this, &EditorWindow::setColumnsShown);
+    m_zeroMode = new QComboBox(page);
+    m_zeroMode->addItems({QStringLiteral("0 は表示しない（-1 はそのまま）"),
+                          QStringLiteral("空白も 0 と表示"),
+                          QStringLiteral("-1 を 0、0 を空白と表示"),
+                          QStringLiteral("空白・0・-1 を 0 と表示")});
+    auto* zeroLabel = new QLabel(QStringLiteral("運賃窓の 0 と -1(&Z)："), page);
+    zeroLabel->setBuddy(m_zeroMode);
+    connect(m_zeroMode, &QComboBox::currentIndexChanged, this, [this](int mode) {
+        m_document->fares().setZeroMode(qint16(mode));
+        m_preview->setZeroMode(qint16(mode));
+    });
+
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(button(QStringLiteral("停留所を挿入(&I)"), page, [this] { insertStop(); }));
+    tools->addWidget(button(QStringLiteral("停留所を削除(&D)"), page, [this] { removeStops(); }));
+    tools->addWidget(button(QStringLiteral("上へ(&U)"), page, [this] { moveStops(-1); }));
+    tools->addWidget(button(QStringLiteral("下へ(&W)"), page, [this] { moveStops(1); }));
+    tools->addSpacing(16);
+    tools->addWidget(button(QStringLiteral("均一運賃(&K)..."), page, [this] { askUniform(); }));
+    tools->addWidget(button(QStringLiteral("区間制(&S)..."), page, [this] { askSections(); }));
+    tools->addWidget(button(QStringLiteral("整理券番号(&T)..."), page, [this] { askNumbering(); }));
+    tools->addStretch();
+    auto* view = new QHBoxLayout;
+    view->addWidget(m_allColumns);
+    view->addSpacing(16);
+    view->addWidget(zeroLabel);
+    view->addWidget(m_zeroMode);
+    view->addStretch();
+
+    m_preview = new RoutePreview(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(tools);
+    layout->addLayout(view);
+    layout->addWidget(m_fareView, 1);
+    layout->addWidget(m_preview);
+    setColumnsShown(false);
+    return page;
+}
+
+QWidget* EditorWindow::buildTapeTab()
+{
+    auto* page = new QWidget(this);
+    m_tapeView = new QTableView(page);
+    m_tapeView->setModel(&m_document->tape());
+    m_tapeView->setAccessibleName(QStringLiteral("放送データ"));
+    m_tapeView->setColumnWidth(TapeModel::Text, 460);
+    m_tapeView->setColumnWidth(TapeModel::Step, 80);
+    m_tapeView->setColumnWidth(TapeModel::Sound, 80);
+    m_tapeView->horizontalHeader()->setStretchLastSection(true);
+    m_tapeView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(button(QStringLiteral("放送文を作成(&P)..."), page, [this] { askPattern(); }));
+    tools->addSpacing(16);
+    tools->addWidget(button(QStringLiteral("行を挿入(&I)"), page, [this] { insertAnnouncement(); }));
+    tools->addWidget(button(QStringLiteral("行を削除(&D)"), page, [this] { removeAnnouncements(); }));
+    tools->addWidget(button(QStringLiteral("上へ(&U)"), page, [this] { moveAnnouncements(-1); }));
+    tools->addWidget(button(QStringLiteral("下へ(&W)"), page, [this] { moveAnnouncements(1); }));
+    tools->addSpacing(16);
+    tools->addWidget(button(QStringLiteral("試聴(&L)"), page, [this] { listen(); }));
+    tools->addWidget(button(QStringLiteral("停止(&O)"), page, [this] {
+        if (m_voice)
+            m_voice->stop();
+    }));
+    tools->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(tools);
+    layout->addWidget(m_tapeView, 1);
+    if (!m_reader)
+        layout->addWidget(new QLabel(
+            QStringLiteral("MeCab の辞書が見つからないため、読みは表示されません。"), page));
+    return page;
+}
+
+void EditorWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(QStringLiteral("新規(&N)..."), QKeySequence::New, this, &EditorWindow::askNew);
+    file->addAction(QStringLiteral("開く(&O)..."), QKeySequence::Open, this, &EditorWindow::askOpen);
+    file->addAction(QStringLiteral("保存(&S)"), QKeySequence::Save, this, &EditorWindow::saveRoute);
+    file->addSeparator();
+    file->addAction(QStringLiteral("放送データのフォルダー(&A)..."), this,
+                    &EditorWindow::askTapeFolder);
+    file->addAction(QStringLiteral("CSV を読み込む(&I)..."), this, &EditorWindow::askImport);
+    file->addAction(QStringLiteral("CSV に書き出す(&E)..."), this, &EditorWindow::askExport);
+    file->addSeparator();
+    file->addAction(QStringLiteral("終了(&X)"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    QAction* undo = m_document->undoStack().createUndoAction(this, QStringLiteral("元に戻す"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = m_document->undoStack().createRedoAction(this, QStringLiteral("やり直し"));
+    redo->setShortcut(QKeySequence::Redo);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("コピー(&C)"), QKeySequence::Copy, this,
+                    [this] { QApplication::clipboard()->setText(copiedText()); });
+    edit->addAction(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, this,
+                    [this] { pasteText(QApplication::clipboard()->text()); });
+
+    QMenu* fill = menuBar()->addMenu(QStringLiteral("入力補助(&T)"));
+    fill->addAction(QStringLiteral("均一運賃(&K)..."), this, &EditorWindow::askUniform);
+    fill->addAction(QStringLiteral("区間制(&S)..."), this, &EditorWindow::askSections);
+    fill->addAction(QStringLiteral("整理券番号を振る(&T)..."), this, &EditorWindow::askNumbering);
+    fill->addAction(QStringLiteral("放送文を作成(&P)..."), this, &EditorWindow::askPattern);
+}
+
+void EditorWindow::setColumnsShown(bool allColumns)
+{
+    for (int column = farecolumns::ofCol(farecolumns::fareWindows + 1);
+         column < farecolumns::count; ++column)
+        m_fareView->setColumnHidden(column, !allColumns);
+    if (m_allColumns->isChecked() != allColumns)
+        m_allColumns->setChecked(allColumns);
+}
+
+void EditorWindow::updateTitle()
+{
+    const QString file = m_document->hasRoute()
+                             ? QFileInfo(m_document->farePath()).fileName()
+                             : QStringLiteral("無題");
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(file, appName));
+    setWindowModified(m_document->isModified());
+}
+
+void EditorWindow::updatePreview()
+{
+    const FareModel& fares = m_document->fares();
+    const int row = m_fareView->currentIndex().row();
+    if (row < 0 || row >= fares.rowCount()) {
+        m_preview->clear();
+        return;
+    }
+    const QString bad = fares.badCharacter(row);
+    const QString problem =
+        bad.isEmpty()
+            ? QString()
+            : QStringLiteral("%1 はコード ページ 932 にない文字です。このままでは保存できません。")
+                  .arg(cp932::describeCharacter(bad));
+    m_preview->showStop(row, fares.rows()[std::size_t(row)].fare, problem);
+}
+
+void EditorWindow::showStatus(const QString& message)
+{
+    statusBar()->showMessage(message, 10000);
+}
+
+bool EditorWindow::maybeSave()
+{
+    if (!m_document->isModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, appName,
+                    QStringLiteral("%1 は変更されています。保存しますか？")
+                        .arg(m_document->hasRoute() ? QFileInfo(m_document->farePath()).fileName()
+                                                    : QStringLiteral("無題")),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("破棄"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return saveRoute();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    if (maybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool EditorWindow::openRoute(const QString& farePath)
+{
+    const RouteDocument::OpenResult result = m_document->open(farePath);
+    if (!result.ok()) {
+        QMessageBox::warning(this, appName,
+                             QStringLiteral("運賃データを開けませんでした。\n%1").arg(result.error));
+        return false;
+    }
+    if (!result.tapeError.isEmpty())
+        QMessageBox::warning(this, appName,
+                             QStringLiteral("放送データを読めませんでした。放送は空のまま開きます。"
+                                            "放送を作らないかぎり、このファイルは保存で変わりません。\n%1")
+                                 .arg(result.tapeError));
+    if (m_document->fares().rowCount() > 0)
+        m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
+    updatePreview();
+    showStatus(QStringLiteral("%1 を開きました（停留所 %2、放送 %3 行）")
+                   .arg(m_document->farePath())
+                   .arg(m_document->fares().rowCount())
+                   .arg(m_document->tape().rowCount()));
+    return true;
+}
+
+void EditorWindow::newRoute(const QString& folder, const QString& n)
+{
+    m_document->create(folder, n);
+    updatePreview();
+    showStatus(QStringLiteral("新しい系統 %1 です。停留所を挿入するか、表から貼り付けてください。")
+                   .arg(n));
+}
+
+bool EditorWindow::saveRoute()
+{
+    if (!m_document->hasRoute()) {
+        askNew();
+        if (!m_document->hasRoute())
+            return false;
+    }
+    const savechecks::Findings findings = m_document->checks();
+    if (!findings.errors.isEmpty()) {
+        QMessageBox::warning(this, appName,
+                             QStringLiteral("保存できません。\n%1").arg(findings.errors.join(u'\n')));
+        return false;
+    }
+    if (!findings.warnings.isEmpty() &&
+        QMessageBox::question(this, appName,
+                              QStringLiteral("%1\n\nこのまま保存しますか？")
+                                  .arg(findings.warnings.join(u'\n'))) != QMessageBox::Yes)
+        return false;
+    if (const QString error = m_document->save(); !error.isEmpty()) {
+        QMessageBox::critical(this, appName, error);
+        return false;
+    }
+    showStatus(QStringLiteral("%1 を保存しました").arg(m_document->farePath()));
+    return true;
+}
+
+void EditorWindow::pasteText(const QString& text)
+{
+    const QList<QStringList> cells = tsv::parse(text);
+    if (cells.isEmpty()) {
+        showStatus(QStringLiteral("貼り付ける表がクリップボードにありません"));
+        return;
+    }
+    QModelIndex at = m_fareView->currentIndex();
+    const int row = at.isValid() ? at.row() : m_document->fares().rowCount();
+    const int column = at.isValid() ? at.column() : 0;
+    const std::vector<FareRow> table = m_document->fares().fareRows();
+    farepaste::Result pasted = farepaste::paste(table, row, column, cells);
+    m_document->fares().setFareRows(pasted.firstRow, std::move(pasted.rows),
+                                    QStringLiteral("貼り付け"));
+    QStringList notes;
+    if (pasted.rejectedCells > 0)
+        notes << QStringLiteral("数値でない %1 個のセルは変更しませんでした").arg(pasted.rejectedCells);
+    if (pasted.droppedCells > 0)
+        notes << QStringLiteral("表に入らない %1 個のセルは捨てました").arg(pasted.droppedCells);
+    showStatus(notes.isEmpty() ? QStringLiteral("貼り付けました") : notes.join(QStringLiteral("。")));
+}
+
+QString EditorWindow::copiedText() const
+{
+    const QModelIndexList selected = m_fareView->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return {};
+    int top = selected.first().row(), bottom = top;
+    int left = selected.first().column(), right = left;
+    for (const QModelIndex& index : selected) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    return tsv::format(farepaste::copy(m_document->fares().fareRows(), top, left, bottom, right));
+}
+
+void EditorWindow::fillUniform(qint16 fare)
+{
+    std::vector<FareRow> rows = m_document->fares().fareRows();
+    filltools::uniformFare(rows, fare);
+    m_document->fares().setFareRows(0, std::move(rows), QStringLiteral("均一運賃"));
+    showStatus(QStringLiteral("発行済みの整理券の運賃をすべて %1 にしました").arg(fare));
+}
+
+bool EditorWindow::fillSections(const QString& fares)
+{
+    const std::optional<QList<qint16>> list = filltools::parseFareList(fares);
+    if (!list) {
+        showStatus(QStringLiteral("運賃は -32768 から 32767 までの整数を空白かカンマで区切って入れてください"));
+        return false;
+    }
+    std::vector<FareRow> rows = m_document->fares().fareRows();
+    filltools::sectionFares(rows, *list);
+    m_document->fares().setFareRows(0, std::move(rows), QStringLiteral("区間制"));
+    showStatus(QStringLiteral("乗った停留所の数で運賃を入れました"));
+    return true;
+}
+
+void EditorWindow::numberTickets(int start)
+{
+    std::vector<FareRow> rows = m_document->fares().fareRows();
+    filltools::numberTickets(rows, start);
+    m_document->fares().setFareRows(0, std::move(rows), QStringLiteral("整理券番号"));
+    showStatus(QStringLiteral("整理券番号を %1 から振りました").arg(start));
+}
+
+void EditorWindow::makeAnnouncements(const AnnouncementPattern& pattern)
+{
+    const QStringList names = m_document->fares().stopNames();
+    if (names.size() < 2) {
+        showStatus(QStringLiteral("放送文を作るには停留所が 2 つ以上いります"));
+        return;
+    }
+    m_document->tape().setTapeRows(pattern.rows(names), QStringLiteral("放送文を作成"));
+    showStatus(QStringLiteral("放送文を %1 行作りました").arg(names.size() - 1));
+}
+
+void EditorWindow::askOpen()
+{
+    if (!maybeSave())
+        return;
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("運賃データを開く"), QString(), QStringLiteral("運賃データ (*.hy3)"));
+    if (!path.isEmpty())
+        openRoute(path);
+}
+
+void EditorWindow::askNew()
+{
+    if (!maybeSave())
+        return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("新規"),
+                                               QStringLiteral("系統番号（数字 5 桁まで）："),
+                                               QLineEdit::Normal, QString(), &ok)
+                             .trimmed();
+    if (!ok)
+        return;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!digits.match(text).hasMatch()) {
+        QMessageBox::warning(this, appName, QStringLiteral("系統番号は 1 から 5 桁の数字です。"));
+        return;
+    }
+    // The panel reads route 00012 from 12.hy3.
+    const QString n = QString::number(text.toInt());
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("保存するフォルダー"));
+    if (folder.isEmpty())
+        return;
+    const QString existing = QDir(folder).filePath(n + QStringLiteral(".hy3"));
+    if (QFileInfo::exists(existing)) {
+        if (QMessageBox::question(this, appName,
+                                  QStringLiteral("%1 は既にあります。開きますか？").arg(existing)) ==
+            QMessageBox::Yes)
+            openRoute(existing);
+        return;
+    }
+    newRoute(folder, n);
+}
+
+void EditorWindow::askTapeFolder()
+{
+    if (!m_document->hasRoute())
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("放送データのフォルダー"), m_document->tapeFolder());
+    if (folder.isEmpty())
+        return;
+    if (const QString error = m_document->openTapeFolder(folder); !error.isEmpty())
+        QMessageBox::warning(this, appName,
+                             QStringLiteral("放送データを読めませんでした。\n%1").arg(error));
+    showStatus(QStringLiteral("放送データは %1 です").arg(m_document->tapePath()));
+}
+
+void EditorWindow::askImport()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("CSV を読み込む"),
+                                                      QString(), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const bool cp932 = QMessageBox::question(this, appName,
+                                             QStringLiteral("コード ページ 932 (Shift_JIS) の CSV ですか？"
+                                                            "（いいえ：UTF-8）"),
+                                             QMessageBox::Yes | QMessageBox::No,
+                                             QMessageBox::No) == QMessageBox::Yes;
+    if (const QString error = m_document->importCsv(
+            path, cp932 ? FareCsv::Encoding::Cp932 : FareCsv::Encoding::Utf8);
+        !error.isEmpty())
+        QMessageBox::warning(this, appName, QStringLiteral("CSV を読み込めませんでした。\n%1").arg(error));
+    else
+        showStatus(QStringLiteral("%1 を読み込みました").arg(path));
+}
+
+void EditorWindow::askExport()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV に書き出す"),
+                                                      QString(), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (const QString error = m_document->exportCsv(path, FareCsv::Encoding::Utf8); !error.isEmpty())
+        QMessageBox::critical(this, appName, QStringLiteral("CSV を書き出せませんでした。\n%1").arg(error));
+    else
+        showStatus(QStringLiteral("%1 に書き出しました（UTF-8）").arg(path));
+}
+
+void EditorWindow::askUniform()
+{
+    bool ok = false;
+    const int fare = QInputDialog::getInt(this, QStringLiteral("均一運賃"),
+                                          QStringLiteral("発行済みの整理券すべての運賃："), 200,
+                                          -32768, 32767, 10, &ok);
+    if (ok)
+        fillUniform(qint16(fare));
+}
+
+void EditorWindow::askSections()
+{
+    bool ok = false;
+    const QString fares = QInputDialog::getText(
+        this, QStringLiteral("区間制"),
+        QStringLiteral("乗った停留所の数 0, 1, 2, ... ごとの運賃（空白かカンマで区切る。"
+                       "最後の運賃はそれより先にも使います）："),
+        QLineEdit::Normal, QStringLiteral("170 170 190 210 230"), &ok);
+    if (ok && !fillSections(fares))
+        QMessageBox::warning(this, appName, statusBar()->currentMessage());
+}
+
+void EditorWindow::askNumbering()
+{
+    bool ok = false;
+    const int start = QInputDialog::getInt(this, QStringLiteral("整理券番号"),
+                                           QStringLiteral("最初の停留所の整理券番号（次からは 1 ずつ増えます）："),
+                                           1, -32768, 32767, 1, &ok);
+    if (ok)
+        numberTickets(start);
+}
+
+void EditorWindow::askPattern()
+{
+    PatternDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted) {
+        makeAnnouncements(dialog.pattern());
+        m_tabs->setCurrentIndex(1);
+    }
+}
+
+void EditorWindow::insertStop()
+{
+    const auto [first, last] = selectedRows(*m_fareView);
+    const int at = first < 0 ? m_document->fares().rowCount() : first;
+    if (m_document->fares().rowCount() >= Hy3File::maxRows) {
+        showStatus(QStringLiteral("停留所は %1 までです").arg(Hy3File::maxRows));
+        return;
+    }
+    m_document->fares().insertStops(at, 1);
+    m_fareView->setCurrentIndex(m_document->fares().index(at, farecolumns::name));
+}
+
+void EditorWindow::removeStops()
+{
+    const auto [first, last] = selectedRows(*m_fareView);
+    if (first >= 0)
+        m_document->fares().removeStops(first, last - first + 1);
+}
+
+void EditorWindow::moveStops(int direction)
+{
+    const auto [first, last] = selectedRows(*m_fareView);
+    if (first < 0)
+        return;
+    const int column = std::max(m_fareView->currentIndex().column(), 0);
+    const int count = last - first + 1;
+    const int before = m_document->undoStack().index();
+    m_document->fares().moveStops(first, count, direction);
+    if (m_document->undoStack().index() == before)
+        return;
+    const QModelIndex top = m_document->fares().index(first + direction, column);
+    m_fareView->selectionModel()->select(
+        QItemSelection(m_document->fares().index(first + direction, 0),
+                       m_document->fares().index(last + direction, farecolumns::count - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    m_fareView->selectionModel()->setCurrentIndex(top, QItemSelectionModel::NoUpdate);
+}
+
+void EditorWindow::insertAnnouncement()
+{
+    const auto [first, last] = selectedRows(*m_tapeView);
+    const int at = first < 0 ? m_document->tape().rowCount() : first;
+    m_document->tape().insertTapeRows(at, 1);
+    m_tapeView->setCurrentIndex(m_document->tape().index(at, TapeModel::Text));
+}
+
+void EditorWindow::removeAnnouncements()
+{
+    const auto [first, last] = selectedRows(*m_tapeView);
+    if (first >= 0)
+        m_document->tape().removeTapeRows(first, last - first + 1);
+}
+
+void EditorWindow::moveAnnouncements(int direction)
+{
+    const auto [first, last] = selectedRows(*m_tapeView);
+    if (first < 0)
+        return;
+    const int before = m_document->undoStack().index();
+    m_document->tape().moveTapeRows(first, last - first + 1, direction);
+    if (m_document->undoStack().index() == before)
+        return;
+    m_tapeView->selectionModel()->select(
+        QItemSelection(m_document->tape().index(first + direction, 0),
+                       m_document->tape().index(last + direction, TapeModel::ColumnCount - 1)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+void EditorWindow::listen()
+{
+    const int row = m_tapeView->currentIndex().row();
+    if (row < 0) {
+        showStatus(QStringLiteral("試聴する放送の行を選んでください"));
+        return;
+    }
+    if (!m_engine)
+        m_engine = std::make_unique<sound::SoundEngine>();
+    if (!m_voice)
+        m_voice = sound::TapeVoice::create(*m_engine);
+    if (!m_voice) {
+        showStatus(QStringLiteral("音声合成を使えません（espeak-ng または MeCab の辞書がありません）"));
+        return;
+    }
+    const QString& text = m_document->tape().rows()[std::size_t(row)].tape.TapeText;
+    m_voice->speak(text);
+    showStatus(QStringLiteral("試聴：%1").arg(text));
+}

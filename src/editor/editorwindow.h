@@ -1,0 +1,97 @@
+#pragma once
+
+#include <editor/announcementpattern.h>
+#include <editor/routedocument.h>
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QTabWidget;
+class QTableView;
+class RoutePreview;
+
+namespace sound {
+class KanaReader;
+class SoundEngine;
+class TapeVoice;
+} // namespace sound
+
+// The route editor's window. Data flows from the route's files into the
+// RouteDocument, whose two table models the 運賃 and 放送 tabs show; every
+// edit becomes a command on the document's undo stack, and the selected
+// stop goes to the preview's dot display and fare windows. The reading
+// column and 試聴 branch off the announcement rows to MeCab and the voice.
+class EditorWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit EditorWindow(QWidget* parent = nullptr);
+    ~EditorWindow() override;
+
+    RouteDocument& document() { return *m_document; }
+    QTableView& fareView() { return *m_fareView; }
+    QTableView& tapeView() { return *m_tapeView; }
+    RoutePreview& preview() { return *m_preview; }
+    QTabWidget& tabs() { return *m_tabs; }
+
+    // Each reports failures in a message box and says what it did in the
+    // status bar; false when nothing was done.
+    bool openRoute(const QString& farePath);
+    void newRoute(const QString& folder, const QString& n);
+    bool saveRoute();
+    // A tab-separated block at the current cell of the fare table.
+    void pasteText(const QString& text);
+    // The selected block of the fare table, tab-separated.
+    QString copiedText() const;
+    void fillUniform(qint16 fare);
+    bool fillSections(const QString& fares);
+    void numberTickets(int start);
+    void makeAnnouncements(const AnnouncementPattern& pattern);
+    void setColumnsShown(bool allColumns);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QWidget* buildFareTab();
+    QWidget* buildTapeTab();
+    void updateTitle();
+    void updatePreview();
+    // Asks 保存 / 破棄 / キャンセル when there are unsaved changes; true
+    // when the caller may go on.
+    bool maybeSave();
+    void askOpen();
+    void askNew();
+    void askTapeFolder();
+    void askImport();
+    void askExport();
+    void askUniform();
+    void askSections();
+    void askNumbering();
+    void askPattern();
+    void insertStop();
+    void removeStops();
+    void moveStops(int direction);
+    void insertAnnouncement();
+    void removeAnnouncements();
+    void moveAnnouncements(int direction);
+    void listen();
+    void showStatus(const QString& message);
+
+    RouteDocument* m_document;
+    QTabWidget* m_tabs = nullptr;
+    QTableView* m_fareView = nullptr;
+    QTableView* m_tapeView = nullptr;
+    RoutePreview* m_preview = nullptr;
+    QCheckBox* m_allColumns = nullptr;
+    QComboBox* m_zeroMode = nullptr;
+    std::shared_ptr<sound::KanaReader> m_reader;
+    std::unique_ptr<sound::SoundEngine> m_engine;
+    std::unique_ptr<sound::TapeVoice> m_voice;
+};

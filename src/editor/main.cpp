@@ -1,0 +1,26 @@
+#include <editor/editorwindow.h>
+#include <widgets/fonts.h>
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QStringList>
+#include <QTranslator>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("minatoboard-editor"));
+    fonts::installSubstitutions();
+    // Qt's own buttons and dialogs in Japanese.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QStringLiteral("qtbase_ja"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslations);
+
+    EditorWindow window;
+    window.show();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        window.openRoute(arguments.at(1));
+    return app.exec();
+}

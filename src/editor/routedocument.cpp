@@ -1,0 +1,201 @@
+#include <editor/routedocument.h>
+
+#include <editor/routefiles.h>
+#include <editor/savefile.h>
+#include <fare/hy3file.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Far more than any route or announcement file holds.
+constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
+
+struct ReadBytes {
+    QByteArray bytes;
+    QString error;
+};
+
+ReadBytes readAll(const QString& path)
+{
+    const QFileInfo info(path);
+    // A pipe or a device of that name is no data file, and reading one could
+    // hold the editor.
+    if (!info.exists())
+        return {{}, QStringLiteral("ファイルがありません（%1）").arg(path)};
+    if (!info.isFile())
+        return {{}, QStringLiteral("通常のファイルではありません（%1）").arg(path)};
+    if (info.size() > maxFileBytes)
+        return {{}, QStringLiteral("ファイルが大きすぎます（%1、%2 バイト）").arg(path).arg(info.size())};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("ファイルを開けません（%1）：%2").arg(path, file.errorString())};
+    QByteArray bytes = file.read(maxFileBytes);
+    if (file.error() != QFileDevice::NoError)
+        return {{}, QStringLiteral("ファイルを読めません（%1）：%2").arg(path, file.errorString())};
+    return {std::move(bytes), {}};
+}
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+} // namespace
+
+RouteDocument::RouteDocument(QObject* parent)
+    : QObject(parent), m_fares(m_undo), m_tape(m_undo)
+{
+    connect(&m_undo, &QUndoStack::cleanChanged, this, &RouteDocument::routeChanged);
+}
+
+RouteDocument::~RouteDocument()
+{
+    // The stack tells of a clean change while it is destroyed, when nothing
+    // of the document is left to look at.
+    m_undo.disconnect(this);
+}
+
+QString RouteDocument::farePath() const
+{
+    return hasRoute() ? joined(m_fareFolder, m_routeNumber + QStringLiteral(".hy3")) : QString();
+}
+
+QString RouteDocument::tapePath() const
+{
+    return hasRoute() ? joined(m_tapeFolder, m_routeNumber + QStringLiteral("tp.csv")) : QString();
+}
+
+RouteDocument::OpenResult RouteDocument::open(const QString& farePath, const QString& tapeFolder)
+{
+    OpenResult result;
+    const ReadBytes read = readAll(farePath);
+    if (!read.error.isEmpty()) {
+        result.error = read.error;
+        return result;
+    }
+    routefiles::Route route = routefiles::readRoute(read.bytes);
+    if (!route.ok()) {
+        result.error = QStringLiteral("%1\n%2").arg(farePath, route.error);
+        return result;
+    }
+    const QFileInfo info(farePath);
+    m_routeNumber = info.completeBaseName();
+    m_fareFolder = info.path();
+    m_tapeFolder = tapeFolder.isEmpty() ? m_fareFolder : tapeFolder;
+    m_trailer = std::move(route.trailer);
+    m_undo.clear();
+    m_fares.resetRows(std::move(route.rows));
+    result.tapeError = readTape(tapePath());
+    Q_EMIT routeChanged();
+    return result;
+}
+
+void RouteDocument::create(const QString& folder, const QString& n)
+{
+    m_routeNumber = n;
+    m_fareFolder = folder;
+    m_tapeFolder = folder;
+    m_trailer.clear();
+    m_undo.clear();
+    m_fares.resetRows({});
+    m_tape.resetRows({});
+    m_tapeOnDisk = QFileInfo::exists(tapePath()) ? TapeOnDisk::Damaged : TapeOnDisk::Missing;
+    // A new route is unsaved until its first save, even when nothing is in it.
+    m_undo.resetClean();
+    Q_EMIT routeChanged();
+}
+
+QString RouteDocument::openTapeFolder(const QString& folder)
+{
+    m_tapeFolder = folder;
+    const QString error = readTape(tapePath());
+    Q_EMIT routeChanged();
+    return error;
+}
+
+QString RouteDocument::readTape(const QString& path)
+{
+    m_tape.resetRows({});
+    if (!QFileInfo::exists(path)) {
+        m_tapeOnDisk = TapeOnDisk::Missing;
+        return {};
+    }
+    m_tapeOnDisk = TapeOnDisk::Damaged;
+    const ReadBytes read = readAll(path);
+    if (!read.error.isEmpty())
+        return read.error;
+    routefiles::Tape tape = routefiles::readTape(read.bytes);
+    if (!tape.ok())
+        return QStringLiteral("%1\n%2").arg(path, tape.error);
+    m_tape.resetRows(std::move(tape.rows));
+    m_tapeOnDisk = TapeOnDisk::Read;
+    return {};
+}
+
+savechecks::Findings RouteDocument::checks() const
+{
+    savechecks::Findings findings = savechecks::checkRoute(m_fares.rows());
+    const savechecks::Findings tape = savechecks::checkTape(m_tape.rows());
+    findings.errors += tape.errors;
+    findings.warnings += tape.warnings;
+    return findings;
+}
+
+QString RouteDocument::save()
+{
+    if (!hasRoute())
+        return QStringLiteral("保存する系統がありません");
+    const routefiles::Bytes route = routefiles::writeRoute(m_fares.rows(), m_trailer);
+    if (!route.ok())
+        return route.error;
+    // Announcements that could not be read are not replaced by none.
+    const bool writeTape = m_tapeOnDisk == TapeOnDisk::Read || !m_tape.rows().empty();
+    routefiles::Bytes tape;
+    if (writeTape) {
+        tape = routefiles::writeTape(m_tape.rows());
+        if (!tape.ok())
+            return tape.error;
+    }
+    if (const QString error = savefile::write(farePath(), route.bytes); !error.isEmpty())
+        return QStringLiteral("運賃データを保存できませんでした。\n%1").arg(error);
+    if (writeTape) {
+        if (const QString error = savefile::write(tapePath(), tape.bytes); !error.isEmpty())
+            return QStringLiteral("運賃データは保存しましたが、放送データを保存できませんでした。\n%1")
+                .arg(error);
+        m_tapeOnDisk = TapeOnDisk::Read;
+    }
+    m_undo.setClean();
+    return {};
+}
+
+QString RouteDocument::importCsv(const QString& path, FareCsv::Encoding encoding)
+{
+    const ReadBytes read = readAll(path);
+    if (!read.error.isEmpty())
+        return read.error;
+    FareCsv::ReadResult csv = FareCsv::read(read.bytes, encoding);
+    if (!csv.ok())
+        return QStringLiteral("%1\n%2").arg(path, csv.error);
+    if (csv.rows.size() > std::size_t(Hy3File::maxRows))
+        return QStringLiteral("%1\n停留所が %2 行あります。読み込めるのは %3 行までです。")
+            .arg(path)
+            .arg(csv.rows.size())
+            .arg(Hy3File::maxRows);
+    const int count = int(csv.rows.size());
+    m_undo.beginMacro(QStringLiteral("CSV の読み込み"));
+    m_fares.setFareRows(0, std::move(csv.rows), QStringLiteral("CSV の読み込み"));
+    m_fares.removeStops(count, m_fares.rowCount() - count);
+    m_undo.endMacro();
+    return {};
+}
+
+QString RouteDocument::exportCsv(const QString& path, FareCsv::Encoding encoding) const
+{
+    const FareCsv::WriteResult csv = FareCsv::write(m_fares.fareRows(), encoding);
+    if (!csv.ok())
+        return csv.error;
+    return savefile::write(path, csv.bytes);
+}

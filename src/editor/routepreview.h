@@ -1,0 +1,46 @@
+#pragma once
+
+#include <fare/farerow.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class ChimeiCtl_C2;
+class M_DegitEm;
+class QComboBox;
+class QLabel;
+
+// The selected stop as the panel shows it: its name on the real stop-name
+// dot display, with the "次は" prefix the chosen mode gives (never on the
+// first stop), and its fares in a row of the real fare windows.
+class RoutePreview final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RoutePreview(QWidget* parent = nullptr);
+
+    // `row` counted from 0; `problem` is shown beside the display when not
+    // empty (a character the name cannot be saved with).
+    void showStop(int row, const FareRow& stop, const QString& problem);
+    void clear();
+    // The digit windows' ZeroMode.
+    void setZeroMode(qint16 mode);
+
+    qint16 tsugiwaMode() const;
+    ChimeiCtl_C2& chimei() { return *m_chimei; }
+    M_DegitEm& fareWindow(int i) { return *m_fares[std::size_t(i - 1)]; }
+    QString problemText() const;
+
+private:
+    void showName();
+
+    QComboBox* m_prefix;
+    ChimeiCtl_C2* m_chimei;
+    std::array<M_DegitEm*, 16> m_fares{};
+    QLabel* m_problem;
+    int m_row = -1;
+    QString m_name;
+    bool m_shown = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <fare/farerow.h>
+#include <sound/tapedata.h>
+
+#include <QByteArray>
+
+#include <optional>
+
+// One stop of the route being edited. `nameBytes` holds the bytes the name
+// was read from for as long as the name is not edited, so that a name with
+// bytes code page 932 does not define, or one it spells in two ways, is
+// written back exactly as it was read.
+struct RouteRow {
+    FareRow fare;
+    std::optional<QByteArray> nameBytes;
+
+    bool operator==(const RouteRow&) const = default;
+};
+
+// One announcement. `lineBytes` holds the line as it was read, with its line
+// end (none on a last line without one), until the row is edited: blanks
+// around the flags, quotes and a bare LF then survive a save.
+struct TapeLine {
+    sound::TapeRow tape;
+    std::optional<QByteArray> lineBytes;
+
+    bool operator==(const TapeLine& other) const
+    {
+        return tape.TapeText == other.tape.TapeText && tape.StepFlag == other.tape.StepFlag &&
+               tape.SndFlag == other.tape.SndFlag && lineBytes == other.lineBytes;
+    }
+};

@@ -1,0 +1,46 @@
+#include <editor/savechecks.h>
+
+#include <fare/hy3file.h>
+#include <reslib/cp932.h>
+
+namespace savechecks {
+
+Findings checkRoute(std::span<const RouteRow> rows)
+{
+    Findings findings;
+    if (rows.size() > std::size_t(Hy3File::maxRows))
+        findings.errors << QStringLiteral("停留所が %1 行あります。保存できるのは %2 行までです。")
+                               .arg(rows.size())
+                               .arg(Hy3File::maxRows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RouteRow& row = rows[i];
+        if (!row.nameBytes) {
+            if (const QString c = cp932::firstUnrepresentable(row.fare.Chimei); !c.isEmpty())
+                findings.errors << QStringLiteral("%1 行目の地名「%2」の %3 はコード ページ 932 "
+                                                  "にない文字です。")
+                                       .arg(i + 1)
+                                       .arg(row.fare.Chimei, cp932::describeCharacter(c));
+        }
+        if (i > 0 && row.fare.SeiriNum < rows[i - 1].fare.SeiriNum)
+            findings.warnings << QStringLiteral("%1 行目の整理券番号 %2 は前の行の %3 より小さくなっています。")
+                                     .arg(i + 1)
+                                     .arg(row.fare.SeiriNum)
+                                     .arg(rows[i - 1].fare.SeiriNum);
+    }
+    return findings;
+}
+
+Findings checkTape(std::span<const TapeLine> rows)
+{
+    Findings findings;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].lineBytes)
+            continue;
+        const sound::TapeData::WriteResult line = sound::TapeData::writeLine(rows[i].tape);
+        if (!line.ok())
+            findings.errors << QStringLiteral("放送の %1 行目：%2").arg(i + 1).arg(line.error);
+    }
+    return findings;
+}
+
+} // namespace savechecks

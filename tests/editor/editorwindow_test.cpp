@@ -1,0 +1,242 @@
+#include <editor/editorwindow.h>
+#include <editor/farecolumns.h>
+#include <editor/routepreview.h>
+#include <support/messageboxanswers.h>
+#include <widgets/chimeictl_c2.h>
+#include <widgets/m_degitem.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Pixels of the dot strip that are not its background.
+int litDots(ChimeiCtl_C2& chimei)
+{
+    const QImage& strip = chimei.strip();
+    const QRgb back = strip.pixel(strip.width() - 1, strip.height() - 1);
+    int lit = 0;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < std::min(strip.width(), chimei.stripWidth()); ++x)
+            lit += strip.pixel(x, y) != back;
+    return lit;
+}
+
+} // namespace
+
+class EditorWindowTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        for (const QString& name : {QStringLiteral("1.hy3"), QStringLiteral("1tp.csv")}) {
+            QFile::remove(m_dir.filePath(name));
+            QVERIFY(QFile::copy(QStringLiteral(MINATO_SAMPLE_DIR "/") + name, m_dir.filePath(name)));
+            QFile::setPermissions(m_dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+
+    void opensARouteAsThePanelShowsIt()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QCOMPARE(window.windowTitle(), QStringLiteral("1.hy3[*] - ミナトボード 路線エディター"));
+        QVERIFY(!window.isWindowModified());
+        QAbstractItemModel& fares = *window.fareView().model();
+        QCOMPARE(fares.data(fares.index(0, 0)).toString(), QStringLiteral("みなと駅"));
+        QCOMPARE(fares.data(fares.index(1, farecolumns::ofCol(2))).toString(), QStringLiteral("170"));
+        QCOMPARE(fares.data(fares.index(1, farecolumns::ofCol(3))).toString(), QString());
+        QCOMPARE(window.document().tape().rowCount(), 19);
+        // Columns 17 on wait behind their switch.
+        QVERIFY(window.fareView().isColumnHidden(farecolumns::ofCol(17)));
+        QVERIFY(!window.fareView().isColumnHidden(farecolumns::ofCol(16)));
+        window.setColumnsShown(true);
+        QVERIFY(!window.fareView().isColumnHidden(farecolumns::ofCol(150)));
+
+        // The first stop without the prefix, the next ones with it.
+        RoutePreview& preview = window.preview();
+        QCOMPARE(preview.chimei().TsugiwaMode(), qint16(0));
+        QCOMPARE(preview.fareWindow(1).Value(), DigitValue(170));
+        const int firstDots = litDots(preview.chimei());
+        QVERIFY(firstDots > 100);
+        window.fareView().setCurrentIndex(fares.index(3, 0));
+        QCOMPARE(preview.chimei().TsugiwaMode(), qint16(1));
+        QCOMPARE(preview.chimei().accessibleDescription(), QStringLiteral("市役所前"));
+        QCOMPARE(preview.fareWindow(4).Value(), DigitValue(170));
+        QCOMPARE(preview.fareWindow(1).Value(), DigitValue(180));
+        QVERIFY(litDots(preview.chimei()) != firstDots);
+    }
+
+    void editsMarkTheTitleUntilUndoneOrSaved()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& fares = *window.fareView().model();
+        window.fareView().setCurrentIndex(fares.index(2, 0));
+        QVERIFY(fares.setData(fares.index(2, farecolumns::ofCol(1)), 999));
+        QVERIFY(window.isWindowModified());
+        QCOMPARE(window.preview().fareWindow(1).Value(), DigitValue(999));
+        window.document().undoStack().undo();
+        QVERIFY(!window.isWindowModified());
+        window.document().undoStack().redo();
+        QVERIFY(window.saveRoute());
+        QVERIFY(!window.isWindowModified());
+        QVERIFY(readFile(route()) != readFile(QStringLiteral(MINATO_SAMPLE_DIR "/1.hy3")));
+    }
+
+    void pastingWordsLeavesCellsAndSaysSo()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& fares = *window.fareView().model();
+        window.fareView().setCurrentIndex(fares.index(0, farecolumns::ofCol(1)));
+        window.pasteText(QStringLiteral("150\t百円\n160\t170\n"));
+        QCOMPARE(fares.data(fares.index(0, farecolumns::ofCol(1))).toInt(), 150);
+        QCOMPARE(fares.data(fares.index(0, farecolumns::ofCol(2)), Qt::EditRole).toInt(), 0);
+        QCOMPARE(fares.data(fares.index(1, farecolumns::ofCol(2))).toInt(), 170);
+        QVERIFY2(window.statusBar()->currentMessage().contains(u"数値でない 1 個"),
+                 qPrintable(window.statusBar()->currentMessage()));
+        QCOMPARE(window.document().undoStack().count(), 1);
+
+        window.fareView().selectionModel()->select(
+            QItemSelection(fares.index(0, 0), fares.index(1, farecolumns::ofCol(1))),
+            QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(window.copiedText(),
+                 QStringLiteral("みなと駅\t1\t150\r\n本町一丁目\t2\t160\r\n"));
+    }
+
+    void nameWithoutCodePageIsMarkedAndNotSaved()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& fares = *window.fareView().model();
+        window.fareView().setCurrentIndex(fares.index(1, 0));
+        QVERIFY(fares.setData(fares.index(1, 0), QStringLiteral("円¥町")));
+        QVERIFY2(window.preview().problemText().contains(u"U+00A5"),
+                 qPrintable(window.preview().problemText()));
+        MessageBoxAnswers answers;
+        QVERIFY(!window.saveRoute());
+        QCOMPARE(answers.seen.size(), 1);
+        QVERIFY(answers.seen.first().text.contains(u"U+00A5"));
+        QCOMPARE(readFile(route()), readFile(QStringLiteral(MINATO_SAMPLE_DIR "/1.hy3")));
+    }
+
+    void descendingTicketsWarnBeforeSaving()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& fares = *window.fareView().model();
+        QVERIFY(fares.setData(fares.index(5, farecolumns::ticket), 1));
+        {
+            MessageBoxAnswers answers({QMessageBox::No});
+            QVERIFY(!window.saveRoute());
+            QCOMPARE(answers.seen.size(), 1);
+            QVERIFY(answers.seen.first().text.contains(u"6 行目"));
+        }
+        QCOMPARE(readFile(route()), readFile(QStringLiteral(MINATO_SAMPLE_DIR "/1.hy3")));
+        MessageBoxAnswers answers({QMessageBox::Yes});
+        QVERIFY(window.saveRoute());
+        QVERIFY(readFile(route()) != readFile(QStringLiteral(MINATO_SAMPLE_DIR "/1.hy3")));
+    }
+
+    void closingAsksSaveDiscardCancel()
+    {
+        EditorWindow window;
+        window.show();
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& fares = *window.fareView().model();
+        QVERIFY(fares.setData(fares.index(0, 0), QStringLiteral("起点")));
+        {
+            MessageBoxAnswers answers({QMessageBox::Cancel});
+            QVERIFY(!window.close());
+            QCOMPARE(answers.seen.size(), 1);
+            QCOMPARE(answers.seen.first().buttonTexts.size(), 3);
+            for (const QString& caption :
+                 {QStringLiteral("保存"), QStringLiteral("破棄"), QStringLiteral("キャンセル")})
+                QVERIFY(answers.seen.first().buttonTexts.contains(caption));
+        }
+        QVERIFY(window.isVisible());
+        {
+            MessageBoxAnswers answers({QMessageBox::Save});
+            QVERIFY(window.close());
+        }
+        RouteDocument reread;
+        QVERIFY(reread.open(route()).ok());
+        QCOMPARE(reread.fares().stopNames().first(), QStringLiteral("起点"));
+
+        EditorWindow other;
+        other.show();
+        QVERIFY(other.openRoute(route()));
+        other.fillUniform(100);
+        MessageBoxAnswers answers({QMessageBox::Discard});
+        QVERIFY(other.close());
+        QCOMPARE(answers.seen.size(), 1);
+        RouteDocument unchanged;
+        QVERIFY(unchanged.open(route()).ok());
+        QCOMPARE(unchanged.fares().stopNames().first(), QStringLiteral("起点"));
+    }
+
+    void damagedRouteSaysWhatAndKeepsTheOpenOne()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        const QString damaged = m_dir.filePath(QStringLiteral("2.hy3"));
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(readFile(route()).first(700));
+        file.close();
+        MessageBoxAnswers answers;
+        QVERIFY(!window.openRoute(damaged));
+        QCOMPARE(answers.seen.size(), 1);
+        QVERIFY(answers.seen.first().text.contains(u"途中で終わっています"));
+        QCOMPARE(window.document().farePath(), route());
+        QCOMPARE(readFile(damaged), readFile(route()).first(700));
+    }
+
+    void routeFromScratch()
+    {
+        EditorWindow window;
+        window.newRoute(m_dir.path(), QStringLiteral("42"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("42.hy3[*] - ミナトボード 路線エディター"));
+        QVERIFY(window.isWindowModified());
+        window.pasteText(QStringLiteral("北口\n中町\n南口\n"));
+        window.numberTickets(1);
+        QVERIFY(window.fillSections(QStringLiteral("150 200")));
+        QVERIFY(!window.fillSections(QStringLiteral("150 二百")));
+        window.makeAnnouncements(AnnouncementPattern());
+        const std::vector<TapeLine>& tape = window.document().tape().rows();
+        QCOMPARE(tape.size(), std::size_t(2));
+        QCOMPARE(tape[0].tape.TapeText,
+                 QStringLiteral("ご乗車ありがとうございます。このバスは南口行きです。次は、中町です。"));
+        QCOMPARE(tape[1].tape.TapeText, QStringLiteral("次は、終点、南口です。"));
+        QVERIFY(window.saveRoute());
+        const std::vector<RouteRow>& rows = window.document().fares().rows();
+        QCOMPARE(rows[2].fare.SeiriNum, qint16(3));
+        QCOMPARE(rows[2].fare.col(1), qint16(200));
+        QCOMPARE(rows[2].fare.col(2), qint16(200));
+        QCOMPARE(rows[2].fare.col(3), qint16(150));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("42tp.csv"))));
+    }
+
+private:
+    QString route() const { return m_dir.filePath(QStringLiteral("1.hy3")); }
+
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(EditorWindowTest)
+#include "editorwindow_test.moc"
