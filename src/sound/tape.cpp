@@ -32,8 +32,10 @@ bool Tape::InitTape(SoundEngine& engine)
     m_voice.reset();
     if (!isWindowsVista())
         m_voice = TapeVoice::create(engine);
-    if (m_voice)
+    if (m_voice) {
         m_voice->setSettings(m_voiceSettings);
+        m_voice->setReadings(m_readings);
+    }
     m_voiceAvailable = m_voice != nullptr;
     return m_voiceAvailable;
 }
@@ -42,6 +44,11 @@ std::optional<TapeLoadResult> Tape::LoadTapeData(const QString& folder, const QS
 {
     if (isWindowsVista())
         return std::nullopt;
+    std::optional<ReadingDictionary> readings =
+        ReadingDictionary::load(ReadingDictionary::filePath(folder)).dictionary;
+    m_readings = readings ? std::move(*readings) : ReadingDictionary();
+    if (m_voice)
+        m_voice->setReadings(m_readings);
     return m_data.LoadTapeData(folder, n);
 }
 

@@ -31,9 +31,14 @@ public:
     bool InitTape(SoundEngine& engine);
     bool VoiceAvailable() const { return m_voiceAvailable; }
 
-    // Reads the announcement data of route `n` from `folder` (see TapeData).
-    // nullopt on Windows Vista, where nothing is read and nothing changes.
+    // Reads the announcement data of route `n` from `folder` (see TapeData),
+    // and the operator's readings.csv from the same folder afresh, so an
+    // edited file counts from the next route set (a file that cannot be read
+    // counts as empty). nullopt on Windows Vista, where nothing is read and
+    // nothing changes.
     std::optional<TapeLoadResult> LoadTapeData(const QString& folder, const QString& n);
+    // The readings the last route set read.
+    const ReadingDictionary& readings() const { return m_readings; }
 
     // One row on (or back): the sound before it on alias "S3" (or "S2"),
     // waited for with PreSndSync, then the row spoken. Past either end
@@ -65,6 +70,7 @@ private:
     void play(const std::optional<TapeStep>& step);
 
     TapeData m_data;
+    ReadingDictionary m_readings;
     VoiceSettings m_voiceSettings;
     std::unique_ptr<TapeVoice> m_voice;
     bool m_voiceAvailable = false;

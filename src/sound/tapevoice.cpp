@@ -3,141 +3,171 @@
 #include <sound/decoder.h>
 #include <sound/kanareader.h>
 #include <sound/soundengine.h>
+#include <sound/speechsynth.h>
 
-#include <espeak-ng/espeak_ng.h>
+#include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <cstring>
 #include <vector>
 
 namespace sound {
+namespace {
 
-// One text being said: filled by the worker, played by the mixer, cancelled
-// from the GUI thread.
+// A second of speech at espeak-ng's 22050 Hz: far ahead of any device's
+// buffer, and espeak-ng synthesises many times faster than it is heard.
+constexpr qsizetype bufferCapacity = 22050;
+// What the mixer gets while the first piece is still being synthesised:
+// short, so that the device's next request starts with the speech rather
+// than with a block of padding.
+constexpr int waitingFrames = 32;
+
+} // namespace
+
+// One text being said: filled by the worker, drained by the mixer, cancelled
+// from the GUI thread. The samples wait in a ring of bufferCapacity.
 struct TapeVoice::Utterance {
     explicit Utterance(QString spoken) : text(std::move(spoken)) {}
 
     const QString text;
     std::atomic<bool> isCancelled{false};
 
-    mutable std::mutex lock; // guards the two below
-    std::vector<qint16> samples;
+    mutable std::mutex lock; // guards everything below
+    std::condition_variable hasRoom;
+    std::vector<qint16> ring; // allocated with the first samples, freed when drained
+    size_t head = 0;          // the oldest sample
+    size_t count = 0;
     bool isFinished = false;
+    bool hasStarted = false; // the mixer took samples
 
-    void append(const short* wav, int count)
+    // Waits for room while the ring is full; false once cancelled.
+    bool append(const qint16* samples, qsizetype total)
     {
+        std::unique_lock guard(lock);
+        if (ring.empty())
+            ring.resize(size_t(bufferCapacity));
+        while (total > 0) {
+            hasRoom.wait(guard, [this] { return isCancelled || count < ring.size(); });
+            if (isCancelled)
+                return false;
+            const size_t room = ring.size() - count;
+            size_t tail = (head + count) % ring.size();
+            const size_t chunk = std::min(room, size_t(total));
+            for (size_t i = 0; i < chunk; ++i) {
+                ring[tail] = samples[i];
+                tail = tail + 1 == ring.size() ? 0 : tail + 1;
+            }
+            count += chunk;
+            samples += chunk;
+            total -= qsizetype(chunk);
+        }
+        return true;
+    }
+    void cancel()
+    {
+        isCancelled = true;
         const std::lock_guard guard(lock);
-        samples.insert(samples.end(), wav, wav + count);
+        hasRoom.notify_all();
     }
     void finish()
     {
         const std::lock_guard guard(lock);
         isFinished = true;
+        if (count == 0)
+            std::vector<qint16>().swap(ring);
     }
     bool finished() const
     {
         const std::lock_guard guard(lock);
         return isFinished;
     }
+    qsizetype pending() const
+    {
+        const std::lock_guard guard(lock);
+        return qsizetype(count);
+    }
 };
 
 namespace {
 
-constexpr int callbackMilliseconds = 100;
-
-// espeak-ng keeps its state in globals of the library, so it is set up once
-// for the process and all synthesis is serialised here. It is never shut
-// down: espeak-ng 1.51 hangs in espeak_ng_Terminate once it has been
-// initialised a second time, and the process's end frees it anyway.
-class Espeak final {
-public:
-    static Espeak& instance()
-    {
-        static Espeak espeak;
-        return espeak;
-    }
-
-    // 0 when espeak-ng or its Japanese voice is missing.
-    int sampleRate() const { return m_sampleRate; }
-    std::mutex& synthesis() { return m_synthesis; }
-
-private:
-    Espeak()
-    {
-        espeak_ng_InitializePath(nullptr);
-        espeak_ng_ERROR_CONTEXT context = nullptr;
-        const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-        if (context)
-            espeak_ng_ClearErrorContext(&context);
-        if (status != ENS_OK)
-            return;
-        if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, callbackMilliseconds, nullptr) !=
-            ENS_OK)
-            return;
-        if (espeak_ng_SetVoiceByName("ja") != ENS_OK)
-            return;
-        espeak_SetSynthCallback(&Espeak::onSamples);
-        m_sampleRate = espeak_ng_GetSampleRate();
-    }
-
-    // Runs inside espeak_ng_Synthesize on the worker; returning 1 aborts.
-    static int onSamples(short* wav, int count, espeak_EVENT* events)
-    {
-        auto* utterance = events ? static_cast<TapeVoice::Utterance*>(events->user_data) : nullptr;
-        if (!utterance)
-            return 0;
-        if (utterance->isCancelled.load())
-            return 1;
-        if (wav && count > 0)
-            utterance->append(wav, count);
-        return 0;
-    }
-
-    int m_sampleRate = 0;
-    std::mutex m_synthesis;
+struct StreamDeleter {
+    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
 };
 
-// The mixer's side of an utterance. While the worker is behind, it plays
-// silence rather than ending the voice.
+// The mixer's side of an utterance, at the mixer's own rate: the speech is
+// converted here, so that the silence handed out while the worker is behind
+// never sits in a resampler's queue ahead of the first sound.
 class SpeechDecoder final : public Decoder {
 public:
-    SpeechDecoder(std::shared_ptr<const TapeVoice::Utterance> utterance, int sampleRate)
-        : m_utterance(std::move(utterance)), m_sampleRate(sampleRate)
+    SpeechDecoder(std::shared_ptr<TapeVoice::Utterance> utterance, int sourceRate, int rate)
+        : m_utterance(std::move(utterance)), m_rate(rate),
+          m_stream(SDL_NewAudioStream(AUDIO_F32SYS, 1, sourceRate, AUDIO_F32SYS, 1, rate))
     {
     }
 
+    bool isValid() const { return m_stream != nullptr; }
+
     int channels() const override { return 1; }
-    int sampleRate() const override { return m_sampleRate; }
+    int sampleRate() const override { return m_rate; }
 
     int read(float* out, int frames) override
     {
-        const std::lock_guard guard(m_utterance->lock);
-        const std::vector<qint16>& samples = m_utterance->samples;
-        const size_t available = samples.size() - m_position;
-        if (available == 0) {
-            if (m_utterance->isFinished)
+        // A resampler holds back a few frames before it gives any out.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const int got = SDL_AudioStreamGet(m_stream.get(), out, frames * int(sizeof(float)));
+            if (got > 0)
+                return got / int(sizeof(float));
+            if (m_isFlushed)
                 return 0;
-            std::fill(out, out + frames, 0.0f);
-            return frames;
+            if (!feed())
+                break;
         }
-        const size_t count = std::min(available, size_t(frames));
-        for (size_t i = 0; i < count; ++i)
-            out[i] = float(samples[m_position + i]) / 32768.0f;
-        m_position += count;
-        return int(count);
+        // Behind: a moment of silence, so the next request starts with the
+        // speech rather than with a block of padding.
+        const int waiting = std::min(frames, waitingFrames);
+        std::fill(out, out + waiting, 0.0f);
+        return waiting;
     }
 
+    // Only a start that has not been heard yet can be made again.
     bool rewind() override
     {
-        m_position = 0;
-        return true;
+        const std::lock_guard guard(m_utterance->lock);
+        return !m_utterance->hasStarted;
     }
 
 private:
-    std::shared_ptr<const TapeVoice::Utterance> m_utterance;
-    const int m_sampleRate;
-    size_t m_position = 0;
+    // Moves what the worker has made into the converter; false when there
+    // was nothing to move.
+    bool feed()
+    {
+        TapeVoice::Utterance& utterance = *m_utterance;
+        const std::lock_guard guard(utterance.lock);
+        if (utterance.count == 0) {
+            if (!utterance.isFinished)
+                return false;
+            std::vector<qint16>().swap(utterance.ring);
+            SDL_AudioStreamFlush(m_stream.get());
+            m_isFlushed = true;
+            return true;
+        }
+        const size_t taken = std::min(utterance.count, m_input.size());
+        for (size_t i = 0; i < taken; ++i) {
+            m_input[i] = float(utterance.ring[utterance.head]) / 32768.0f;
+            utterance.head = utterance.head + 1 == utterance.ring.size() ? 0 : utterance.head + 1;
+        }
+        utterance.count -= taken;
+        utterance.hasStarted = true;
+        utterance.hasRoom.notify_one();
+        return SDL_AudioStreamPut(m_stream.get(), m_input.data(), int(taken * sizeof(float))) == 0;
+    }
+
+    std::shared_ptr<TapeVoice::Utterance> m_utterance;
+    const int m_rate;
+    std::unique_ptr<SDL_AudioStream, StreamDeleter> m_stream;
+    std::array<float, 512> m_input{};
+    bool m_isFlushed = false;
 };
 
 } // namespace
@@ -151,21 +181,28 @@ VoiceSettings VoiceSettings::clamped() const
     return result;
 }
 
-std::unique_ptr<TapeVoice> TapeVoice::create(SoundEngine& engine)
+bool TapeVoice::prepare()
 {
-    if (Espeak::instance().sampleRate() <= 0)
-        return nullptr;
-    auto reader = KanaReader::create();
-    if (!reader)
-        return nullptr;
-    return std::unique_ptr<TapeVoice>(new TapeVoice(engine, std::move(reader)));
+    return speechsynth::sampleRate() > 0 && KanaReader::isAvailable();
 }
 
-TapeVoice::TapeVoice(SoundEngine& engine, std::unique_ptr<KanaReader> reader)
+qsizetype TapeVoice::bufferedSamples()
+{
+    return bufferCapacity;
+}
+
+std::unique_ptr<TapeVoice> TapeVoice::create(SoundEngine& engine)
+{
+    if (!prepare())
+        return nullptr;
+    return std::unique_ptr<TapeVoice>(new TapeVoice(engine));
+}
+
+TapeVoice::TapeVoice(SoundEngine& engine)
     // A double quote never appears in a command's alias, so no sound can
     // take this voice's name.
     : m_engine(engine), m_voiceName(QStringLiteral("\"speech %1\"").arg(quintptr(this), 0, 16)),
-      m_reader(std::move(reader)), m_worker([this] { run(); })
+      m_readings(std::make_shared<const ReadingDictionary>()), m_worker([this] { run(); })
 {
 }
 
@@ -177,7 +214,7 @@ TapeVoice::~TapeVoice()
         m_pending.reset();
     }
     if (m_current)
-        m_current->isCancelled = true;
+        m_current->cancel();
     m_wake.notify_one();
     m_worker.join();
     m_engine.mixer().remove(m_voiceName);
@@ -190,8 +227,9 @@ bool TapeVoice::speak(const QString& text)
         return true;
     auto utterance = std::make_shared<Utterance>(text);
     Mixer& mixer = m_engine.mixer();
-    if (!mixer.add(m_voiceName,
-                   std::make_unique<SpeechDecoder>(utterance, Espeak::instance().sampleRate())))
+    auto decoder =
+        std::make_unique<SpeechDecoder>(utterance, speechsynth::sampleRate(), mixer.sampleRate());
+    if (!decoder->isValid() || !mixer.add(m_voiceName, std::move(decoder)))
         return false;
     const auto ticket = mixer.playFromStart(m_voiceName);
     if (!ticket) {
@@ -215,7 +253,7 @@ void TapeVoice::stop()
         m_pending.reset();
     }
     if (m_current) {
-        m_current->isCancelled = true;
+        m_current->cancel();
         m_current.reset();
     }
     m_engine.mixer().remove(m_voiceName);
@@ -244,11 +282,24 @@ void TapeVoice::setSettings(const VoiceSettings& settings)
     m_settings = settings.clamped();
 }
 
+void TapeVoice::setReadings(ReadingDictionary readings)
+{
+    auto shared = std::make_shared<const ReadingDictionary>(std::move(readings));
+    const std::lock_guard guard(m_lock);
+    m_readings = std::move(shared);
+}
+
+qsizetype TapeVoice::pendingSamples() const
+{
+    return m_current ? m_current->pending() : 0;
+}
+
 void TapeVoice::run()
 {
     for (;;) {
         std::shared_ptr<Utterance> utterance;
         VoiceSettings settings;
+        std::shared_ptr<const ReadingDictionary> readings;
         {
             std::unique_lock guard(m_lock);
             m_wake.wait(guard, [this] { return m_isQuitting || m_pending; });
@@ -256,17 +307,15 @@ void TapeVoice::run()
                 return;
             utterance = std::exchange(m_pending, nullptr);
             settings = m_settings;
+            readings = m_readings;
         }
-        if (!utterance->isCancelled) {
-            const QByteArray kana = m_reader->reading(utterance->text).toUtf8();
-            Espeak& espeak = Espeak::instance();
-            const std::lock_guard guard(espeak.synthesis());
-            espeak_ng_SetVoiceByName("ja");
-            espeak_ng_SetParameter(espeakRATE, settings.rate, 0);
-            espeak_ng_SetParameter(espeakPITCH, settings.pitch, 0);
-            espeak_ng_SetParameter(espeakVOLUME, settings.volume, 0);
-            espeak_ng_Synthesize(kana.constData(), size_t(kana.size()) + 1, 0, POS_CHARACTER, 0,
-                                 espeakCHARS_UTF8, nullptr, utterance.get());
+        if (!m_reader)
+            m_reader = KanaReader::create();
+        if (m_reader && !utterance->isCancelled) {
+            speechsynth::speakAnnouncement(*m_reader, *readings, utterance->text, settings,
+                                           [&utterance](const qint16* samples, qsizetype count) {
+                                               return utterance->append(samples, count);
+                                           });
         }
         utterance->finish();
     }

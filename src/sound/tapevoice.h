@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sound/readingdictionary.h>
+#include <sound/voicesettings.h>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -13,33 +16,16 @@ namespace sound {
 class KanaReader;
 class SoundEngine;
 
-// How the announcements sound; the voice-adjustment dialog edits these.
-struct VoiceSettings {
-    static constexpr int minimumRate = 80; // words per minute
-    static constexpr int maximumRate = 450;
-    static constexpr int defaultRate = 175;
-    static constexpr int minimumPitch = 0; // base pitch; 50 is the voice's own
-    static constexpr int maximumPitch = 100;
-    static constexpr int defaultPitch = 50;
-    static constexpr int minimumVolume = 0; // percent of the voice's own loudness
-    static constexpr int maximumVolume = 200;
-    static constexpr int defaultVolume = 100;
-
-    int rate = defaultRate;
-    int pitch = defaultPitch;
-    int volume = defaultVolume;
-
-    // Each value brought into its range.
-    VoiceSettings clamped() const;
-    friend bool operator==(const VoiceSettings&, const VoiceSettings&) = default;
-};
-
-// Speaks Japanese announcements in the background: MeCab turns the text into
-// katakana (KanaReader), espeak-ng's "ja" voice synthesises it on a worker
-// thread, and the PCM plays on a voice of its own in the sound engine's
-// mixer, so it sounds together with the sounds of the aliases and stops the
-// moment it is told to. Without an audio device the speech is synthesised and
-// not heard.
+// Speaks Japanese announcements in the background: on a worker thread each
+// piece of the text (speechPieces) is read into katakana (KanaReader, whose
+// dictionary loads at the first announcement) and synthesised by espeak-ng's
+// "ja" voice into a bounded buffer, which a voice of its own in the sound
+// engine's mixer drains. So the speech sounds together with the sounds of the
+// aliases, starts once its first piece is synthesised, stops the moment it is
+// told to, and holds at most `bufferedSamples()` samples whatever the length
+// of the text; the buffer goes when the speech is over. The worker waits
+// while the buffer is full: without an audio device it goes on only as far
+// as someone pulls the mixer.
 //
 // speak() returns at once; every call but the worker's runs on the GUI
 // thread. The engine must outlive the voice. Destroying the voice releases
@@ -49,8 +35,13 @@ public:
     enum Status : qint32 { Idle = 0, Speaking = 1 };
 
     // nullptr when espeak-ng, its Japanese voice or MeCab's dictionary is
-    // missing.
+    // missing. Sets espeak-ng up unless prepare() has.
     static std::unique_ptr<TapeVoice> create(SoundEngine& engine);
+    // Sets espeak-ng up, which takes a while, from any thread; true when a
+    // voice can then be created at once.
+    static bool prepare();
+    // The most samples one announcement holds at a time.
+    static qsizetype bufferedSamples();
     ~TapeVoice();
     Q_DISABLE_COPY_MOVE(TapeVoice)
 
@@ -66,26 +57,33 @@ public:
     VoiceSettings settings() const;
     // Clamped into the ranges; applies from the next speak().
     void setSettings(const VoiceSettings& settings);
+    // The operator's readings; apply from the next speak().
+    void setReadings(ReadingDictionary readings);
+
+    // Samples of the current announcement waiting in its buffer, for the
+    // tests of its bound.
+    qsizetype pendingSamples() const;
 
     // One text being said, shared by the GUI thread, the worker and the mixer.
     struct Utterance;
 
 private:
-    TapeVoice(SoundEngine& engine, std::unique_ptr<KanaReader> reader);
+    explicit TapeVoice(SoundEngine& engine);
     void run();
 
     SoundEngine& m_engine;
     const QString m_voiceName;
-    std::unique_ptr<KanaReader> m_reader; // the worker's alone once it runs
+    std::unique_ptr<KanaReader> m_reader; // the worker's alone, made at its first text
 
     // GUI thread only.
     std::shared_ptr<Utterance> m_current;
     quint64 m_ticket = 0;
 
-    mutable std::mutex m_lock; // guards the three below
+    mutable std::mutex m_lock; // guards the four below
     std::condition_variable m_wake;
     std::shared_ptr<Utterance> m_pending;
     VoiceSettings m_settings;
+    std::shared_ptr<const ReadingDictionary> m_readings;
     bool m_isQuitting = false;
 
     std::thread m_worker; // last: starts when everything above is ready

@@ -2,18 +2,21 @@
 
 #include <reslib/cp932.h>
 #include <sound/commandsink.h>
-#include <sound/kanareader.h>
 #include <sound/playsnd.h>
+#include <sound/readingdictionary.h>
 #include <sound/soundengine.h>
 #include <sound/tape.h>
 #include <sound/tapevoice.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace fixtures;
@@ -55,15 +58,70 @@ int heardFrames(const std::vector<float>& samples)
     return int(std::distance(first, last)) / sound::Mixer::channels;
 }
 
-// Once the text is synthesised, everything the voice would play: a mixer no
-// device pulls holds it all.
+// Everything the voice plays for `text`, pulled from the mixer as a device
+// would (the voice's buffer holds only a second): while the text is being
+// synthesised, and then what is left in the buffer.
+// A real device never gets ahead of the speech by more than its buffer;
+// pulling at once would hear every moment the worker is behind as silence.
+// So a block is pulled only when `isReady` says the voice has it (or after
+// 10 ms, the pace of five times real time, without such a test).
+std::vector<float> drained(SoundEngine& engine, const std::function<bool()>& isSpeaking,
+                           const std::function<bool()>& isReady = {})
+{
+    std::vector<float> heard;
+    const auto pullSome = [&] {
+        if (isReady) {
+            // Late or not, the device asks.
+            const bool isInTime = QTest::qWaitFor(isReady, 1000);
+            Q_UNUSED(isInTime)
+        } else
+            QThread::msleep(10);
+        const std::vector<float> block = pull(engine.mixer(), rate / 20);
+        heard.insert(heard.end(), block.begin(), block.end());
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (isSpeaking() && timer.elapsed() < 60000)
+        pullSome();
+    for (int i = 0; i < 40; ++i)
+        pullSome();
+    return heard;
+}
+
 std::vector<float> spoken(TapeVoice& voice, SoundEngine& engine, const QString& text)
 {
     if (!voice.speak(text))
         return {};
-    if (!QTest::qWaitFor([&] { return voice.status() == TapeVoice::Idle; }))
-        return {};
-    return pull(engine.mixer(), 8 * rate);
+    // The voice's own rate is 22050 Hz: a block of 50 ms is 1103 samples.
+    return drained(
+        engine, [&] { return voice.status() == TapeVoice::Speaking; },
+        [&] { return voice.status() == TapeVoice::Idle || voice.pendingSamples() > 1200; });
+}
+
+// Lengths in seconds of the silences inside `samples` (stereo), between the
+// first and the last sound.
+std::vector<double> silences(const std::vector<float>& samples, double shortest)
+{
+    std::vector<double> gaps;
+    const auto loud = [&](size_t frame) { return std::abs(samples[2 * frame]) > 2e-3f; };
+    const size_t frames = samples.size() / 2;
+    size_t frame = 0;
+    while (frame < frames && !loud(frame))
+        ++frame;
+    while (frame < frames) {
+        size_t quiet = frame;
+        while (quiet < frames && loud(quiet))
+            ++quiet;
+        size_t next = quiet;
+        while (next < frames && !loud(next))
+            ++next;
+        if (next == frames)
+            break;
+        if (double(next - quiet) / rate >= shortest)
+            gaps.push_back(double(next - quiet) / rate);
+        frame = next;
+    }
+    return gaps;
 }
 
 } // namespace
@@ -72,8 +130,6 @@ class TapeVoiceTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void readingIsKatakana_data();
-    void readingIsKatakana();
     void speechIsHeardInTheMixer();
     void emptyTextIsSilent();
     void stopCutsTheSpeech();
@@ -81,6 +137,10 @@ private Q_SLOTS:
     void speakingWhileADeviceRuns();
     void releaseWhileSpeakingIsSafe();
     void settingsAreClampedAndHeard();
+    void punctuationPausesInTheSamples();
+    void longLineStaysInItsBuffer();
+    void noPaddingBeforeTheFirstSound();
+    void readingsApplyFromTheNextRouteSet();
     void tapeStepsPlaySoundThenSpeak();
     void tapeNeedsTheProcessEngine();
 
@@ -92,34 +152,8 @@ std::unique_ptr<TapeVoice> TapeVoiceTest::voice(SoundEngine& engine)
 {
     auto created = TapeVoice::create(engine);
     if (!created)
-        qFatal("espeak-ng with its Japanese voice and MeCab with the IPA dictionary are needed");
+        qFatal("espeak-ng with its Japanese voice and a MeCab dictionary are needed");
     return created;
-}
-
-void TapeVoiceTest::readingIsKatakana_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("reading");
-    QTest::newRow("announcement") << announcement << QStringLiteral("ツギワ、シヤクショマエデス");
-    QTest::newRow("full-width digits")
-        << QStringLiteral("２番のりば") << QStringLiteral("2バンノリバ");
-    QTest::newRow("numbers stay digits")
-        << QStringLiteral("運賃は230円です") << QStringLiteral("ウンチンワ230エンデス");
-    QTest::newRow("symbols become pauses")
-        << QStringLiteral("駅前・中央（東口）") << QStringLiteral("エキマエ チューオー ヒガシグチ");
-    QTest::newRow("blanks between words")
-        << QStringLiteral("ABC バス") << QStringLiteral("ABC バス");
-    QTest::newRow("time keeps its colon")
-        << QStringLiteral("10:30発") << QStringLiteral("10:30ハツ");
-}
-
-void TapeVoiceTest::readingIsKatakana()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, reading);
-    const auto reader = sound::KanaReader::create();
-    QVERIFY(reader);
-    QCOMPARE(reader->reading(text), reading);
 }
 
 void TapeVoiceTest::speechIsHeardInTheMixer()
@@ -147,8 +181,8 @@ void TapeVoiceTest::stopCutsTheSpeech()
     SoundEngine engine(SoundEngine::Output::None);
     auto tapeVoice = voice(engine);
     QVERIFY(tapeVoice->speak(announcement));
-    QVERIFY(QTest::qWaitFor([&] { return tapeVoice->status() == TapeVoice::Idle; }));
-    QVERIFY(rms(pull(engine.mixer(), rate / 2)) > 0.01);
+    QVERIFY(QTest::qWaitFor([&] { return tapeVoice->pendingSamples() > rate / 4; }));
+    QVERIFY(rms(pull(engine.mixer(), rate / 4)) > 0.01);
     tapeVoice->stop();
     QCOMPARE(tapeVoice->status(), TapeVoice::Idle);
     QCOMPARE(rms(pull(engine.mixer(), rate)), 0.0);
@@ -209,12 +243,109 @@ void TapeVoiceTest::settingsAreClampedAndHeard()
     const std::vector<float> loud = spoken(*tapeVoice, engine, announcement);
     QVERIFY(rms(loud) > 1.5 * rms(quiet));
 
+    // Without marks, whose pauses keep their length at any rate.
+    const QString unbroken = QStringLiteral("市役所前から中央図書館前まで");
     tapeVoice->setSettings({VoiceSettings::minimumRate, VoiceSettings::defaultPitch, 100});
-    const int slow = heardFrames(spoken(*tapeVoice, engine, announcement));
+    const int slow = heardFrames(spoken(*tapeVoice, engine, unbroken));
     tapeVoice->setSettings({VoiceSettings::maximumRate, VoiceSettings::defaultPitch, 100});
-    const int fast = heardFrames(spoken(*tapeVoice, engine, announcement));
+    const int fast = heardFrames(spoken(*tapeVoice, engine, unbroken));
     QVERIFY(fast > 0);
-    QVERIFY(slow > 2 * fast);
+    QVERIFY2(slow > 2 * fast, qPrintable(QStringLiteral("%1 %2").arg(slow).arg(fast)));
+}
+
+// 、 and 。 are heard as silences of about 150 ms and 350 ms.
+void TapeVoiceTest::punctuationPausesInTheSamples()
+{
+    SoundEngine engine(SoundEngine::Output::None);
+    auto tapeVoice = voice(engine);
+    const std::vector<double> gaps =
+        silences(spoken(*tapeVoice, engine,
+                        QStringLiteral("次は、市役所前です。ご乗車ありがとうございます")),
+                 0.12);
+    QCOMPARE(gaps.size(), size_t(2));
+    QVERIFY2(gaps[0] > 0.14 && gaps[0] < 0.22, qPrintable(QString::number(gaps[0])));
+    QVERIFY2(gaps[1] > 0.34 && gaps[1] < 0.42, qPrintable(QString::number(gaps[1])));
+}
+
+// A line of 20,000 characters without a single mark: spoken piece by piece,
+// never holding more than the buffer, which goes when the speech is over.
+void TapeVoiceTest::longLineStaysInItsBuffer()
+{
+    SoundEngine engine(SoundEngine::Output::None);
+    auto tapeVoice = voice(engine);
+    QString line;
+    while (line.size() < 20000)
+        line += QStringLiteral("市役所前から中央図書館前まで");
+    QVERIFY(tapeVoice->speak(line));
+    qsizetype mostPending = 0;
+    std::vector<float> heard;
+    // Pulled for six seconds: the worker runs ahead only by the buffer.
+    for (int i = 0; i < 120; ++i) {
+        QTest::qWait(2);
+        mostPending = std::max(mostPending, tapeVoice->pendingSamples());
+        const std::vector<float> block = pull(engine.mixer(), rate / 20);
+        heard.insert(heard.end(), block.begin(), block.end());
+    }
+    QCOMPARE(tapeVoice->status(), TapeVoice::Speaking);
+    QVERIFY(mostPending > 0);
+    QVERIFY(mostPending <= TapeVoice::bufferedSamples());
+    QVERIFY(heardFrames(heard) > 5 * rate);
+    tapeVoice->stop();
+    QCOMPARE(tapeVoice->pendingSamples(), qsizetype(0));
+
+    // A short text spoken to its end gives its buffer back.
+    spoken(*tapeVoice, engine, QStringLiteral("バス"));
+    QCOMPARE(tapeVoice->status(), TapeVoice::Idle);
+    QCOMPARE(tapeVoice->pendingSamples(), qsizetype(0));
+}
+
+// Pulled before the first piece is ready, the voice gives only a moment of
+// silence; the sound starts with the next pull, at its first frames.
+void TapeVoiceTest::noPaddingBeforeTheFirstSound()
+{
+    SoundEngine engine(SoundEngine::Output::None);
+    auto tapeVoice = voice(engine);
+    spoken(*tapeVoice, engine, QStringLiteral("バス")); // the dictionary is loaded
+    QVERIFY(tapeVoice->speak(announcement));
+    pull(engine.mixer(), 1024); // the device asks at once
+    QVERIFY(QTest::qWaitFor([&] { return tapeVoice->pendingSamples() > 0; }));
+    const std::vector<float> next = pull(engine.mixer(), 1024);
+    const auto first =
+        std::find_if(next.begin(), next.end(), [](float s) { return std::abs(s) > 1e-4f; });
+    QVERIFY(first != next.end());
+    // Well inside the first five milliseconds of this pull.
+    QVERIFY2(std::distance(next.begin(), first) / 2 < rate / 200,
+             qPrintable(QString::number(std::distance(next.begin(), first) / 2)));
+}
+
+// An entry in readings.csv changes what the next route set speaks.
+void TapeVoiceTest::readingsApplyFromTheNextRouteSet()
+{
+    SoundEngine engine(SoundEngine::Output::None);
+    sound::installCommandSink(std::make_unique<RecordingSink>(engine));
+    QTemporaryDir dir;
+    QFile route(QDir(dir.path()).filePath(QStringLiteral("3tp.csv")));
+    QVERIFY(route.open(QIODevice::WriteOnly));
+    route.write(cp932::encode(QStringLiteral("潮見橋,0,0\r\n")).value());
+    route.close();
+
+    sound::Tape tape;
+    QVERIFY(tape.InitTape(engine));
+    QCOMPARE(tape.LoadTapeData(dir.path(), QStringLiteral("3")), sound::TapeLoadResult::Loaded);
+    QVERIFY(tape.readings().isEmpty());
+    QVERIFY(writeFile(sound::ReadingDictionary::filePath(dir.path()),
+                      QStringLiteral("潮見橋,しおみばしちょうえきまえていりゅうじょ\n").toUtf8()));
+    tape.SpeakTapeRow(1);
+    const int before = heardFrames(drained(engine, [&] { return tape.status() != 0; }));
+
+    QCOMPARE(tape.LoadTapeData(dir.path(), QStringLiteral("3")), sound::TapeLoadResult::Loaded);
+    QCOMPARE(tape.readings().size(), qsizetype(1));
+    tape.SpeakTapeRow(1);
+    const int after = heardFrames(drained(engine, [&] { return tape.status() != 0; }));
+    // The long reading takes much longer to say.
+    QVERIFY2(after > 2 * before, qPrintable(QStringLiteral("%1 %2").arg(after).arg(before)));
+    tape.ReleaseTape();
+    sound::installCommandSink(nullptr);
 }
 
 void TapeVoiceTest::tapeStepsPlaySoundThenSpeak()
@@ -247,15 +378,13 @@ void TapeVoiceTest::tapeStepsPlaySoundThenSpeak()
                  QStringLiteral("open \"%1\" type waveaudio alias %2 wait").arg(chime, alias),
                  QStringLiteral("stop ") + alias, QStringLiteral("play %1 from 0").arg(alias)}));
     QCOMPARE(tape.GetTapeStepFlag(tape.GetTapePos()), qint16(1));
-    QVERIFY(QTest::qWaitFor([&] { return tape.status() == 0; }));
     // The speech (the chime lasts 10 ms).
-    QVERIFY(heardFrames(pull(engine.mixer(), 2 * rate)) > rate / 2);
+    QVERIFY(heardFrames(drained(engine, [&] { return tape.status() != 0; })) > rate / 2);
 
     recorded.commands.clear();
     tape.TapeNext(settings);
     QVERIFY(recorded.commands.isEmpty()); // flag 4: no sound, only speech
-    QVERIFY(QTest::qWaitFor([&] { return tape.status() == 0; }));
-    QVERIFY(heardFrames(pull(engine.mixer(), rate)) > rate / 10);
+    QVERIFY(heardFrames(drained(engine, [&] { return tape.status() != 0; })) > rate / 10);
 
     tape.TapeNext(settings);
     tape.StopTape();

@@ -1,0 +1,110 @@
+#include <sound/wavwriter.h>
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sndfile.h>
+
+namespace sound {
+
+struct WavWriter::State {
+    QSaveFile file;
+    SNDFILE* sound = nullptr;
+    bool hasFailed = false;
+
+    explicit State(const QString& path) : file(path) {}
+    ~State()
+    {
+        if (sound)
+            sf_close(sound);
+    }
+};
+
+WavWriter::WavWriter(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+WavWriter::~WavWriter() = default;
+
+std::unique_ptr<WavWriter> WavWriter::create(const QString& path, int sampleRate, QString* error)
+{
+    const QFileInfo info(path);
+    if (info.exists() && (info.isSymLink() || !info.isFile())) {
+        if (error)
+            *error = QStringLiteral("not a regular file");
+        return nullptr;
+    }
+    auto state = std::make_unique<State>(path);
+    // Unbuffered: every write reaches the file system at once, so a full
+    // disk shows in write() and never only at commit().
+    if (!state->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = state->file.errorString();
+        return nullptr;
+    }
+    // libsndfile's virtual I/O onto the save file: it writes the header
+    // first and comes back to fill in the sizes when it closes.
+    static const auto saveFile = [](void* data) -> QSaveFile& {
+        return static_cast<State*>(data)->file;
+    };
+    static SF_VIRTUAL_IO io = {
+        [](void* data) -> sf_count_t { return saveFile(data).size(); },
+        [](sf_count_t offset, int whence, void* data) -> sf_count_t {
+            QSaveFile& file = saveFile(data);
+            const qint64 base = whence == SEEK_SET   ? 0
+                                : whence == SEEK_CUR ? file.pos()
+                                                     : file.size();
+            return file.seek(base + offset) ? file.pos() : -1;
+        },
+        [](void*, sf_count_t, void*) -> sf_count_t { return 0; },
+        [](const void* bytes, sf_count_t count, void* data) -> sf_count_t {
+            auto* owner = static_cast<State*>(data);
+            const qint64 written = owner->file.write(static_cast<const char*>(bytes), count);
+            if (written != count)
+                owner->hasFailed = true;
+            return written < 0 ? 0 : written;
+        },
+        [](void* data) -> sf_count_t { return saveFile(data).pos(); },
+    };
+    SF_INFO format{};
+    format.samplerate = sampleRate;
+    format.channels = 1;
+    format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    state->sound = sf_open_virtual(&io, SFM_WRITE, &format, state.get());
+    if (!state->sound) {
+        if (error)
+            *error = QString::fromUtf8(sf_strerror(nullptr));
+        state->file.cancelWriting();
+        return nullptr;
+    }
+    return std::unique_ptr<WavWriter>(new WavWriter(std::move(state)));
+}
+
+bool WavWriter::write(const qint16* samples, qsizetype count)
+{
+    if (m_state->hasFailed || !m_state->sound)
+        return false;
+    const sf_count_t written = sf_write_short(m_state->sound, samples, count);
+    if (written != count)
+        m_state->hasFailed = true;
+    return !m_state->hasFailed;
+}
+
+bool WavWriter::commit()
+{
+    if (!m_state->sound)
+        return false;
+    // Closing writes the sizes into the header.
+    sf_close(std::exchange(m_state->sound, nullptr));
+    if (m_state->hasFailed || m_state->file.error() != QFileDevice::NoError) {
+        m_state->hasFailed = true;
+        m_state->file.cancelWriting();
+        return false;
+    }
+    return m_state->file.commit();
+}
+
+QString WavWriter::errorString() const
+{
+    return m_state->file.errorString();
+}
+
+} // namespace sound

@@ -1,0 +1,247 @@
+#include "speakcommand.h"
+
+#include <sound/kanareader.h>
+#include <sound/readingdictionary.h>
+#include <sound/speechsynth.h>
+#include <sound/voicesettings.h>
+#include <sound/wavwriter.h>
+
+#include <optional>
+
+namespace {
+
+enum Exit {
+    Success = 0,
+    Missing = 1, // the voice or the dictionary is not installed
+    Usage = 2,
+    FileFailed = 3,
+};
+
+struct Messages {
+    bool isJapanese;
+    QString operator()(const char16_t* japanese, const char* english) const
+    {
+        return isJapanese ? QString::fromUtf16(japanese) : QString::fromLatin1(english);
+    }
+};
+
+QString help(const Messages& say)
+{
+    return say(u"使い方:\n"
+               u"  minatoboard-speak --reading [--readings ファイル] [文…]\n"
+               u"      文ごとに、読み上げられるカタカナを1行ずつ表示します。\n"
+               u"      文がなければ標準入力を1行ずつ読みます。\n"
+               u"  minatoboard-speak --wav 出力.wav [--rate N] [--pitch N] [--volume N]\n"
+               u"                    [--readings ファイル] 文\n"
+               u"      文の読み上げを16ビットPCMのWAVファイルに書き出します。\n"
+               u"      --rate 速さ 80〜450（既定 175）、--pitch 高さ 0〜100（既定 50）、\n"
+               u"      --volume 音量 0〜200（既定 100）。「音声の調節」と同じ値です。\n"
+               u"  --readings: 読み辞書（readings.csv と同じ書式）\n",
+               "Usage:\n"
+               "  minatoboard-speak --reading [--readings FILE] [TEXT...]\n"
+               "      Prints, for each TEXT, one line with the katakana that will be spoken.\n"
+               "      Without TEXT, reads standard input a line at a time.\n"
+               "  minatoboard-speak --wav OUT.wav [--rate N] [--pitch N] [--volume N]\n"
+               "                    [--readings FILE] TEXT\n"
+               "      Writes the announcement of TEXT as a 16-bit PCM WAV file.\n"
+               "      --rate 80-450 (default 175), --pitch 0-100 (default 50),\n"
+               "      --volume 0-200 (default 100): the values of the voice-adjustment dialog.\n"
+               "  --readings: a reading dictionary in the format of readings.csv\n");
+}
+
+QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLine& line)
+{
+    using Skip = sound::ReadingDictionary::Skip;
+    switch (line.reason) {
+    case Skip::FieldCount:
+        return say(u"欄は「表記,読み」の2つが必要です", "two fields needed: written form,reading");
+    case Skip::EmptyWritten:
+        return say(u"表記が空です", "the written form is empty");
+    case Skip::TooLong:
+        return say(u"表記が長すぎます", "the written form is too long");
+    case Skip::NotKana:
+        return say(u"読みがかなではありません", "the reading is not kana");
+    case Skip::Duplicate:
+        return say(u"%1 行目と同じ表記です", "the same written form as line %1")
+            .arg(line.earlierLine);
+    }
+    return {};
+}
+
+std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextStream& err,
+                                                     const Messages& say)
+{
+    using Failure = sound::ReadingDictionary::Failure;
+    sound::ReadingDictionary::LoadResult loaded = sound::ReadingDictionary::load(path);
+    if (!loaded.dictionary) {
+        QString why;
+        switch (loaded.failure) {
+        case Failure::NotAFile:
+            why = say(u"通常のファイルではありません", "not a regular file");
+            break;
+        case Failure::TooLarge:
+            why = say(u"大きすぎます", "too large");
+            break;
+        case Failure::Encoding:
+            why = say(u"UTF-8 でもシフトJIS（CP932）でもありません",
+                      "neither UTF-8 nor code page 932");
+            break;
+        case Failure::Unreadable:
+        case Failure::None:
+            why = loaded.detail;
+            break;
+        }
+        err << say(u"読み辞書を読めません: %1: %2\n", "cannot read the readings: %1: %2\n")
+                   .arg(path, why);
+        return std::nullopt;
+    }
+    for (const auto& skipped : loaded.skipped)
+        err << say(u"%1:%2: この行は使いません（%3）\n", "%1:%2: line skipped (%3)\n")
+                   .arg(path)
+                   .arg(skipped.line)
+                   .arg(skipText(say, skipped));
+    err.flush();
+    return std::move(loaded.dictionary);
+}
+
+std::optional<int> numberArgument(const QString& text, int minimum, int maximum)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int runSpeakCommand(const QStringList& arguments, QTextStream& in, QTextStream& out,
+                    QTextStream& err, bool isJapanese)
+{
+    const Messages say{isJapanese};
+    const auto usage = [&](const QString& message) {
+        err << message << u'\n' << help(say);
+        err.flush();
+        return int(Usage);
+    };
+
+    bool isReading = false;
+    QString wavPath;
+    QString readingsPath;
+    sound::VoiceSettings settings;
+    QStringList texts;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments[++i];
+        };
+        if (argument == u"--help" || argument == u"-h") {
+            out << help(say);
+            return Success;
+        }
+        if (argument == u"--") {
+            texts += arguments.mid(i + 1);
+            break;
+        }
+        if (argument == u"--reading") {
+            isReading = true;
+            continue;
+        }
+        if (argument == u"--wav" || argument == u"--readings" || argument == u"--rate" ||
+            argument == u"--pitch" || argument == u"--volume") {
+            const std::optional<QString> given = value();
+            if (!given)
+                return usage(say(u"%1 には値が必要です", "%1 needs a value").arg(argument));
+            if (argument == u"--wav") {
+                wavPath = *given;
+                continue;
+            }
+            if (argument == u"--readings") {
+                readingsPath = *given;
+                continue;
+            }
+            using VS = sound::VoiceSettings;
+            const bool isRate = argument == u"--rate";
+            const bool isPitch = argument == u"--pitch";
+            const int minimum = isRate    ? VS::minimumRate
+                                : isPitch ? VS::minimumPitch
+                                          : VS::minimumVolume;
+            const int maximum = isRate    ? VS::maximumRate
+                                : isPitch ? VS::maximumPitch
+                                          : VS::maximumVolume;
+            const std::optional<int> number = numberArgument(*given, minimum, maximum);
+            if (!number)
+                return usage(
+                    say(u"%1 は %2〜%3 の整数です", "%1 takes a whole number from %2 to %3")
+                        .arg(argument)
+                        .arg(minimum)
+                        .arg(maximum));
+            (isRate ? settings.rate : isPitch ? settings.pitch : settings.volume) = *number;
+            continue;
+        }
+        if (argument.startsWith(u"--"))
+            return usage(say(u"不明なオプション: %1", "unknown option: %1").arg(argument));
+        texts += argument;
+    }
+    if (isReading == !wavPath.isEmpty())
+        return usage(say(u"--reading か --wav のどちらかを指定してください",
+                         "give either --reading or --wav"));
+    if (!isReading && texts.isEmpty())
+        return usage(say(u"--wav には読み上げる文が必要です", "--wav needs a text to speak"));
+
+    sound::ReadingDictionary readings;
+    if (!readingsPath.isEmpty()) {
+        auto loaded = loadReadings(readingsPath, err, say);
+        if (!loaded)
+            return FileFailed;
+        readings = std::move(*loaded);
+    }
+    const auto reader = sound::KanaReader::create();
+    if (!reader) {
+        err << say(u"MeCab の辞書（open-jtalk-mecab-naist-jdic または mecab-ipadic-utf8）が"
+                   u"見つかりません\n",
+                   "MeCab's dictionary (open-jtalk-mecab-naist-jdic or mecab-ipadic-utf8) "
+                   "is missing\n");
+        return Missing;
+    }
+
+    if (isReading) {
+        const auto print = [&](const QString& text) {
+            out << reader->reading(text, readings) << u'\n';
+            out.flush();
+        };
+        if (!texts.isEmpty()) {
+            for (const QString& text : texts)
+                print(text);
+        } else {
+            QString line;
+            while (in.readLineInto(&line))
+                print(line);
+        }
+        return Success;
+    }
+
+    const int rate = sound::speechsynth::sampleRate();
+    if (rate <= 0) {
+        err << say(u"espeak-ng の日本語の声（espeak-ng-data）が見つかりません\n",
+                   "espeak-ng's Japanese voice (espeak-ng-data) is missing\n");
+        return Missing;
+    }
+    QString error;
+    const auto wav = sound::WavWriter::create(wavPath, rate, &error);
+    if (!wav) {
+        err << say(u"%1 に書き込めません: %2\n", "cannot write %1: %2\n").arg(wavPath, error);
+        return FileFailed;
+    }
+    const bool isSpoken = sound::speechsynth::speakAnnouncement(
+        *reader, readings, texts.join(u' '), settings,
+        [&wav](const qint16* samples, qsizetype count) { return wav->write(samples, count); });
+    if (!isSpoken || !wav->commit()) {
+        err << say(u"%1 に書き込めません: %2\n", "cannot write %1: %2\n")
+                   .arg(wavPath, wav->errorString());
+        return FileFailed;
+    }
+    return Success;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// What minatoboard-speak does with its arguments (without the program's
+// name), standard input for --reading without texts, and its two streams.
+// Messages are in Japanese when `isJapanese`. Returns the exit status.
+int runSpeakCommand(const QStringList& arguments, QTextStream& in, QTextStream& out,
+                    QTextStream& err, bool isJapanese);

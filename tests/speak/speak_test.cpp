@@ -1,0 +1,242 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    bool isCrashed = true;
+    QString out;
+    QString err;
+};
+
+Run speak(const QStringList& arguments, const QByteArray& input = {},
+          const QStringList& environment = {}, qint64 fileSizeLimit = -1)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    for (const QString& setting : environment)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    process.setProcessEnvironment(env);
+    if (fileSizeLimit >= 0) {
+        // Writes past the limit fail with EFBIG, as on a full disk.
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+    process.start(QStringLiteral(SPEAK_PROGRAM), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+quint32 le32(const QByteArray& bytes, qsizetype at)
+{
+    quint32 value = 0;
+    std::memcpy(&value, bytes.constData() + at, 4);
+    return value;
+}
+
+quint16 le16(const QByteArray& bytes, qsizetype at)
+{
+    quint16 value = 0;
+    std::memcpy(&value, bytes.constData() + at, 2);
+    return value;
+}
+
+} // namespace
+
+class SpeakTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsEachText();
+    void readsStandardInputByLine();
+    void readingsFileAppliesAndReportsBadLines();
+    void writesAWav();
+    void failedWriteKeepsTheOldFile();
+    void missingVoiceIsAClearError();
+    void usageErrors_data();
+    void usageErrors();
+    void messagesFollowTheLocale();
+};
+
+void SpeakTest::readsEachText()
+{
+    const Run run = speak({QStringLiteral("--reading"), QStringLiteral("ＪＲ駅前"),
+                           QStringLiteral("運賃は２３０円です")});
+    QVERIFY(!run.isCrashed);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out,
+             QStringLiteral("ジェイアールエキマエ\nウンチンワニヒャクサンジューエンデス\n"));
+}
+
+void SpeakTest::readsStandardInputByLine()
+{
+    const Run run =
+        speak({QStringLiteral("--reading")}, QStringLiteral("一丁目\n\n八丁目\n").toUtf8());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("イッチョーメ\n\nハッチョーメ\n"));
+}
+
+void SpeakTest::readingsFileAppliesAndReportsBadLines()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("readings.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\xEF\xBB\xBF") +
+               QStringLiteral("潮見橋,しおみはし\n壊れた行\n").toUtf8());
+    file.close();
+    const Run run = speak({QStringLiteral("--reading"), QStringLiteral("--readings"), path,
+                           QStringLiteral("次は、潮見橋です")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("ツギワ、シオミハシデス\n"));
+    QVERIFY2(run.err.contains(path + QStringLiteral(":2:")), qPrintable(run.err));
+
+    const Run missing = speak({QStringLiteral("--reading"), QStringLiteral("--readings"),
+                               dir.path(), QStringLiteral("岬")});
+    QCOMPARE(missing.exitCode, 3);
+    QVERIFY(missing.err.contains(dir.path()));
+}
+
+void SpeakTest::writesAWav()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("out.wav"));
+    const Run run = speak({QStringLiteral("--wav"), path, QStringLiteral("--rate"),
+                           QStringLiteral("175"), QStringLiteral("--volume"), QStringLiteral("120"),
+                           QStringLiteral("次は、市役所前です。ご乗車ありがとうございます")});
+    QVERIFY(!run.isCrashed);
+    QCOMPARE(run.exitCode, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() > 44);
+    QCOMPARE(bytes.first(4), QByteArray("RIFF"));
+    QCOMPARE(le32(bytes, 4), quint32(bytes.size() - 8));
+    QCOMPARE(bytes.sliced(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(le16(bytes, 20), quint16(1)); // PCM
+    QCOMPARE(le16(bytes, 22), quint16(1)); // mono
+    const quint32 rate = le32(bytes, 24);
+    QCOMPARE(le16(bytes, 34), quint16(16)); // bits
+    const qsizetype data = bytes.indexOf("data");
+    QVERIFY(data > 0);
+    const quint32 dataBytes = le32(bytes, data + 4);
+    QCOMPARE(qsizetype(dataBytes), bytes.size() - data - 8);
+    const double seconds = dataBytes / 2.0 / rate;
+    QVERIFY2(seconds > 2.0 && seconds < 5.0, qPrintable(QString::number(seconds)));
+
+    // The pauses of 、 and 。 are in the file.
+    std::vector<double> gaps;
+    const auto sample = [&](qsizetype i) { return qint16(le16(bytes, data + 8 + 2 * i)); };
+    const qsizetype count = dataBytes / 2;
+    qsizetype quietSince = -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        const bool isQuiet = std::abs(int(sample(i))) <= 64;
+        if (isQuiet && quietSince < 0)
+            quietSince = i;
+        if (!isQuiet && quietSince >= 0) {
+            if (i - quietSince > qsizetype(rate / 10))
+                gaps.push_back(double(i - quietSince) / rate);
+            quietSince = -1;
+        }
+    }
+    QCOMPARE(gaps.size(), size_t(2));
+    QVERIFY2(gaps[0] > 0.14 && gaps[0] < 0.22, qPrintable(QString::number(gaps[0])));
+    QVERIFY2(gaps[1] > 0.34 && gaps[1] < 0.42, qPrintable(QString::number(gaps[1])));
+}
+
+void SpeakTest::failedWriteKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("out.wav"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100, 'x'));
+    old.close();
+    const Run run =
+        speak({QStringLiteral("--wav"), path, QStringLiteral("市役所前です")}, {}, {}, 4096);
+    QVERIFY(!run.isCrashed);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY(run.err.contains(path));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray(100, 'x'));
+}
+
+void SpeakTest::missingVoiceIsAClearError()
+{
+    QTemporaryDir empty;
+    const QString path = QDir(empty.path()).filePath(QStringLiteral("out.wav"));
+    const Run run = speak({QStringLiteral("--wav"), path, QStringLiteral("市役所前です")}, {},
+                          {QStringLiteral("ESPEAK_DATA_PATH=") + empty.path()});
+    QVERIFY(!run.isCrashed);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("espeak-ng")), qPrintable(run.err));
+    QVERIFY(!QFile::exists(path));
+}
+
+void SpeakTest::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("both") << QStringList{QStringLiteral("--reading"), QStringLiteral("--wav"),
+                                         QStringLiteral("a.wav"), QStringLiteral("x")};
+    QTest::newRow("wav without text")
+        << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav")};
+    QTest::newRow("rate out of range")
+        << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav"), QStringLiteral("--rate"),
+                       QStringLiteral("20"), QStringLiteral("x")};
+    QTest::newRow("pitch not a number")
+        << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav"), QStringLiteral("--pitch"),
+                       QStringLiteral("high"), QStringLiteral("x")};
+    QTest::newRow("missing value")
+        << QStringList{QStringLiteral("--reading"), QStringLiteral("--readings")};
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--loud")};
+}
+
+void SpeakTest::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = speak(arguments);
+    QVERIFY(!run.isCrashed);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.contains(QStringLiteral("Usage:")));
+    QVERIFY(run.out.isEmpty());
+}
+
+void SpeakTest::messagesFollowTheLocale()
+{
+    const Run english = speak({QStringLiteral("--help")});
+    QCOMPARE(english.exitCode, 0);
+    QVERIFY(english.out.startsWith(QStringLiteral("Usage:")));
+    const Run japanese =
+        speak({QStringLiteral("--help")}, {}, {QStringLiteral("LANG=ja_JP.UTF-8")});
+    QCOMPARE(japanese.exitCode, 0);
+    QVERIFY2(japanese.out.startsWith(QStringLiteral("使い方:")), qPrintable(japanese.out));
+    const Run error = speak({QStringLiteral("--loud")}, {}, {QStringLiteral("LANG=ja_JP.UTF-8")});
+    QVERIFY(error.err.contains(QStringLiteral("不明なオプション")));
+}
+
+QTEST_GUILESS_MAIN(SpeakTest)
+#include "speak_test.moc"
