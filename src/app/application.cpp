@@ -3,6 +3,7 @@
 #include <app/frmctl.h>
 #include <options/colorbutton.h>
 #include <options/frmoption.h>
+#include <options/programini.h>
 #include <options/settingsfile.h>
 #include <panel/form1.h>
 #include <reslib/desktopresourcelibrary.h>
@@ -92,6 +93,18 @@ void Application::start()
     m_form1->applyRoundedOutline();
     m_form1->update();
     LoadIniData();
+    // The panel's size is the program's own setting, kept beside the .in4
+    // and written as soon as it is chosen.
+    ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+    m_form1->setDisplaySize(ini.value(QStringLiteral("display"), QStringLiteral("Size"), 100).toInt());
+    connect(m_form1.get(), &Form1::displaySizeChanged, this, [this](int percent) {
+        QDir().mkpath(m_settingsFolder);
+        ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+        const SaveResult saved =
+            ini.setValue(QStringLiteral("display"), QStringLiteral("Size"), percent);
+        if (!saved.ok())
+            qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
+    });
     m_form1->show();
 }
 

@@ -4,6 +4,7 @@
 #include <app/frmctl.h>
 #include <options/colorbutton.h>
 #include <options/frmoption.h>
+#include <options/programini.h>
 #include <options/settingsfile.h>
 #include <panel/form1.h>
 #include <reslib/apptitle.h>
@@ -327,6 +328,59 @@ private Q_SLOTS:
         const SettingsRecords saved = SettingsFile::readFile(app->settingsPath()).records;
         QCOMPARE(saved.optionInfo.dataPath.FareDataDir, QStringLiteral("/バス/?"));
         QCOMPARE(saved.optionInfo.dataPath.TapeDataDir, QStringLiteral("/放送"));
+    }
+
+    void panelSizeIsKeptInTheProgramsOwnFile()
+    {
+        {
+            const auto app = start();
+            QCOMPARE(app->displayPanel().displaySize(), 100);
+            app->displayPanel().setDisplaySize(300);
+        }
+        const QString ini = m_dir->filePath(
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+            QStringLiteral(".ini"));
+        QVERIFY(fileBytes(ini).contains("[display]\nSize=300\n"));
+        // Other groups of the file are kept when the size is written.
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("[voice]\nRate=7\n");
+        }
+        {
+            const auto app = start();
+            QCOMPARE(app->displayPanel().displaySize(), 300);
+            QCOMPARE(app->displayPanel().size(), QSize(1917, 741));
+            // Nothing of it reaches the .in4.
+            app->SaveIniData();
+            QCOMPARE(fileBytes(app->settingsPath()).size(), SettingsFile::emptyFileBytes + 10);
+            app->displayPanel().setDisplaySize(150);
+        }
+        QVERIFY(fileBytes(ini).contains("Size=150"));
+        QVERIFY(fileBytes(ini).contains("[voice]\nRate=7\n"));
+        // A size not on the list starts at 100 %.
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[display]\nSize=250\n");
+        }
+        QCOMPARE(start()->displayPanel().displaySize(), 100);
+    }
+
+    void panelSizeWriteThatFailsKeepsTheOldFile()
+    {
+        const auto app = start();
+        app->displayPanel().setDisplaySize(200);
+        const QString ini = ProgramIni::pathBeside(app->settingsPath());
+        const QByteArray before = fileBytes(ini);
+        QVERIFY(before.contains("Size=200"));
+        // A link under the name is never written through.
+        const QString target = m_dir->filePath(QStringLiteral("elsewhere.ini"));
+        QVERIFY(QFile::rename(ini, target));
+        QVERIFY(QFile::link(target, ini));
+        app->displayPanel().setDisplaySize(400);
+        QCOMPARE(fileBytes(target), before);
+        QVERIFY(QFileInfo(ini).isSymLink());
     }
 
     void nextStartRestoresBothWindowPositions()
