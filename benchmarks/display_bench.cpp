@@ -3,8 +3,8 @@
 // follows included), and the frames of a scrolling name, at each panel size.
 
 #include <app/application.h>
-#include <control/digitlist.h>
 #include <app/frmctl.h>
+#include <control/digitlist.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
 #include <panel/form1.h>

@@ -44,9 +44,9 @@ public:
             return;
         for (int i = 0; i < count * 2; ++i)
             if (std::abs(frames[i]) > audible) {
-                m_at = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(
-                                              double(i / 2) / sound::AudioDevice::sampleRate));
+                m_at = Clock::now() +
+                       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                           double(i / 2) / sound::AudioDevice::sampleRate));
                 m_heard = true;
                 return;
             }

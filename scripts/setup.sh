@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs, then configures and builds.
-# Safe to run again: packages already present are not touched.
+# Safe to run again: packages already present are not touched. Arguments are
+# passed on to CMake's configure step (.ci/run gives -DMINATO_WERROR=ON).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,6 +14,7 @@ PACKAGES=(
   libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 open-jtalk-mecab-naist-jdic
   libbenchmark-dev libzbar-dev
+  clang-format
 )
 
 missing=()
@@ -31,7 +33,6 @@ if ((${#missing[@]})); then
   "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-CMAKE_ARGS=(-S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${CI:-}" = "true" ]; then CMAKE_ARGS+=(-DMINATO_WERROR=ON); fi
+CMAKE_ARGS=(-S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@")
 cmake "${CMAKE_ARGS[@]}"
 cmake --build "$BUILD" -j"$(nproc)"

@@ -18,15 +18,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QScreen>
-#include <QTimer>
 #include <QTranslator>
 
 Application::Application(const QString& settingsFolder)
@@ -96,7 +92,8 @@ void Application::start()
     // The panel's size is the program's own setting, kept beside the .in4
     // and written as soon as it is chosen.
     ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-    m_form1->setDisplaySize(ini.value(QStringLiteral("display"), QStringLiteral("Size"), 100).toInt());
+    m_form1->setDisplaySize(
+        ini.value(QStringLiteral("display"), QStringLiteral("Size"), 100).toInt());
     connect(m_form1.get(), &Form1::displaySizeChanged, this, [this](int percent) {
         QDir().mkpath(m_settingsFolder);
         ProgramIni ini(ProgramIni::pathBeside(settingsPath()));

@@ -4,7 +4,8 @@ namespace {
 
 QString fill(QString pattern, const QString& stop, const QString& terminus)
 {
-    return pattern.replace(QStringLiteral("{地名}"), stop).replace(QStringLiteral("{終点}"), terminus);
+    return pattern.replace(QStringLiteral("{地名}"), stop)
+        .replace(QStringLiteral("{終点}"), terminus);
 }
 
 } // namespace

@@ -14,7 +14,8 @@
 // middle one. In a pattern, {地名} is the stop announced and {終点} the
 // last stop.
 struct AnnouncementPattern {
-    QString first = QStringLiteral("ご乗車ありがとうございます。このバスは{終点}行きです。次は、{地名}です。");
+    QString first =
+        QStringLiteral("ご乗車ありがとうございます。このバスは{終点}行きです。次は、{地名}です。");
     QString middle = QStringLiteral("次は、{地名}です。");
     QString last = QStringLiteral("次は、終点、{地名}です。");
     bool stepFlag = true;

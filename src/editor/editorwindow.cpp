@@ -1,16 +1,16 @@
 #include <editor/editorwindow.h>
 
+#include <fare/hy3file.h>
+#include <reslib/cp932.h>
+#include <sound/kanareader.h>
+#include <sound/soundengine.h>
+#include <sound/tapevoice.h>
 #include <editor/farecolumns.h>
 #include <editor/farepaste.h>
 #include <editor/filltools.h>
 #include <editor/patterndialog.h>
 #include <editor/routepreview.h>
 #include <editor/tsv.h>
-#include <fare/hy3file.h>
-#include <reslib/cp932.h>
-#include <sound/kanareader.h>
-#include <sound/soundengine.h>
-#include <sound/tapevoice.h>
 
 #include <QAction>
 #include <QApplication>
@@ -76,7 +76,8 @@ EditorWindow::EditorWindow(QWidget* parent)
 {
     if (m_reader) {
         std::shared_ptr<sound::KanaReader> reader = m_reader;
-        m_document->tape().setReader([reader](const QString& text) { return reader->reading(text); });
+        m_document->tape().setReader(
+            [reader](const QString& text) { return reader->reading(text); });
     }
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(buildFareTab(), QStringLiteral("運賃(&F)"));
@@ -117,10 +118,9 @@ QWidget* EditorWindow::buildFareTab()
     m_allColumns = new QCheckBox(QStringLiteral("列17〜150 も表示する(&C)"), page);
     connect(m_allColumns, &QCheckBox::toggled, this, &EditorWindow::setColumnsShown);
     m_zeroMode = new QComboBox(page);
-    m_zeroMode->addItems({QStringLiteral("0 は表示しない（-1 はそのまま）"),
-                          QStringLiteral("空白も 0 と表示"),
-                          QStringLiteral("-1 を 0、0 を空白と表示"),
-                          QStringLiteral("空白・0・-1 を 0 と表示")});
+    m_zeroMode->addItems(
+        {QStringLiteral("0 は表示しない（-1 はそのまま）"), QStringLiteral("空白も 0 と表示"),
+         QStringLiteral("-1 を 0、0 を空白と表示"), QStringLiteral("空白・0・-1 を 0 と表示")});
     auto* zeroLabel = new QLabel(QStringLiteral("運賃窓の 0 と -1(&Z)："), page);
     zeroLabel->setBuddy(m_zeroMode);
     connect(m_zeroMode, &QComboBox::currentIndexChanged, this, [this](int mode) {
@@ -170,8 +170,10 @@ QWidget* EditorWindow::buildTapeTab()
     auto* tools = new QHBoxLayout;
     tools->addWidget(button(QStringLiteral("放送文を作成(&P)..."), page, [this] { askPattern(); }));
     tools->addSpacing(16);
-    tools->addWidget(button(QStringLiteral("行を挿入(&I)"), page, [this] { insertAnnouncement(); }));
-    tools->addWidget(button(QStringLiteral("行を削除(&D)"), page, [this] { removeAnnouncements(); }));
+    tools->addWidget(
+        button(QStringLiteral("行を挿入(&I)"), page, [this] { insertAnnouncement(); }));
+    tools->addWidget(
+        button(QStringLiteral("行を削除(&D)"), page, [this] { removeAnnouncements(); }));
     tools->addWidget(button(QStringLiteral("上へ(&U)"), page, [this] { moveAnnouncements(-1); }));
     tools->addWidget(button(QStringLiteral("下へ(&W)"), page, [this] { moveAnnouncements(1); }));
     tools->addSpacing(16);
@@ -194,7 +196,8 @@ void EditorWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->addAction(QStringLiteral("新規(&N)..."), QKeySequence::New, this, &EditorWindow::askNew);
-    file->addAction(QStringLiteral("開く(&O)..."), QKeySequence::Open, this, &EditorWindow::askOpen);
+    file->addAction(QStringLiteral("開く(&O)..."), QKeySequence::Open, this,
+                    &EditorWindow::askOpen);
     file->addAction(QStringLiteral("保存(&S)"), QKeySequence::Save, this, &EditorWindow::saveRoute);
     file->addSeparator();
     file->addAction(QStringLiteral("放送データのフォルダー(&A)..."), this,
@@ -226,8 +229,8 @@ void EditorWindow::buildMenus()
 
 void EditorWindow::setColumnsShown(bool allColumns)
 {
-    for (int column = farecolumns::ofCol(farecolumns::fareWindows + 1);
-         column < farecolumns::count; ++column)
+    for (int column = farecolumns::ofCol(farecolumns::fareWindows + 1); column < farecolumns::count;
+         ++column)
         m_fareView->setColumnHidden(column, !allColumns);
     if (m_allColumns->isChecked() != allColumns)
         m_allColumns->setChecked(allColumns);
@@ -235,9 +238,8 @@ void EditorWindow::setColumnsShown(bool allColumns)
 
 void EditorWindow::updateTitle()
 {
-    const QString file = m_document->hasRoute()
-                             ? QFileInfo(m_document->farePath()).fileName()
-                             : QStringLiteral("無題");
+    const QString file = m_document->hasRoute() ? QFileInfo(m_document->farePath()).fileName()
+                                                : QStringLiteral("無題");
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(file, appName));
     setWindowModified(m_document->isModified());
 }
@@ -299,15 +301,16 @@ bool EditorWindow::openRoute(const QString& farePath)
 {
     const RouteDocument::OpenResult result = m_document->open(farePath);
     if (!result.ok()) {
-        QMessageBox::warning(this, appName,
-                             QStringLiteral("運賃データを開けませんでした。\n%1").arg(result.error));
+        QMessageBox::warning(
+            this, appName, QStringLiteral("運賃データを開けませんでした。\n%1").arg(result.error));
         return false;
     }
     if (!result.tapeError.isEmpty())
-        QMessageBox::warning(this, appName,
-                             QStringLiteral("放送データを読めませんでした。放送は空のまま開きます。"
-                                            "放送を作らないかぎり、このファイルは保存で変わりません。\n%1")
-                                 .arg(result.tapeError));
+        QMessageBox::warning(
+            this, appName,
+            QStringLiteral("放送データを読めませんでした。放送は空のまま開きます。"
+                           "放送を作らないかぎり、このファイルは保存で変わりません。\n%1")
+                .arg(result.tapeError));
     if (m_document->fares().rowCount() > 0)
         m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
     updatePreview();
@@ -335,14 +338,15 @@ bool EditorWindow::saveRoute()
     }
     const savechecks::Findings findings = m_document->checks();
     if (!findings.errors.isEmpty()) {
-        QMessageBox::warning(this, appName,
-                             QStringLiteral("保存できません。\n%1").arg(findings.errors.join(u'\n')));
+        QMessageBox::warning(
+            this, appName, QStringLiteral("保存できません。\n%1").arg(findings.errors.join(u'\n')));
         return false;
     }
     if (!findings.warnings.isEmpty() &&
-        QMessageBox::question(this, appName,
-                              QStringLiteral("%1\n\nこのまま保存しますか？")
-                                  .arg(findings.warnings.join(u'\n'))) != QMessageBox::Yes)
+        QMessageBox::question(
+            this, appName,
+            QStringLiteral("%1\n\nこのまま保存しますか？").arg(findings.warnings.join(u'\n'))) !=
+            QMessageBox::Yes)
         return false;
     if (const QString error = m_document->save(); !error.isEmpty()) {
         QMessageBox::critical(this, appName, error);
@@ -368,10 +372,12 @@ void EditorWindow::pasteText(const QString& text)
                                     QStringLiteral("貼り付け"));
     QStringList notes;
     if (pasted.rejectedCells > 0)
-        notes << QStringLiteral("数値でない %1 個のセルは変更しませんでした").arg(pasted.rejectedCells);
+        notes << QStringLiteral("数値でない %1 個のセルは変更しませんでした")
+                     .arg(pasted.rejectedCells);
     if (pasted.droppedCells > 0)
         notes << QStringLiteral("表に入らない %1 個のセルは捨てました").arg(pasted.droppedCells);
-    showStatus(notes.isEmpty() ? QStringLiteral("貼り付けました") : notes.join(QStringLiteral("。")));
+    showStatus(notes.isEmpty() ? QStringLiteral("貼り付けました")
+                               : notes.join(QStringLiteral("。")));
 }
 
 QString EditorWindow::copiedText() const
@@ -402,7 +408,8 @@ bool EditorWindow::fillSections(const QString& fares)
 {
     const std::optional<QList<qint16>> list = filltools::parseFareList(fares);
     if (!list) {
-        showStatus(QStringLiteral("運賃は -32768 から 32767 までの整数を空白かカンマで区切って入れてください"));
+        showStatus(QStringLiteral(
+            "運賃は -32768 から 32767 までの整数を空白かカンマで区切って入れてください"));
         return false;
     }
     std::vector<FareRow> rows = m_document->fares().fareRows();
@@ -465,8 +472,8 @@ void EditorWindow::askNew()
         return;
     const QString existing = QDir(folder).filePath(n + QStringLiteral(".hy3"));
     if (QFileInfo::exists(existing)) {
-        if (QMessageBox::question(this, appName,
-                                  QStringLiteral("%1 は既にあります。開きますか？").arg(existing)) ==
+        if (QMessageBox::question(
+                this, appName, QStringLiteral("%1 は既にあります。開きますか？").arg(existing)) ==
             QMessageBox::Yes)
             openRoute(existing);
         return;
@@ -494,15 +501,16 @@ void EditorWindow::askImport()
                                                       QString(), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    const bool cp932 = QMessageBox::question(this, appName,
-                                             QStringLiteral("コード ページ 932 (Shift_JIS) の CSV ですか？"
-                                                            "（いいえ：UTF-8）"),
-                                             QMessageBox::Yes | QMessageBox::No,
-                                             QMessageBox::No) == QMessageBox::Yes;
-    if (const QString error = m_document->importCsv(
-            path, cp932 ? FareCsv::Encoding::Cp932 : FareCsv::Encoding::Utf8);
+    const bool cp932 = QMessageBox::question(
+                           this, appName,
+                           QStringLiteral("コード ページ 932 (Shift_JIS) の CSV ですか？"
+                                          "（いいえ：UTF-8）"),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    if (const QString error =
+            m_document->importCsv(path, cp932 ? FareCsv::Encoding::Cp932 : FareCsv::Encoding::Utf8);
         !error.isEmpty())
-        QMessageBox::warning(this, appName, QStringLiteral("CSV を読み込めませんでした。\n%1").arg(error));
+        QMessageBox::warning(this, appName,
+                             QStringLiteral("CSV を読み込めませんでした。\n%1").arg(error));
     else
         showStatus(QStringLiteral("%1 を読み込みました").arg(path));
 }
@@ -513,8 +521,10 @@ void EditorWindow::askExport()
                                                       QString(), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    if (const QString error = m_document->exportCsv(path, FareCsv::Encoding::Utf8); !error.isEmpty())
-        QMessageBox::critical(this, appName, QStringLiteral("CSV を書き出せませんでした。\n%1").arg(error));
+    if (const QString error = m_document->exportCsv(path, FareCsv::Encoding::Utf8);
+        !error.isEmpty())
+        QMessageBox::critical(this, appName,
+                              QStringLiteral("CSV を書き出せませんでした。\n%1").arg(error));
     else
         showStatus(QStringLiteral("%1 に書き出しました（UTF-8）").arg(path));
 }
@@ -544,9 +554,10 @@ void EditorWindow::askSections()
 void EditorWindow::askNumbering()
 {
     bool ok = false;
-    const int start = QInputDialog::getInt(this, QStringLiteral("整理券番号"),
-                                           QStringLiteral("最初の停留所の整理券番号（次からは 1 ずつ増えます）："),
-                                           1, -32768, 32767, 1, &ok);
+    const int start = QInputDialog::getInt(
+        this, QStringLiteral("整理券番号"),
+        QStringLiteral("最初の停留所の整理券番号（次からは 1 ずつ増えます）："), 1, -32768, 32767,
+        1, &ok);
     if (ok)
         numberTickets(start);
 }
@@ -640,7 +651,8 @@ void EditorWindow::listen()
     if (!m_voice)
         m_voice = sound::TapeVoice::create(*m_engine);
     if (!m_voice) {
-        showStatus(QStringLiteral("音声合成を使えません（espeak-ng または MeCab の辞書がありません）"));
+        showStatus(
+            QStringLiteral("音声合成を使えません（espeak-ng または MeCab の辞書がありません）"));
         return;
     }
     const QString& text = m_document->tape().rows()[std::size_t(row)].tape.TapeText;

@@ -13,7 +13,13 @@ constexpr int fareWindows = 16;
 constexpr int count = firstData + FareRow::columnCount;
 
 // The model column of Col(c), and back; 0 for a column that is no Col.
-constexpr int ofCol(int c) { return c + firstData - 1; }
-constexpr int colOf(int column) { return column >= firstData ? column - firstData + 1 : 0; }
+constexpr int ofCol(int c)
+{
+    return c + firstData - 1;
+}
+constexpr int colOf(int column)
+{
+    return column >= firstData ? column - firstData + 1 : 0;
+}
 
 } // namespace farecolumns

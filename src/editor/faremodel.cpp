@@ -1,10 +1,10 @@
 #include <editor/faremodel.h>
 
+#include <reslib/cp932.h>
+#include <widgets/digittext.h>
 #include <editor/farecolumns.h>
 #include <editor/filltools.h>
 #include <editor/replacerowscommand.h>
-#include <reslib/cp932.h>
-#include <widgets/digittext.h>
 
 #include <QBrush>
 #include <QColor>
@@ -74,9 +74,9 @@ QVariant FareModel::data(const QModelIndex& index, int role) const
     const qint16 value = number(row, column);
     switch (role) {
     case Qt::DisplayRole:
-        return isFareWindow(column) ? QVariant(digittext::formatted(DigitValue(int(value)),
-                                                                    m_zeroMode, 0, 0))
-                                    : QVariant(int(value));
+        return isFareWindow(column)
+                   ? QVariant(digittext::formatted(DigitValue(int(value)), m_zeroMode, 0, 0))
+                   : QVariant(int(value));
     case Qt::EditRole:
         return int(value);
     case Qt::TextAlignmentRole:
@@ -140,9 +140,10 @@ bool FareModel::setData(const QModelIndex& index, const QVariant& value, int rol
         else
             row.setCol(farecolumns::colOf(column), n);
     }
-    setFareRows(index.row(), {row}, QStringLiteral("%1 行目の %2 の変更")
-                                          .arg(index.row() + 1)
-                                          .arg(headerData(column, Qt::Horizontal).toString()));
+    setFareRows(index.row(), {row},
+                QStringLiteral("%1 行目の %2 の変更")
+                    .arg(index.row() + 1)
+                    .arg(headerData(column, Qt::Horizontal).toString()));
     return true;
 }
 
@@ -179,9 +180,10 @@ void FareModel::setZeroMode(qint16 mode)
         return;
     m_zeroMode = mode;
     if (!m_rows.empty())
-        Q_EMIT dataChanged(index(0, farecolumns::firstData),
-                           index(rowCount() - 1, farecolumns::firstData + farecolumns::fareWindows - 1),
-                           {Qt::DisplayRole});
+        Q_EMIT dataChanged(
+            index(0, farecolumns::firstData),
+            index(rowCount() - 1, farecolumns::firstData + farecolumns::fareWindows - 1),
+            {Qt::DisplayRole});
 }
 
 void FareModel::resetRows(std::vector<RouteRow> rows)
@@ -210,7 +212,8 @@ void FareModel::setFareRows(int first, std::vector<FareRow> rows, const QString&
         made.push_back(std::move(row));
     }
     if (changed)
-        m_undo.push(new ReplaceRowsCommand<FareModel>(*this, first, replaced, std::move(made), text));
+        m_undo.push(
+            new ReplaceRowsCommand<FareModel>(*this, first, replaced, std::move(made), text));
 }
 
 void FareModel::insertStops(int row, int count)
@@ -232,8 +235,8 @@ void FareModel::removeStops(int row, int count)
 {
     if (row < 0 || count <= 0 || row + count > rowCount())
         return;
-    m_undo.push(new ReplaceRowsCommand<FareModel>(*this, row, count, {},
-                                                  QStringLiteral("停留所の削除")));
+    m_undo.push(
+        new ReplaceRowsCommand<FareModel>(*this, row, count, {}, QStringLiteral("停留所の削除")));
 }
 
 void FareModel::moveStops(int row, int count, int direction)
@@ -264,7 +267,8 @@ std::vector<RouteRow> FareModel::replaceRows(int first, int count, std::vector<R
         endRemoveRows();
     } else if (int(rows.size()) > common) {
         beginInsertRows({}, first + common, first + int(rows.size()) - 1);
-        m_rows.insert(m_rows.begin() + first + common, std::make_move_iterator(rows.begin() + common),
+        m_rows.insert(m_rows.begin() + first + common,
+                      std::make_move_iterator(rows.begin() + common),
                       std::make_move_iterator(rows.end()));
         recountIssued();
         endInsertRows();

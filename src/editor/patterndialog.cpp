@@ -35,10 +35,11 @@ PatternDialog::PatternDialog(QWidget* parent)
     form->addRow(QStringLiteral("最初の放送のサウンド(&1)："), m_firstSound);
     form->addRow(QStringLiteral("ほかの放送のサウンド(&2)："), m_otherSound);
 
-    auto* note = new QLabel(QStringLiteral("2 番目から最後の停留所まで、停留所ごとに 1 行作ります。"
-                                           "{地名} はその停留所、{終点} は最後の停留所の名前になります。"
-                                           "今ある放送は置き換わります（元に戻せます）。"),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("2 番目から最後の停留所まで、停留所ごとに 1 行作ります。"
+                                  "{地名} はその停留所、{終点} は最後の停留所の名前になります。"
+                                  "今ある放送は置き換わります（元に戻せます）。"),
+                   this);
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

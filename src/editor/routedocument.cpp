@@ -1,8 +1,8 @@
 #include <editor/routedocument.h>
 
+#include <fare/hy3file.h>
 #include <editor/routefiles.h>
 #include <editor/savefile.h>
-#include <fare/hy3file.h>
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,9 @@ ReadBytes readAll(const QString& path)
     if (!info.isFile())
         return {{}, QStringLiteral("通常のファイルではありません（%1）").arg(path)};
     if (info.size() > maxFileBytes)
-        return {{}, QStringLiteral("ファイルが大きすぎます（%1、%2 バイト）").arg(path).arg(info.size())};
+        return {
+            {},
+            QStringLiteral("ファイルが大きすぎます（%1、%2 バイト）").arg(path).arg(info.size())};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, QStringLiteral("ファイルを開けません（%1）：%2").arg(path, file.errorString())};
@@ -45,8 +47,7 @@ QString joined(const QString& folder, const QString& name)
 
 } // namespace
 
-RouteDocument::RouteDocument(QObject* parent)
-    : QObject(parent), m_fares(m_undo), m_tape(m_undo)
+RouteDocument::RouteDocument(QObject* parent) : QObject(parent), m_fares(m_undo), m_tape(m_undo)
 {
     connect(&m_undo, &QUndoStack::cleanChanged, this, &RouteDocument::routeChanged);
 }
@@ -163,7 +164,8 @@ QString RouteDocument::save()
         return QStringLiteral("運賃データを保存できませんでした。\n%1").arg(error);
     if (writeTape) {
         if (const QString error = savefile::write(tapePath(), tape.bytes); !error.isEmpty())
-            return QStringLiteral("運賃データは保存しましたが、放送データを保存できませんでした。\n%1")
+            return QStringLiteral(
+                       "運賃データは保存しましたが、放送データを保存できませんでした。\n%1")
                 .arg(error);
         m_tapeOnDisk = TapeOnDisk::Read;
     }

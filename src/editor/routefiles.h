@@ -19,8 +19,8 @@ namespace routefiles {
 
 struct Route {
     std::vector<RouteRow> rows;
-    QByteArray trailer; // the bytes after row C, which no reader looks at
-    QString error;      // empty on success: the reader's message otherwise
+    QByteArray trailer;          // the bytes after row C, which no reader looks at
+    QString error;               // empty on success: the reader's message otherwise
     QList<int> undecodableNames; // rows (1-based) whose name bytes are not code page 932
     bool ok() const { return error.isEmpty(); }
 };

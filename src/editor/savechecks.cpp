@@ -22,10 +22,11 @@ Findings checkRoute(std::span<const RouteRow> rows)
                                        .arg(row.fare.Chimei, cp932::describeCharacter(c));
         }
         if (i > 0 && row.fare.SeiriNum < rows[i - 1].fare.SeiriNum)
-            findings.warnings << QStringLiteral("%1 行目の整理券番号 %2 は前の行の %3 より小さくなっています。")
-                                     .arg(i + 1)
-                                     .arg(row.fare.SeiriNum)
-                                     .arg(rows[i - 1].fare.SeiriNum);
+            findings.warnings
+                << QStringLiteral("%1 行目の整理券番号 %2 は前の行の %3 より小さくなっています。")
+                       .arg(i + 1)
+                       .arg(row.fare.SeiriNum)
+                       .arg(rows[i - 1].fare.SeiriNum);
     }
     return findings;
 }

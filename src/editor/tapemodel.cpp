@@ -121,7 +121,8 @@ bool TapeModel::setData(const QModelIndex& index, const QVariant& value, int rol
         const int flag = value.toString().trimmed().toInt(&ok, 10);
         if (!ok || flag < 0 || flag > 3) {
             Q_EMIT inputRejected(
-                QStringLiteral("サウンドは 0 から 3 です（「%1」は入れませんでした）").arg(value.toString()));
+                QStringLiteral("サウンドは 0 から 3 です（「%1」は入れませんでした）")
+                    .arg(value.toString()));
             return false;
         }
         row.SndFlag = qint16(flag);
@@ -146,8 +147,8 @@ void TapeModel::setRow(int row, const sound::TapeRow& tape, const QString& text)
 {
     if (sameTape(m_rows[std::size_t(row)].tape, tape))
         return;
-    m_undo.push(new ReplaceRowsCommand<TapeModel>(*this, row, 1, {TapeLine{tape, std::nullopt}},
-                                                  text));
+    m_undo.push(
+        new ReplaceRowsCommand<TapeModel>(*this, row, 1, {TapeLine{tape, std::nullopt}}, text));
 }
 
 void TapeModel::setTapeRows(std::vector<sound::TapeRow> rows, const QString& text)
@@ -173,8 +174,8 @@ void TapeModel::removeTapeRows(int row, int count)
 {
     if (row < 0 || count <= 0 || row + count > rowCount())
         return;
-    m_undo.push(new ReplaceRowsCommand<TapeModel>(*this, row, count, {},
-                                                  QStringLiteral("放送の削除")));
+    m_undo.push(
+        new ReplaceRowsCommand<TapeModel>(*this, row, count, {}, QStringLiteral("放送の削除")));
 }
 
 void TapeModel::moveTapeRows(int row, int count, int direction)
@@ -204,7 +205,8 @@ std::vector<TapeLine> TapeModel::replaceRows(int first, int count, std::vector<T
         endRemoveRows();
     } else if (int(rows.size()) > common) {
         beginInsertRows({}, first + common, first + int(rows.size()) - 1);
-        m_rows.insert(m_rows.begin() + first + common, std::make_move_iterator(rows.begin() + common),
+        m_rows.insert(m_rows.begin() + first + common,
+                      std::make_move_iterator(rows.begin() + common),
                       std::make_move_iterator(rows.end()));
         endInsertRows();
     }

@@ -27,7 +27,8 @@ RouteLoadResult DataIo::loadRoute(const QString& requestedPath)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return RouteLoadResult::readFailed(
-            QStringLiteral("運賃データファイルを開けません（%1）：%2").arg(path, file.errorString()));
+            QStringLiteral("運賃データファイルを開けません（%1）：%2")
+                .arg(path, file.errorString()));
     const QByteArray bytes = file.read(qMin(file.size(), Hy3File::maxUsefulBytes));
     const bool readOk = file.error() == QFileDevice::NoError;
     const QString readError = file.errorString();
@@ -81,8 +82,9 @@ void DataIo::ClearFareTable()
 FareResult DataIo::SetFareCell(int row, int column, const QVariant& value)
 {
     if (!FareTable::isRow(row))
-        return FareResult::failure(
-            QStringLiteral("運賃データの行 %1 は範囲外です（1〜%2）").arg(row).arg(FareTable::rowCount));
+        return FareResult::failure(QStringLiteral("運賃データの行 %1 は範囲外です（1〜%2）")
+                                       .arg(row)
+                                       .arg(FareTable::rowCount));
     if (column < 1 || column > 2 + FareRow::columnCount)
         return FareResult::failure(QStringLiteral("運賃データの列 %1 は範囲外です（1〜%2）")
                                        .arg(column)
@@ -97,7 +99,8 @@ FareResult DataIo::SetFareCell(int row, int column, const QVariant& value)
     if (!ok || number < std::numeric_limits<qint16>::min() ||
         number > std::numeric_limits<qint16>::max())
         return FareResult::failure(
-            QStringLiteral("運賃データの行 %1 列 %2 の値「%3」は -32768〜32767 の整数ではありません")
+            QStringLiteral(
+                "運賃データの行 %1 列 %2 の値「%3」は -32768〜32767 の整数ではありません")
                 .arg(row)
                 .arg(column)
                 .arg(value.toString()));

@@ -26,16 +26,16 @@ public:
     const QString& RouteNo() const { return m_routeNo; }
     bool hasData() const { return m_dataCount > 0; }
 
-    // Route-set steps 3 and 4: the entered route text is kept as it is, the
+    // The entry of a route set: the entered route text is kept as it is, the
     // section text becomes SectionNo (routeset::sectionNoFromText).
     void setEntry(const QString& routeText, const QString& sectionText);
 
-    // Route-set steps 7 to 14 on the file at `path` (or the one named like it
-    // in other letter case, caselessfile::resolve): checks it exists, reads
-    // the row count C, refuses C = 0 (a file of fewer than two bytes counts as
-    // 0) and SectionNo > C - 1, reads the C rows
-    // and only then replaces the table (rows after C empty), with
-    // DataPos = SectionNo - 1 and DataCount = C.
+    // The fare data of a route set, from the file at `requestedPath` (or the
+    // one named like it in other letter case, caselessfile::resolve): checks
+    // it exists, reads the row count C, refuses C = 0 (a file of fewer than
+    // two bytes counts as 0) and SectionNo > C - 1, reads the C rows and only
+    // then replaces the table (rows after C empty), with DataPos =
+    // SectionNo - 1 and DataCount = C.
     RouteLoadResult loadRoute(const QString& requestedPath);
 
     // Stepping: index 0 back, 1 forward. True when DataPos moved; false at

@@ -124,7 +124,8 @@ FareCsv::ReadResult FareCsv::read(QByteArrayView data, Encoding encoding)
         QStringDecoder decoder(QStringDecoder::Utf8);
         text = decoder(data);
         if (decoder.hasError()) {
-            result.error = QStringLiteral("CSV が UTF-8 として読めません（コード ページ 932 の CSV なら --cp932 を付けてください）");
+            result.error = QStringLiteral(
+                "CSV が UTF-8 として読めません（コード ページ 932 の CSV なら --cp932 を付けてください）");
             return result;
         }
         if (text.startsWith(QChar(0xFEFF)))
@@ -163,7 +164,8 @@ FareCsv::ReadResult FareCsv::read(QByteArrayView data, Encoding encoding)
             const std::optional<qint16> value = parseNumber(rec.fields.at(f));
             if (!value) {
                 result.error =
-                    QStringLiteral("CSV %1 行目、%2 番目の欄「%3」は -32768〜32767 の整数ではありません")
+                    QStringLiteral(
+                        "CSV %1 行目、%2 番目の欄「%3」は -32768〜32767 の整数ではありません")
                         .arg(rec.line)
                         .arg(f + 1)
                         .arg(rec.fields.at(f));
@@ -204,7 +206,8 @@ FareCsv::WriteResult FareCsv::write(std::span<const FareRow> rows, Encoding enco
             result.error =
                 QStringLiteral("行 %1 の地名「%2」の文字%3はコード ページ 932 で表せません")
                     .arg(r)
-                    .arg(row.Chimei, cp932::describeCharacter(cp932::firstUnrepresentable(row.Chimei)));
+                    .arg(row.Chimei,
+                         cp932::describeCharacter(cp932::firstUnrepresentable(row.Chimei)));
             return result;
         }
     }

@@ -37,7 +37,8 @@ private:
 
 QString truncatedMessage(int row, int count, qsizetype size)
 {
-    return QStringLiteral("運賃データファイルが途中で終わっています（行 %1 / %2、ファイルは %3 バイト）")
+    return QStringLiteral(
+               "運賃データファイルが途中で終わっています（行 %1 / %2、ファイルは %3 バイト）")
         .arg(row)
         .arg(count)
         .arg(size);
@@ -64,8 +65,9 @@ Hy3File::ReadResult Hy3File::read(QByteArrayView data)
     ReadResult result;
     const std::optional<qint16> count = readCount(data);
     if (!count) {
-        result.error = QStringLiteral("運賃データファイルに行数がありません（ファイルは %1 バイト）")
-                           .arg(data.size());
+        result.error =
+            QStringLiteral("運賃データファイルに行数がありません（ファイルは %1 バイト）")
+                .arg(data.size());
         return result;
     }
     const int c = *count;
@@ -131,7 +133,8 @@ Hy3File::WriteResult Hy3File::write(std::span<const FareRow> rows)
 {
     WriteResult result;
     if (rows.size() > std::size_t(maxRows)) {
-        result.error = QStringLiteral("行が多すぎます（%1 行、最大 %2 行）").arg(rows.size()).arg(maxRows);
+        result.error =
+            QStringLiteral("行が多すぎます（%1 行、最大 %2 行）").arg(rows.size()).arg(maxRows);
         return result;
     }
     QByteArray out;
@@ -144,13 +147,15 @@ Hy3File::WriteResult Hy3File::write(std::span<const FareRow> rows)
             result.error =
                 QStringLiteral("行 %1 の地名「%2」の文字%3はコード ページ 932 で表せません")
                     .arg(r)
-                    .arg(row.Chimei, cp932::describeCharacter(cp932::firstUnrepresentable(row.Chimei)));
+                    .arg(row.Chimei,
+                         cp932::describeCharacter(cp932::firstUnrepresentable(row.Chimei)));
             return result;
         }
         if (name->size() > 0xFFFF) {
-            result.error = QStringLiteral("行 %1 の地名が長すぎます（%2 バイト、最大 65535 バイト）")
-                               .arg(r)
-                               .arg(name->size());
+            result.error =
+                QStringLiteral("行 %1 の地名が長すぎます（%2 バイト、最大 65535 バイト）")
+                    .arg(r)
+                    .arg(name->size());
             return result;
         }
         append<quint16>(out, quint16(name->size()));
@@ -170,7 +175,7 @@ FareResult Hy3File::writeFile(const QString& path, std::span<const FareRow> rows
         return FareResult::failure(data.error);
     const SaveResult saved = saveAtomically(path, data.bytes);
     if (!saved.ok())
-        return FareResult::failure(
-            QStringLiteral("運賃データファイルを書けません（%1）：%2").arg(path, saved.description));
+        return FareResult::failure(QStringLiteral("運賃データファイルを書けません（%1）：%2")
+                                       .arg(path, saved.description));
     return FareResult::success();
 }

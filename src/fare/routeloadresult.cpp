@@ -2,13 +2,15 @@
 
 RouteLoadResult RouteLoadResult::fileMissing()
 {
-    return RouteLoadResult(Outcome::FileMissing, QStringLiteral("指定した系統のデータがありません..."));
+    return RouteLoadResult(Outcome::FileMissing,
+                           QStringLiteral("指定した系統のデータがありません..."));
 }
 
 RouteLoadResult RouteLoadResult::noRows()
 {
-    return RouteLoadResult(Outcome::NoRows,
-                           QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
+    return RouteLoadResult(
+        Outcome::NoRows,
+        QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
 }
 
 RouteLoadResult RouteLoadResult::sectionTooLarge()

@@ -16,13 +16,14 @@ constexpr int errDeviceIo = 57;
 constexpr int errPathFileAccess = 75;
 constexpr int errInvalidPicture = 481;
 
-QString explanation(int number) {
+QString explanation(int number)
+{
     switch (number) {
     case 7:
     case 28:
     case errInternal:
-        return QStringLiteral("　内部的なエラーです。ことり軌道へ報告してください。エラー場所：frmC"
-                              "tl.Option4_Click()");
+        return QStringLiteral(
+            "　内部的なエラーです。ことり軌道へ報告してください。エラー場所：frmCtl.Option4_Click()");
     case errFileNotFound:
     case errPathFileAccess:
     case 76:
@@ -38,7 +39,8 @@ QString explanation(int number) {
 }
 
 // The number for a file that could not be opened, by what the system said.
-int openErrorNumber(QFileDevice::FileError error) {
+int openErrorNumber(QFileDevice::FileError error)
+{
     switch (error) {
     case QFileDevice::ReadError:
         return errDeviceIo;
@@ -52,7 +54,8 @@ int openErrorNumber(QFileDevice::FileError error) {
 // The number for a picture the reader could not load. Content it cannot
 // decode, or that is not one of the picture kinds the options offer, is
 // "not a picture"; a failing read from the disk is a device error.
-int readErrorNumber(QImageReader::ImageReaderError error) {
+int readErrorNumber(QImageReader::ImageReaderError error)
+{
     switch (error) {
     case QImageReader::FileNotFoundError:
         return errFileNotFound;
@@ -74,7 +77,8 @@ struct Loaded {
 
 // Reads a Windows bitmap, GIF or JPEG; the kind is decided by the content,
 // whatever the file is named.
-Loaded loadPicture(const QString& path) {
+Loaded loadPicture(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, openErrorNumber(file.error())};
@@ -91,7 +95,8 @@ Loaded loadPicture(const QString& path) {
     return {picture, 0};
 }
 
-void reportError(QWidget* parent, int number) {
+void reportError(QWidget* parent, int number)
+{
     const QString crlf = QStringLiteral("\r\n");
     msgbox::show(parent,
                  QStringLiteral("エラーです。") + crlf + crlf + QStringLiteral("エラーコード：") +
@@ -102,7 +107,8 @@ void reportError(QWidget* parent, int number) {
 } // namespace
 
 void applyBacklight(Form1& panel, qint16 index, const BacklightOptions& options,
-                    QWidget* messageParent) {
+                    QWidget* messageParent)
+{
     int error = 0;
     if (index < 0 || index > 2) {
         error = errSubscript;

@@ -37,12 +37,14 @@ constexpr int lowerLabelX[8] = {80, 147, 214, 281, 348, 415, 482, 549};
 const QColor windowGrey(0xC0, 0xC0, 0xC0);
 
 // Design captions of the labels; start-up replaces them before they are seen.
-QString designCaption(int i) {
+QString designCaption(int i)
+{
     return fullWidthTicketNumber(i <= 8 ? i : i + 2, 0);
 }
 
 // The error box of SeirikenNumSet.
-void reportLabelError(QWidget* parent, int number, const QString& description) {
+void reportLabelError(QWidget* parent, int number, const QString& description)
+{
     const QString crlf = QStringLiteral("\r\n");
     msgbox::show(parent,
                  QStringLiteral("エラーです！") + crlf + crlf + QStringLiteral("コード：") +
@@ -54,7 +56,8 @@ void reportLabelError(QWidget* parent, int number, const QString& description) {
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window) {
+Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window)
+{
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(clientSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -148,7 +151,8 @@ void Form1::setDisplaySize(int percent)
 void Form1::stepDisplaySize(int steps)
 {
     const auto at = std::find(displaySizes.begin(), displaySizes.end(), m_displaySize);
-    const int index = qBound(0, int(at - displaySizes.begin()) + steps, int(displaySizes.size()) - 1);
+    const int index =
+        qBound(0, int(at - displaySizes.begin()) + steps, int(displaySizes.size()) - 1);
     setDisplaySize(displaySizes[size_t(index)]);
 }
 
@@ -176,33 +180,40 @@ void Form1::layOut()
 
 Form1::~Form1() = default;
 
-QImage Form1::builtInPicture() {
+QImage Form1::builtInPicture()
+{
     return QImage(QStringLiteral(":/panel.png"));
 }
 
-QIcon Form1::panelIcon() {
+QIcon Form1::panelIcon()
+{
     return QIcon(QStringLiteral(":/icon.png"));
 }
 
-void Form1::setBackgroundPicture(const QImage& picture) {
+void Form1::setBackgroundPicture(const QImage& picture)
+{
     m_background = picture;
     update();
 }
 
-FormInfo Form1::GetFormInfo() const {
+FormInfo Form1::GetFormInfo() const
+{
     return {twips::fromPixels(x()), twips::fromPixels(y())};
 }
 
-void Form1::SetFormInfo(const FormInfo& info) {
+void Form1::SetFormInfo(const FormInfo& info)
+{
     move(twips::toPixels(info.Left), twips::toPixels(info.Top));
 }
 
-void Form1::ResetAllDegits() {
+void Form1::ResetAllDegits()
+{
     for (int i = 1; i <= 16; ++i)
         Degit[size_t(i)]->ResetDegit(false);
 }
 
-void Form1::applyRoundedOutline() {
+void Form1::applyRoundedOutline()
+{
     m_hasOutline = true;
     const qreal radius = 6 * m_displaySize / 100.0;
     QPainterPath path;
@@ -210,7 +221,8 @@ void Form1::applyRoundedOutline() {
     setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
-void Form1::SeirikenNumSet(qint16 style, qint16 zero) {
+void Form1::SeirikenNumSet(qint16 style, qint16 zero)
+{
     const SeirikenLabelPlan plan = seirikenLabelPlan(style, zero);
     for (int i = 1; i <= 16; ++i) {
         const std::optional<QString>& text = plan.texts[size_t(i - 1)];
@@ -232,7 +244,8 @@ void Form1::SeirikenNumSet(qint16 style, qint16 zero) {
     }
 }
 
-void Form1::Degit_DblClick(int index) {
+void Form1::Degit_DblClick(int index)
+{
     M_DegitEm* chosen = Degit[size_t(index)];
     if (!chosen->UserSet())
         return;
@@ -254,14 +267,16 @@ void Form1::Degit_DblClick(int index) {
     Q_EMIT digitSettingsClosed();
 }
 
-void Form1::Timer1_Timer() {
+void Form1::Timer1_Timer()
+{
     const ClockReading now =
         clockReading(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     TimeDegit[0]->setValue(DigitValue(now.hour));
     TimeDegit[1]->setValue(DigitValue(now.minute));
 }
 
-const QImage& Form1::scaledBackground() {
+const QImage& Form1::scaledBackground()
+{
     const qreal dpr = devicePixelRatioF();
     const qreal f = m_displaySize / 100.0 * dpr;
     if (f == 1 && m_background.cacheKey() != m_builtIn.cacheKey())
@@ -284,13 +299,15 @@ const QImage& Form1::scaledBackground() {
     return m_scaledBackground;
 }
 
-void Form1::paintEvent(QPaintEvent*) {
+void Form1::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     p.drawImage(0, 0, scaledBackground());
 }
 
-void Form1::contextMenuEvent(QContextMenuEvent* event) {
+void Form1::contextMenuEvent(QContextMenuEvent* event)
+{
     if (!m_sizeMenu) {
         m_sizeMenu = new QMenu(QStringLiteral("表示の大きさ"), this);
         m_sizeMenu->addActions(m_sizeGroup->actions());
@@ -301,14 +318,16 @@ void Form1::contextMenuEvent(QContextMenuEvent* event) {
     m_sizeMenu->popup(event->globalPos());
 }
 
-bool Form1::event(QEvent* event) {
+bool Form1::event(QEvent* event)
+{
     // A screen of another pixel ratio needs the background at that ratio.
     if (event->type() == QEvent::ScreenChangeInternal)
         update();
     return QWidget::event(event);
 }
 
-void Form1::mousePressEvent(QMouseEvent* event) {
+void Form1::mousePressEvent(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -322,7 +341,8 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     m_dragOffset = event->globalPosition().toPoint() - pos();
 }
 
-void Form1::mouseMoveEvent(QMouseEvent* event) {
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
     if (!m_dragOffset || !(event->buttons() & Qt::LeftButton)) {
         m_dragOffset.reset();
         return;
@@ -330,7 +350,8 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
     move(event->globalPosition().toPoint() - *m_dragOffset);
 }
 
-void Form1::mouseReleaseEvent(QMouseEvent* event) {
+void Form1::mouseReleaseEvent(QMouseEvent* event)
+{
     if (event->button() == Qt::LeftButton)
         m_dragOffset.reset();
 }

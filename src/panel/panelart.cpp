@@ -20,7 +20,8 @@ constexpr int lowerX[8] = {75, 142, 209, 276, 344, 411, 478, 545};
 constexpr QSize fareWindow{63, 32};
 const QRect stopNameDisplay(123, 32, 432, 56);
 
-QFont pixelFont(const QString& face, int pixels, bool bold) {
+QFont pixelFont(const QString& face, int pixels, bool bold)
+{
     QFont f = fonts::font(face, 10, bold);
     f.setPixelSize(pixels);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -31,7 +32,8 @@ QFont pixelFont(const QString& face, int pixels, bool bold) {
 
 // A hexagon with pointed ends; segments a to g in the usual order (a top,
 // then clockwise, g the middle bar).
-QPolygonF segment(const QRectF& cell, int which) {
+QPolygonF segment(const QRectF& cell, int which)
+{
     const double w = cell.width(), h = cell.height();
     const double t = w * 0.21;   // stroke thickness
     const double gap = t * 0.18; // space between neighbouring segments
@@ -73,7 +75,8 @@ QPolygonF segment(const QRectF& cell, int which) {
 namespace {
 
 // An unlit fare window: a black bezel around a grey field with three grey 8s.
-void drawFareWindow(QPainter& p, const QRect& r) {
+void drawFareWindow(QPainter& p, const QRect& r)
+{
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x20, 0x20, 0x20));
     p.drawRect(r.adjusted(-2, -2, 2, 2));
@@ -90,7 +93,8 @@ void drawFareWindow(QPainter& p, const QRect& r) {
 }
 
 void drawText(QPainter& p, const QRect& box, const QString& text, const QFont& font,
-              const QColor& color, Qt::Alignment align = Qt::AlignCenter) {
+              const QColor& color, Qt::Alignment align = Qt::AlignCenter)
+{
     p.setFont(font);
     p.setPen(color);
     p.drawText(box, int(align), text);
@@ -98,7 +102,8 @@ void drawText(QPainter& p, const QRect& box, const QString& text, const QFont& f
 
 } // namespace
 
-void drawPicture(QPainter& p) {
+void drawPicture(QPainter& p)
+{
     p.setRenderHint(QPainter::Antialiasing);
 
     // The rounded border: a grey rim with a light upper edge and a dark lower
@@ -165,8 +170,8 @@ void drawPicture(QPainter& p) {
     }
 }
 
-
-QImage picture(qreal devicePerPanel) {
+QImage picture(qreal devicePerPanel)
+{
     const QSize device(int(std::ceil(pictureSize.width() * devicePerPanel)),
                        int(std::ceil(pictureSize.height() * devicePerPanel)));
     QImage img(device, QImage::Format_ARGB32_Premultiplied);

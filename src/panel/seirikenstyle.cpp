@@ -3,7 +3,8 @@
 namespace {
 
 // The word label 1 carries in the styles where it has no number.
-QString firstLabelWord(qint16 style) {
+QString firstLabelWord(qint16 style)
+{
     switch (style) {
     case 2:
     case 3:
@@ -24,7 +25,8 @@ QString firstLabelWord(qint16 style) {
 
 } // namespace
 
-QString fullWidthTicketNumber(int n, qint16 zero) {
+QString fullWidthTicketNumber(int n, qint16 zero)
+{
     QString digits = QString::number(n);
     if (zero != 0 && digits.size() < 2)
         digits.prepend(QLatin1Char('0'));
@@ -34,7 +36,8 @@ QString fullWidthTicketNumber(int n, qint16 zero) {
     return wide;
 }
 
-SeirikenLabelPlan seirikenLabelPlan(qint16 style, qint16 zero) {
+SeirikenLabelPlan seirikenLabelPlan(qint16 style, qint16 zero)
+{
     SeirikenLabelPlan plan;
     if (style < 2) {
         plan.firstLabelFace = SeirikenFace::TicketDigits;

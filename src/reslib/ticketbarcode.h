@@ -1,6 +1,6 @@
 #pragma once
 
-#include <reslib/resourcelibrary.h>
+#include <reslib/libraryrecords.h>
 
 #include <QList>
 #include <QString>

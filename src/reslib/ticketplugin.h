@@ -1,6 +1,6 @@
 #pragma once
 
-#include <reslib/resourcelibrary.h>
+#include <reslib/libraryrecords.h>
 #include <reslib/ticketlayout.h>
 
 #include <QString>

@@ -25,9 +25,9 @@ struct Command {
 
     Verb verb = Verb::Close;
     QString alias;
-    QString path;                           // Open only
+    QString path;                            // Open only
     DeviceType type = DeviceType::WaveAudio; // Open only
-    bool wait = false;                      // Play only
+    bool wait = false;                       // Play only
 };
 
 // Reads one of exactly these forms, with single blanks as shown (A an alias,

@@ -29,9 +29,15 @@ SoundEngine::SoundEngine(Output output)
 
 SoundEngine::~SoundEngine() = default;
 
-void SoundEngine::prepareMidi() { m_synths->prepare(m_mixer.sampleRate()); }
+void SoundEngine::prepareMidi()
+{
+    m_synths->prepare(m_mixer.sampleRate());
+}
 
-bool SoundEngine::hasDevice() { return m_device && m_device->isAvailable(); }
+bool SoundEngine::hasDevice()
+{
+    return m_device && m_device->isAvailable();
+}
 
 void SoundEngine::setDeviceListener(DeviceListener* listener)
 {

@@ -32,7 +32,10 @@ QString fluidDefault()
     return text ? QFile::decodeName(text.get()) : QString();
 }
 
-bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
 
 } // namespace
 
@@ -40,12 +43,11 @@ QString findSoundFont()
 {
     if (const QString path = fluidDefault(); isFile(path))
         return path;
-    const QStringList folders = {QStringLiteral("/usr/share/sounds/sf2"),
-                                 QStringLiteral("/usr/share/soundfonts"),
-                                 QStringLiteral("/usr/share/sounds/sf3"),
-                                 QStringLiteral("/usr/local/share/soundfonts")};
+    const QStringList folders = {
+        QStringLiteral("/usr/share/sounds/sf2"), QStringLiteral("/usr/share/soundfonts"),
+        QStringLiteral("/usr/share/sounds/sf3"), QStringLiteral("/usr/local/share/soundfonts")};
     const QStringList names = {QStringLiteral("default-GM.sf2"), QStringLiteral("default-GM.sf3"),
-                               QStringLiteral("TimGM6mb.sf2"), QStringLiteral("FluidR3_GM.sf2"),
+                               QStringLiteral("TimGM6mb.sf2"),   QStringLiteral("FluidR3_GM.sf2"),
                                QStringLiteral("FluidR3_GM.sf3"), QStringLiteral("default.sf2")};
     for (const QString& folder : folders)
         for (const QString& name : names)

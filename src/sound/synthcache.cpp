@@ -35,8 +35,8 @@ void SynthCache::prepare(int sampleRate)
 {
     if (m_idle || m_lent > 0 || m_loading.valid())
         return;
-    m_loading = std::async(std::launch::async,
-                           [sampleRate] { return load(findSoundFont(), sampleRate); });
+    m_loading =
+        std::async(std::launch::async, [sampleRate] { return load(findSoundFont(), sampleRate); });
 }
 
 std::unique_ptr<SynthCache::Synth> SynthCache::acquire(const QString& soundFont, int sampleRate)

@@ -231,18 +231,21 @@ void ChimeiCtl_C2::printScratch(const QString& text)
         return;
     }
 
-    const int fontKey = (int(m_scratchFace) << 16) | (int(m_scratchBold) << 15) | m_scratchPixelSize;
+    const int fontKey =
+        (int(m_scratchFace) << 16) | (int(m_scratchBold) << 15) | m_scratchPixelSize;
     auto font = m_fonts.find(fontKey);
     if (font == m_fonts.end())
-        font = m_fonts.insert(fontKey, scratchFont(m_scratchFace, m_scratchBold, m_scratchPixelSize));
+        font =
+            m_fonts.insert(fontKey, scratchFont(m_scratchFace, m_scratchBold, m_scratchPixelSize));
     QImage scratch(cellDots, cellDots, QImage::Format_RGB32);
     scratch.fill(Qt::white);
     {
         QPainter p(&scratch);
         p.setFont(*font);
         p.setPen(Qt::black);
-        p.drawText(QPoint(m_scratchTextPos.x(), m_scratchTextPos.y() + QFontMetrics(*font).ascent()),
-                   text);
+        p.drawText(
+            QPoint(m_scratchTextPos.x(), m_scratchTextPos.y() + QFontMetrics(*font).ascent()),
+            text);
     }
     DotPattern dots{};
     for (int j = 0; j < cellDots; ++j) {
@@ -373,9 +376,9 @@ void ChimeiCtl_C2::paintEvent(QPaintEvent*)
     const QRectF strip(QPointF(paintedLeft(), -m_scale),
                        QSizeF(m_strip.size()) / m_strip.devicePixelRatio());
     // What the strip leaves uncovered shows the background.
-    const QRect covered(QPoint(int(std::ceil(strip.left())), int(std::ceil(strip.top()))),
-                        QPoint(int(std::floor(strip.right())) - 1,
-                               int(std::floor(strip.bottom())) - 1));
+    const QRect covered(
+        QPoint(int(std::ceil(strip.left())), int(std::ceil(strip.top()))),
+        QPoint(int(std::floor(strip.right())) - 1, int(std::floor(strip.bottom())) - 1));
     const QRegion uncovered = QRegion(rect()) - QRegion(covered.intersected(visible));
     for (const QRect& r : uncovered)
         p.fillRect(r, toQColor(m_backColor));

@@ -32,11 +32,16 @@ Face nameFace(qint16 fontMode, qint16 code)
 TsugiwaFaces tsugiwaFaces(qint16 tsugiwaFontMode)
 {
     switch (tsugiwaFontMode) {
-    case 0: return {Face::Gothic, Face::Gothic};
-    case 1: return {Face::Gothic, Face::Mincho};
-    case 2: return {Face::Mincho, Face::Mincho};
-    case 3: return {Face::Mincho, Face::Gothic};
-    default: return {};
+    case 0:
+        return {Face::Gothic, Face::Gothic};
+    case 1:
+        return {Face::Gothic, Face::Mincho};
+    case 2:
+        return {Face::Mincho, Face::Mincho};
+    case 3:
+        return {Face::Mincho, Face::Gothic};
+    default:
+        return {};
     }
 }
 

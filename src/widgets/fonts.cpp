@@ -12,16 +12,19 @@ struct Mapping {
 const QList<Mapping>& mappings()
 {
     static const QList<Mapping> table = {
-        {fonts::gothic, {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic"),
-                         QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")}},
-        {fonts::mincho, {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho"),
-                         QStringLiteral("Noto Serif CJK JP"), QStringLiteral("serif")}},
-        {fonts::pGothic, {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")}},
+        {fonts::gothic,
+         {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic"),
+          QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")}},
+        {fonts::mincho,
+         {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho"),
+          QStringLiteral("Noto Serif CJK JP"), QStringLiteral("serif")}},
+        {fonts::pGothic,
+         {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")}},
         // A digit face of rounded strokes is not available; a bold
         // proportional gothic reads closest on the small labels.
-        {fonts::ticketDigits, {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                               QStringLiteral("sans-serif")}},
+        {fonts::ticketDigits,
+         {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("sans-serif")}},
     };
     return table;
 }

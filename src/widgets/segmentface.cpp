@@ -26,9 +26,12 @@ const Face& face(qint16 style)
     static constexpr Face blocky{2.9, 11.1, 2.6, 17.9, 2.4, 0.5, 0.0, Bars::Square};
     static constexpr Face narrow{4.2, 9.8, 2.4, 18.3, 1.5, 0.3, 0.0, Bars::Pointed};
     switch (style) {
-    case 1: return blocky;
-    case 2: return narrow;
-    default: return classic;
+    case 1:
+        return blocky;
+    case 2:
+        return narrow;
+    default:
+        return classic;
     }
 }
 
@@ -38,8 +41,8 @@ QPolygonF horizontal(const Face& f, qreal y, qreal h)
     // Square bars: the horizontal ones take the corners.
     if (f.bars == Bars::Square)
         return QPolygonF(QRectF(f.left - h, y - h, f.right - f.left + 2 * h, 2 * h));
-    return QPolygonF({{x1, y}, {x1 + h, y - h}, {x2 - h, y - h}, {x2, y}, {x2 - h, y + h},
-                      {x1 + h, y + h}});
+    return QPolygonF(
+        {{x1, y}, {x1 + h, y - h}, {x2 - h, y - h}, {x2, y}, {x2 - h, y + h}, {x1 + h, y + h}});
 }
 
 QPolygonF vertical(const Face& f, qreal x, qreal y1, qreal y2, qreal h)
@@ -48,8 +51,8 @@ QPolygonF vertical(const Face& f, qreal x, qreal y1, qreal y2, qreal h)
     y2 -= f.gap;
     if (f.bars == Bars::Square)
         return QPolygonF(QRectF(x - h, y1 + h, 2 * h, y2 - y1 - 2 * h));
-    return QPolygonF({{x, y1}, {x + h, y1 + h}, {x + h, y2 - h}, {x, y2}, {x - h, y2 - h},
-                      {x - h, y1 + h}});
+    return QPolygonF(
+        {{x, y1}, {x + h, y1 + h}, {x + h, y2 - h}, {x, y2}, {x - h, y2 - h}, {x - h, y1 + h}});
 }
 
 // What a cached position image depends on, packed as the key's characters:
@@ -80,14 +83,29 @@ QPolygonF polygon(qint16 style, int segment, bool bold)
     const qreal middle = (f.top + f.bottom) / 2;
     QPolygonF p;
     switch (segment) {
-    case 0: p = horizontal(f, f.top, h); break;
-    case 1: p = vertical(f, f.right, f.top, middle, h); break;
-    case 2: p = vertical(f, f.right, middle, f.bottom, h); break;
-    case 3: p = horizontal(f, f.bottom, h); break;
-    case 4: p = vertical(f, f.left, middle, f.bottom, h); break;
-    case 5: p = vertical(f, f.left, f.top, middle, h); break;
-    case 6: p = horizontal(f, middle, h); break;
-    default: return {};
+    case 0:
+        p = horizontal(f, f.top, h);
+        break;
+    case 1:
+        p = vertical(f, f.right, f.top, middle, h);
+        break;
+    case 2:
+        p = vertical(f, f.right, middle, f.bottom, h);
+        break;
+    case 3:
+        p = horizontal(f, f.bottom, h);
+        break;
+    case 4:
+        p = vertical(f, f.left, middle, f.bottom, h);
+        break;
+    case 5:
+        p = vertical(f, f.left, f.top, middle, h);
+        break;
+    case 6:
+        p = horizontal(f, middle, h);
+        break;
+    default:
+        return {};
     }
     if (f.slant != 0) {
         for (QPointF& pt : p)
@@ -110,7 +128,8 @@ QTransform rowTransform(qint16 keta, QSize size)
     if (keta <= 0)
         return {};
     const qreal pictureHeight = std::nearbyint(size.height() * 1.14);
-    return QTransform::fromScale((size.width() - 1) / (keta * cellWidth), pictureHeight / cellHeight);
+    return QTransform::fromScale((size.width() - 1) / (keta * cellWidth),
+                                 pictureHeight / cellHeight);
 }
 
 void drawPosition(QPainter& painter, const QRectF& cell, qint16 style, bool bold, quint8 bits,
@@ -165,8 +184,8 @@ QImage rowPicture(QSize size, qreal dpr, qint16 keta, qint16 style, const QStrin
             const int margin = int(std::ceil(cell.width() * 0.25)) + 1;
             const int left = int(std::floor(cell.left()));
             const qreal phase = cell.left() - left;
-            const QString key = cellKey({cell.width(), cell.height(), phase, unlit.rgba(),
-                                         litColor.rgba(), style, bits});
+            const QString key = cellKey(
+                {cell.width(), cell.height(), phase, unlit.rgba(), litColor.rgba(), style, bits});
             QPixmap image;
             if (!QPixmapCache::find(key, &image)) {
                 QImage drawn(int(std::ceil(cell.width() + phase)) + 2 * margin,

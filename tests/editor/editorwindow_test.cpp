@@ -1,9 +1,9 @@
+#include <widgets/chimeictl_c2.h>
+#include <widgets/m_degitem.h>
 #include <editor/editorwindow.h>
 #include <editor/farecolumns.h>
 #include <editor/routepreview.h>
 #include <support/messageboxanswers.h>
-#include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +45,8 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         for (const QString& name : {QStringLiteral("1.hy3"), QStringLiteral("1tp.csv")}) {
             QFile::remove(m_dir.filePath(name));
-            QVERIFY(QFile::copy(QStringLiteral(MINATO_SAMPLE_DIR "/") + name, m_dir.filePath(name)));
+            QVERIFY(
+                QFile::copy(QStringLiteral(MINATO_SAMPLE_DIR "/") + name, m_dir.filePath(name)));
             QFile::setPermissions(m_dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
         }
     }
@@ -58,7 +59,8 @@ private Q_SLOTS:
         QVERIFY(!window.isWindowModified());
         QAbstractItemModel& fares = *window.fareView().model();
         QCOMPARE(fares.data(fares.index(0, 0)).toString(), QStringLiteral("みなと駅"));
-        QCOMPARE(fares.data(fares.index(1, farecolumns::ofCol(2))).toString(), QStringLiteral("170"));
+        QCOMPARE(fares.data(fares.index(1, farecolumns::ofCol(2))).toString(),
+                 QStringLiteral("170"));
         QCOMPARE(fares.data(fares.index(1, farecolumns::ofCol(3))).toString(), QString());
         QCOMPARE(window.document().tape().rowCount(), 19);
         // Columns 17 on wait behind their switch.
@@ -115,8 +117,7 @@ private Q_SLOTS:
         window.fareView().selectionModel()->select(
             QItemSelection(fares.index(0, 0), fares.index(1, farecolumns::ofCol(1))),
             QItemSelectionModel::ClearAndSelect);
-        QCOMPARE(window.copiedText(),
-                 QStringLiteral("みなと駅\t1\t150\r\n本町一丁目\t2\t160\r\n"));
+        QCOMPARE(window.copiedText(), QStringLiteral("みなと駅\t1\t150\r\n本町一丁目\t2\t160\r\n"));
     }
 
     void nameWithoutCodePageIsMarkedAndNotSaved()
@@ -220,8 +221,9 @@ private Q_SLOTS:
         window.makeAnnouncements(AnnouncementPattern());
         const std::vector<TapeLine>& tape = window.document().tape().rows();
         QCOMPARE(tape.size(), std::size_t(2));
-        QCOMPARE(tape[0].tape.TapeText,
-                 QStringLiteral("ご乗車ありがとうございます。このバスは南口行きです。次は、中町です。"));
+        QCOMPARE(
+            tape[0].tape.TapeText,
+            QStringLiteral("ご乗車ありがとうございます。このバスは南口行きです。次は、中町です。"));
         QCOMPARE(tape[1].tape.TapeText, QStringLiteral("次は、終点、南口です。"));
         QVERIFY(window.saveRoute());
         const std::vector<RouteRow>& rows = window.document().fares().rows();

@@ -34,8 +34,8 @@ std::vector<TapeLine> announcements(int count)
 {
     std::vector<TapeLine> rows;
     for (int i = 1; i <= count; ++i)
-        rows.push_back({{QStringLiteral("放送%1").arg(i), 1, qint16(i % 4)},
-                        QByteArray("raw\r\n")});
+        rows.push_back(
+            {{QStringLiteral("放送%1").arg(i), 1, qint16(i % 4)}, QByteArray("raw\r\n")});
     return rows;
 }
 
@@ -117,7 +117,8 @@ private Q_SLOTS:
         FareModel model(undo);
         model.resetRows(stops(3));
         const auto greyed = [&](int row, int c) {
-            return model.data(model.index(row, farecolumns::ofCol(c)), Qt::BackgroundRole).isValid();
+            return model.data(model.index(row, farecolumns::ofCol(c)), Qt::BackgroundRole)
+                .isValid();
         };
         QVERIFY(!greyed(0, 1));
         QVERIFY(greyed(0, 2));
@@ -174,15 +175,13 @@ private Q_SLOTS:
     void undoAndRedoEachCommand_data()
     {
         QTest::addColumn<Edit>("edit");
-        QTest::newRow("name") << Edit([](FareModel& f, TapeModel&) {
-            f.setData(f.index(0, 0), QStringLiteral("駅前"));
-        });
+        QTest::newRow("name") << Edit(
+            [](FareModel& f, TapeModel&) { f.setData(f.index(0, 0), QStringLiteral("駅前")); });
         QTest::newRow("fare") << Edit([](FareModel& f, TapeModel&) {
             f.setData(f.index(2, farecolumns::ofCol(2)), QStringLiteral(" 250 "));
         });
-        QTest::newRow("ticket") << Edit([](FareModel& f, TapeModel&) {
-            f.setData(f.index(1, farecolumns::ticket), 9);
-        });
+        QTest::newRow("ticket") << Edit(
+            [](FareModel& f, TapeModel&) { f.setData(f.index(1, farecolumns::ticket), 9); });
         QTest::newRow("uniform") << Edit([](FareModel& f, TapeModel&) {
             std::vector<FareRow> rows = f.fareRows();
             filltools::uniformFare(rows, 200);
@@ -211,15 +210,17 @@ private Q_SLOTS:
         QTest::newRow("tape step") << Edit([](FareModel&, TapeModel& t) {
             t.setData(t.index(1, TapeModel::Step), Qt::Unchecked, Qt::CheckStateRole);
         });
-        QTest::newRow("tape sound") << Edit([](FareModel&, TapeModel& t) {
-            t.setData(t.index(1, TapeModel::Sound), 3);
-        });
+        QTest::newRow("tape sound")
+            << Edit([](FareModel&, TapeModel& t) { t.setData(t.index(1, TapeModel::Sound), 3); });
         QTest::newRow("tape rows") << Edit([](FareModel&, TapeModel& t) {
             t.setTapeRows({{QStringLiteral("一"), 1, 1}}, QStringLiteral("放送文を作成"));
         });
-        QTest::newRow("tape insert") << Edit([](FareModel&, TapeModel& t) { t.insertTapeRows(0, 1); });
-        QTest::newRow("tape remove") << Edit([](FareModel&, TapeModel& t) { t.removeTapeRows(1, 2); });
-        QTest::newRow("tape move") << Edit([](FareModel&, TapeModel& t) { t.moveTapeRows(1, 1, -1); });
+        QTest::newRow("tape insert")
+            << Edit([](FareModel&, TapeModel& t) { t.insertTapeRows(0, 1); });
+        QTest::newRow("tape remove")
+            << Edit([](FareModel&, TapeModel& t) { t.removeTapeRows(1, 2); });
+        QTest::newRow("tape move")
+            << Edit([](FareModel&, TapeModel& t) { t.moveTapeRows(1, 1, -1); });
     }
     void undoAndRedoEachCommand()
     {
@@ -300,7 +301,8 @@ private Q_SLOTS:
             ++calls;
             return QStringLiteral("ヨミ:") + text;
         });
-        QCOMPARE(model.data(model.index(1, TapeModel::Reading)).toString(), QStringLiteral("ヨミ:放送2"));
+        QCOMPARE(model.data(model.index(1, TapeModel::Reading)).toString(),
+                 QStringLiteral("ヨミ:放送2"));
         model.data(model.index(1, TapeModel::Reading));
         QCOMPARE(calls, 1);
     }

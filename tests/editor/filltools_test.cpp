@@ -49,7 +49,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("issued");
         QTest::newRow("one per stop") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
         QTest::newRow("last stop issues none") << QList<int>{1, 2, 2} << QList<int>{1, 2, 2};
-        QTest::newRow("a drop keeps the highest") << QList<int>{1, 3, 2, 4} << QList<int>{1, 3, 3, 4};
+        QTest::newRow("a drop keeps the highest")
+            << QList<int>{1, 3, 2, 4} << QList<int>{1, 3, 3, 4};
         QTest::newRow("no ticket yet") << QList<int>{0, 0, 1} << QList<int>{0, 0, 1};
     }
     void issued()
@@ -64,10 +65,9 @@ private Q_SLOTS:
     {
         std::vector<FareRow> rows = rowsWithTickets({1, 2, 2, 3});
         filltools::uniformFare(rows, 220);
-        QCOMPARE(fares(rows, 4), (QStringList{QStringLiteral("220 -7 -7 -7"),
-                                              QStringLiteral("220 220 -7 -7"),
-                                              QStringLiteral("220 220 -7 -7"),
-                                              QStringLiteral("220 220 220 -7")}));
+        QCOMPARE(fares(rows, 4),
+                 (QStringList{QStringLiteral("220 -7 -7 -7"), QStringLiteral("220 220 -7 -7"),
+                              QStringLiteral("220 220 -7 -7"), QStringLiteral("220 220 220 -7")}));
         QCOMPARE(rows[0].col(17), qint16(3));
     }
 
@@ -88,9 +88,9 @@ private Q_SLOTS:
             << QList<int>{1, 1, 2} << QList<qint16>{100, 150, 200}
             << QStringList{QStringLiteral("100 -7"), QStringLiteral("150 -7"),
                            QStringLiteral("200 100")};
-        QTest::newRow("two tickets at once") << QList<int>{2, 3} << QList<qint16>{100, 150}
-                                             << QStringList{QStringLiteral("100 100 -7"),
-                                                            QStringLiteral("150 150 100")};
+        QTest::newRow("two tickets at once")
+            << QList<int>{2, 3} << QList<qint16>{100, 150}
+            << QStringList{QStringLiteral("100 100 -7"), QStringLiteral("150 150 100")};
         QTest::newRow("empty list changes nothing")
             << QList<int>{1, 2} << QList<qint16>{}
             << QStringList{QStringLiteral("-7 -7"), QStringLiteral("-7 -7")};
@@ -147,8 +147,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint16>>("fares");
         QTest::newRow("blanks") << QStringLiteral(" 170 190  210 ") << true
                                 << QList<qint16>{170, 190, 210};
-        QTest::newRow("commas and 、") << QStringLiteral("170,190、210，230") << true
-                                       << QList<qint16>{170, 190, 210, 230};
+        QTest::newRow("commas and 、")
+            << QStringLiteral("170,190、210，230") << true << QList<qint16>{170, 190, 210, 230};
         QTest::newRow("negative") << QStringLiteral("-1 0") << true << QList<qint16>{-1, 0};
         QTest::newRow("too large") << QStringLiteral("170 40000") << false << QList<qint16>{};
         QTest::newRow("words") << QStringLiteral("170 円") << false << QList<qint16>{};

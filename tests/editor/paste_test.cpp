@@ -32,15 +32,14 @@ private Q_SLOTS:
         QTest::addColumn<Grid>("cells");
         QTest::newRow("empty") << QString() << Grid{};
         QTest::newRow("one cell") << QStringLiteral("170") << Grid{{QStringLiteral("170")}};
-        QTest::newRow("CR LF, final line end")
-            << QStringLiteral("1\t2\r\n3\t4\r\n")
-            << Grid{{QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("3"), QStringLiteral("4")}};
+        QTest::newRow("CR LF, final line end") << QStringLiteral("1\t2\r\n3\t4\r\n")
+                                               << Grid{{QStringLiteral("1"), QStringLiteral("2")},
+                                                       {QStringLiteral("3"), QStringLiteral("4")}};
         QTest::newRow("LF, no final line end")
             << QStringLiteral("1\t2\n3")
             << Grid{{QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("3")}};
         QTest::newRow("empty cells kept")
-            << QStringLiteral("\t5\t\n")
-            << Grid{{QString(), QStringLiteral("5"), QString()}};
+            << QStringLiteral("\t5\t\n") << Grid{{QString(), QStringLiteral("5"), QString()}};
         QTest::newRow("quoted tab, line end and quote")
             << QStringLiteral("\"a\tb\"\t\"c\nd\"\t\"say \"\"hi\"\"\"\n")
             << Grid{{QStringLiteral("a\tb"), QStringLiteral("c\nd"), QStringLiteral("say \"hi\"")}};
@@ -64,7 +63,8 @@ private Q_SLOTS:
         const QString text = tsv::format(cells);
         QVERIFY(text.endsWith(QStringLiteral("\r\n")));
         QCOMPARE(tsv::parse(text), cells);
-        QCOMPARE(tsv::format({{QStringLiteral("1"), QStringLiteral("2")}}), QStringLiteral("1\t2\r\n"));
+        QCOMPARE(tsv::format({{QStringLiteral("1"), QStringLiteral("2")}}),
+                 QStringLiteral("1\t2\r\n"));
     }
 
     void paste_data()
@@ -78,8 +78,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("numbers into fares")
             << 1 << farecolumns::ofCol(1) << QStringLiteral("170\t180\n190\t200\n") << 0 << 0
-            << QStringList{QStringLiteral("1,2=170"), QStringLiteral("1,3=180"),
-                           QStringLiteral("2,2=190"), QStringLiteral("2,3=200"),
+            << QStringList{QStringLiteral("1,2=170"),  QStringLiteral("1,3=180"),
+                           QStringLiteral("2,2=190"),  QStringLiteral("2,3=200"),
                            QStringLiteral("1,4=1003"), QStringLiteral("0,2=1")};
         QTest::newRow("names and tickets")
             << 0 << farecolumns::name << QStringLiteral("みなと駅\t7\n本町\t8") << 0 << 0
@@ -116,7 +116,8 @@ private Q_SLOTS:
                 rows.resize(at + 1);
             rows[at] = result.rows[i];
         }
-        const Grid cells = farepaste::copy(rows, 0, 0, int(rows.size()) - 1, farecolumns::count - 1);
+        const Grid cells =
+            farepaste::copy(rows, 0, 0, int(rows.size()) - 1, farecolumns::count - 1);
         for (const QString& cell : expected) {
             const auto place = cell.section(u'=', 0, 0).split(u',');
             QCOMPARE(cells.at(place.at(0).toInt()).at(place.at(1).toInt()), cell.section(u'=', 1));
@@ -135,9 +136,11 @@ private Q_SLOTS:
 
     void copyBlock()
     {
-        const Grid cells = farepaste::copy(table(3), 1, farecolumns::name, 2, farecolumns::ofCol(1));
-        QCOMPARE(cells, (Grid{{QStringLiteral("停2"), QStringLiteral("2"), QStringLiteral("1001")},
-                              {QStringLiteral("停3"), QStringLiteral("3"), QStringLiteral("2001")}}));
+        const Grid cells =
+            farepaste::copy(table(3), 1, farecolumns::name, 2, farecolumns::ofCol(1));
+        QCOMPARE(cells,
+                 (Grid{{QStringLiteral("停2"), QStringLiteral("2"), QStringLiteral("1001")},
+                       {QStringLiteral("停3"), QStringLiteral("3"), QStringLiteral("2001")}}));
     }
 };
 

@@ -1,7 +1,7 @@
+#include <fare/hy3bytes.h>
 #include <editor/routedocument.h>
 #include <editor/routefiles.h>
 #include <editor/savefile.h>
-#include <fare/hy3bytes.h>
 #include <support/childprocess.h>
 
 #include <QDir>
@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
 
 namespace {
 
@@ -69,10 +68,10 @@ private Q_SLOTS:
         QTest::newRow("bytes that are not code page 932")
             << routeWithNames({QByteArray("\x81\x7f\xff", 3), QByteArray("\x82", 1)});
         // NEC's and IBM's rows both hold ∵ and ⅰ; iconv writes one of each.
-        QTest::newRow("names spelt two ways")
-            << routeWithNames({QByteArray("\x87\x9a", 2), QByteArray("\xee\xef", 2),
-                               QByteArray("\xfa\x40", 2)});
-        QTest::newRow("half-width kana and ASCII") << routeWithNames({QByteArray("\xbb\xdd A-1", 5)});
+        QTest::newRow("names spelt two ways") << routeWithNames(
+            {QByteArray("\x87\x9a", 2), QByteArray("\xee\xef", 2), QByteArray("\xfa\x40", 2)});
+        QTest::newRow("half-width kana and ASCII")
+            << routeWithNames({QByteArray("\xbb\xdd A-1", 5)});
     }
     void routeReadAndWrittenUnchangedKeepsItsBytes()
     {
@@ -142,12 +141,14 @@ private Q_SLOTS:
         tape.rows[1].tape.SndFlag = 2;
         tape.rows[1].lineBytes.reset();
         // The line read without a line end gets one once rows follow it.
-        QCOMPARE(routefiles::writeTape(tape.rows).bytes, cp(QStringLiteral("二,0,3\r\n一,1,2\r\n")));
+        QCOMPARE(routefiles::writeTape(tape.rows).bytes,
+                 cp(QStringLiteral("二,0,3\r\n一,1,2\r\n")));
     }
 
     void damagedTapeSaysWhere()
     {
-        const routefiles::Tape tape = routefiles::readTape(cp(QStringLiteral("一,1,0\r\n二,0\r\n")));
+        const routefiles::Tape tape =
+            routefiles::readTape(cp(QStringLiteral("一,1,0\r\n二,0\r\n")));
         QVERIFY(!tape.ok());
         QVERIFY2(tape.error.contains(u"2 行目"), qPrintable(tape.error));
         QVERIFY(!routefiles::readTape(QByteArray()).ok());
@@ -186,7 +187,8 @@ private Q_SLOTS:
         const QByteArray damaged = cp(QStringLiteral("一,1,0\r\n\"二,0,0\r\n"));
         writeFile(dir.filePath(QStringLiteral("3tp.csv")), damaged);
         RouteDocument document;
-        const RouteDocument::OpenResult opened = document.open(dir.filePath(QStringLiteral("3.hy3")));
+        const RouteDocument::OpenResult opened =
+            document.open(dir.filePath(QStringLiteral("3.hy3")));
         QVERIFY(opened.ok());
         QVERIFY(opened.tapeError.contains(u"2 行目"));
         QCOMPARE(document.tape().rowCount(), 0);
@@ -230,10 +232,13 @@ private Q_SLOTS:
         document.fares().insertStops(0, 2);
         document.fares().setData(document.fares().index(0, 0), QStringLiteral("①番のりば"));
         document.fares().setData(document.fares().index(1, 0), QStringLiteral("港～岬"));
-        document.tape().setTapeRows({{QStringLiteral("次は、港～岬です。"), 1, 2}}, QStringLiteral("作成"));
+        document.tape().setTapeRows({{QStringLiteral("次は、港～岬です。"), 1, 2}},
+                                    QStringLiteral("作成"));
         QCOMPARE(document.save(), QString());
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("12tp.csv"))),
-                 QByteArray("\x8e\x9f\x82\xcd\x81\x41\x8d\x60\x81\x60\x96\xa6\x82\xc5\x82\xb7\x81\x42,1,2\r\n"));
+        QCOMPARE(
+            readFile(dir.filePath(QStringLiteral("12tp.csv"))),
+            QByteArray(
+                "\x8e\x9f\x82\xcd\x81\x41\x8d\x60\x81\x60\x96\xa6\x82\xc5\x82\xb7\x81\x42,1,2\r\n"));
         RouteDocument again;
         QVERIFY(again.open(dir.filePath(QStringLiteral("12.hy3"))).ok());
         QCOMPARE(again.fares().stopNames(),
@@ -257,7 +262,8 @@ private Q_SLOTS:
         QVERIFY(found.warnings.first().contains(u"2 行目"));
         QCOMPARE(found.errors.size(), 1);
         QVERIFY(found.errors.first().contains(u"U+00A5"));
-        document.tape().setTapeRows({{QStringLiteral("\"引用\", です"), 0, 0}}, QStringLiteral("作成"));
+        document.tape().setTapeRows({{QStringLiteral("\"引用\", です"), 0, 0}},
+                                    QStringLiteral("作成"));
         QCOMPARE(document.checks().errors.size(), 2);
         fares.insertStops(3, 299);
         QVERIFY(document.checks().errors.first().contains(u"302"));
@@ -270,9 +276,11 @@ private Q_SLOTS:
         document.create(dir.path(), QStringLiteral("8"));
         document.fares().insertStops(0, 5);
         const QString csv = dir.filePath(QStringLiteral("8.csv"));
-        writeFile(csv, QByteArray("\xef\xbb\xbf地名,整理券番号,列1\r\nみなと駅,1,170\r\n岬,2,190,5\r\n"));
+        writeFile(
+            csv, QByteArray("\xef\xbb\xbf地名,整理券番号,列1\r\nみなと駅,1,170\r\n岬,2,190,5\r\n"));
         QCOMPARE(document.importCsv(csv, FareCsv::Encoding::Utf8), QString());
-        QCOMPARE(document.fares().stopNames(), (QStringList{QStringLiteral("みなと駅"), QStringLiteral("岬")}));
+        QCOMPARE(document.fares().stopNames(),
+                 (QStringList{QStringLiteral("みなと駅"), QStringLiteral("岬")}));
         QCOMPARE(document.fares().rows()[1].fare.col(2), qint16(5));
         const QString out = dir.filePath(QStringLiteral("out.csv"));
         QCOMPARE(document.exportCsv(out, FareCsv::Encoding::Cp932), QString());

@@ -11,9 +11,10 @@
 namespace {
 
 const QString missingMessage = QStringLiteral("指定した系統のデータがありません...");
-const QString noRowsMessage = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
-const QString sectionMessage =
-    QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+const QString noRowsMessage =
+    QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+const QString sectionMessage = QStringLiteral(
+    "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
 
 } // namespace
 
@@ -74,7 +75,8 @@ void DataIoTest::loadsRouteFromEnteredText()
     write(QStringLiteral("12.hy3"), hy3bytes::file(20));
     DataIo io;
     io.setEntry(QStringLiteral("00012"), QStringLiteral("5"));
-    const RouteLoadResult result = io.loadRoute(routeset::fareFilePath(m_dir->path(), io.RouteNo()));
+    const RouteLoadResult result =
+        io.loadRoute(routeset::fareFilePath(m_dir->path(), io.RouteNo()));
     QVERIFY2(result.ok(), qPrintable(result.message()));
     QCOMPARE(io.RouteNo(), QStringLiteral("00012"));
     QCOMPARE(io.SectionNo(), qint16(5));
@@ -108,16 +110,20 @@ void DataIoTest::sectionAgainstRowCount_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("3 rows, section 1") << hy3bytes::file(3) << QStringLiteral("1") << QString();
     QTest::newRow("3 rows, section 2") << hy3bytes::file(3) << QStringLiteral("2") << QString();
-    QTest::newRow("3 rows, section 3") << hy3bytes::file(3) << QStringLiteral("3") << sectionMessage;
+    QTest::newRow("3 rows, section 3")
+        << hy3bytes::file(3) << QStringLiteral("3") << sectionMessage;
     QTest::newRow("1 row, section 1") << hy3bytes::file(1) << QStringLiteral("1") << sectionMessage;
     QTest::newRow("0 rows") << hy3bytes::file(0) << QStringLiteral("1") << noRowsMessage;
-    QTest::newRow("negative count") << hy3bytes::file(-2, 0) << QStringLiteral("1") << sectionMessage;
-    QTest::newRow("section 999, 300 rows") << hy3bytes::file(300) << QStringLiteral("999") << sectionMessage;
-    QTest::newRow("section 999, 301 rows") << hy3bytes::file(301) << QStringLiteral("999") << QString();
+    QTest::newRow("negative count")
+        << hy3bytes::file(-2, 0) << QStringLiteral("1") << sectionMessage;
+    QTest::newRow("section 999, 300 rows")
+        << hy3bytes::file(300) << QStringLiteral("999") << sectionMessage;
+    QTest::newRow("section 999, 301 rows")
+        << hy3bytes::file(301) << QStringLiteral("999") << QString();
     // The section is checked before the rows are read: a file that ends
     // early, with too large a section, gets the section message.
-    QTest::newRow("section before truncation") << hy3bytes::file(20, 2) << QStringLiteral("25")
-                                               << sectionMessage;
+    QTest::newRow("section before truncation")
+        << hy3bytes::file(20, 2) << QStringLiteral("25") << sectionMessage;
 }
 
 void DataIoTest::sectionAgainstRowCount()
@@ -167,14 +173,17 @@ void DataIoTest::failureKeepsPreviousRoute_data()
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("1") << noRowsMessage;
     QTest::newRow("1 byte") << QByteArray(1, '\x05') << QStringLiteral("1") << noRowsMessage;
     QTest::newRow("0 rows") << hy3bytes::file(0) << QStringLiteral("1") << noRowsMessage;
-    QTest::newRow("section too large") << hy3bytes::file(3) << QStringLiteral("3") << sectionMessage;
+    QTest::newRow("section too large")
+        << hy3bytes::file(3) << QStringLiteral("3") << sectionMessage;
     const QByteArray truncated = hy3bytes::file(20, 6);
     QTest::newRow("truncated")
         << truncated << QStringLiteral("2")
-        << QStringLiteral("運賃データファイルが途中で終わっています（行 7 / 20、ファイルは %1 バイト）")
+        << QStringLiteral(
+               "運賃データファイルが途中で終わっています（行 7 / 20、ファイルは %1 バイト）")
                .arg(truncated.size());
     QTest::newRow("302 rows") << hy3bytes::file(302) << QStringLiteral("1")
-                              << QStringLiteral("運賃データファイルの行数が多すぎます（302 行、最大 301 行）");
+                              << QStringLiteral(
+                                     "運賃データファイルの行数が多すぎます（302 行、最大 301 行）");
 }
 
 void DataIoTest::failureKeepsPreviousRoute()
@@ -230,7 +239,8 @@ void DataIoTest::loadsEmptyName()
     QByteArray bytes;
     hy3bytes::putI16(bytes, 2);
     bytes.append(hy3bytes::record({}, 1, [](int c) { return qint16(c); }));
-    bytes.append(hy3bytes::record(*cp932::encode(QStringLiteral("終点")), 2, [](int) { return qint16(0); }));
+    bytes.append(
+        hy3bytes::record(*cp932::encode(QStringLiteral("終点")), 2, [](int) { return qint16(0); }));
     DataIo io;
     io.setEntry(QStringLiteral("3"), QString());
     QVERIFY(io.loadRoute(write(QStringLiteral("3.hy3"), bytes)).ok());

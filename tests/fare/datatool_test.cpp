@@ -87,17 +87,19 @@ void DataToolTest::roundTrip()
     const QByteArray original = hy3bytes::file(20);
     writeBytes(path(QStringLiteral("12.hy3")), original);
 
-    const Run toCsv = runTool(QStringList{QStringLiteral("to-csv")} + options +
-                              QStringList{path(QStringLiteral("12.hy3")), path(QStringLiteral("12.csv"))});
+    const Run toCsv =
+        runTool(QStringList{QStringLiteral("to-csv")} + options +
+                QStringList{path(QStringLiteral("12.hy3")), path(QStringLiteral("12.csv"))});
     QCOMPARE(toCsv.exitCode, 0);
     QVERIFY(toCsv.err.isEmpty());
     const QByteArray csv = readBytes(path(QStringLiteral("12.csv")));
-    const QByteArray firstStop = options.isEmpty() ? hy3bytes::nameOf(1).toUtf8()
-                                                   : *cp932::encode(hy3bytes::nameOf(1));
+    const QByteArray firstStop =
+        options.isEmpty() ? hy3bytes::nameOf(1).toUtf8() : *cp932::encode(hy3bytes::nameOf(1));
     QVERIFY(csv.contains("\r\n" + firstStop + ",1,201,202,"));
 
-    const Run toHy3 = runTool(QStringList{QStringLiteral("to-hy3")} + options +
-                              QStringList{path(QStringLiteral("12.csv")), path(QStringLiteral("back.hy3"))});
+    const Run toHy3 =
+        runTool(QStringList{QStringLiteral("to-hy3")} + options +
+                QStringList{path(QStringLiteral("12.csv")), path(QStringLiteral("back.hy3"))});
     QCOMPARE(toHy3.exitCode, 0);
     QCOMPARE(readBytes(path(QStringLiteral("back.hy3"))), original);
 }
@@ -125,7 +127,8 @@ void DataToolTest::checkRefuses_data()
                              << QStringLiteral("開始できる区間：なし")
                              << QStringLiteral("2 行以上が必要です");
     QTest::newRow("truncated") << QStringLiteral("2.hy3") << hy3bytes::file(20, 6) << QString()
-                               << QStringLiteral("運賃データファイルが途中で終わっています（行 7 / 20");
+                               << QStringLiteral(
+                                      "運賃データファイルが途中で終わっています（行 7 / 20");
     QTest::newRow("302 rows") << QStringLiteral("3.hy3") << hy3bytes::file(302) << QString()
                               << QStringLiteral("行数が多すぎます（302 行、最大 301 行）");
     QTest::newRow("CSV name outside code page 932")
@@ -141,7 +144,8 @@ void DataToolTest::checkRefuses_data()
     badName.append(hy3bytes::record(QByteArray("\x81\x20", 2), 1, [](int) { return qint16(0); }));
     badName.append(hy3bytes::record({}, 2, [](int) { return qint16(0); }));
     QTest::newRow("hy3 name with invalid bytes")
-        << QStringLiteral("5.hy3") << badName << QStringLiteral("コード ページ 932 で表せない地名：行 1")
+        << QStringLiteral("5.hy3") << badName
+        << QStringLiteral("コード ページ 932 で表せない地名：行 1")
         << QStringLiteral("コード ページ 932 で表せない地名があります");
 }
 
@@ -166,22 +170,29 @@ void DataToolTest::badInputExits_data()
     QTest::newRow("no command") << QStringList() << 2 << QStringLiteral("コマンドがありません");
     QTest::newRow("unknown command") << QStringList{QStringLiteral("convert")} << 2
                                      << QStringLiteral("不明なコマンドです：convert");
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("check"), QStringLiteral("--utf16")} << 2
-                                    << QStringLiteral("不明なオプションです：--utf16");
-    QTest::newRow("missing output") << QStringList{QStringLiteral("to-csv"), QStringLiteral("a.hy3")} << 2
-                                    << QStringLiteral("to-csv のファイルの数が違います");
-    QTest::newRow("missing input") << QStringList{QStringLiteral("to-csv"), QStringLiteral("@/none.hy3"),
-                                                  QStringLiteral("@/none.csv")}
-                                   << 1 << QStringLiteral("運賃データファイルを開けません");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("check"), QStringLiteral("--utf16")} << 2
+        << QStringLiteral("不明なオプションです：--utf16");
+    QTest::newRow("missing output")
+        << QStringList{QStringLiteral("to-csv"), QStringLiteral("a.hy3")} << 2
+        << QStringLiteral("to-csv のファイルの数が違います");
+    QTest::newRow("missing input")
+        << QStringList{QStringLiteral("to-csv"), QStringLiteral("@/none.hy3"),
+                       QStringLiteral("@/none.csv")}
+        << 1 << QStringLiteral("運賃データファイルを開けません");
     QTest::newRow("bad CSV") << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/bad.csv"),
                                             QStringLiteral("@/bad.hy3")}
                              << 1 << QStringLiteral("CSV 2 行目、3 番目の欄「abc」");
     QTest::newRow("name that would not come back")
-        << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/wave.csv"), QStringLiteral("@/bad.hy3")} << 1
-        << QStringLiteral("行 2 の地名「系統1〜3」の文字「〜」（U+301C）はコード ページ 932 で表せません");
-    QTest::newRow("unwritable output") << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/good.csv"),
-                                                      QStringLiteral("@/no/such/folder/x.hy3")}
-                                       << 1 << QStringLiteral("に書けません");
+        << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/wave.csv"),
+                       QStringLiteral("@/bad.hy3")}
+        << 1
+        << QStringLiteral(
+               "行 2 の地名「系統1〜3」の文字「〜」（U+301C）はコード ページ 932 で表せません");
+    QTest::newRow("unwritable output")
+        << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/good.csv"),
+                       QStringLiteral("@/no/such/folder/x.hy3")}
+        << 1 << QStringLiteral("に書けません");
 }
 
 void DataToolTest::badInputExits()
@@ -214,8 +225,10 @@ void DataToolTest::failedWriteKeepsTheOldOutput_data()
     QTest::addColumn<bool>("linked");
     QTest::addColumn<rlim_t>("limit");
     QTest::addColumn<QString>("err");
-    QTest::newRow("disk full after 20 bytes") << false << rlim_t(20) << QStringLiteral("書き込みが途中で失敗しました");
-    QTest::newRow("output is a link") << true << RLIM_INFINITY << QStringLiteral("シンボリック リンク");
+    QTest::newRow("disk full after 20 bytes")
+        << false << rlim_t(20) << QStringLiteral("書き込みが途中で失敗しました");
+    QTest::newRow("output is a link")
+        << true << RLIM_INFINITY << QStringLiteral("シンボリック リンク");
 }
 
 void DataToolTest::failedWriteKeepsTheOldOutput()

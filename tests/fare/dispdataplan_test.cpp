@@ -57,14 +57,18 @@ void DispDataPlanTest::fares_data()
     QTest::addColumn<int>("sectionNo");
     QTest::addColumn<bool>("lateNight");
     QTest::addColumn<QString>("windows");
-    QTest::newRow("section 1") << 1 << false
-                               << QStringLiteral("110 120 -1 16000 150 160 170 180 190 200 210 220 230 240 250 260");
+    QTest::newRow("section 1")
+        << 1 << false
+        << QStringLiteral("110 120 -1 16000 150 160 170 180 190 200 210 220 230 240 250 260");
     QTest::newRow("section 5") << 5 << false
-                               << QStringLiteral("- - - - 150 160 170 180 190 200 210 220 230 240 250 260");
-    QTest::newRow("section 16") << 16 << false << QStringLiteral("- - - - - - - - - - - - - - - 260");
+                               << QStringLiteral(
+                                      "- - - - 150 160 170 180 190 200 210 220 230 240 250 260");
+    QTest::newRow("section 16") << 16 << false
+                                << QStringLiteral("- - - - - - - - - - - - - - - 260");
     QTest::newRow("section 17") << 17 << false << QStringLiteral("- - - - - - - - - - - - - - - -");
-    QTest::newRow("late night") << 1 << true
-                                << QStringLiteral("220 240 -1 32000 300 320 340 360 380 400 420 440 460 480 500 520");
+    QTest::newRow("late night")
+        << 1 << true
+        << QStringLiteral("220 240 -1 32000 300 320 340 360 380 400 420 440 460 480 500 520");
 }
 
 void DispDataPlanTest::fares()
@@ -72,8 +76,8 @@ void DispDataPlanTest::fares()
     QFETCH(int, sectionNo);
     QFETCH(bool, lateNight);
     QFETCH(QString, windows);
-    const DispDataPlan plan =
-        DispDataPlan::make(makeTable(), 2, qint16(sectionNo), lateNight, {}, QStringLiteral("00012"));
+    const DispDataPlan plan = DispDataPlan::make(makeTable(), 2, qint16(sectionNo), lateNight, {},
+                                                 QStringLiteral("00012"));
     QCOMPARE(describe(plan), windows);
 }
 
@@ -155,7 +159,8 @@ void DispDataPlanTest::infoNumbers()
 {
     QFETCH(InfoNumberSettings, info);
     QFETCH(QString, windows);
-    const DispDataPlan plan = DispDataPlan::make(makeTable(), 2, 5, false, info, QStringLiteral("00012"));
+    const DispDataPlan plan =
+        DispDataPlan::make(makeTable(), 2, 5, false, info, QStringLiteral("00012"));
     QCOMPARE(describe(plan), windows);
 }
 
@@ -164,8 +169,10 @@ void DispDataPlanTest::rowOutsideTableWritesNothing()
     InfoNumberSettings info;
     info.routeOn = true;
     const QString none = QStringLiteral("- - - - - - - - - - - - - - - -");
-    QCOMPARE(describe(DispDataPlan::make(makeTable(), 0, 1, false, info, QStringLiteral("1"))), none);
-    QCOMPARE(describe(DispDataPlan::make(makeTable(), 302, 1, false, info, QStringLiteral("1"))), none);
+    QCOMPARE(describe(DispDataPlan::make(makeTable(), 0, 1, false, info, QStringLiteral("1"))),
+             none);
+    QCOMPARE(describe(DispDataPlan::make(makeTable(), 302, 1, false, info, QStringLiteral("1"))),
+             none);
     QVERIFY(!DispDataPlan().window(0));
     QVERIFY(!DispDataPlan().window(17));
 }

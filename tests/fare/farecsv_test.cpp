@@ -70,20 +70,26 @@ void FareCsvTest::refuses_data()
 {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a number") << QByteArrayLiteral("駅,1\n港,x2\n")
-                                  << QStringLiteral("CSV 2 行目、2 番目の欄「x2」は -32768〜32767 の整数ではありません");
-    QTest::newRow("too large") << QByteArrayLiteral("駅,1,32768\n")
-                               << QStringLiteral("CSV 1 行目、3 番目の欄「32768」は -32768〜32767 の整数ではありません");
+    QTest::newRow("not a number")
+        << QByteArrayLiteral("駅,1\n港,x2\n")
+        << QStringLiteral("CSV 2 行目、2 番目の欄「x2」は -32768〜32767 の整数ではありません");
+    QTest::newRow("too large")
+        << QByteArrayLiteral("駅,1,32768\n")
+        << QStringLiteral("CSV 1 行目、3 番目の欄「32768」は -32768〜32767 の整数ではありません");
     QTest::newRow("open quote") << QByteArrayLiteral("駅,1\n\"港,2\n")
                                 << QStringLiteral("CSV 2 行目：引用符が閉じていません");
-    QTest::newRow("text after quote") << QByteArrayLiteral("\"港\"x,2\n")
-                                      << QStringLiteral("CSV 1 行目：閉じた引用符の後に文字があります");
+    QTest::newRow("text after quote")
+        << QByteArrayLiteral("\"港\"x,2\n")
+        << QStringLiteral("CSV 1 行目：閉じた引用符の後に文字があります");
     QByteArray wide = QByteArrayLiteral("駅,1");
     for (int c = 1; c <= 151; ++c)
         wide += ",0";
-    QTest::newRow("too many fields") << wide << QStringLiteral("CSV 1 行目：欄が多すぎます（153 欄、最大 152 欄）");
-    QTest::newRow("not UTF-8") << *cp932::encode(QStringLiteral("駅,1\n"))
-                               << QStringLiteral("CSV が UTF-8 として読めません（コード ページ 932 の CSV なら --cp932 を付けてください）");
+    QTest::newRow("too many fields")
+        << wide << QStringLiteral("CSV 1 行目：欄が多すぎます（153 欄、最大 152 欄）");
+    QTest::newRow("not UTF-8")
+        << *cp932::encode(QStringLiteral("駅,1\n"))
+        << QStringLiteral(
+               "CSV が UTF-8 として読めません（コード ページ 932 の CSV なら --cp932 を付けてください）");
 }
 
 void FareCsvTest::refuses()
@@ -100,10 +106,13 @@ void FareCsvTest::cp932NeedsRepresentableNames()
     std::vector<FareRow> rows(2);
     rows[1].Chimei = QStringLiteral("駅🚌");
     const FareCsv::WriteResult csv = FareCsv::write(rows, Encoding::Cp932);
-    QCOMPARE(csv.error, QStringLiteral("行 2 の地名「駅🚌」の文字「🚌」（U+1F68C）はコード ページ 932 で表せません"));
+    QCOMPARE(
+        csv.error,
+        QStringLiteral("行 2 の地名「駅🚌」の文字「🚌」（U+1F68C）はコード ページ 932 で表せません"));
     rows[1].Chimei = QStringLiteral("¥100");
-    QCOMPARE(FareCsv::write(rows, Encoding::Cp932).error,
-             QStringLiteral("行 2 の地名「¥100」の文字「¥」（U+00A5）はコード ページ 932 で表せません"));
+    QCOMPARE(
+        FareCsv::write(rows, Encoding::Cp932).error,
+        QStringLiteral("行 2 の地名「¥100」の文字「¥」（U+00A5）はコード ページ 932 で表せません"));
     QVERIFY(FareCsv::write(rows, Encoding::Utf8).ok());
     // Code page 932 bytes that are not valid are refused as a whole.
     QVERIFY(!FareCsv::read(QByteArray("\x81\x20,1\n", 5), Encoding::Cp932).ok());

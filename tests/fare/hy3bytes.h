@@ -56,7 +56,8 @@ inline QByteArray file(int count, int present)
     QByteArray out;
     putI16(out, qint16(count));
     for (int r = 1; r <= present; ++r)
-        out.append(record(*cp932::encode(nameOf(r)), qint16(r), [r](int c) { return colOf(r, c); }));
+        out.append(
+            record(*cp932::encode(nameOf(r)), qint16(r), [r](int c) { return colOf(r, c); }));
     return out;
 }
 

@@ -64,20 +64,24 @@ void Hy3FileTest::refuses_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("empty file") << QByteArray()
-                                << QStringLiteral("運賃データファイルに行数がありません（ファイルは 0 バイト）");
+    QTest::newRow("empty file")
+        << QByteArray()
+        << QStringLiteral("運賃データファイルに行数がありません（ファイルは 0 バイト）");
     QTest::newRow("one byte") << QByteArray(1, '\x05')
-                              << QStringLiteral("運賃データファイルに行数がありません（ファイルは 1 バイト）");
+                              << QStringLiteral(
+                                     "運賃データファイルに行数がありません（ファイルは 1 バイト）");
     const QByteArray twenty = hy3bytes::file(20, 6);
     QTest::newRow("ends before row 7")
         << twenty
-        << QStringLiteral("運賃データファイルが途中で終わっています（行 7 / 20、ファイルは %1 バイト）")
+        << QStringLiteral(
+               "運賃データファイルが途中で終わっています（行 7 / 20、ファイルは %1 バイト）")
                .arg(twenty.size());
     // Row 3's length field is there, its name and numbers are cut short.
     const QByteArray cut = hy3bytes::file(3).chopped(1);
     QTest::newRow("last column cut")
         << cut
-        << QStringLiteral("運賃データファイルが途中で終わっています（行 3 / 3、ファイルは %1 バイト）")
+        << QStringLiteral(
+               "運賃データファイルが途中で終わっています（行 3 / 3、ファイルは %1 バイト）")
                .arg(cut.size());
     QByteArray lying;
     hy3bytes::putI16(lying, 1);
@@ -85,11 +89,13 @@ void Hy3FileTest::refuses_data()
     lying.append("abc");
     QTest::newRow("name longer than the file")
         << lying
-        << QStringLiteral("運賃データファイルが途中で終わっています（行 1 / 1、ファイルは 7 バイト）");
+        << QStringLiteral(
+               "運賃データファイルが途中で終わっています（行 1 / 1、ファイルは 7 バイト）");
     QTest::newRow("302 rows") << hy3bytes::file(302)
-                              << QStringLiteral("運賃データファイルの行数が多すぎます（302 行、最大 301 行）");
-    QTest::newRow("negative count") << hy3bytes::file(-3, 0)
-                                    << QStringLiteral("運賃データファイルの行数が負の値です（-3）");
+                              << QStringLiteral(
+                                     "運賃データファイルの行数が多すぎます（302 行、最大 301 行）");
+    QTest::newRow("negative count")
+        << hy3bytes::file(-3, 0) << QStringLiteral("運賃データファイルの行数が負の値です（-3）");
 }
 
 void Hy3FileTest::refuses()
@@ -105,7 +111,8 @@ void Hy3FileTest::marksUndecodableName()
 {
     QByteArray bytes;
     hy3bytes::putI16(bytes, 2);
-    bytes.append(hy3bytes::record(*cp932::encode(QStringLiteral("駅前")), 1, [](int) { return qint16(0); }));
+    bytes.append(
+        hy3bytes::record(*cp932::encode(QStringLiteral("駅前")), 1, [](int) { return qint16(0); }));
     // 0x81 0x20 is a lead byte without a valid trail byte.
     bytes.append(hy3bytes::record(QByteArray("\x81\x20", 2), 2, [](int) { return qint16(0); }));
     const Hy3File::ReadResult data = Hy3File::read(bytes);
@@ -146,14 +153,20 @@ void Hy3FileTest::writerRefuses_data()
     QTest::addColumn<int>("rowCount");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("302 rows") << 302 << QString() << QStringLiteral("行が多すぎます（302 行、最大 301 行）");
-    QTest::newRow("emoji") << 2 << QStringLiteral("駅🚌前")
-                           << QStringLiteral("行 2 の地名「駅🚌前」の文字「🚌」（U+1F68C）はコード ページ 932 で表せません");
+    QTest::newRow("302 rows") << 302 << QString()
+                              << QStringLiteral("行が多すぎます（302 行、最大 301 行）");
+    QTest::newRow("emoji")
+        << 2 << QStringLiteral("駅🚌前")
+        << QStringLiteral(
+               "行 2 の地名「駅🚌前」の文字「🚌」（U+1F68C）はコード ページ 932 で表せません");
     // iconv turns 〜 (U+301C) into ～ (U+FF5E): the name would not come back.
-    QTest::newRow("wave dash") << 3 << QStringLiteral("系統1〜3")
-                               << QStringLiteral("行 3 の地名「系統1〜3」の文字「〜」（U+301C）はコード ページ 932 で表せません");
+    QTest::newRow("wave dash")
+        << 3 << QStringLiteral("系統1〜3")
+        << QStringLiteral(
+               "行 3 の地名「系統1〜3」の文字「〜」（U+301C）はコード ページ 932 で表せません");
     QTest::newRow("long name") << 2 << QString(40000, QChar(u'駅'))
-                               << QStringLiteral("行 2 の地名が長すぎます（80000 バイト、最大 65535 バイト）");
+                               << QStringLiteral(
+                                      "行 2 の地名が長すぎます（80000 バイト、最大 65535 バイト）");
 }
 
 void Hy3FileTest::writerRefuses()
@@ -191,9 +204,8 @@ void Hy3FileTest::fileRoundTripAndMissing()
 
     // A disk that fills after 10 bytes: the file that was there stays whole.
     std::vector<FareRow> longer(200, source.rows.front());
-    const int failed = runInChild([&] {
-        return limitFileSize(10) && !Hy3File::writeFile(path, longer).ok() ? 0 : 1;
-    });
+    const int failed = runInChild(
+        [&] { return limitFileSize(10) && !Hy3File::writeFile(path, longer).ok() ? 0 : 1; });
     QCOMPARE(failed, 0);
     QVERIFY(Hy3File::readFile(path).rows == source.rows);
 }

@@ -20,8 +20,8 @@ private Q_SLOTS:
 void RouteSetTest::joinsSelectedItems()
 {
     // Only List2(3) on "1" and List2(4) on "2" selected.
-    QCOMPARE(routeset::joinSelected({QString(), QString(), QString(), QStringLiteral("1"),
-                                     QStringLiteral("2")}),
+    QCOMPARE(routeset::joinSelected(
+                 {QString(), QString(), QString(), QStringLiteral("1"), QStringLiteral("2")}),
              QStringLiteral("12"));
     QCOMPARE(routeset::joinSelected({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                      QStringLiteral("1"), QStringLiteral("2")}),
@@ -86,11 +86,12 @@ void RouteSetTest::fareFilePath_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("routeNo");
     QTest::addColumn<QString>("path");
-    QTest::newRow("empty folder") << QString() << QStringLiteral("00012") << QStringLiteral("12.hy3");
+    QTest::newRow("empty folder") << QString() << QStringLiteral("00012")
+                                  << QStringLiteral("12.hy3");
     QTest::newRow("folder") << QStringLiteral("data/fare") << QStringLiteral("1")
                             << QStringLiteral("data/fare/1.hy3");
-    QTest::newRow("folder with separator") << QStringLiteral("/srv/fare/") << QString()
-                                           << QStringLiteral("/srv/fare/0.hy3");
+    QTest::newRow("folder with separator")
+        << QStringLiteral("/srv/fare/") << QString() << QStringLiteral("/srv/fare/0.hy3");
 }
 
 void RouteSetTest::fareFilePath()
@@ -111,11 +112,13 @@ void RouteSetTest::ticketDates()
     const QString fixed = QStringLiteral("2008/12/31");
     using ticketdate::Source;
     QCOMPARE(ticketdate::atRouteSet(Source::PrintDate, fixed, today), QStringLiteral("01-24-2009"));
-    QCOMPARE(ticketdate::atRouteSet(Source::RouteSetDate, fixed, today), QStringLiteral("01-24-2009"));
+    QCOMPARE(ticketdate::atRouteSet(Source::RouteSetDate, fixed, today),
+             QStringLiteral("01-24-2009"));
     QCOMPARE(ticketdate::atRouteSet(Source::Fixed, fixed, today), fixed);
 
     const QString atSet = QStringLiteral("01-20-2009");
-    QCOMPARE(ticketdate::forDisplay(Source::PrintDate, atSet, fixed, today), QStringLiteral("01-24-2009"));
+    QCOMPARE(ticketdate::forDisplay(Source::PrintDate, atSet, fixed, today),
+             QStringLiteral("01-24-2009"));
     QCOMPARE(ticketdate::forDisplay(Source::RouteSetDate, atSet, fixed, today), atSet);
     QCOMPARE(ticketdate::forDisplay(Source::Fixed, atSet, fixed, today), fixed);
 }

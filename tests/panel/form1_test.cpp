@@ -415,15 +415,15 @@ private Q_SLOTS:
         QTest::newRow("background, left") << QString() << int(Qt::LeftButton) << true << 100;
         QTest::newRow("background, right") << QString() << int(Qt::RightButton) << false << 100;
         QTest::newRow("background, middle") << QString() << int(Qt::MiddleButton) << false << 100;
-        QTest::newRow("fare window") << QStringLiteral("Degit(5)") << int(Qt::LeftButton) << false
-                                     << 100;
+        QTest::newRow("fare window")
+            << QStringLiteral("Degit(5)") << int(Qt::LeftButton) << false << 100;
         QTest::newRow("label") << QStringLiteral("lblSeiriNum(12)") << int(Qt::LeftButton) << false
                                << 100;
-        QTest::newRow("stop name") << QStringLiteral("ChimeiCtl") << int(Qt::LeftButton) << false
-                                   << 100;
+        QTest::newRow("stop name")
+            << QStringLiteral("ChimeiCtl") << int(Qt::LeftButton) << false << 100;
         QTest::newRow("background at 300 %") << QString() << int(Qt::LeftButton) << true << 300;
-        QTest::newRow("fare window at 150 %") << QStringLiteral("Degit(5)") << int(Qt::LeftButton)
-                                              << false << 150;
+        QTest::newRow("fare window at 150 %")
+            << QStringLiteral("Degit(5)") << int(Qt::LeftButton) << false << 150;
     }
 
     void dragging()

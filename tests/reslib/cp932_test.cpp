@@ -56,10 +56,10 @@ private Q_SLOTS:
         QTest::newRow("em dash") << QStringLiteral("駅—前") << QStringLiteral("—");
         QTest::newRow("tag character") << QStringLiteral("駅") + QString::fromUcs4(U"\U000E0041")
                                        << QString::fromUcs4(U"\U000E0041");
-        QTest::newRow("lone surrogate") << QStringLiteral("駅") + QChar(0xD800) + QStringLiteral("前")
-                                        << QString(QChar(0xD800));
-        QTest::newRow("emoji after a good one")
-            << QStringLiteral("～😀") << QStringLiteral("😀");
+        QTest::newRow("lone surrogate")
+            << QStringLiteral("駅") + QChar(0xD800) + QStringLiteral("前")
+            << QString(QChar(0xD800));
+        QTest::newRow("emoji after a good one") << QStringLiteral("～😀") << QStringLiteral("😀");
     }
 
     void oneWayCharactersHaveNoForm()
@@ -98,7 +98,8 @@ private Q_SLOTS:
 
     void describeCharacter()
     {
-        QCOMPARE(cp932::describeCharacter(QStringLiteral("〜")), QStringLiteral("「〜」（U+301C）"));
+        QCOMPARE(cp932::describeCharacter(QStringLiteral("〜")),
+                 QStringLiteral("「〜」（U+301C）"));
         QCOMPARE(cp932::describeCharacter(QStringLiteral("😀")), QStringLiteral("「😀」（U+1F600）"));
         QCOMPARE(cp932::firstUnrepresentable(QStringLiteral("駅～①")), QString());
     }

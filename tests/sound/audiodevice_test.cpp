@@ -82,8 +82,8 @@ sound::SoundEngine& AudioDeviceTest::startEngine()
 
 void AudioDeviceTest::init()
 {
-    m_raw = QDir(m_dir.path()).filePath(QLatin1String(QTest::currentTestFunction()) +
-                                        QStringLiteral(".raw"));
+    m_raw = QDir(m_dir.path())
+                .filePath(QLatin1String(QTest::currentTestFunction()) + QStringLiteral(".raw"));
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_raw));
 }
@@ -149,8 +149,7 @@ void AudioDeviceTest::waitEndsWhenAliasIsReplaced()
     const QString longSound = wav(QStringLiteral("long.wav"), 0.25f, 3 * rate);
     const QString shortSound = wav(QStringLiteral("short.wav"), 0.125f, rate / 10);
     // Something running during the wait (a timer here) cuts the sound off.
-    QTimer::singleShot(100, this,
-                       [&] { PlaySnd(shortSound, QStringLiteral("S2"), false, 0); });
+    QTimer::singleShot(100, this, [&] { PlaySnd(shortSound, QStringLiteral("S2"), false, 0); });
 
     QElapsedTimer clock;
     clock.start();

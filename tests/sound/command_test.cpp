@@ -65,17 +65,17 @@ void CommandTest::parsesExactForms_data()
                           << QStringLiteral("boardS2") << QString() << wave << false;
     QTest::newRow("play wait") << QStringLiteral("play boardS2 from 0 wait") << Verb::Play
                                << QStringLiteral("boardS2") << QString() << wave << true;
-    QTest::newRow("open wave")
-        << QStringLiteral("open \"/s/a b.wav\" type waveaudio alias boardS1 wait") << Verb::Open
-        << QStringLiteral("boardS1") << QStringLiteral("/s/a b.wav") << wave << false;
+    QTest::newRow("open wave") << QStringLiteral(
+                                      "open \"/s/a b.wav\" type waveaudio alias boardS1 wait")
+                               << Verb::Open << QStringLiteral("boardS1")
+                               << QStringLiteral("/s/a b.wav") << wave << false;
     QTest::newRow("open mpeg")
         << QStringLiteral("open \"/s/type x alias y.mp3\" type mpegvideo alias boardS2 wait")
         << Verb::Open << QStringLiteral("boardS2") << QStringLiteral("/s/type x alias y.mp3")
         << DeviceType::MpegVideo << false;
     QTest::newRow("open sequencer")
         << QStringLiteral("open \"音.mid\" type sequencer alias boardS3 wait") << Verb::Open
-        << QStringLiteral("boardS3") << QStringLiteral("音.mid") << DeviceType::Sequencer
-        << false;
+        << QStringLiteral("boardS3") << QStringLiteral("音.mid") << DeviceType::Sequencer << false;
 }
 
 void CommandTest::parsesExactForms()
@@ -152,17 +152,16 @@ void CommandTest::engineResults_data()
                        QStringLiteral("play A from 0"), QStringLiteral("stop A"),
                        QStringLiteral("close A"), QStringLiteral("close A")}
         << QList<int>{ok, ok, ok, ok, noAlias};
-    QTest::newRow("alias already open")
-        << QStringList{open.arg(m_wav, QStringLiteral("waveaudio")),
-                       open.arg(m_wav, QStringLiteral("waveaudio"))}
-        << QList<int>{ok, inUse};
-    QTest::newRow("nothing open")
-        << QStringList{QStringLiteral("play A from 0 wait"), QStringLiteral("stop A")}
-        << QList<int>{noAlias, noAlias};
-    QTest::newRow("missing file")
-        << QStringList{open.arg(m_wav + QStringLiteral(".no"), QStringLiteral("waveaudio")),
-                       QStringLiteral("play A from 0")}
-        << QList<int>{cannotOpen, noAlias};
+    QTest::newRow("alias already open") << QStringList{open.arg(m_wav, QStringLiteral("waveaudio")),
+                                                       open.arg(m_wav, QStringLiteral("waveaudio"))}
+                                        << QList<int>{ok, inUse};
+    QTest::newRow("nothing open") << QStringList{QStringLiteral("play A from 0 wait"),
+                                                 QStringLiteral("stop A")}
+                                  << QList<int>{noAlias, noAlias};
+    QTest::newRow("missing file") << QStringList{open.arg(m_wav + QStringLiteral(".no"),
+                                                          QStringLiteral("waveaudio")),
+                                                 QStringLiteral("play A from 0")}
+                                  << QList<int>{cannotOpen, noAlias};
     QTest::newRow("wave audio takes no MPEG")
         << QStringList{open.arg(m_mp3, QStringLiteral("waveaudio"))} << QList<int>{cannotOpen};
     QTest::newRow("MPEG device takes wave too")

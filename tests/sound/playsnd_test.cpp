@@ -42,7 +42,10 @@ private:
     sound::SoundEngine& m_engine;
 };
 
-QByteArray cp(const QString& text) { return cp932::encode(text).value_or(QByteArray()); }
+QByteArray cp(const QString& text)
+{
+    return cp932::encode(text).value_or(QByteArray());
+}
 
 QList<QByteArray> cpList(const QStringList& texts)
 {
@@ -384,9 +387,10 @@ void PlaySndTest::closeSndClosesAllFour()
 
     CloseSnd();
 
-    QCOMPARE(m_sink->commands,
-             cpList({QStringLiteral("close playsnd_testS1"), QStringLiteral("close playsnd_testS2"),
-                     QStringLiteral("close playsnd_testS3"), QStringLiteral("close playsnd_testS4")}));
+    QCOMPARE(
+        m_sink->commands,
+        cpList({QStringLiteral("close playsnd_testS1"), QStringLiteral("close playsnd_testS2"),
+                QStringLiteral("close playsnd_testS3"), QStringLiteral("close playsnd_testS4")}));
     QCOMPARE(m_sink->results, (QList<int>{0, int(sound::CommandError::NoSuchAlias),
                                           int(sound::CommandError::NoSuchAlias), 0}));
     QVERIFY(allNear(pull(m_engine->mixer(), 2400), 0.0f));

@@ -60,7 +60,8 @@ bool writeWav(const QString& path, const std::vector<float>& samples, int channe
               Encoding encoding)
 {
     return write(path, samples, channels, rate,
-                 SF_FORMAT_WAV | (encoding == Encoding::Float ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16));
+                 SF_FORMAT_WAV |
+                     (encoding == Encoding::Float ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16));
 }
 
 bool writeMp3(const QString& path, const std::vector<float>& monoSamples, int rate)
@@ -72,13 +73,12 @@ QByteArray midiSong()
 {
     // Header: format 0, one track, 480 ticks per quarter note.
     QByteArray song("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14);
-    const QByteArray track(
-        "\x00\xFF\x51\x03\x07\xA1\x20" // tempo: 500000 us per quarter note
-        "\x00\xC0\x00"                 // program: acoustic grand piano
-        "\x00\x90\x3C\x64"             // note on: middle C
-        "\x81\x70\x80\x3C\x40"         // 240 ticks later, note off
-        "\x00\xFF\x2F\x00",            // end of track
-        23);
+    const QByteArray track("\x00\xFF\x51\x03\x07\xA1\x20" // tempo: 500000 us per quarter note
+                           "\x00\xC0\x00"                 // program: acoustic grand piano
+                           "\x00\x90\x3C\x64"             // note on: middle C
+                           "\x81\x70\x80\x3C\x40"         // 240 ticks later, note off
+                           "\x00\xFF\x2F\x00",            // end of track
+                           23);
     song += QByteArray("MTrk\0\0\0", 7) + char(track.size()) + track;
     return song;
 }

@@ -405,14 +405,16 @@ void TapeDataTest::writeLine_data()
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("plain") << QStringLiteral("次は、市役所前です。") << 1 << 2
                            << cp(QStringLiteral("次は、市役所前です。,1,2\r\n"));
-    QTest::newRow("comma quoted") << QStringLiteral("A,B") << 0 << 0 << QByteArray("\"A,B\",0,0\r\n");
-    QTest::newRow("quote without comma") << QStringLiteral("5\"") << 0 << 3
-                                         << QByteArray("5\",0,3\r\n");
-    QTest::newRow("empty text, negative flags") << QString() << -1 << -32768
-                                                << QByteArray(",-1,-32768\r\n");
-    QTest::newRow("blanks kept") << QStringLiteral(" 間 ") << 0 << 1 << cp(QStringLiteral(" 間 ,0,1\r\n"));
-    QTest::newRow("NEC and wave dash") << QStringLiteral("①～") << 1 << 1
-                                       << QByteArray("\x87\x40\x81\x60,1,1\r\n");
+    QTest::newRow("comma quoted") << QStringLiteral("A,B") << 0 << 0
+                                  << QByteArray("\"A,B\",0,0\r\n");
+    QTest::newRow("quote without comma")
+        << QStringLiteral("5\"") << 0 << 3 << QByteArray("5\",0,3\r\n");
+    QTest::newRow("empty text, negative flags")
+        << QString() << -1 << -32768 << QByteArray(",-1,-32768\r\n");
+    QTest::newRow("blanks kept") << QStringLiteral(" 間 ") << 0 << 1
+                                 << cp(QStringLiteral(" 間 ,0,1\r\n"));
+    QTest::newRow("NEC and wave dash")
+        << QStringLiteral("①～") << 1 << 1 << QByteArray("\x87\x40\x81\x60,1,1\r\n");
 }
 
 void TapeDataTest::writeLine()
@@ -455,10 +457,12 @@ void TapeDataTest::writeRefuses()
 
 void TapeDataTest::writeNamesTheRow()
 {
-    const std::vector<sound::TapeRow> good{{QStringLiteral("一"), 1, 0}, {QStringLiteral("二"), 0, 2}};
+    const std::vector<sound::TapeRow> good{{QStringLiteral("一"), 1, 0},
+                                           {QStringLiteral("二"), 0, 2}};
     const TapeData::WriteResult both = TapeData::write(good);
     QCOMPARE(both.bytes, crlfLines({QStringLiteral("一,1,0"), QStringLiteral("二,0,2")}));
-    const std::vector<sound::TapeRow> bad{{QStringLiteral("一"), 1, 0}, {QStringLiteral("\"二"), 0, 2}};
+    const std::vector<sound::TapeRow> bad{{QStringLiteral("一"), 1, 0},
+                                          {QStringLiteral("\"二"), 0, 2}};
     const TapeData::WriteResult refused = TapeData::write(bad);
     QVERIFY(refused.bytes.isEmpty());
     QVERIFY2(refused.error.startsWith(u"2 行目"), qPrintable(refused.error));

@@ -17,9 +17,8 @@ namespace digitpicture {
 inline QPoint segmentPixel(QSize size, qint16 keta, qint16 style, int position, int segment)
 {
     const QTransform t = segmentface::rowTransform(keta, size);
-    const QRectF cell =
-        t.mapRect(QRectF(position * segmentface::cellWidth, 0, segmentface::cellWidth,
-                         segmentface::cellHeight));
+    const QRectF cell = t.mapRect(QRectF(position * segmentface::cellWidth, 0,
+                                         segmentface::cellWidth, segmentface::cellHeight));
     const QPointF c = segmentface::centre(style, segment);
     const QPointF p(cell.left() + c.x() * cell.width() / segmentface::cellWidth,
                     cell.top() + c.y() * cell.height() / segmentface::cellHeight);

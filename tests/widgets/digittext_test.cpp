@@ -55,7 +55,8 @@ void DigitTextTest::litText_data()
 
     // A single blank is never a number: nothing lights, whatever the rule.
     for (int mode = 0; mode <= 3; ++mode) {
-        QTest::addRow("blank mode %d", mode) << blank << 3 << mode << 0 << 0 << QStringLiteral("   ");
+        QTest::addRow("blank mode %d", mode)
+            << blank << 3 << mode << 0 << 0 << QStringLiteral("   ");
         QTest::addRow("blank mode %d fill 3", mode)
             << blank << 3 << mode << 3 << 0 << QStringLiteral("   ");
     }
@@ -100,9 +101,9 @@ void DigitTextTest::litText()
     QFETCH(int, fillZero);
     QFETCH(int, shift);
     QFETCH(QString, lit);
-    QCOMPARE(digittext::litText(value, qint16(keta), qint16(zeroMode), qint16(fillZero),
-                                qint16(shift)),
-             lit);
+    QCOMPARE(
+        digittext::litText(value, qint16(keta), qint16(zeroMode), qint16(fillZero), qint16(shift)),
+        lit);
 }
 
 void DigitTextTest::unpadded_data()

@@ -43,11 +43,11 @@ void DotFacesTest::nameFace_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("code");
     QTest::addColumn<Face>("face");
-    const int kanji = -30561;      // 0x889F, the first kanji
+    const int kanji = -30561; // 0x889F, the first kanji
     const int beforeKanji = -30562;
-    const int kana = -32056;       // 0x82C8, な
-    const int digit0 = -32177;     // 0x824F, ０
-    const int letterZ = -32102;    // 0x829A, ｚ
+    const int kana = -32056;    // 0x82C8, な
+    const int digit0 = -32177;  // 0x824F, ０
+    const int letterZ = -32102; // 0x829A, ｚ
     const int afterLetters = -32101;
     const int ascii = 0x41;
     for (int mode : {0, 5, -1}) {

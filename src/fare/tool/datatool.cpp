@@ -96,9 +96,8 @@ int DataTool::run(const QStringList& arguments)
                        command == QLatin1String("check");
     if (!known || positional.size() != wanted) {
         m_err << (known ? QStringLiteral("%1 のファイルの数が違います\n").arg(command)
-                        : command.isEmpty()
-                              ? QStringLiteral("コマンドがありません\n")
-                              : QStringLiteral("不明なコマンドです：%1\n").arg(command))
+                  : command.isEmpty() ? QStringLiteral("コマンドがありません\n")
+                                      : QStringLiteral("不明なコマンドです：%1\n").arg(command))
               << usageHint();
         return BadUsage;
     }
@@ -171,13 +170,15 @@ int DataTool::check(const QString& input, bool cp932)
             return fail(QStringLiteral("%1：%2").arg(input, data.error));
         rows = std::move(data.rows);
         for (int r : data.undecodableNames)
-            badNames.append(QStringLiteral("行 %1「%2」").arg(r).arg(rows[std::size_t(r - 1)].Chimei));
+            badNames.append(
+                QStringLiteral("行 %1「%2」").arg(r).arg(rows[std::size_t(r - 1)].Chimei));
     }
 
     const int count = int(rows.size());
     m_out << QStringLiteral("%1：%2 行\n").arg(input).arg(count);
     m_out << QStringLiteral("コード ページ 932 で表せない地名：%1\n")
-                 .arg(badNames.isEmpty() ? QStringLiteral("なし") : badNames.join(QStringLiteral("、")));
+                 .arg(badNames.isEmpty() ? QStringLiteral("なし")
+                                         : badNames.join(QStringLiteral("、")));
     // A trip starts at section s only when s < C, and s is at most 300.
     const int lastSection = std::min(count - 1, Hy3File::maxRows - 1);
     if (lastSection >= 1)

@@ -18,7 +18,8 @@
 namespace {
 
 // The window icon: a small fare display, amber stop name over green fares.
-QImage iconPicture() {
+QImage iconPicture()
+{
     constexpr int side = 64;
     QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -56,7 +57,8 @@ QImage iconPicture() {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     if (argc != 2) {
@@ -64,8 +66,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const std::pair<QString, QImage> pictures[] = {{QStringLiteral("panel.png"), panelart::picture(1)},
-                                                   {QStringLiteral("icon.png"), iconPicture()}};
+    const std::pair<QString, QImage> pictures[] = {
+        {QStringLiteral("panel.png"), panelart::picture(1)},
+        {QStringLiteral("icon.png"), iconPicture()}};
     for (const auto& [name, picture] : pictures) {
         QByteArray png;
         QBuffer buffer(&png);
