@@ -337,9 +337,9 @@ private Q_SLOTS:
             QCOMPARE(app->displayPanel().displaySize(), 100);
             app->displayPanel().setDisplaySize(300);
         }
-        const QString ini = m_dir->filePath(
-            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-            QStringLiteral(".ini"));
+        const QString ini =
+            m_dir->filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                            QStringLiteral(".ini"));
         QVERIFY(fileBytes(ini).contains("[display]\nSize=300\n"));
         // Other groups of the file are kept when the size is written.
         {
