@@ -14,6 +14,7 @@ PACKAGES=(
   libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 open-jtalk-mecab-naist-jdic
   libbenchmark-dev libzbar-dev
+  desktop-file-utils appstream dpkg-dev
   clang-format
 )
 

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Installs the build into a throw-away folder as the Debian package would
+# (prefix /usr) and checks every file a desktop user needs; then builds the
+# package itself and checks its contents and dependencies.
+# Arguments: build folder, application id, programs that must be installed.
+set -euo pipefail
+BUILD="$1"
+APP_ID="$2"
+shift 2
+PROGRAMS=("$@")
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+ROOT="$WORK/root"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+need() { [ -f "$ROOT/$1" ] || fail "not installed: /$1"; }
+
+DESTDIR="$ROOT" cmake --install "$BUILD" --prefix /usr >"$WORK/install.log"
+
+for p in "${PROGRAMS[@]}"; do
+  [ -x "$ROOT/usr/bin/$p" ] || fail "program not installed: /usr/bin/$p"
+done
+need usr/share/man/man1/minatoboard.1
+need usr/share/man/man1/minatoboard-data.1
+need usr/share/man/man1/minatoboard-speak.1
+SAMPLE=usr/share/minatoboard/sample
+for f in 1.hy3 1.csv 1tp.csv readings.csv minato.4SP sounds/routeset.wav sounds/step.mp3 sounds/keyclick.wav \
+         sounds/preannounce.mid; do
+  need "$SAMPLE/$f"
+done
+DESKTOP="usr/share/applications/$APP_ID.desktop"
+METAINFO="usr/share/metainfo/$APP_ID.metainfo.xml"
+need "$DESKTOP"
+need "$METAINFO"
+for size in 16 22 24 32 48 64 128 256; do
+  need "usr/share/icons/hicolor/${size}x${size}/apps/minatoboard.png"
+  # Width and height, big-endian, in the PNG header.
+  [ "$(od -An -tu4 --endian=big -j16 -N8 "$ROOT/usr/share/icons/hicolor/${size}x${size}/apps/minatoboard.png" |
+        tr -s ' ')" = " $size $size" ] || fail "icon ${size}x${size} has another size"
+done
+need usr/share/icons/hicolor/scalable/apps/minatoboard.svg
+
+# The desktop entry starts the program in the installed sample folder.
+entry() { sed -n "s/^$1=//p" "$ROOT/$DESKTOP"; }
+[ "$(entry Path)" = "/$SAMPLE" ] || fail "desktop entry Path is '$(entry Path)'"
+[ -x "$ROOT/usr/bin/$(entry Exec | cut -d' ' -f1)" ] || fail "desktop entry runs no installed program"
+[ -f "$ROOT/usr/share/icons/hicolor/scalable/apps/$(entry Icon).svg" ] || fail "desktop entry icon missing"
+for key in Name Comment Keywords; do
+  [ -n "$(entry "$key")" ] && [ -n "$(entry "$key\\[ja\\]")" ] || fail "desktop entry lacks $key or $key[ja]"
+done
+grep -q '<summary xml:lang="ja">' "$ROOT/$METAINFO" || fail "no Japanese summary"
+grep -q '<screenshot type="default">' "$ROOT/$METAINFO" || fail "no screenshot"
+
+for other in "$ROOT"/usr/share/applications/*.desktop; do
+  program="$(sed -n 's/^Exec=//p' "$other" | cut -d' ' -f1)"
+  [ -x "$ROOT/usr/bin/$program" ] || fail "$(basename "$other") runs no installed program"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$other"
+  fi
+done
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --no-color "$ROOT/$METAINFO" >"$WORK/appstream.log" ||
+    { cat "$WORK/appstream.log" >&2; fail "appstreamcli validate"; }
+fi
+
+# The installed tool reads the installed sample route.
+"$ROOT/usr/bin/minatoboard-data" check "$ROOT/$SAMPLE/1.hy3" >/dev/null ||
+  fail "the installed minatoboard-data does not read the installed sample route"
+
+# The package: the same files, and a dependency on the package of every
+# shared library its programs load.
+(cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log") ||
+  { cat "$WORK/cpack.log" >&2; fail "cpack"; }
+DEB="$(ls "$WORK"/pkg/minatoboard_*.deb)"
+dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./||' | grep -v '/$' | sort >"$WORK/deb.list"
+(cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$WORK/destdir.list"
+diff "$WORK/destdir.list" "$WORK/deb.list" || fail "the package holds other files than the install"
+DEPENDS="$(dpkg-deb -f "$DEB" Depends)"
+if command -v dpkg-shlibdeps >/dev/null; then
+  mkdir -p "$WORK/shl/debian" "$WORK/shl/x"
+  touch "$WORK/shl/debian/control"
+  dpkg-deb -x "$DEB" "$WORK/shl/x"
+  needed="$(cd "$WORK/shl" && dpkg-shlibdeps -O x/usr/bin/* 2>/dev/null | sed 's/^shlibs:Depends=//')"
+  for dep in $(echo "$needed" | tr ',' '\n' | sed 's/(.*)//; s/ //g'); do
+    echo "$DEPENDS" | tr ',|' '\n\n' | sed 's/ //g' | grep -qx "$dep" ||
+      fail "the package does not depend on $dep"
+  done
+fi
+echo "installed and packaged: $(wc -l <"$WORK/deb.list") files"
