@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -404,6 +406,8 @@ void frmCtl::connectControls()
     connect(cmdTapeStop, &QPushButton::clicked, this, [this]() { m_tape.StopTape(); });
     connect(cmdTapeSet, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
     connect(scrollBars, &ScrollBarPair::valuesChanged, this, &frmCtl::HScroll1_Change);
+    // From start-up on, the stop name scrolls as the bars show.
+    HScroll1_Change(scrollBars->speed(), scrollBars->startWait());
     for (int i = 0; i < 3; ++i) {
         connect(Option4[size_t(i)], &QPushButton::clicked, this,
                 [this, i]() { Option4_Click(qint16(i)); });
@@ -660,10 +664,30 @@ void frmCtl::Check4_Click()
 {
     const bool open = Check4->isChecked();
     setFixedSize(open ? previewClientWidth : clientSize.width(), clientSize.height());
+    if (open)
+        keepFrameOnScreen();
     Check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
     Check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
                             : QStringLiteral("整理券プレビューを開きます"));
     Check4->setAccessibleDescription(Check4->toolTip());
+}
+
+void frmCtl::keepFrameOnScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    // Only left and up, by just enough; a frame larger than the area keeps
+    // its top-left corner, with the title bar, inside.
+    QPoint place = frame.topLeft();
+    if (frame.right() > area.right())
+        place.setX(qMax(area.left(), area.right() + 1 - frame.width()));
+    if (frame.bottom() > area.bottom())
+        place.setY(qMax(area.top(), area.bottom() + 1 - frame.height()));
+    if (place != frame.topLeft())
+        move(place);
 }
 
 void frmCtl::Frame1_DblClick(int index)
@@ -718,8 +742,7 @@ void frmCtl::SetCtrlDataInfo()
 {
     const QPoint place(twips::toPixels(ctrlDataInfo.CtlLeft), twips::toPixels(ctrlDataInfo.CtlTop));
     placeFrame([place]() { return place; });
-    HScroll1[0]->setValue(qint16(ctrlDataInfo.ScrollSpeed));
-    HScroll1[1]->setValue(qint16(ctrlDataInfo.ScrollInterval));
+    scrollBars->setValues(qint16(ctrlDataInfo.ScrollSpeed), qint16(ctrlDataInfo.ScrollInterval));
     EntryMode = ctrlDataInfo.EntryMode;
     Check4->setChecked(ctrlDataInfo.PreviewOpen != 0);
     Check4_Click();

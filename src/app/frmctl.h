@@ -196,6 +196,9 @@ private:
     // Hands the scroll settings to the stop-name display.
     void HScroll1_Change(int speed, int startWait);
     void Check4_Click();
+    // Moves the window left and up by just enough to keep its frame inside
+    // the screen's available area.
+    void keepFrameOnScreen();
     void Option4_Click(qint16 index);
     // Sends entry frame `index` to the back, so the other one shows.
     void Frame1_DblClick(int index);

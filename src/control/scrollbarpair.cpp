@@ -1,9 +1,11 @@
 #include <control/scrollbarpair.h>
 
+#include <control/descendingscrollbar.h>
 #include <control/panelcolors.h>
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -44,13 +46,10 @@ ScrollBarPair::ScrollBarPair(QWidget* parent) : QWidget(parent)
         panelcolors::setColors(box, black, valueOrange);
         m_boxes[size_t(i)] = box;
 
-        // The larger value lies at the left end.
-        auto* bar = new QScrollBar(Qt::Horizontal, this);
+        auto* bar = new DescendingScrollBar(this);
         bar->setObjectName(QStringLiteral("HScroll1(%1)").arg(i));
         bar->setGeometry(scrolls[i].bar);
         bar->setRange(scrolls[i].right, scrolls[i].left);
-        bar->setInvertedAppearance(true);
-        bar->setInvertedControls(true);
         bar->setSingleStep(1);
         bar->setPageStep(1);
         bar->setValue(scrolls[i].right);
@@ -72,6 +71,16 @@ int ScrollBarPair::speed() const
 int ScrollBarPair::startWait() const
 {
     return m_bars[1]->value();
+}
+
+void ScrollBarPair::setValues(int speed, int startWait)
+{
+    const int values[2] = {speed, startWait};
+    for (int i = 0; i < 2; ++i) {
+        const QSignalBlocker quiet(m_bars[size_t(i)]);
+        m_bars[size_t(i)]->setValue(values[i]);
+    }
+    showValues();
 }
 
 void ScrollBarPair::showValues()

@@ -28,9 +28,12 @@ public:
 
     int speed() const;
     int startWait() const;
+    // Sets both bars, clamped to their ranges, and hands the values on even
+    // when neither changes: who follows the bars then has what they show.
+    void setValues(int speed, int startWait);
 
 Q_SIGNALS:
-    // A bar has moved; the boxes show the new values already.
+    // A bar has moved, or setValues ran; the boxes show the values already.
     void valuesChanged(int speed, int startWait);
 
 private:

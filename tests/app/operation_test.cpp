@@ -6,6 +6,7 @@
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
 #include <panel/form1.h>
+#include <reslib/twips.h>
 #include <reslib/wincolorqt.h>
 #include <sound/commandsink.h>
 #include <widgets/chimeictl_c2.h>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -380,6 +382,57 @@ private Q_SLOTS:
         QTest::mouseClick(ctl().Check4, Qt::LeftButton);
         QCOMPARE(ctl().width(), 353);
         QCOMPARE(ctl().Check4->text(), QStringLiteral(">>"));
+    }
+
+    void previewKeepsTheFrameOnScreen_data()
+    {
+        // Where the narrow frame lies, from its place in the area's bottom-right corner.
+        QTest::addColumn<QPoint>("fromCorner");
+        QTest::addColumn<bool>("movesLeft");
+        QTest::addColumn<bool>("movesUp");
+        QTest::newRow("start-up place, bottom-right") << QPoint(0, 0) << true << false;
+        QTest::newRow("room for the preview") << QPoint(-300, -100) << false << false;
+        QTest::newRow("partly off to the right") << QPoint(-50, -100) << true << false;
+        QTest::newRow("partly off below too") << QPoint(0, 40) << true << true;
+    }
+
+    void previewKeepsTheFrameOnScreen()
+    {
+        QFETCH(QPoint, fromCorner);
+        QFETCH(bool, movesLeft);
+        QFETCH(bool, movesUp);
+        frmCtl& panel = ctl();
+        const QRect area = panel.screen()->availableGeometry();
+        const QSize narrow = panel.frameGeometry().size();
+        const QPoint start = area.bottomRight() + QPoint(1, 1) -
+                             QPoint(narrow.width(), narrow.height()) + fromCorner;
+        panel.move(start);
+        QCOMPARE(panel.frameGeometry().topLeft(), start);
+
+        QTest::mouseClick(panel.Check4, Qt::LeftButton);
+        QCOMPARE(panel.width(), 594);
+        const QRect frame = panel.frameGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())));
+        // Left and up only, by just enough.
+        QCOMPARE(frame.left() < start.x(), movesLeft);
+        QCOMPARE(frame.top() < start.y(), movesUp);
+        QVERIFY(frame.left() <= start.x() && frame.top() <= start.y());
+        if (movesLeft)
+            QCOMPARE(frame.right(), area.right());
+        if (movesUp)
+            QCOMPARE(frame.bottom(), area.bottom());
+
+        // Closing leaves it where it is; that place is the one kept.
+        QTest::mouseClick(panel.Check4, Qt::LeftButton);
+        QCOMPARE(panel.width(), 353);
+        QCOMPARE(panel.frameGeometry().topLeft(), frame.topLeft());
+        panel.GetCtrlDataInfo();
+        QCOMPARE(panel.ctrlDataInfo.CtlLeft, twips::fromPixels(frame.left()));
+        QCOMPARE(panel.ctrlDataInfo.CtlTop, twips::fromPixels(frame.top()));
     }
 
     void copyOfABlankPreviewIsWhite()

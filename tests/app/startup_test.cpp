@@ -3,6 +3,7 @@
 #include <app/application.h>
 #include <app/frmctl.h>
 #include <panel/form1.h>
+#include <widgets/chimeictl_c2.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,6 +53,32 @@ private Q_SLOTS:
         QCOMPARE(ctl.windowTitle(), QStringLiteral("集中操作盤"));
         const QRect screen = ctl.screen()->geometry();
         QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
+    }
+
+    void stopNameScrollsAsTheBarsShow()
+    {
+        frmCtl& ctl = m_app->controlPanel();
+        ChimeiCtl_C2& name = *m_app->displayPanel().ChimeiCtl;
+        QCOMPARE(name.Speed(), qint16(1));
+        QCOMPARE(name.ScrollStartWait(), 0);
+
+        // Restored values reach the display even when the bars show them already.
+        name.setSpeed(7);
+        name.setScrollStartWait(99);
+        ctl.GetCtrlDataInfo();
+        ctl.ctrlDataInfo.ScrollSpeed = 1;
+        ctl.ctrlDataInfo.ScrollInterval = 0;
+        ctl.SetCtrlDataInfo();
+        QCOMPARE(name.Speed(), qint16(1));
+        QCOMPARE(name.ScrollStartWait(), 0);
+
+        ctl.ctrlDataInfo.ScrollSpeed = 500;
+        ctl.ctrlDataInfo.ScrollInterval = 1000;
+        ctl.SetCtrlDataInfo();
+        QCOMPARE(name.Speed(), qint16(500));
+        QCOMPARE(name.ScrollStartWait(), 1000);
+        QCOMPARE(ctl.HScroll1[0]->value(), 500);
+        QCOMPARE(ctl.Label1[1]->text(), QStringLiteral("1000"));
     }
 
     void enabledStatesAtStart()
