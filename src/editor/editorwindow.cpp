@@ -1,16 +1,17 @@
 #include <editor/editorwindow.h>
 
-#include <fare/hy3file.h>
-#include <reslib/cp932.h>
-#include <sound/kanareader.h>
-#include <sound/soundengine.h>
-#include <sound/tapevoice.h>
 #include <editor/farecolumns.h>
 #include <editor/farepaste.h>
 #include <editor/filltools.h>
 #include <editor/patterndialog.h>
 #include <editor/routepreview.h>
 #include <editor/tsv.h>
+#include <fare/hy3file.h>
+#include <reslib/cp932.h>
+#include <sound/kanareader.h>
+#include <sound/readingdictionary.h>
+#include <sound/soundengine.h>
+#include <sound/tapevoice.h>
 
 #include <QAction>
 #include <QApplication>
@@ -74,18 +75,14 @@ EditorWindow::EditorWindow(QWidget* parent)
     : QMainWindow(parent), m_document(new RouteDocument(this)),
       m_reader(sound::KanaReader::create())
 {
-    if (m_reader) {
-        std::shared_ptr<sound::KanaReader> reader = m_reader;
-        m_document->tape().setReader(
-            [reader](const QString& text) { return reader->reading(text); });
-    }
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(buildFareTab(), QStringLiteral("運賃(&F)"));
+    m_tabs->addTab(buildFareTab(), QStringLiteral("運賃(&R)"));
     m_tabs->addTab(buildTapeTab(), QStringLiteral("放送(&A)"));
     setCentralWidget(m_tabs);
     buildMenus();
 
     connect(m_document, &RouteDocument::routeChanged, this, &EditorWindow::updateTitle);
+    connect(m_document, &RouteDocument::routeChanged, this, &EditorWindow::loadReadings);
     connect(&m_document->fares(), &FareModel::inputRejected, this, &EditorWindow::showStatus);
     connect(&m_document->tape(), &TapeModel::inputRejected, this, &EditorWindow::showStatus);
     connect(&m_document->fares(), &QAbstractItemModel::dataChanged, this,
@@ -99,9 +96,38 @@ EditorWindow::EditorWindow(QWidget* parent)
     resize(1100, 720);
     updateTitle();
     updatePreview();
+    loadReadings();
 }
 
 EditorWindow::~EditorWindow() = default;
+
+void EditorWindow::loadReadings()
+{
+    const QString folder = m_document->hasRoute() ? m_document->tapeFolder() : QString();
+    if (m_readings && folder == m_readingsFolder)
+        return;
+    m_readingsFolder = folder;
+    sound::ReadingDictionary::LoadResult loaded =
+        folder.isEmpty()
+            ? sound::ReadingDictionary::LoadResult{sound::ReadingDictionary(), {}, {}, {}}
+            : sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
+    m_readings = std::make_shared<const sound::ReadingDictionary>(
+        loaded.dictionary.value_or(sound::ReadingDictionary()));
+    if (!loaded.dictionary)
+        showStatus(QStringLiteral("%1 を読めません。%2")
+                       .arg(sound::ReadingDictionary::filePath(folder), loaded.detail));
+    else if (!loaded.skipped.empty())
+        showStatus(QStringLiteral("%1 の %2 行は読み方の書式に合わないので使いません")
+                       .arg(sound::ReadingDictionary::filePath(folder))
+                       .arg(loaded.skipped.size()));
+    if (!m_reader)
+        return;
+    // What the voice will say: the one reading path, with the operator's
+    // readings of the announcement folder.
+    m_document->tape().setReader([reader = m_reader, readings = m_readings](const QString& text) {
+        return reader->reading(text, *readings);
+    });
+}
 
 QWidget* EditorWindow::buildFareTab()
 {
@@ -211,16 +237,23 @@ void EditorWindow::buildMenus()
     QAction* undo = m_document->undoStack().createUndoAction(this, QStringLiteral("元に戻す"));
     undo->setShortcut(QKeySequence::Undo);
     QAction* redo = m_document->undoStack().createRedoAction(this, QStringLiteral("やり直し"));
-    redo->setShortcut(QKeySequence::Redo);
+    redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    edit->addAction(QStringLiteral("コピー(&C)"), QKeySequence::Copy, this,
-                    [this] { QApplication::clipboard()->setText(copiedText()); });
-    edit->addAction(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, this,
-                    [this] { pasteText(QApplication::clipboard()->text()); });
+    // Blocks go in and out of the fare table only.
+    edit->addAction(QStringLiteral("コピー(&C)"), QKeySequence::Copy, this, [this] {
+        if (m_tabs->currentIndex() == 0)
+            QApplication::clipboard()->setText(copiedText());
+    });
+    edit->addAction(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, this, [this] {
+        if (m_tabs->currentIndex() == 0)
+            pasteText(QApplication::clipboard()->text());
+        else
+            showStatus(QStringLiteral("貼り付けは運賃の表でできます"));
+    });
 
-    QMenu* fill = menuBar()->addMenu(QStringLiteral("入力補助(&T)"));
+    QMenu* fill = menuBar()->addMenu(QStringLiteral("入力補助(&H)"));
     fill->addAction(QStringLiteral("均一運賃(&K)..."), this, &EditorWindow::askUniform);
     fill->addAction(QStringLiteral("区間制(&S)..."), this, &EditorWindow::askSections);
     fill->addAction(QStringLiteral("整理券番号を振る(&T)..."), this, &EditorWindow::askNumbering);
@@ -656,6 +689,7 @@ void EditorWindow::listen()
         return;
     }
     const QString& text = m_document->tape().rows()[std::size_t(row)].tape.TapeText;
+    m_voice->setReadings(*m_readings);
     m_voice->speak(text);
     showStatus(QStringLiteral("試聴：%1").arg(text));
 }

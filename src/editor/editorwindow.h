@@ -17,6 +17,7 @@ class RoutePreview;
 
 namespace sound {
 class KanaReader;
+class ReadingDictionary;
 class SoundEngine;
 class TapeVoice;
 } // namespace sound
@@ -83,6 +84,9 @@ private:
     void moveAnnouncements(int direction);
     void listen();
     void showStatus(const QString& message);
+    // The operator's readings.csv of the announcement folder, for the
+    // reading column and 試聴; read again when that folder changes.
+    void loadReadings();
 
     RouteDocument* m_document;
     QTabWidget* m_tabs = nullptr;
@@ -92,6 +96,8 @@ private:
     QCheckBox* m_allColumns = nullptr;
     QComboBox* m_zeroMode = nullptr;
     std::shared_ptr<sound::KanaReader> m_reader;
+    std::shared_ptr<const sound::ReadingDictionary> m_readings;
+    QString m_readingsFolder;
     std::unique_ptr<sound::SoundEngine> m_engine;
     std::unique_ptr<sound::TapeVoice> m_voice;
 };

@@ -1,10 +1,10 @@
 #include <editor/faremodel.h>
 
-#include <reslib/cp932.h>
-#include <widgets/digittext.h>
 #include <editor/farecolumns.h>
 #include <editor/filltools.h>
 #include <editor/replacerowscommand.h>
+#include <reslib/cp932.h>
+#include <widgets/digittext.h>
 
 #include <QBrush>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include <editor/farepaste.h>
 
-#include <fare/hy3file.h>
 #include <editor/farecolumns.h>
+#include <fare/hy3file.h>
 
 #include <algorithm>
 

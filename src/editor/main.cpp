@@ -1,5 +1,5 @@
-#include <widgets/fonts.h>
 #include <editor/editorwindow.h>
+#include <widgets/fonts.h>
 
 #include <QApplication>
 #include <QLibraryInfo>

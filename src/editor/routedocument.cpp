@@ -1,8 +1,8 @@
 #include <editor/routedocument.h>
 
-#include <fare/hy3file.h>
 #include <editor/routefiles.h>
 #include <editor/savefile.h>
+#include <fare/hy3file.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <fare/farecsv.h>
 #include <editor/faremodel.h>
 #include <editor/savechecks.h>
 #include <editor/tapemodel.h>
+#include <fare/farecsv.h>
 
 #include <QByteArray>
 #include <QObject>

@@ -1,8 +1,9 @@
-#include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
 #include <editor/editorwindow.h>
 #include <editor/farecolumns.h>
 #include <editor/routepreview.h>
+#include <sound/kanareader.h>
+#include <widgets/chimeictl_c2.h>
+#include <widgets/m_degitem.h>
 #include <support/messageboxanswers.h>
 
 #include <QApplication>
@@ -232,6 +233,22 @@ private Q_SLOTS:
         QCOMPARE(rows[2].fare.col(2), qint16(200));
         QCOMPARE(rows[2].fare.col(3), qint16(150));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("42tp.csv"))));
+    }
+
+    void readingColumnUsesTheOperatorsReadings()
+    {
+        if (!sound::KanaReader::isAvailable())
+            QSKIP("MeCab has no dictionary here");
+        QFile readings(m_dir.filePath(QStringLiteral("readings.csv")));
+        QVERIFY(readings.open(QIODevice::WriteOnly));
+        readings.write("本町三丁目,ほんまちさんちょうめ\n");
+        readings.close();
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& tape = *window.tapeView().model();
+        const QString reading = tape.data(tape.index(1, TapeModel::Reading)).toString();
+        QVERIFY2(reading.contains(u"ホンマチサンチョウメ"), qPrintable(reading));
+        QFile::remove(m_dir.filePath(QStringLiteral("readings.csv")));
     }
 
 private:

@@ -1,7 +1,7 @@
-#include <fare/hy3bytes.h>
 #include <editor/routedocument.h>
 #include <editor/routefiles.h>
 #include <editor/savefile.h>
+#include <fare/hy3bytes.h>
 #include <support/childprocess.h>
 
 #include <QDir>
