@@ -7,6 +7,7 @@
 #include <editor/routepreview.h>
 #include <editor/tsv.h>
 #include <fare/hy3file.h>
+#include <options/settingsfile.h>
 #include <reslib/cp932.h>
 #include <sound/kanareader.h>
 #include <sound/readingdictionary.h>
@@ -97,6 +98,25 @@ EditorWindow::EditorWindow(QWidget* parent)
     updateTitle();
     updatePreview();
     loadReadings();
+    // Installed, the simulator and its settings file sit beside the editor.
+    usePanelSettings(SettingsFile::fileName(QCoreApplication::applicationDirPath(),
+                                            QStringLiteral("minatoboard")));
+}
+
+bool EditorWindow::usePanelSettings(const QString& settingsPath)
+{
+    if (!QFileInfo(settingsPath).isFile())
+        return false;
+    const SettingsFile::ReadResult read = SettingsFile::readFile(settingsPath);
+    if (!read.ok())
+        return false;
+    m_preview->applySettings(read.records);
+    const qint16 zeroMode = read.records.DegitInfo[0].ZeroMode;
+    if (zeroMode >= 0 && zeroMode < m_zeroMode->count())
+        m_zeroMode->setCurrentIndex(zeroMode);
+    updatePreview();
+    showStatus(QStringLiteral("表示の設定は %1 のとおりです").arg(settingsPath));
+    return true;
 }
 
 EditorWindow::~EditorWindow() = default;

@@ -54,6 +54,9 @@ public:
     void numberTickets(int start);
     void makeAnnouncements(const AnnouncementPattern& pattern);
     void setColumnsShown(bool allColumns);
+    // The simulator's settings file, for the preview to look as the panel
+    // does; false when it cannot be read, and the defaults stay.
+    bool usePanelSettings(const QString& settingsPath);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -103,6 +103,32 @@ void RoutePreview::setZeroMode(qint16 mode)
         window->setZeroMode(mode);
 }
 
+void RoutePreview::applySettings(const SettingsRecords& settings)
+{
+    const OptChimei& options = settings.optionInfo.chimei;
+    m_chimei->setBackColor(options.BackColor);
+    m_chimei->setForeColor(options.ForeColor);
+    m_chimei->setFontMode(options.FontMode);
+    m_chimei->setFontBold(options.FontBold != 0);
+    m_chimei->setTsugiwaColor(options.TsugiwaColor);
+    m_chimei->setTsugiwaFontMode(options.TsugiwaFontMode);
+    m_chimei->setTsugiwaBold(options.TsugiwaBold != 0);
+    for (int i = 1; i <= 16; ++i) {
+        const DegitInfoEntry& entry = settings.DegitInfo[std::size_t(i - 1)];
+        M_DegitEm& window = *m_fares[std::size_t(i - 1)];
+        window.setZeroMode(entry.ZeroMode);
+        window.setFillZero(entry.FillZero);
+        window.setShift(entry.Shift);
+    }
+    // The setter of the display turns modes it does not know into 0.
+    const qint16 mode =
+        options.TsugiwaMode >= 0 && options.TsugiwaMode <= 2 ? options.TsugiwaMode : 0;
+    if (mode != m_prefix->currentIndex())
+        m_prefix->setCurrentIndex(mode);
+    else
+        showName();
+}
+
 void RoutePreview::showName()
 {
     if (!m_shown)

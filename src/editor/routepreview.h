@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fare/farerow.h>
+#include <options/settingsfile.h>
 
 #include <QString>
 #include <QWidget>
@@ -27,6 +28,10 @@ public:
     void clear();
     // The digit windows' ZeroMode.
     void setZeroMode(qint16 mode);
+    // The look the simulator's options give the stop-name display and the
+    // fare windows: colours, faces, the prefix mode and each window's zero
+    // rule, fill and shift.
+    void applySettings(const SettingsRecords& settings);
 
     qint16 tsugiwaMode() const;
     ChimeiCtl_C2& chimei() { return *m_chimei; }

@@ -1,6 +1,7 @@
 #include <editor/editorwindow.h>
 #include <editor/farecolumns.h>
 #include <editor/routepreview.h>
+#include <options/settingsfile.h>
 #include <sound/kanareader.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/m_degitem.h>
@@ -233,6 +234,33 @@ private Q_SLOTS:
         QCOMPARE(rows[2].fare.col(2), qint16(200));
         QCOMPARE(rows[2].fare.col(3), qint16(150));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("42tp.csv"))));
+    }
+
+    void previewLooksAsTheSimulatorsOptionsSay()
+    {
+        SettingsRecords records;
+        records.optionInfo.chimei.ForeColor = 0x00FF00;
+        records.optionInfo.chimei.BackColor = 0x202020;
+        records.optionInfo.chimei.TsugiwaMode = 2;
+        records.DegitInfo[0].ZeroMode = 1;
+        records.DegitInfo[4].FillZero = 3;
+        const QString path = m_dir.filePath(QStringLiteral("minatoboard.in4"));
+        QVERIFY(SettingsFile::writeFile(path, records).ok());
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QVERIFY(window.usePanelSettings(path));
+        QVERIFY(!window.usePanelSettings(m_dir.filePath(QStringLiteral("none.in4"))));
+        window.fareView().setCurrentIndex(window.fareView().model()->index(5, 0));
+        ChimeiCtl_C2& chimei = window.preview().chimei();
+        QCOMPARE(chimei.TsugiwaMode(), qint16(2));
+        QCOMPARE(chimei.ForeColor(), WinColor(0x00FF00));
+        QCOMPARE(window.preview().fareWindow(1).ZeroMode(), qint16(1));
+        QCOMPARE(window.preview().fareWindow(5).FillZero(), qint16(3));
+        QCOMPARE(window.document().fares().zeroMode(), qint16(1));
+        // The first stop still goes without the prefix.
+        window.fareView().setCurrentIndex(window.fareView().model()->index(0, 0));
+        QCOMPARE(chimei.TsugiwaMode(), qint16(0));
+        QFile::remove(path);
     }
 
     void readingColumnUsesTheOperatorsReadings()
