@@ -102,7 +102,34 @@ void Application::start()
         if (!saved.ok())
             qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
     });
+    // The voice-adjustment values are the program's own settings too.
+    {
+        using sound::VoiceSettings;
+        const ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+        const auto number = [&ini](const char* key, int fallback) {
+            bool ok = false;
+            const int value =
+                ini.value(QStringLiteral("voice"), QString::fromLatin1(key), fallback).toInt(&ok);
+            return ok ? value : fallback;
+        };
+        ctl.setVoiceSettings(VoiceSettings{number("Rate", VoiceSettings::defaultRate),
+                                           number("Pitch", VoiceSettings::defaultPitch),
+                                           number("Volume", VoiceSettings::defaultVolume)}
+                                 .clamped());
+    }
+    connect(&ctl, &frmCtl::voiceSettingsChosen, this, [this](const sound::VoiceSettings& voice) {
+        QDir().mkpath(m_settingsFolder);
+        ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+        const SaveResult saved =
+            ini.setValues(QStringLiteral("voice"), {{QStringLiteral("Rate"), voice.rate},
+                                                    {QStringLiteral("Pitch"), voice.pitch},
+                                                    {QStringLiteral("Volume"), voice.volume}});
+        if (!saved.ok())
+            qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
+    });
     m_form1->show();
+    // espeak-ng takes a while to set up: not before the windows show.
+    ctl.startVoiceSetup();
 }
 
 void Application::InitDefaults()

@@ -108,7 +108,11 @@ frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
     load();
 }
 
-frmCtl::~frmCtl() = default;
+frmCtl::~frmCtl()
+{
+    if (m_voiceSetup)
+        m_voiceSetup->wait();
+}
 
 void frmCtl::buildWindow()
 {
@@ -317,7 +321,21 @@ void frmCtl::load()
         outline.addRoundedRect(QRectF(2, 2, 26, 23), 1, 1);
         key->setMask(QRegion(outline.toFillPolygon().toPolygon()));
     }
-    InitTape();
+}
+
+void frmCtl::startVoiceSetup()
+{
+    if (m_voiceSetup)
+        return;
+    m_voiceSetup = QThread::create([] { sound::TapeVoice::prepare(); });
+    m_voiceSetup->setParent(this);
+    connect(m_voiceSetup, &QThread::finished, this, &frmCtl::InitTape);
+    m_voiceSetup->start(QThread::LowPriority);
+}
+
+void frmCtl::setVoiceSettings(const sound::VoiceSettings& settings)
+{
+    m_tape.setVoiceSettings(settings);
 }
 
 void frmCtl::InitTape()
@@ -326,6 +344,12 @@ void frmCtl::InitTape()
     grpM_Tape->setTitle(VoiceAvailable ? QStringLiteral("音合使用可")
                                        : QStringLiteral("音合使用不可"));
     grpM_Tape->setEnabled(VoiceAvailable);
+    // A route set while the voice was being set up left the buttons off.
+    if (VoiceAvailable && m_isTapeLoaded) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
+            w->setEnabled(true);
+    }
 }
 
 void frmCtl::ReleaseTape()
@@ -355,8 +379,10 @@ void frmCtl::cmdTapeBack_Click()
 void frmCtl::cmdTapeSet_Click()
 {
     VoiceAdjustDialog dialog(m_tape.voiceSettings(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_tape.setVoiceSettings(dialog.settings());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_tape.setVoiceSettings(dialog.settings());
+    Q_EMIT voiceSettingsChosen(m_tape.voiceSettings());
 }
 
 qint16 frmCtl::selectedBacklight() const
@@ -465,6 +491,7 @@ void frmCtl::loadAnnouncements()
         m_tape.LoadTapeData(options().dataPath.TapeDataDir, routeset::fileNumber(m_data.RouteNo()));
     if (!tape)
         return;
+    m_isTapeLoaded = *tape == sound::TapeLoadResult::Loaded;
     if (*tape == sound::TapeLoadResult::Loaded) {
         if (VoiceAvailable) {
             for (QWidget* w : std::initializer_list<QWidget*>{grpM_Tape, cmdTapeNext, cmdTapeBack,

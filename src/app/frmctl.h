@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QThread>
 #include <QWidget>
 
 #include <array>
@@ -143,6 +144,12 @@ public:
     bool VoiceAvailable = false;
     // Releases the speech voice; called once, at shutdown.
     void ReleaseTape();
+    // Sets espeak-ng up on a thread of its own, which takes a while; the
+    // tape frame says whether announcements can be spoken once it is done.
+    // Called once the windows show, so it never holds up the start.
+    void startVoiceSetup();
+    // The voice-adjustment values, as kept from the last run.
+    void setVoiceSettings(const sound::VoiceSettings& settings);
     // The announcements of the current route.
     const sound::Tape& tape() const { return m_tape; }
 
@@ -152,6 +159,8 @@ Q_SIGNALS:
     // The close box, Alt+F4 or the window manager asked to close; the window
     // stays until the shutdown is confirmed.
     void closeRequested();
+    // The voice-adjustment dialog was accepted with these values.
+    void voiceSettingsChosen(const sound::VoiceSettings& settings);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -220,4 +229,6 @@ private:
     RouteSetSequence m_routeSet;
     KeypadEntry m_keypad;
     sound::Tape m_tape;
+    QThread* m_voiceSetup = nullptr; // a child; waited for before the window goes
+    bool m_isTapeLoaded = false;     // the last route set read its announcements
 };

@@ -23,6 +23,12 @@ QVariant ProgramIni::value(const QString& group, const QString& key, const QVari
 
 SaveResult ProgramIni::setValue(const QString& group, const QString& key, const QVariant& value)
 {
+    return setValues(group, {{key, value}});
+}
+
+SaveResult ProgramIni::setValues(const QString& group,
+                                 const QList<std::pair<QString, QVariant>>& values)
+{
     // QSettings edits a scratch copy; the result replaces the file in one
     // safe step, so a full disk never leaves half a file.
     QTemporaryDir scratch;
@@ -33,7 +39,8 @@ SaveResult ProgramIni::setValue(const QString& group, const QString& key, const 
         return {SaveResult::OpenFailed, QStringLiteral("設定を読めません")};
     {
         QSettings settings(copy, QSettings::IniFormat);
-        settings.setValue(group + QLatin1Char('/') + key, value);
+        for (const auto& [key, value] : values)
+            settings.setValue(group + QLatin1Char('/') + key, value);
         settings.sync();
         if (settings.status() != QSettings::NoError)
             return {SaveResult::WriteFailed, QStringLiteral("設定を書き込めません")};

@@ -2,8 +2,11 @@
 
 #include <reslib/safesave.h>
 
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <utility>
 
 // The program's own settings, beside the .in4 and under the same base name:
 // <base>.ini, an INI file of QSettings with one group per subject
@@ -24,6 +27,8 @@ public:
     // Sets `key` in `group` and writes the file anew, every other entry kept.
     // A failed write leaves the old file whole.
     SaveResult setValue(const QString& group, const QString& key, const QVariant& value);
+    // Several keys of `group` in one write.
+    SaveResult setValues(const QString& group, const QList<std::pair<QString, QVariant>>& values);
 
 private:
     QString m_path;

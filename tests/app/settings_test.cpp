@@ -17,12 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -381,6 +383,54 @@ private Q_SLOTS:
         app->displayPanel().setDisplaySize(400);
         QCOMPARE(fileBytes(target), before);
         QVERIFY(QFileInfo(ini).isSymLink());
+    }
+
+    void voiceValuesAreKeptInTheProgramsOwnFile()
+    {
+        QByteArray in4Before;
+        {
+            const auto app = start();
+            frmCtl& ctl = app->controlPanel();
+            QCOMPARE(ctl.tape().voiceSettings(), sound::VoiceSettings());
+            app->SaveIniData();
+            in4Before = fileBytes(app->settingsPath());
+            QVERIFY(!in4Before.isEmpty());
+            // The dialog as the operator uses it, without waiting for data.
+            ctl.grpM_Tape->setEnabled(true);
+            ctl.cmdTapeSet->setEnabled(true);
+            QTimer::singleShot(0, [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                const QList<QSlider*> sliders = dialog->findChildren<QSlider*>();
+                QCOMPARE(sliders.size(), 3);
+                sliders[0]->setValue(300);
+                sliders[1]->setValue(20);
+                sliders[2]->setValue(150);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            QTest::mouseClick(ctl.cmdTapeSet, Qt::LeftButton);
+            QCOMPARE(ctl.tape().voiceSettings(), (sound::VoiceSettings{300, 20, 150}));
+            // The .in4 holds nothing of them.
+            app->SaveIniData();
+            QCOMPARE(fileBytes(app->settingsPath()), in4Before);
+        }
+        const QString ini = ProgramIni::pathBeside(settingsPath());
+        QVERIFY2(fileBytes(ini).contains("[voice]\nPitch=20\nRate=300\nVolume=150\n"),
+                 fileBytes(ini).constData());
+        {
+            const auto app = start();
+            QCOMPARE(app->controlPanel().tape().voiceSettings(),
+                     (sound::VoiceSettings{300, 20, 150}));
+        }
+        // Values out of range are brought into it; unreadable ones are the
+        // defaults.
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[voice]\nRate=9999\nPitch=fast\nVolume=-3\n");
+        }
+        QCOMPARE(start()->controlPanel().tape().voiceSettings(),
+                 (sound::VoiceSettings{450, 50, 0}));
     }
 
     void nextStartRestoresBothWindowPositions()

@@ -26,6 +26,8 @@ private Q_SLOTS:
             std::make_unique<sound::SoundEngine>(sound::SoundEngine::Output::None));
         m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();
+        // The voice is set up in the background once the windows show.
+        QTRY_VERIFY(m_app->controlPanel().VoiceAvailable);
         m_app->options().page0.Text2[0]->setText(m_dir.path());
         m_app->options().page0.Text2[1]->setText(m_dir.path());
         std::vector<FareRow> rows(4);
@@ -40,6 +42,28 @@ private Q_SLOTS:
     {
         m_app.reset();
         sound::installCommandSink(nullptr);
+    }
+
+    // espeak-ng is set up after the windows show, off the GUI thread; a route
+    // set meanwhile gets its buttons once the voice is there.
+    void voiceIsSetUpAfterStartAndRouteSetWaitsForIt()
+    {
+        m_app.reset();
+        m_app = std::make_unique<Application>(m_dir.path());
+        m_app->start();
+        frmCtl& ctl = m_app->controlPanel();
+        QVERIFY(ctl.isVisible());
+        QVERIFY(!ctl.VoiceAvailable);
+        QCOMPARE(ctl.grpM_Tape->title(), QStringLiteral("音合使用不可"));
+        QVERIFY(!ctl.grpM_Tape->isEnabled());
+        m_app->options().page0.Text2[0]->setText(m_dir.path());
+        m_app->options().page0.Text2[1]->setText(m_dir.path());
+        writeTape("0tp.csv", "港2,0,0\r\n");
+        QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
+        QTRY_VERIFY(ctl.VoiceAvailable);
+        QCOMPARE(ctl.grpM_Tape->title(), QStringLiteral("音合使用可"));
+        QVERIFY(ctl.grpM_Tape->isEnabled());
+        QVERIFY(ctl.cmdTapeNext->isEnabled());
     }
 
     void voiceIsAvailableButTheButtonsWaitForData()
