@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTranslator>
 
@@ -54,6 +55,8 @@ void Application::connectWindows()
     frmCtl* ctl = m_ctl.get();
     frmOption* options = m_options.get();
     connect(ctl, &frmCtl::closeRequested, this, &Application::confirmShutdown);
+    // The operator's keys work whichever of the two windows is active.
+    m_form1->addActions(ctl->operatorKeys());
     connect(ctl, &frmCtl::backlightChosen, options, &frmOption::setBacklight);
     connect(options, &frmOption::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
     connect(options, &frmOption::pluginChosen, ctl, &frmCtl::clearCompanies);
@@ -61,6 +64,10 @@ void Application::connectWindows()
     // The control panel waits while a fare window's digit settings are open.
     connect(m_form1.get(), &Form1::digitSettingsOpened, ctl, [ctl] { ctl->setEnabled(false); });
     connect(m_form1.get(), &Form1::digitSettingsClosed, ctl, [ctl] { ctl->setEnabled(true); });
+    // A MIDI sound read from the settings or chosen later has its synthesizer
+    // loaded in the background before it is first played.
+    for (QLineEdit* sound : options->page4.txtSelectSound)
+        connect(sound, &QLineEdit::textChanged, this, &PrepareSnd);
 }
 
 void Application::start()
