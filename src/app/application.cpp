@@ -30,6 +30,9 @@ Application::Application(const QString& settingsFolder)
                            : settingsFolder),
       m_translator(std::make_unique<QTranslator>())
 {
+    // The user's configuration folder may not exist yet; both settings files
+    // are written into it.
+    QDir().mkpath(m_settingsFolder);
     // Standard buttons read はい, いいえ, OK, キャンセル for our users.
     if (m_translator->load(QStringLiteral("qtbase_ja"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -180,8 +183,6 @@ void Application::SaveIniData()
     records.ctrlDataInfo = ctl.ctrlDataInfo;
     records.formInfo = m_form1->GetFormInfo();
 
-    // The user's configuration folder is made at the first save.
-    QDir().mkpath(m_settingsFolder);
     const SettingsError error = SettingsFile::writeFile(settingsPath(), records);
     if (!error.ok())
         showSettingsError(error);

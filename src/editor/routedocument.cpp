@@ -112,6 +112,11 @@ void RouteDocument::create(const QString& folder, const QString& n)
 QString RouteDocument::openTapeFolder(const QString& folder)
 {
     m_tapeFolder = folder;
+    // The steps on the stack may name announcement rows that are gone now.
+    const bool wasModified = isModified();
+    m_undo.clear();
+    if (wasModified)
+        m_undo.resetClean();
     const QString error = readTape(tapePath());
     Q_EMIT routeChanged();
     return error;

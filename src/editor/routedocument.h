@@ -48,7 +48,8 @@ public:
     // A new route `n` in `folder`, with no stops and no announcements.
     void create(const QString& folder, const QString& n);
     // Reads the route's announcements from another folder, which they are
-    // then saved to; the message of a failed read, else empty.
+    // then saved to; the message of a failed read, else empty. The undo
+    // history ends here; unsaved changes stay unsaved.
     QString openTapeFolder(const QString& folder);
 
     savechecks::Findings checks() const;

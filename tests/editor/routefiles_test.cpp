@@ -202,6 +202,36 @@ private Q_SLOTS:
                  cp(QStringLiteral("新しい放送,1,0\r\n")));
     }
 
+    void otherAnnouncementFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("tape")));
+        writeFile(dir.filePath(QStringLiteral("6.hy3")), hy3bytes::file(2));
+        writeFile(dir.filePath(QStringLiteral("6tp.csv")), cp(QStringLiteral("ここ,1,0\r\n")));
+        writeFile(dir.filePath(QStringLiteral("tape/6tp.csv")),
+                  cp(QStringLiteral("別,0,1\r\n二,1,2\r\n")));
+        RouteDocument document;
+        QVERIFY(document.open(dir.filePath(QStringLiteral("6.hy3"))).ok());
+        QCOMPARE(document.tape().rowCount(), 1);
+        document.tape().removeTapeRows(0, 1);
+        QCOMPARE(document.openTapeFolder(dir.filePath(QStringLiteral("tape"))), QString());
+        QCOMPARE(document.tape().rowCount(), 2);
+        QVERIFY(document.isModified());
+        QVERIFY(!document.undoStack().canUndo());
+        document.tape().setData(document.tape().index(1, TapeModel::Sound), 3);
+        QCOMPARE(document.save(), QString());
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("tape/6tp.csv"))),
+                 cp(QStringLiteral("別,0,1\r\n二,1,3\r\n")));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("6tp.csv"))),
+                 cp(QStringLiteral("ここ,1,0\r\n")));
+        // Opening with a folder named reads from there at once.
+        RouteDocument again;
+        QVERIFY(
+            again.open(dir.filePath(QStringLiteral("6.hy3")), dir.filePath(QStringLiteral("tape")))
+                .ok());
+        QCOMPARE(again.tape().rowCount(), 2);
+    }
+
     void refusedRouteChangesNothing()
     {
         QTemporaryDir dir;

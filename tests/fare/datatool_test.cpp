@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,9 +17,18 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
+// Runs the tool with `locale` as its only locale settings (a Japanese user's
+// unless the test says otherwise).
+Run runTool(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY,
+            const QStringList& locale = {QStringLiteral("LANG=ja_JP.UTF-8")})
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        environment.remove(QString::fromLatin1(name));
+    for (const QString& setting : locale)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    process.setProcessEnvironment(environment);
     if (fileSizeLimit != RLIM_INFINITY)
         process.setChildProcessModifier([fileSizeLimit] { limitFileSize(fileSizeLimit); });
     process.start(QStringLiteral(MINATO_DATA_TOOL), arguments);
@@ -59,6 +69,8 @@ private Q_SLOTS:
     void badInputExits_data();
     void badInputExits();
     void help();
+    void speaksTheUsersLanguage_data();
+    void speaksTheUsersLanguage();
     void failedWriteKeepsTheOldOutput_data();
     void failedWriteKeepsTheOldOutput();
 
@@ -218,6 +230,53 @@ void DataToolTest::help()
     QVERIFY(run.out.startsWith(QStringLiteral("使い方: minatoboard-data")));
     for (const char* word : {"to-csv", "to-hy3", "check", "--cp932"})
         QVERIFY(run.out.contains(QLatin1String(word)));
+}
+
+void DataToolTest::speaksTheUsersLanguage_data()
+{
+    QTest::addColumn<QStringList>("locale");
+    QTest::addColumn<bool>("japanese");
+    const auto l = [](std::initializer_list<const char*> settings) {
+        QStringList out;
+        for (const char* s : settings)
+            out << QString::fromLatin1(s);
+        return out;
+    };
+    QTest::newRow("ja_JP.UTF-8") << l({"LANG=ja_JP.UTF-8"}) << true;
+    QTest::newRow("ja_JP.eucJP") << l({"LANG=ja_JP.eucJP"}) << true;
+    QTest::newRow("en_US.UTF-8") << l({"LANG=en_US.UTF-8"}) << false;
+    QTest::newRow("C") << l({"LANG=C"}) << false;
+    QTest::newRow("nothing set") << QStringList() << false;
+    QTest::newRow("LC_ALL over LANG") << l({"LANG=en_GB.UTF-8", "LC_ALL=ja_JP.UTF-8"}) << true;
+    QTest::newRow("LC_MESSAGES over LANG")
+        << l({"LANG=ja_JP.UTF-8", "LC_MESSAGES=de_DE.UTF-8"}) << false;
+}
+
+void DataToolTest::speaksTheUsersLanguage()
+{
+    QFETCH(QStringList, locale);
+    QFETCH(bool, japanese);
+    const Run help = runTool({QStringLiteral("--help")}, RLIM_INFINITY, locale);
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(help.out.startsWith(japanese ? QStringLiteral("使い方: minatoboard-data")
+                                          : QStringLiteral("Usage: minatoboard-data")),
+             qPrintable(help.out));
+    const Run wrong = runTool({QStringLiteral("convert")}, RLIM_INFINITY, locale);
+    QCOMPARE(wrong.exitCode, 2);
+    QCOMPARE(wrong.err, japanese
+                            ? QStringLiteral("不明なコマンドです：convert\n"
+                                             "使い方は minatoboard-data --help で表示します\n")
+                            : QStringLiteral("Unknown command: convert\n"
+                                             "Run minatoboard-data --help for how to use it\n"));
+
+    writeBytes(path(QStringLiteral("1.hy3")), hy3bytes::file(20));
+    const Run check =
+        runTool({QStringLiteral("check"), path(QStringLiteral("1.hy3"))}, RLIM_INFINITY, locale);
+    QCOMPARE(check.exitCode, 0);
+    QVERIFY2(check.out.contains(
+                 japanese ? QStringLiteral("開始できる区間：1〜19\n")
+                          : QStringLiteral("Sections a route set can start at: 1 to 19\n")),
+             qPrintable(check.out));
 }
 
 void DataToolTest::failedWriteKeepsTheOldOutput_data()

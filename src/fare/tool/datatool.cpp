@@ -13,44 +13,76 @@
 
 namespace {
 
-struct FileBytes {
-    QByteArray bytes;
-    QString error;
-};
-
-FileBytes readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("%1 を開けません：%2").arg(path, file.errorString())};
-    FileBytes result{file.readAll(), {}};
-    if (file.error() != QFileDevice::NoError)
-        result.error = QStringLiteral("%1 を読めません：%2").arg(path, file.errorString());
-    return result;
-}
-
-std::optional<QString> writeAll(const QString& path, const QByteArray& bytes)
-{
-    const SaveResult saved = saveAtomically(path, bytes);
-    if (!saved.ok())
-        return QStringLiteral("%1 に書けません：%2").arg(path, saved.description);
-    return std::nullopt;
-}
-
 FareCsv::Encoding csvEncoding(bool cp932)
 {
     return cp932 ? FareCsv::Encoding::Cp932 : FareCsv::Encoding::Utf8;
 }
 
-QString usageHint()
-{
-    return QStringLiteral("使い方は minatoboard-data --help で表示します\n");
-}
-
 } // namespace
 
-QString DataTool::helpText()
+DataTool::Language DataTool::languageFor(const QLocale& locale)
 {
+    const QStringList languages = locale.uiLanguages();
+    const QLocale first = languages.isEmpty() ? locale : QLocale(languages.first());
+    return first.language() == QLocale::Japanese ? Language::Japanese : Language::English;
+}
+
+QString DataTool::say(QStringView japanese, QStringView english) const
+{
+    return (m_language == Language::Japanese ? japanese : english).toString();
+}
+
+DataTool::FileBytes DataTool::readAll(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{},
+                say(u"%1 を開けません：%2", u"Cannot open %1: %2").arg(path, file.errorString())};
+    FileBytes result{file.readAll(), {}};
+    if (file.error() != QFileDevice::NoError)
+        result.error =
+            say(u"%1 を読めません：%2", u"Cannot read %1: %2").arg(path, file.errorString());
+    return result;
+}
+
+std::optional<QString> DataTool::writeAll(const QString& path, const QByteArray& bytes) const
+{
+    const SaveResult saved = saveAtomically(path, bytes);
+    if (!saved.ok())
+        return say(u"%1 に書けません：%2", u"Cannot write %1: %2").arg(path, saved.description);
+    return std::nullopt;
+}
+
+QString DataTool::usageHint() const
+{
+    return say(u"使い方は minatoboard-data --help で表示します\n",
+               u"Run minatoboard-data --help for how to use it\n");
+}
+
+QString DataTool::helpText() const
+{
+    if (m_language == Language::English)
+        return QStringLiteral(
+            "Usage: minatoboard-data <command> [--cp932] file...\n"
+            "\n"
+            "Converts MinatoBoard fare data files (N.hy3) to CSV, and makes them from CSV.\n"
+            "\n"
+            "Commands:\n"
+            "  to-csv in.hy3 out.csv   write the fare data as CSV\n"
+            "  to-hy3 in.csv out.hy3   make fare data from CSV\n"
+            "  check  file             check a .hy3 or .csv file (rows, stop names that\n"
+            "                          code page 932 cannot hold, sections a route set\n"
+            "                          can start at)\n"
+            "\n"
+            "Options:\n"
+            "  --cp932     read and write CSV in code page 932 (Shift_JIS), not UTF-8\n"
+            "  -h, --help  show this help\n"
+            "\n"
+            "CSV has one stop a line: stop name, ticket number, columns 1 to 150. A first\n"
+            "line starting with \"地名\" is a heading and is skipped. Columns left off at\n"
+            "the end and empty fields are 0.\n"
+            "\n"
+            "Exit status: 0 success, 1 wrong data or file, 2 wrong usage\n");
     return QStringLiteral(
         "使い方: minatoboard-data <コマンド> [--cp932] ファイル...\n"
         "\n"
@@ -84,7 +116,8 @@ int DataTool::run(const QStringList& arguments)
         if (arg == QLatin1String("--cp932")) {
             cp932 = true;
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            m_err << QStringLiteral("不明なオプションです：%1\n").arg(arg) << usageHint();
+            m_err << say(u"不明なオプションです：%1\n", u"Unknown option: %1\n").arg(arg)
+                  << usageHint();
             return BadUsage;
         } else {
             positional.append(arg);
@@ -95,9 +128,11 @@ int DataTool::run(const QStringList& arguments)
     const bool known = command == QLatin1String("to-csv") || command == QLatin1String("to-hy3") ||
                        command == QLatin1String("check");
     if (!known || positional.size() != wanted) {
-        m_err << (known ? QStringLiteral("%1 のファイルの数が違います\n").arg(command)
-                  : command.isEmpty() ? QStringLiteral("コマンドがありません\n")
-                                      : QStringLiteral("不明なコマンドです：%1\n").arg(command))
+        m_err << (known ? say(u"%1 のファイルの数が違います\n", u"Wrong number of files for %1\n")
+                              .arg(command)
+                  : command.isEmpty()
+                      ? say(u"コマンドがありません\n", u"No command given\n")
+                      : say(u"不明なコマンドです：%1\n", u"Unknown command: %1\n").arg(command))
               << usageHint();
         return BadUsage;
     }
@@ -124,7 +159,9 @@ int DataTool::toCsv(const QString& input, const QString& output, bool cp932)
         return fail(QStringLiteral("%1：%2").arg(input, csv.error));
     if (const std::optional<QString> error = writeAll(output, csv.bytes))
         return fail(*error);
-    m_out << QStringLiteral("%1 → %2（%3 行）\n").arg(input, output).arg(data.rows.size());
+    m_out << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
+                 .arg(input, output)
+                 .arg(data.rows.size());
     return Success;
 }
 
@@ -141,7 +178,9 @@ int DataTool::toHy3(const QString& input, const QString& output, bool cp932)
         return fail(QStringLiteral("%1：%2").arg(input, hy3.error));
     if (const std::optional<QString> error = writeAll(output, hy3.bytes))
         return fail(*error);
-    m_out << QStringLiteral("%1 → %2（%3 行）\n").arg(input, output).arg(csv.rows.size());
+    m_out << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
+                 .arg(input, output)
+                 .arg(csv.rows.size());
     return Success;
 }
 
@@ -160,7 +199,7 @@ int DataTool::check(const QString& input, bool cp932)
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const QString bad = cp932::firstUnrepresentable(rows[r].Chimei);
             if (!bad.isEmpty())
-                badNames.append(QStringLiteral("行 %1「%2」の%3")
+                badNames.append(say(u"行 %1「%2」の%3", u"row %1 \"%2\", %3")
                                     .arg(r + 1)
                                     .arg(rows[r].Chimei, cp932::describeCharacter(bad)));
         }
@@ -171,35 +210,41 @@ int DataTool::check(const QString& input, bool cp932)
         rows = std::move(data.rows);
         for (int r : data.undecodableNames)
             badNames.append(
-                QStringLiteral("行 %1「%2」").arg(r).arg(rows[std::size_t(r - 1)].Chimei));
+                say(u"行 %1「%2」", u"row %1 \"%2\"").arg(r).arg(rows[std::size_t(r - 1)].Chimei));
     }
 
     const int count = int(rows.size());
-    m_out << QStringLiteral("%1：%2 行\n").arg(input).arg(count);
-    m_out << QStringLiteral("コード ページ 932 で表せない地名：%1\n")
-                 .arg(badNames.isEmpty() ? QStringLiteral("なし")
-                                         : badNames.join(QStringLiteral("、")));
+    m_out << say(u"%1：%2 行\n", u"%1: %2 rows\n").arg(input).arg(count);
+    m_out << say(u"コード ページ 932 で表せない地名：%1\n",
+                 u"Stop names code page 932 cannot hold: %1\n")
+                 .arg(badNames.isEmpty() ? say(u"なし", u"none")
+                                         : badNames.join(say(u"、", u", ")));
     // A trip starts at section s only when s < C, and s is at most 300.
     const int lastSection = std::min(count - 1, Hy3File::maxRows - 1);
     if (lastSection >= 1)
-        m_out << QStringLiteral("開始できる区間：1〜%1\n").arg(lastSection);
+        m_out << say(u"開始できる区間：1〜%1\n", u"Sections a route set can start at: 1 to %1\n")
+                     .arg(lastSection);
     else
-        m_out << QStringLiteral("開始できる区間：なし\n");
+        m_out << say(u"開始できる区間：なし\n", u"Sections a route set can start at: none\n");
 
     bool usable = true;
     if (count > Hy3File::maxRows) {
-        m_err << QStringLiteral("行が多すぎます（最大 %1 行）\n").arg(Hy3File::maxRows);
+        m_err << say(u"行が多すぎます（最大 %1 行）\n", u"Too many rows (at most %1)\n")
+                     .arg(Hy3File::maxRows);
         usable = false;
     }
     if (count == 0) {
-        m_err << QStringLiteral("データの数が 0 です：系統設定できません\n");
+        m_err << say(u"データの数が 0 です：系統設定できません\n",
+                     u"No rows: a route set cannot use it\n");
         usable = false;
     } else if (lastSection < 1) {
-        m_err << QStringLiteral("行が 1 行だけです：系統設定には 2 行以上が必要です\n");
+        m_err << say(u"行が 1 行だけです：系統設定には 2 行以上が必要です\n",
+                     u"Only one row: a route set needs two rows or more\n");
         usable = false;
     }
     if (!badNames.isEmpty()) {
-        m_err << QStringLiteral("コード ページ 932 で表せない地名があります\n");
+        m_err << say(u"コード ページ 932 で表せない地名があります\n",
+                     u"Some stop names cannot be held in code page 932\n");
         usable = false;
     }
     return usable ? Success : BadData;

@@ -1,27 +1,51 @@
 #pragma once
 
+#include <QLocale>
 #include <QStringList>
+#include <QStringView>
 #include <QTextStream>
 
+#include <optional>
+
 // The command-line fare-data tool: converts .hy3 files to CSV and back and
-// checks a file. Reports go to `out`, problems to `err`.
+// checks a file. Reports go to `out`, problems to `err`, in Japanese or in
+// English.
 class DataTool final {
 public:
     enum ExitCode { Success = 0, BadData = 1, BadUsage = 2 };
+    enum class Language { Japanese, English };
 
-    DataTool(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
+    DataTool(QTextStream& out, QTextStream& err, Language language)
+        : m_out(out), m_err(err), m_language(language)
+    {
+    }
+
+    // Japanese for a user whose first language for messages (LANGUAGE,
+    // LC_ALL, LC_MESSAGES, LANG) is Japanese; English for anyone else.
+    static Language languageFor(const QLocale& locale);
 
     // `arguments` without the program name.
     int run(const QStringList& arguments);
 
-    static QString helpText();
+    QString helpText() const;
 
 private:
+    struct FileBytes {
+        QByteArray bytes;
+        QString error;
+    };
+
+    FileBytes readAll(const QString& path) const;
+    std::optional<QString> writeAll(const QString& path, const QByteArray& bytes) const;
     int toCsv(const QString& input, const QString& output, bool cp932);
     int toHy3(const QString& input, const QString& output, bool cp932);
     int check(const QString& input, bool cp932);
     int fail(const QString& message);
+    // The message in the tool's language.
+    QString say(QStringView japanese, QStringView english) const;
+    QString usageHint() const;
 
     QTextStream& m_out;
     QTextStream& m_err;
+    Language m_language;
 };
