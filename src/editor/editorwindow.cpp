@@ -14,6 +14,7 @@
 #include <sound/soundengine.h>
 #include <sound/tapevoice.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -94,6 +95,11 @@ EditorWindow::EditorWindow(QWidget* parent)
             &EditorWindow::updatePreview);
     connect(m_fareView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &EditorWindow::updatePreview);
+    // The corner button of each table selects all of it.
+    for (QTableView* view : {m_fareView, m_tapeView}) {
+        if (auto* corner = view->findChild<QAbstractButton*>())
+            corner->setAccessibleName(QStringLiteral("すべて選択"));
+    }
     resize(1100, 720);
     updateTitle();
     updatePreview();

@@ -7,10 +7,15 @@
 #include <widgets/m_degitem.h>
 #include <support/messageboxanswers.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,6 +239,32 @@ private Q_SLOTS:
         QCOMPARE(rows[2].fare.col(2), qint16(200));
         QCOMPARE(rows[2].fare.col(3), qint16(150));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("42tp.csv"))));
+    }
+
+    void everyControlHasAName()
+    {
+        EditorWindow window;
+        window.show();
+        QVERIFY(window.openRoute(route()));
+        int controls = 0;
+        for (int tab = 0; tab < window.tabs().count(); ++tab) {
+            window.tabs().setCurrentIndex(tab);
+            for (QWidget* widget : window.findChildren<QWidget*>()) {
+                if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QComboBox*>(widget) &&
+                    !qobject_cast<QAbstractItemView*>(widget) && !qobject_cast<QTabBar*>(widget))
+                    continue;
+                // Headers belong to their table; Qt's own parts are named qt_.
+                if (!widget->isVisibleTo(&window) || qobject_cast<QHeaderView*>(widget) ||
+                    widget->objectName().startsWith(u"qt_"))
+                    continue;
+                ++controls;
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+                QVERIFY(face);
+                QVERIFY2(!face->text(QAccessible::Name).isEmpty(),
+                         widget->metaObject()->className());
+            }
+        }
+        QVERIFY(controls > 20);
     }
 
     void previewLooksAsTheSimulatorsOptionsSay()
