@@ -21,7 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 Application::Application(const QString& settingsFolder)
@@ -73,16 +73,8 @@ void Application::start()
     ctl.raise();
 
     m_form1->move(0, 0);
-    // The frame's size is known only once the window manager has framed the
-    // window, so the corner is worked out anew until then.
-    ctl.placeFrame([&ctl]() {
-        const QScreen* screen = ctl.screen() ? ctl.screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return ctl.frameGeometry().topLeft();
-        const QRect whole = screen->geometry();
-        const QSize outer = ctl.frameGeometry().size();
-        return QPoint(whole.right() + 1 - outer.width(), whole.bottom() + 1 - outer.height());
-    });
+    // The corner is worked out again once the frame's size is known.
+    ctl.placeFrame([&ctl]() { return ctl.firstStartPlace(); });
 
     m_form1->applyRoundedOutline();
     m_form1->update();

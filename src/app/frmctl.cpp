@@ -22,6 +22,7 @@
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
+#include <widgets/frameplacement.h>
 #include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
 #include <widgets/wrapbutton.h>
@@ -732,26 +733,17 @@ void frmCtl::Frame1_DblClick(int index)
 
 void frmCtl::placeFrame(std::function<QPoint()> target)
 {
-    move(target());
-    // Until the window manager has framed the window, Qt takes a position for
-    // its inside; the frame's size shows up only a moment later, and the
-    // window manager's own first placement may still follow. Keep putting the
-    // frame in place for up to a second (a desktop without a window manager
-    // never frames). A newer placement replaces this one.
-    delete m_placement;
-    m_placement = new QTimer(this);
-    m_placement->setInterval(20);
-    auto tries = std::make_shared<int>(50);
-    connect(m_placement, &QTimer::timeout, this, [this, target = std::move(target), tries]() {
-        const bool framed = frameGeometry() != geometry();
-        const QPoint place = target();
-        const bool placed = framed && frameGeometry().topLeft() == place;
-        if (framed && !placed)
-            move(place);
-        if (placed || --*tries <= 0)
-            m_placement->deleteLater();
-    });
-    m_placement->start();
+    FramePlacement::place(this, std::move(target));
+}
+
+QPoint frmCtl::firstStartPlace() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return frameGeometry().topLeft();
+    const QRect whole = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    return QPoint(whole.right() + 1 - outer.width(), whole.bottom() + 1 - outer.height());
 }
 
 void frmCtl::GetCtrlDataInfo()
@@ -768,7 +760,11 @@ void frmCtl::GetCtrlDataInfo()
 void frmCtl::SetCtrlDataInfo()
 {
     const QPoint place(twips::toPixels(ctrlDataInfo.CtlLeft), twips::toPixels(ctrlDataInfo.CtlTop));
-    placeFrame([place]() { return place; });
+    // Only this window ends the program: a place where it cannot be grabbed
+    // gives way to the first start's corner.
+    placeFrame([this, place]() {
+        return FramePlacement::isReachableAt(*this, place) ? place : firstStartPlace();
+    });
     scrollBars->setValues(qint16(ctrlDataInfo.ScrollSpeed), qint16(ctrlDataInfo.ScrollInterval));
     EntryMode = ctrlDataInfo.EntryMode;
     Check4->setChecked(ctrlDataInfo.PreviewOpen != 0);

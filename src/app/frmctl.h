@@ -107,8 +107,10 @@ public:
     void endOperations();
 
     // Puts the window's frame with its top-left corner at `target()`, now and
-    // again once the window manager has framed the window.
+    // once more when the window manager has framed the window.
     void placeFrame(std::function<QPoint()> target);
+    // The first start's place: the frame in the screen's bottom-right corner.
+    QPoint firstStartPlace() const;
 
     // 0 if OFF is selected, else 1 if ON1 is selected, else 2.
     qint16 selectedBacklight() const;
@@ -223,7 +225,6 @@ private:
     // one does not finish with stale content.
     quint64 m_redrawGeneration = 0;
     bool m_ending = false;
-    QPointer<QTimer> m_placement;
     // The entry frame of the route set under way, 0 lists, 1 keypad.
     int m_routeSetEntry = 0;
     RouteSetSequence m_routeSet;

@@ -6,6 +6,7 @@
 #include <reslib/twips.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
+#include <widgets/frameplacement.h>
 #include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
 
@@ -203,7 +204,10 @@ FormInfo Form1::GetFormInfo() const
 
 void Form1::SetFormInfo(const FormInfo& info)
 {
-    move(twips::toPixels(info.Left), twips::toPixels(info.Top));
+    // A place where the panel could not be grabbed gives way to the first
+    // start's corner, (0, 0).
+    const QPoint place(twips::toPixels(info.Left), twips::toPixels(info.Top));
+    move(FramePlacement::isReachableAt(*this, place) ? place : QPoint(0, 0));
 }
 
 void Form1::ResetAllDegits()

@@ -85,6 +85,8 @@ public:
     void setBackgroundPicture(const QImage& picture);
 
     FormInfo GetFormInfo() const;
+    // Moves the panel to the stored place, or to (0, 0) when it could not be
+    // grabbed there on any screen.
     void SetFormInfo(const FormInfo& info);
 
     // Blanks fare windows 1 to 16.

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -330,6 +331,59 @@ private Q_SLOTS:
         const SettingsRecords saved = SettingsFile::readFile(app->settingsPath()).records;
         QCOMPARE(saved.optionInfo.dataPath.FareDataDir, QStringLiteral("/バス/?"));
         QCOMPARE(saved.optionInfo.dataPath.TapeDataDir, QStringLiteral("/放送"));
+    }
+
+    // Stored places where a window could not be grabbed on any screen, up to
+    // the limits of 32 bits: the windows start where a first start puts them,
+    // and the next save stores where they are.
+    void unreachableStoredPlacesGiveTheFirstStartPlaces_data()
+    {
+        QTest::addColumn<qint32>("units");
+        QTest::addColumn<bool>("kept");
+        constexpr qint32 most = std::numeric_limits<qint32>::max();
+        constexpr qint32 least = std::numeric_limits<qint32>::min();
+        QTest::newRow("on screen") << qint32(200 * 15) << true;
+        QTest::newRow("lowest 32-bit") << least << false;
+        QTest::newRow("highest 32-bit") << most << false;
+        QTest::newRow("far left and above") << qint32(-5000 * 15) << false;
+        QTest::newRow("far right and below") << qint32(90000 * 15) << false;
+    }
+    void unreachableStoredPlacesGiveTheFirstStartPlaces()
+    {
+        QFETCH(qint32, units);
+        QFETCH(bool, kept);
+        QPoint corner;
+        {
+            const auto app = start();
+            corner = app->controlPanel().pos();
+            SettingsRecords records;
+            records.formInfo = {units, units};
+            records.ctrlDataInfo.CtlLeft = units;
+            records.ctrlDataInfo.CtlTop = units;
+            records.ctrlDataInfo.ScrollSpeed = 1;
+            QVERIFY(SettingsFile::writeFile(app->settingsPath(), records).ok());
+        }
+        const auto app = start();
+        const int pixels = units / 15;
+        QCOMPARE(app->displayPanel().pos(), kept ? QPoint(pixels, pixels) : QPoint(0, 0));
+        QCOMPARE(app->controlPanel().pos(), kept ? QPoint(pixels, pixels) : corner);
+        MessageBoxAnswers boxes({QMessageBox::Yes});
+        QCOMPARE(shutDown(*app), 0);
+        const SettingsRecords saved = SettingsFile::readFile(app->settingsPath()).records;
+        QCOMPARE(saved.formInfo.Left, kept ? units : 0);
+        QCOMPARE(saved.ctrlDataInfo.CtlLeft, kept ? units : corner.x() * 15);
+        QCOMPARE(saved.ctrlDataInfo.CtlTop, kept ? units : corner.y() * 15);
+    }
+
+    // A move at once after the start is never undone by the start's own
+    // placement, however slowly the start runs.
+    void earlyMoveStays()
+    {
+        const auto app = std::make_unique<Application>(m_dir->path());
+        app->start();
+        app->controlPanel().move(310, 220);
+        QTest::qWait(100);
+        QCOMPARE(app->controlPanel().pos(), QPoint(310, 220));
     }
 
     void panelSizeIsKeptInTheProgramsOwnFile()
