@@ -54,6 +54,8 @@ void Application::connectWindows()
     frmCtl* ctl = m_ctl.get();
     frmOption* options = m_options.get();
     connect(ctl, &frmCtl::closeRequested, this, &Application::confirmShutdown);
+    // The operator's keys work whichever of the two windows is active.
+    m_form1->addActions(ctl->operatorKeys());
     connect(ctl, &frmCtl::backlightChosen, options, &frmOption::setBacklight);
     connect(options, &frmOption::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
     connect(options, &frmOption::pluginChosen, ctl, &frmCtl::clearCompanies);

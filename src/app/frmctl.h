@@ -7,6 +7,7 @@
 #include <options/optioninfo.h>
 #include <sound/tape.h>
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QThread>
@@ -102,6 +103,12 @@ public:
     std::array<QLabel*, 3> Label2{};
     std::array<QPushButton*, 12> CommandButton1{};
 
+    // The operator's keys, one per action, each doing what a click on its
+    // control does and nothing while that control cannot be clicked. Active
+    // while this window is; whoever connects the windows hands them to the
+    // display panel as well.
+    const QList<QAction*>& operatorKeys() const { return m_operatorKeys; }
+
     // Called once the shutdown is confirmed: an operation still open below
     // it stops at its next pause instead of drawing on.
     void endOperations();
@@ -175,6 +182,7 @@ private:
     void buildListFrame();
     void buildKeypadFrame();
     void connectControls();
+    void buildOperatorKeys();
 
     // Route set from the lists (0) or the keypad (1).
     void Command1_Click(int index);
@@ -232,4 +240,5 @@ private:
     sound::Tape m_tape;
     QThread* m_voiceSetup = nullptr; // a child; waited for before the window goes
     bool m_isTapeLoaded = false;     // the last route set read its announcements
+    QList<QAction*> m_operatorKeys;
 };
