@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTranslator>
 
@@ -63,6 +64,10 @@ void Application::connectWindows()
     // The control panel waits while a fare window's digit settings are open.
     connect(m_form1.get(), &Form1::digitSettingsOpened, ctl, [ctl] { ctl->setEnabled(false); });
     connect(m_form1.get(), &Form1::digitSettingsClosed, ctl, [ctl] { ctl->setEnabled(true); });
+    // A MIDI sound read from the settings or chosen later has its synthesizer
+    // loaded in the background before it is first played.
+    for (QLineEdit* sound : options->page4.txtSelectSound)
+        connect(sound, &QLineEdit::textChanged, this, &PrepareSnd);
 }
 
 void Application::start()
