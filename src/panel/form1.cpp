@@ -124,9 +124,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
         mnuSize[i] = action;
     }
     mnuSizeLarger = new QAction(QStringLiteral("拡大"), this);
+    // "+" is a shifted key on most keyboards, and X reports it with the
+    // Shift it took; Ctrl+= is the same key unshifted.
     mnuSizeLarger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                                 QKeySequence(Qt::CTRL | Qt::Key_Equal),
-                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)});
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     connect(mnuSizeLarger, &QAction::triggered, this, [this] { stepDisplaySize(1); });
     mnuSizeSmaller = new QAction(QStringLiteral("縮小"), this);
     mnuSizeSmaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
