@@ -14,7 +14,13 @@
 
 #include <memory>
 
+#include <csignal>
+#include <thread>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace fixtures;
 using sound::Recorder;
@@ -76,6 +82,7 @@ private Q_SLOTS:
 
     void recordsWhatIsPlayedAtItsTimeAndTheSilenceAround();
     void fileIsValidEverySecondWithoutDevice();
+    void failedWriteKeepsTheSecondsBefore();
     void refusesWhatItCannotWrite_data();
     void refusesWhatItCannotWrite();
 
@@ -154,6 +161,37 @@ void RecorderTest::fileIsValidEverySecondWithoutDevice()
     const double recorded = double(dataBytes / 4) / rate;
     QVERIFY2(recorded >= 1.9 && recorded <= 2.35, qPrintable(QString::number(recorded)));
     QCOMPARE(wav.count('\0'), wav.size() - 44 + wav.left(44).count('\0'));
+}
+
+void RecorderTest::failedWriteKeepsTheSecondsBefore()
+{
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("full.wav"));
+    constexpr qint64 secondBytes = rate * 4;
+    // A child whose files cannot grow past one and a half seconds of sound:
+    // the second write fails part way.
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{44 + secondBytes * 3 / 2, 44 + secondBytes * 3 / 2};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Recorder::Error error;
+        auto recorder = Recorder::create(path, rate, &error);
+        if (!recorder)
+            _exit(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        _exit(recorder->hasEnded() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    const QByteArray wav = readAll(path);
+    const auto dataBytes = qFromLittleEndian<quint32>(wav.constData() + 40);
+    QCOMPARE(wav.left(44), expectedHeader(dataBytes));
+    QVERIFY2(qAbs(qint64(dataBytes) - secondBytes) <= secondBytes / 20,
+             qPrintable(QString::number(dataBytes)));
+    QVERIFY(wav.size() >= 44 + qint64(dataBytes));
 }
 
 void RecorderTest::refusesWhatItCannotWrite_data()
