@@ -7,10 +7,12 @@
 #include <sound/audiodevice.h>
 #include <sound/commandsink.h>
 #include <sound/playsnd.h>
+#include <sound/recorder.h>
 #include <sound/soundengine.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -175,6 +177,30 @@ BENCHMARK(BM_LaterSound)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// What recording costs the audio thread for one second of sound: 94 blocks
+// of 512 frames converted and queued (the worker's one write a second comes
+// on top, in its own thread).
+void BM_RecordOneSecond(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    sound::Recorder::Error error;
+    auto recorder = sound::Recorder::create(QDir(dir.path()).filePath(QStringLiteral("r.wav")),
+                                            sound::AudioDevice::sampleRate, &error);
+    if (!recorder) {
+        state.SkipWithError("cannot record");
+        return;
+    }
+    recorder->setLive(true);
+    std::vector<float> block(2 * 512);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = float(std::sin(double(i) * 0.01)) * 0.5f;
+    for (auto _ : state)
+        for (int i = 0; i < sound::AudioDevice::sampleRate / 512; ++i)
+            recorder->played(block.data(), 512);
+    state.SetLabel("CPU share of one core = time / 1 s");
+}
+BENCHMARK(BM_RecordOneSecond)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

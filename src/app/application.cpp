@@ -67,7 +67,8 @@ void Application::connectWindows()
     // A MIDI sound read from the settings or chosen later has its synthesizer
     // loaded in the background before it is first played.
     for (QLineEdit* sound : options->page4.txtSelectSound)
-        connect(sound, &QLineEdit::textChanged, this, &PrepareSnd);
+        if (sound)
+            connect(sound, &QLineEdit::textChanged, this, &PrepareSnd);
 }
 
 void Application::start()

@@ -45,6 +45,17 @@ void SoundEngine::setDeviceListener(DeviceListener* listener)
         m_device->setListener(listener);
 }
 
+std::optional<Recorder::Error> SoundEngine::record(const QString& path)
+{
+    Recorder::Error error;
+    auto recorder = Recorder::create(path, m_mixer.sampleRate(), &error);
+    if (!recorder)
+        return error;
+    setDeviceListener(recorder.get());
+    m_recorder = std::move(recorder);
+    return std::nullopt;
+}
+
 void SoundEngine::wake()
 {
     m_device->resume();

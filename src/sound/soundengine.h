@@ -3,11 +3,13 @@
 #include <sound/command.h>
 #include <sound/commandsink.h>
 #include <sound/mixer.h>
+#include <sound/recorder.h>
 
 #include <QTimer>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 namespace sound {
 
@@ -50,6 +52,11 @@ public:
     // nothing without a device. It must outlive the engine or be replaced.
     void setDeviceListener(DeviceListener* listener);
 
+    // Records everything played from now until the engine goes into `path`
+    // (see Recorder), in the device listener's place; without a device the
+    // recording is silence. The error when the file cannot be written.
+    std::optional<Recorder::Error> record(const QString& path);
+
 private:
     CommandError run(const Command& command);
     // A voice starts: the device takes frames until the mixer falls silent.
@@ -58,6 +65,8 @@ private:
 
     std::shared_ptr<SynthCache> m_synths;
     Mixer m_mixer;
+    // Goes after the device, which hands it frames.
+    std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<AudioDevice> m_device;
     QTimer m_idleCheck;
 };
