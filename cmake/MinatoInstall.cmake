@@ -9,13 +9,17 @@ set(MINATO_HOMEPAGE "https://c-seed-398727f4.example/minatoboard" CACHE STRING
 # Names the desktop entry and the AppStream data, reverse DNS of the home page.
 set(MINATO_APP_ID example.c_seed_398727f4.minatoboard)
 
-# minato_install_program(<target> [MAN <page.1>])
-# Installs a program into bin, and its manual page into section 1.
+# minato_install_program(<target> [MAN <page.1>] [MAN_JA <page.1>])
+# Installs a program into bin, and its manual pages into section 1, the
+# Japanese one where man -L ja finds it.
 function(minato_install_program target)
-  cmake_parse_arguments(P "" "MAN" "" ${ARGN})
+  cmake_parse_arguments(P "" "MAN;MAN_JA" "" ${ARGN})
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(P_MAN)
     install(FILES ${P_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+  if(P_MAN_JA)
+    install(FILES ${P_MAN_JA} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
   endif()
   set_property(GLOBAL APPEND PROPERTY MINATO_INSTALLED_PROGRAMS ${target})
 endfunction()

@@ -1,5 +1,6 @@
-// The operator's readings (readings.csv) on any bytes, then the fixed readings
-// of the same bytes as announcement text with that dictionary.
+// The operator's reading dictionary (readings.csv) on any bytes, then the
+// reading rules on the same bytes as text: numbers, counters, letters and
+// the dictionary's longest match at every place.
 #include "fuzzcheck.h"
 
 #include <sound/readingdictionary.h>
@@ -13,33 +14,36 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using sound::ReadingDictionary;
     const QByteArrayView bytes(data, qsizetype(size));
-    const ReadingDictionary::LoadResult read = ReadingDictionary::parse(bytes);
-    FUZZ_CHECK(read.dictionary.has_value() == (read.failure == ReadingDictionary::Failure::None));
-    if (!read.dictionary)
+    const sound::ReadingDictionary::LoadResult result = sound::ReadingDictionary::parse(bytes);
+    FUZZ_CHECK(result.dictionary.has_value() ==
+               (result.failure == sound::ReadingDictionary::Failure::None));
+    if (!result.dictionary)
         return 0;
+    const sound::ReadingDictionary& readings = *result.dictionary;
+    const qsizetype lines = bytes.count('\n') + 1;
     qint32 previous = 0;
-    for (const ReadingDictionary::SkippedLine& skipped : read.skipped) {
-        FUZZ_CHECK(skipped.line > previous);
-        previous = skipped.line;
-        if (skipped.reason == ReadingDictionary::Skip::Duplicate)
+    for (const auto& skipped : result.skipped) {
+        FUZZ_CHECK(skipped.line > previous && skipped.line <= lines);
+        if (skipped.reason == sound::ReadingDictionary::Skip::Duplicate)
             FUZZ_CHECK(skipped.earlierLine >= 1 && skipped.earlierLine < skipped.line);
+        previous = skipped.line;
     }
+    FUZZ_CHECK(readings.size() + qsizetype(result.skipped.size()) <= lines);
 
     const QString text = QString::fromUtf8(bytes).normalized(QString::NormalizationForm_KC);
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if (const auto match = read.dictionary->longestMatch(text, at)) {
-            FUZZ_CHECK(match->length > 0 && at + match->length <= text.size());
-            FUZZ_CHECK(match->length <= ReadingDictionary::maximumWrittenLength);
+        if (const auto match = readings.longestMatch(text, at)) {
+            FUZZ_CHECK(match->length >= 1 && match->length <= text.size() - at);
+            FUZZ_CHECK(match->length <= sound::ReadingDictionary::maximumWrittenLength);
             FUZZ_CHECK(!match->reading.isEmpty());
         }
     }
     qsizetype end = 0;
-    for (const auto& fixed : sound::readingrules::fixedReadings(text, *read.dictionary)) {
-        FUZZ_CHECK(fixed.begin >= end && fixed.length > 0);
+    for (const auto& fixed : sound::readingrules::fixedReadings(text, readings)) {
+        FUZZ_CHECK(fixed.begin >= end && fixed.length >= 1);
+        FUZZ_CHECK(fixed.begin + fixed.length <= text.size());
         end = fixed.begin + fixed.length;
-        FUZZ_CHECK(end <= text.size());
     }
     return 0;
 }

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTranslator>
 
@@ -43,7 +44,7 @@ Application::Application(const QString& settingsFolder)
     QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();
     m_options = std::make_unique<frmOption>(*m_form1);
-    m_ctl = std::make_unique<frmCtl>(*m_form1, *m_options);
+    m_ctl = std::make_unique<frmCtl>(*m_form1);
     connectWindows();
 }
 
@@ -54,6 +55,12 @@ void Application::connectWindows()
     frmCtl* ctl = m_ctl.get();
     frmOption* options = m_options.get();
     connect(ctl, &frmCtl::closeRequested, this, &Application::confirmShutdown);
+    // The control panel reads the options at the moment it acts on them.
+    connect(ctl, &frmCtl::optionsWanted, options,
+            [ctl, options] { ctl->setOptionInfo(options->currentOptionInfo()); });
+    connect(ctl, &frmCtl::optionsRequested, options, [options] { options->exec(); });
+    // The operator's keys work whichever of the two windows is active.
+    m_form1->addActions(ctl->operatorKeys());
     connect(ctl, &frmCtl::backlightChosen, options, &frmOption::setBacklight);
     connect(options, &frmOption::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
     connect(options, &frmOption::pluginChosen, ctl, &frmCtl::clearCompanies);
@@ -61,6 +68,11 @@ void Application::connectWindows()
     // The control panel waits while a fare window's digit settings are open.
     connect(m_form1.get(), &Form1::digitSettingsOpened, ctl, [ctl] { ctl->setEnabled(false); });
     connect(m_form1.get(), &Form1::digitSettingsClosed, ctl, [ctl] { ctl->setEnabled(true); });
+    // A MIDI sound read from the settings or chosen later has its synthesizer
+    // loaded in the background before it is first played.
+    for (QLineEdit* sound : options->page4.txtSelectSound)
+        if (sound)
+            connect(sound, &QLineEdit::textChanged, this, &PrepareSnd);
 }
 
 void Application::start()

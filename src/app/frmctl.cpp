@@ -11,7 +11,6 @@
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 #include <fare/ticketdate.h>
-#include <options/frmoption.h>
 #include <panel/backlight.h>
 #include <panel/form1.h>
 #include <reslib/cp932.h>
@@ -27,6 +26,8 @@
 #include <widgets/messagebox.h>
 #include <widgets/wrapbutton.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -36,8 +37,8 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPushButton>
@@ -48,6 +49,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -91,10 +93,10 @@ constexpr WinColor yellow = 0x00FFFF;
 
 } // namespace
 
-frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
+frmCtl::frmCtl(Form1& displayPanel, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_form1(displayPanel), m_options(options), m_routeSet([](int milliseconds) {
+      m_form1(displayPanel), m_routeSet([](int milliseconds) {
           // The panel keeps painting while the operator's input waits its turn.
           QCoreApplication::processEvents();
           waitExcludingInput(milliseconds);
@@ -106,6 +108,7 @@ frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
     Frame1[0]->raise();
     Frame1[1]->hide();
     connectControls();
+    buildOperatorKeys();
     load();
 }
 
@@ -358,9 +361,10 @@ void frmCtl::ReleaseTape()
     m_tape.ReleaseTape();
 }
 
-OptionInfo frmCtl::options() const
+OptionInfo frmCtl::options()
 {
-    return m_options.currentOptionInfo();
+    Q_EMIT optionsWanted();
+    return m_optionInfo;
 }
 
 void frmCtl::cmdTapeNext_Click()
@@ -456,6 +460,57 @@ void frmCtl::connectControls()
     for (DigitList* list : List3) {
         connect(list, &QListWidget::itemSelectionChanged, this,
                 [this]() { PlaySnd(options().sound.SndRouteSet, QStringLiteral("S1"), false, 0); });
+    }
+}
+
+void frmCtl::buildOperatorKeys()
+{
+    // Keys the controls of both windows leave alone: the digit lists keep
+    // their arrows, Home, End and digits, the buttons Space and Enter. Page Up
+    // and Page Down are what presentation remotes send.
+    const struct {
+        QKeyCombination key;
+        const char16_t* keyName;
+        // Where two controls share a key, the one on the front entry frame.
+        std::vector<QAbstractButton*> controls;
+        const char16_t* tip;
+        bool whileSpeaking = false;
+    } keys[] = {
+        {Qt::Key_PageDown, u"Page Down", {Command2[1]}, u"データ送り"},
+        {Qt::Key_PageUp, u"Page Up", {Command2[0]}, u"データ戻し"},
+        {Qt::CTRL | Qt::Key_PageDown, u"Ctrl+Page Down", {cmdTapeNext}, u"放送送り"},
+        {Qt::CTRL | Qt::Key_PageUp, u"Ctrl+Page Up", {cmdTapeBack}, u"放送戻し"},
+        {Qt::Key_Escape, u"Esc", {cmdTapeStop}, u"放送を止める（放送中）", true},
+        {Qt::CTRL | Qt::Key_R, u"Ctrl+R", {Command1[0], Command1[1]}, u"リセット"},
+        {Qt::CTRL | Qt::Key_D, u"Ctrl+D", {Check1}, u"表示消去（押す・戻す）"},
+        {Qt::CTRL | Qt::Key_L, u"Ctrl+L", {Check2}, u"深夜料金"},
+        {Qt::Key_F6, u"F6", {Option4[0]}, u"バックライト OFF"},
+        {Qt::Key_F7, u"F7", {Option4[1]}, u"バックライト ON1"},
+        {Qt::Key_F8, u"F8", {Option4[2]}, u"バックライト ON2"},
+    };
+    for (const auto& entry : keys) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(entry.key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        m_operatorKeys.append(action);
+        connect(action, &QAction::triggered, this,
+                [this, controls = entry.controls, whileSpeaking = entry.whileSpeaking]() {
+                    if (whileSpeaking && m_tape.status() != 1)
+                        return;
+                    // click() does nothing on a disabled control, as the
+                    // mouse does.
+                    for (QAbstractButton* control : controls) {
+                        if (control->isVisibleTo(this)) {
+                            control->click();
+                            return;
+                        }
+                    }
+                });
+        const QString tip = QString::fromUtf16(entry.tip) + QStringLiteral("（") +
+                            QString::fromUtf16(entry.keyName) + QStringLiteral("）");
+        for (QAbstractButton* control : entry.controls)
+            control->setToolTip(tip);
     }
 }
 
@@ -659,7 +714,7 @@ void frmCtl::Command4_Click()
 {
     m_form1.setEnabled(false);
     setEnabled(false);
-    m_options.exec();
+    Q_EMIT optionsRequested();
     m_form1.setEnabled(true);
     setEnabled(true);
     m_form1.ChimeiCtl->SetChimei(QString());

@@ -7,6 +7,7 @@
 #include <options/optioninfo.h>
 #include <sound/tape.h>
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QThread>
@@ -17,7 +18,6 @@
 
 class DigitList;
 class Form1;
-class frmOption;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -44,6 +44,11 @@ class TicketPreview;
 // them into the display panel's fare windows and dot display, and a ticket
 // into the preview. Sounds branch off at every key, list click, route set and
 // step; the scroll bars' values go to the stop-name display.
+//
+// The options come in as the settings file's records, asked for at the
+// moment of use (optionsWanted, answered by setOptionInfo); the rules in
+// control/optionreaders.h turn them into decisions. What this window tells
+// the others, it tells by signals that the application connects.
 class frmCtl final : public QWidget, private RouteSetSequence::Steps {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmCtl)
@@ -52,7 +57,7 @@ public:
     static constexpr QSize clientSize{353, 173};
     static constexpr int previewClientWidth = 594;
 
-    frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent = nullptr);
+    explicit frmCtl(Form1& displayPanel, QWidget* parent = nullptr);
     ~frmCtl() override;
 
     // Directly on the window.
@@ -102,6 +107,12 @@ public:
     std::array<QLabel*, 3> Label2{};
     std::array<QPushButton*, 12> CommandButton1{};
 
+    // The operator's keys, one per action, each doing what a click on its
+    // control does and nothing while that control cannot be clicked. Active
+    // while this window is; whoever connects the windows hands them to the
+    // display panel as well.
+    const QList<QAction*>& operatorKeys() const { return m_operatorKeys; }
+
     // Called once the shutdown is confirmed: an operation still open below
     // it stops at its next pause instead of drawing on.
     void endOperations();
@@ -111,6 +122,10 @@ public:
     void placeFrame(std::function<QPoint()> target);
     // The first start's place: the frame in the screen's bottom-right corner.
     QPoint firstStartPlace() const;
+
+    // The options as the options dialog holds them now, the answer to
+    // optionsWanted.
+    void setOptionInfo(const OptionInfo& options) { m_optionInfo = options; }
 
     // 0 if OFF is selected, else 1 if ON1 is selected, else 2.
     qint16 selectedBacklight() const;
@@ -156,6 +171,12 @@ public:
     const sound::Tape& tape() const { return m_tape; }
 
 Q_SIGNALS:
+    // The panel is about to act on the options: whoever holds them answers
+    // with setOptionInfo before the signal returns.
+    void optionsWanted();
+    // "設定..." was pressed: the options dialog is to be shown, and closed
+    // again before the signal returns.
+    void optionsRequested();
     // A backlight button was selected: 0 OFF, 1 ON1, 2 ON2.
     void backlightChosen(int state);
     // The close box, Alt+F4 or the window manager asked to close; the window
@@ -175,6 +196,7 @@ private:
     void buildListFrame();
     void buildKeypadFrame();
     void connectControls();
+    void buildOperatorKeys();
 
     // Route set from the lists (0) or the keypad (1).
     void Command1_Click(int index);
@@ -201,8 +223,8 @@ private:
     void cmdTapeBack_Click();
     // The voice-adjustment dialog.
     void cmdTapeSet_Click();
-    // The options as they stand now.
-    OptionInfo options() const;
+    // The options as they stand now: asks for them and takes the answer.
+    OptionInfo options();
     void CommandButton1_Click(int index);
     // Hands the scroll settings to the stop-name display.
     void HScroll1_Change(int speed, int startWait);
@@ -219,7 +241,8 @@ private:
     template <size_t N> static QString joinedDigits(const std::array<DigitList*, N>& lists);
 
     Form1& m_form1;
-    frmOption& m_options;
+    // The last answer to optionsWanted.
+    OptionInfo m_optionInfo;
     DataIo m_data;
     // Counts the redraws of the display, so that one interrupted by a newer
     // one does not finish with stale content.
@@ -232,4 +255,5 @@ private:
     sound::Tape m_tape;
     QThread* m_voiceSetup = nullptr; // a child; waited for before the window goes
     bool m_isTapeLoaded = false;     // the last route set read its announcements
+    QList<QAction*> m_operatorKeys;
 };

@@ -1,10 +1,47 @@
 #include <app/application.h>
+#include <app/commandline.h>
+#include <widgets/messagebox.h>
 
 #include <QApplication>
+#include <QLocale>
+
+#include <cstdio>
+
+namespace {
+
+int printAndEnd(const CommandLine& commandLine)
+{
+    std::fputs(commandLine.text.toLocal8Bit().constData(),
+               commandLine.exitCode == 0 ? stdout : stderr);
+    return commandLine.exitCode;
+}
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    const CommandLine::Language language = commandLineLanguage(QLocale::system());
+    // The help and the version print without a window system.
+    if (asksHelpOrVersion(argumentsOf(argc, argv)))
+        return printAndEnd(parseCommandLine(argumentsOf(argc, argv), language));
+
     QApplication qtApp(argc, argv);
+    const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments(), language);
+    if (commandLine.isExit)
+        return printAndEnd(commandLine);
+    // The recording starts before anything else, so that it runs from
+    // start-up.
+    const QString recordingProblem = commandLine.recordPath.isEmpty()
+                                         ? QString()
+                                         : startRecording(commandLine.recordPath, language);
     // One look on every desktop: the panel's colours are set through palettes,
     // which Fusion honours for buttons too.
     QApplication::setStyle(QStringLiteral("Fusion"));
@@ -13,5 +50,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     Application app;
     app.start();
+    if (!recordingProblem.isEmpty())
+        msgbox::show(nullptr, recordingProblem, QMessageBox::Warning);
     return qtApp.exec();
 }

@@ -5,6 +5,7 @@
 #include <editor/filltools.h>
 #include <editor/patterndialog.h>
 #include <editor/routepreview.h>
+#include <editor/soundflagdelegate.h>
 #include <editor/tsv.h>
 #include <fare/hy3file.h>
 #include <options/settingsfile.h>
@@ -213,6 +214,7 @@ QWidget* EditorWindow::buildTapeTab()
     m_tapeView = new QTableView(page);
     m_tapeView->setModel(&m_document->tape());
     m_tapeView->setAccessibleName(QStringLiteral("放送データ"));
+    m_tapeView->setItemDelegateForColumn(TapeModel::Sound, new SoundFlagDelegate(m_tapeView));
     m_tapeView->setColumnWidth(TapeModel::Text, 460);
     m_tapeView->setColumnWidth(TapeModel::Step, 80);
     m_tapeView->setColumnWidth(TapeModel::Sound, 80);

@@ -124,9 +124,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
         mnuSize[i] = action;
     }
     mnuSizeLarger = new QAction(QStringLiteral("拡大"), this);
+    // "+" is a shifted key on most keyboards, and X reports it with the
+    // Shift it took; Ctrl+= is the same key unshifted.
     mnuSizeLarger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                                 QKeySequence(Qt::CTRL | Qt::Key_Equal),
-                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)});
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     connect(mnuSizeLarger, &QAction::triggered, this, [this] { stepDisplaySize(1); });
     mnuSizeSmaller = new QAction(QStringLiteral("縮小"), this);
     mnuSizeSmaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
@@ -283,10 +285,8 @@ const QImage& Form1::scaledBackground()
 {
     const qreal dpr = devicePixelRatioF();
     const qreal f = m_displaySize / 100.0 * dpr;
-    if (f == 1 && m_background.cacheKey() != m_builtIn.cacheKey())
+    if (f == 1)
         return m_background;
-    if (f == 1 && m_background.cacheKey() == m_builtIn.cacheKey())
-        return m_builtIn;
     if (m_scaledFrom != m_background.cacheKey() || m_scaledBackground.devicePixelRatio() != dpr ||
         m_scaledBackground.width() != int(std::ceil(m_background.width() * f))) {
         // The built-in picture is drawn anew at the size; a user's picture

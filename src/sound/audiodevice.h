@@ -6,11 +6,30 @@ namespace sound {
 
 class Mixer;
 
+// Hears every frame the device is handed, on the audio thread, right after
+// the mixer rendered it; a recording of what is played listens here.
+class DeviceListener {
+public:
+    virtual ~DeviceListener() = default;
+    // `frames` interleaved stereo frames at AudioDevice::sampleRate.
+    virtual void played(const float* frames, int count) = 0;
+    // The device stops or starts taking frames (parked, resumed, lost). GUI
+    // thread; never while played() runs.
+    virtual void setLive(bool isLive) = 0;
+};
+
 // The one audio output, through SDL's audio subsystem only (no SDL window):
 // the default device, 32-bit float stereo at Mixer's rate, with a buffer of
 // about ten milliseconds so that a sound starts promptly. SDL's audio thread
-// pulls the frames from the mixer. When no device can be opened (no sound
-// server, a headless machine) isRunning() is false and nothing is heard.
+// pulls the frames from the mixer. Nothing of SDL is touched until the first
+// sound, so starting the program costs nothing here.
+//
+// While nothing sounds the device is parked: SDL keeps a paused device's
+// thread waking about 94 times a second to write silence, so instead the
+// callback is locked out, which blocks that thread until the next sound.
+// Resuming then costs nothing, where closing would wait on the GUI thread for
+// the audio thread (about 20 ms) and reopening would connect to the sound
+// server again. GUI thread only, apart from the callback.
 class AudioDevice final {
 public:
     static constexpr int sampleRate = 48000;
@@ -20,13 +39,34 @@ public:
     ~AudioDevice();
     Q_DISABLE_COPY_MOVE(AudioDevice)
 
-    // True while SDL runs the device; false once it has been lost (a headset
-    // unplugged, the sound server gone), when nothing is pulled any more.
-    bool isRunning() const;
+    // Opens the device, parked, when that has not been tried yet. True while
+    // it is open and not lost (a headset unplugged, the sound server gone);
+    // false when none can be opened (no sound server, a headless machine),
+    // when nothing is heard.
+    bool isAvailable();
+
+    // Lets the audio thread pull frames, opening the device first if need be.
+    void resume();
+    // Blocks the audio thread until the next resume().
+    void park();
+    bool isParked() const { return m_isParked; }
+
+    // `listener` (or nullptr) hears what is played from now on; it must
+    // outlive the device or be replaced first.
+    void setListener(DeviceListener* listener);
 
 private:
+    static void pull(void* self, unsigned char* stream, int bytes);
+    void open();
+    // The listener's view of whether frames flow.
+    void tellLive();
+
+    Mixer& m_mixer;
+    DeviceListener* m_listener = nullptr;
+    bool m_isOpenTried = false;
     bool m_hasSubsystem = false;
     quint32 m_device = 0;
+    bool m_isParked = false;
 };
 
 } // namespace sound

@@ -1,6 +1,7 @@
 #include <sound/kanareader.h>
 
 #include <sound/readingrules.h>
+#include <sound/speechpieces.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -20,6 +21,9 @@ namespace {
 // (NAIST adds accent fields after it).
 constexpr qsizetype kindField = 1;
 constexpr qsizetype pronunciationField = 8;
+
+// Longer texts are read piece by piece.
+constexpr qsizetype longestReadAtOnce = 1000;
 
 constexpr char naistFolder[] = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
 constexpr char ipadicFolder[] = "/var/lib/mecab/dic/ipadic-utf8";
@@ -183,6 +187,19 @@ QString KanaReader::dictionaryReading(const QString& text) const
 }
 
 QString KanaReader::reading(const QString& text, const ReadingDictionary& readings) const
+{
+    // MeCab's lattice grows with the text it is given: a long text is read a
+    // piece at a time, as it is spoken.
+    if (text.size() <= longestReadAtOnce)
+        return readPiece(text, readings);
+    QString kana;
+    qsizetype position = 0;
+    while (const auto piece = nextSpeechPiece(text, position))
+        kana += readPiece(piece->text, readings);
+    return kana;
+}
+
+QString KanaReader::readPiece(const QString& text, const ReadingDictionary& readings) const
 {
     const QString normalised = text.normalized(QString::NormalizationForm_KC);
     const std::vector<readingrules::FixedReading> fixed =

@@ -50,6 +50,8 @@ public:
     Dictionary dictionary() const { return m_dictionary; }
 
     // What will be spoken for `text`, with the operator's `readings` first.
+    // A long text is read in the pieces it is spoken in (speechPieces), so
+    // the cost stays that of one piece at a time.
     QString reading(const QString& text,
                     const ReadingDictionary& readings = ReadingDictionary()) const;
     // The dictionary's pronunciations alone, without any of the rules: what
@@ -61,6 +63,7 @@ private:
         void operator()(mecab_t* tagger) const;
     };
     KanaReader(std::unique_ptr<mecab_t, TaggerDeleter> tagger, Dictionary dictionary);
+    QString readPiece(const QString& text, const ReadingDictionary& readings) const;
 
     std::unique_ptr<mecab_t, TaggerDeleter> m_tagger;
     const Dictionary m_dictionary;

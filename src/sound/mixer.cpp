@@ -101,6 +101,8 @@ bool Mixer::stop(const QString& name)
 
 std::optional<quint64> Mixer::playFromStart(const QString& name)
 {
+    if (m_startListener && contains(name))
+        m_startListener();
     const std::lock_guard lock(m_lock);
     const auto it = m_voices.find(name);
     if (it == m_voices.end())
@@ -121,6 +123,18 @@ bool Mixer::isPlaying(const QString& name, quint64 ticket) const
     const std::lock_guard lock(m_lock);
     const auto it = m_voices.find(name);
     return it != m_voices.end() && it->second->isPlaying && it->second->ticket == ticket;
+}
+
+bool Mixer::isAnyPlaying() const
+{
+    const std::lock_guard lock(m_lock);
+    return std::any_of(m_voices.begin(), m_voices.end(),
+                       [](const auto& entry) { return entry.second->isPlaying; });
+}
+
+void Mixer::setStartListener(std::function<void()> listener)
+{
+    m_startListener = std::move(listener);
 }
 
 void Mixer::render(float* out, int frames)

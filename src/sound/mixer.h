@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,12 +45,20 @@ public:
 
     // Starts the voice from its first frame. The ticket tells this start apart
     // from any later one; nullopt when there is no such voice or it cannot
-    // start again.
+    // start again. A start calls the start listener first, so that whoever
+    // pulls the mixer can wake up.
     std::optional<quint64> playFromStart(const QString& name);
 
     // True while the start with `ticket` is still being heard on the voice:
     // not ended, stopped, restarted or removed.
     bool isPlaying(const QString& name, quint64 ticket) const;
+
+    // True while any voice is being heard.
+    bool isAnyPlaying() const;
+
+    // Called, on the caller's thread, before each playFromStart() starts a
+    // voice.
+    void setStartListener(std::function<void()> listener);
 
     // Writes `frames` mixed frames (silence when nothing plays) into `out`,
     // clipped to [-1, 1].
@@ -62,6 +71,7 @@ private:
     mutable std::mutex m_lock;
     std::map<QString, std::unique_ptr<Voice>> m_voices;
     quint64 m_lastTicket = 0;
+    std::function<void()> m_startListener;
 };
 
 } // namespace sound

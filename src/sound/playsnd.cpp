@@ -5,6 +5,7 @@
 #include <sound/command.h>
 #include <sound/commandsink.h>
 #include <sound/localwait.h>
+#include <sound/soundengine.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -70,6 +71,14 @@ void PlaySnd(const QString& path, const QString& suffix, bool wait, qint16 pause
         send(QStringLiteral("play ") + alias + QStringLiteral(" from 0"));
         waitExcludingInput(0);
     }
+}
+
+void PrepareSnd(const QString& path)
+{
+    if (deviceTypeFor(path) != u"sequencer" || !QFileInfo(path).isFile())
+        return;
+    if (sound::SoundEngine* engine = sound::soundEngine())
+        engine->prepareMidi();
 }
 
 void CloseSnd()

@@ -16,6 +16,11 @@
 // plays nothing. A negative pause counts as 0.
 void PlaySnd(const QString& path, const QString& suffix, bool wait, qint16 pause);
 
+// Readies what a later PlaySnd of `path` needs, so that it starts promptly:
+// for a MIDI file, the synthesizer and its soundfont, loaded in the
+// background. Anything else, or a path that names no file: nothing happens.
+void PrepareSnd(const QString& path);
+
 // Closes the aliases "S1" to "S4", in this order.
 void CloseSnd();
 

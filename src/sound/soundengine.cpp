@@ -8,19 +8,67 @@
 #include <sound/synthcache.h>
 
 namespace sound {
+namespace {
+
+// How long the device keeps running after the last sound, at the least; the
+// tail of the last sound in the device's buffer is out well before.
+constexpr int idleCheckMilliseconds = 1000;
+
+} // namespace
 
 SoundEngine::SoundEngine(Output output)
     : m_synths(std::make_shared<SynthCache>()), m_mixer(AudioDevice::sampleRate)
 {
-    if (output == Output::Device)
+    if (output == Output::Device) {
         m_device = std::make_unique<AudioDevice>(m_mixer);
+        m_mixer.setStartListener([this] { wake(); });
+    }
+    m_idleCheck.setInterval(idleCheckMilliseconds);
+    QObject::connect(&m_idleCheck, &QTimer::timeout, [this] { parkWhenSilent(); });
 }
 
 SoundEngine::~SoundEngine() = default;
 
-bool SoundEngine::hasDevice() const
+void SoundEngine::prepareMidi()
 {
-    return m_device && m_device->isRunning();
+    m_synths->prepare(m_mixer.sampleRate());
+}
+
+bool SoundEngine::hasDevice()
+{
+    return m_device && m_device->isAvailable();
+}
+
+void SoundEngine::setDeviceListener(DeviceListener* listener)
+{
+    if (m_device)
+        m_device->setListener(listener);
+}
+
+std::optional<Recorder::Error> SoundEngine::record(const QString& path)
+{
+    Recorder::Error error;
+    auto recorder = Recorder::create(path, m_mixer.sampleRate(), &error);
+    if (!recorder)
+        return error;
+    setDeviceListener(recorder.get());
+    m_recorder = std::move(recorder);
+    return std::nullopt;
+}
+
+void SoundEngine::wake()
+{
+    m_device->resume();
+    if (m_device->isAvailable() && !m_idleCheck.isActive())
+        m_idleCheck.start();
+}
+
+void SoundEngine::parkWhenSilent()
+{
+    if (m_device->isAvailable() && m_mixer.isAnyPlaying())
+        return;
+    m_device->park();
+    m_idleCheck.stop();
 }
 
 int SoundEngine::sendCommand(const QByteArray& bytes)

@@ -3,14 +3,18 @@
 #include <sound/command.h>
 #include <sound/commandsink.h>
 #include <sound/mixer.h>
+#include <sound/recorder.h>
 
+#include <QTimer>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 namespace sound {
 
 class AudioDevice;
+class DeviceListener;
 class SynthCache;
 
 // Carries out the command strings on named aliases: each open alias is one
@@ -19,6 +23,8 @@ class SynthCache;
 // MIDI renders through FluidSynth. "play A from 0 wait" returns when the
 // sound has ended, running a local event loop that holds back user input;
 // without an audio device nothing is heard and it returns at once.
+// The device opens with the first sound and is parked again once nothing has
+// sounded for a second or two, so an idle program costs no CPU here.
 // GUI thread only.
 class SoundEngine final : public CommandSink {
 public:
@@ -33,16 +39,36 @@ public:
 
     int sendCommand(const QByteArray& command) override;
 
-    // True while an audio device is open and running.
-    bool hasDevice() const;
+    // Loads a synthesizer and its soundfont in the background, so that the
+    // first MIDI sound starts as promptly as the others.
+    void prepareMidi();
+
+    // True while an audio device is open (the first call opens it) and not
+    // lost.
+    bool hasDevice();
     Mixer& mixer() { return m_mixer; }
+
+    // `listener` (or nullptr) hears what the device plays (see AudioDevice);
+    // nothing without a device. It must outlive the engine or be replaced.
+    void setDeviceListener(DeviceListener* listener);
+
+    // Records everything played from now until the engine goes into `path`
+    // (see Recorder), in the device listener's place; without a device the
+    // recording is silence. The error when the file cannot be written.
+    std::optional<Recorder::Error> record(const QString& path);
 
 private:
     CommandError run(const Command& command);
+    // A voice starts: the device takes frames until the mixer falls silent.
+    void wake();
+    void parkWhenSilent();
 
     std::shared_ptr<SynthCache> m_synths;
     Mixer m_mixer;
+    // Goes after the device, which hands it frames.
+    std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<AudioDevice> m_device;
+    QTimer m_idleCheck;
 };
 
 } // namespace sound

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 namespace sound {
@@ -26,5 +27,11 @@ constexpr int periodPauseMilliseconds = 350;
 // there is one in its second half, without a pause, so that the cost of one
 // piece stays bounded whatever the text. Pieces with nothing to say (blanks, marks) are dropped.
 std::vector<SpeechPiece> speechPieces(QStringView text, qsizetype maximumLength = 200);
+
+// The same one piece at a time, from `position`, which moves past the piece:
+// what a long text is spoken with, so that only one piece is ever copied out
+// of it. nullopt when nothing is left to say.
+std::optional<SpeechPiece> nextSpeechPiece(QStringView text, qsizetype& position,
+                                           qsizetype maximumLength = 200);
 
 } // namespace sound

@@ -138,14 +138,17 @@ bool synthesize(const QString& kana, const VoiceSettings& settings, const Sink& 
 bool speakAnnouncement(const KanaReader& reader, const ReadingDictionary& readings,
                        const QString& text, const VoiceSettings& settings, const Sink& sink)
 {
-    const std::vector<SpeechPiece> pieces = speechPieces(text);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const QString kana = reader.reading(pieces[i].text, readings);
+    qsizetype position = 0;
+    std::optional<SpeechPiece> piece = nextSpeechPiece(text, position);
+    while (piece) {
+        const QString kana = reader.reading(piece->text, readings);
         if (!kana.isEmpty() && !synthesize(kana, settings, sink))
             return false;
+        std::optional<SpeechPiece> next = nextSpeechPiece(text, position);
         // The last piece needs no silence after it.
-        if (i + 1 < pieces.size() && !silence(pieces[i].pauseMilliseconds, sink))
+        if (next && !silence(piece->pauseMilliseconds, sink))
             return false;
+        piece = std::move(next);
     }
     return true;
 }

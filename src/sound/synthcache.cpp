@@ -1,16 +1,21 @@
 #include <sound/synthcache.h>
 
+#include <sound/soundfont.h>
+
 #include <QFile>
 
 namespace sound {
 
-std::unique_ptr<SynthCache::Synth> SynthCache::acquire(const QString& soundFont, int sampleRate)
+SynthCache::~SynthCache()
 {
-    if (m_idle && m_idle->soundFont == soundFont && m_idle->sampleRate == sampleRate) {
-        std::unique_ptr<Synth> synth = std::move(m_idle);
-        fluid_synth_system_reset(synth->synth.get());
-        return synth;
-    }
+    if (m_loading.valid())
+        m_loading.wait();
+}
+
+std::unique_ptr<SynthCache::Synth> SynthCache::load(const QString& soundFont, int sampleRate)
+{
+    if (soundFont.isEmpty())
+        return nullptr;
     auto synth = std::make_unique<Synth>();
     synth->settings.reset(new_fluid_settings());
     if (!synth->settings)
@@ -26,10 +31,38 @@ std::unique_ptr<SynthCache::Synth> SynthCache::acquire(const QString& soundFont,
     return synth;
 }
 
+void SynthCache::prepare(int sampleRate)
+{
+    if (m_idle || m_lent > 0 || m_loading.valid())
+        return;
+    m_loading =
+        std::async(std::launch::async, [sampleRate] { return load(findSoundFont(), sampleRate); });
+}
+
+std::unique_ptr<SynthCache::Synth> SynthCache::acquire(const QString& soundFont, int sampleRate)
+{
+    if (m_loading.valid()) {
+        auto loaded = m_loading.get();
+        if (!m_idle)
+            m_idle = std::move(loaded);
+    }
+    std::unique_ptr<Synth> synth;
+    if (m_idle && m_idle->soundFont == soundFont && m_idle->sampleRate == sampleRate) {
+        synth = std::move(m_idle);
+        fluid_synth_system_reset(synth->synth.get());
+    } else {
+        synth = load(soundFont, sampleRate);
+    }
+    m_lent += synth != nullptr;
+    return synth;
+}
+
 void SynthCache::release(std::unique_ptr<Synth> synth)
 {
-    if (synth)
-        m_idle = std::move(synth);
+    if (!synth)
+        return;
+    --m_lent;
+    m_idle = std::move(synth);
 }
 
 } // namespace sound

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -42,8 +44,46 @@ private Q_SLOTS:
         QVERIFY(!mask.contains(QPoint(638, 246)));
         QVERIFY(mask.contains(QPoint(6, 0)));
         QVERIFY(mask.contains(QPoint(319, 123)));
-        const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-        QCOMPARE(panel.windowTitle(), QStringLiteral("ミナトボード本体 - 型番:") + base);
+        QCOMPARE(panel.windowTitle(), QStringLiteral("ミナトボード本体 - 型番:startup_test"));
+    }
+
+    // Started through a symbolic link named MB-4.0.1, this test program is
+    // model MB-4.0.1: its caption, version box and settings file say so,
+    // dots and all. The test runs itself again through such a link.
+    void aLinkNamesTheModel()
+    {
+        const QByteArray expected = qgetenv("MINATO_EXPECTED_MODEL");
+        if (expected.isEmpty()) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const QString link = dir.filePath(QStringLiteral("MB-4.0.1"));
+            QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), link));
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("MINATO_EXPECTED_MODEL"), QStringLiteral("MB-4.0.1"));
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(link, {QStringLiteral("aLinkNamesTheModel")});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        const QString model = QString::fromUtf8(expected);
+        QCOMPARE(m_app->displayPanel().windowTitle(),
+                 QStringLiteral("ミナトボード本体 - 型番:") + model);
+        QVERIFY(m_app->settingsPath().endsWith(u'/' + model + QStringLiteral(".in4")));
+        QString shown;
+        QTimer::singleShot(0, [&shown]() {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                shown += label->text();
+            box->close();
+        });
+        QTest::mouseClick(m_app->controlPanel().Command8, Qt::LeftButton);
+        QVERIFY2(shown.startsWith(QStringLiteral("機種：") + model + u'\n'), qPrintable(shown));
     }
 
     void controlPanelAtBottomRight()

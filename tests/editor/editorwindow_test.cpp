@@ -8,12 +8,14 @@
 #include <support/messageboxanswers.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -265,6 +267,26 @@ private Q_SLOTS:
             }
         }
         QVERIFY(controls > 20);
+    }
+
+    void soundFlagIsEditedFromZeroToThree()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        window.tabs().setCurrentIndex(1);
+        window.show();
+        QTableView& view = window.tapeView();
+        const QModelIndex cell = view.model()->index(2, TapeModel::Sound);
+        view.setCurrentIndex(cell);
+        view.edit(cell);
+        auto* editor = view.findChild<QSpinBox*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->maximum(), 3);
+        QCOMPARE(editor->minimum(), 0);
+        editor->setValue(3);
+        Q_EMIT view.itemDelegateForColumn(TapeModel::Sound)->commitData(editor);
+        QCOMPARE(window.document().tape().rows()[2].tape.SndFlag, qint16(3));
+        QVERIFY(window.isWindowModified());
     }
 
     void previewLooksAsTheSimulatorsOptionsSay()

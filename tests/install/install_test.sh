@@ -23,6 +23,8 @@ done
 need usr/share/man/man1/minatoboard.1
 need usr/share/man/man1/minatoboard-data.1
 need usr/share/man/man1/minatoboard-speak.1
+need usr/share/man/ja/man1/minatoboard.1
+need usr/share/man/ja/man1/minatoboard-data.1
 SAMPLE=usr/share/minatoboard/sample
 for f in 1.hy3 1.csv 1tp.csv readings.csv minato.4SP sounds/routeset.wav sounds/step.mp3 sounds/keyclick.wav \
          sounds/preannounce.mid; do

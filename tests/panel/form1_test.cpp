@@ -297,10 +297,10 @@ private Q_SLOTS:
         };
         press(Qt::Key_Plus, Qt::ControlModifier);
         press(Qt::Key_Equal, Qt::ControlModifier);
-        press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        press(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
         press(Qt::Key_Plus, Qt::ControlModifier);
         press(Qt::Key_Plus, Qt::ControlModifier);
-        press(Qt::Key_Minus, Qt::ControlModifier);
+        press(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
         press(Qt::Key_0, Qt::ControlModifier);
         press(Qt::Key_Minus, Qt::ControlModifier);
         // Without Ctrl the keys do nothing.

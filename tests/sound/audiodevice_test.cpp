@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void waitedSoundBlocksWhileTimersRun();
     void twoAliasesAreHeardTogether();
     void waitEndsWhenAliasIsReplaced();
+    void deviceOpensAtFirstSoundAndRestsWhenSilent();
 
 private:
     QString wav(const QString& name, float value, int frames) const;
@@ -154,6 +156,26 @@ void AudioDeviceTest::waitEndsWhenAliasIsReplaced()
     PlaySnd(longSound, QStringLiteral("S2"), true, 0);
 
     QVERIFY2(clock.elapsed() < 1500, QByteArray::number(clock.elapsed()).constData());
+}
+
+void AudioDeviceTest::deviceOpensAtFirstSoundAndRestsWhenSilent()
+{
+    startEngine();
+    const QString path = wav(QStringLiteral("step.wav"), 0.25f, rate / 10);
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(m_raw));
+
+    PlaySnd(path, QStringLiteral("S2"), true, 0);
+    QVERIFY(QFile::exists(m_raw));
+    // The disk driver writes silence at the real rate while the device runs.
+    QTest::qWait(2500);
+    const qint64 rested = QFileInfo(m_raw).size();
+    QTest::qWait(300);
+    QCOMPARE(QFileInfo(m_raw).size(), rested);
+
+    PlaySnd(path, QStringLiteral("S2"), true, 0);
+    sound::installCommandSink(nullptr);
+    QCOMPARE(framesAt(m_raw, 0.25f), 2 * (rate / 10));
 }
 
 QTEST_GUILESS_MAIN(AudioDeviceTest)

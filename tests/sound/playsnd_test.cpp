@@ -86,6 +86,7 @@ private Q_SLOTS:
     void japanesePathWithBlanksPlays();
     void resampledMonoPlays();
     void mp3Plays();
+    void midiPlaysAndEnds_data();
     void midiPlaysAndEnds();
     void undecodableFileIsSilent();
     void pauseWaitsWhileTimersRun();
@@ -320,12 +321,22 @@ void PlaySndTest::mp3Plays()
     QVERIFY(rms(pull(m_engine->mixer(), 4800)) > 0.2);
 }
 
+void PlaySndTest::midiPlaysAndEnds_data()
+{
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("synthesizer loaded when opened") << false;
+    QTest::newRow("synthesizer loaded beforehand") << true;
+}
+
 void PlaySndTest::midiPlaysAndEnds()
 {
+    QFETCH(bool, prepared);
     if (sound::findSoundFont().isEmpty())
         QSKIP("no General MIDI soundfont installed");
     const QString path = file(QStringLiteral("pre.mid"));
     QVERIFY(writeFile(path, midiSong()));
+    if (prepared)
+        m_engine->prepareMidi();
 
     PlaySnd(path, QStringLiteral("S3"), false, 0);
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void kanjiNumbers();
     void nothingButKanaReachesTheVoice_data();
     void nothingButKanaReachesTheVoice();
+    void longTextIsReadPieceByPiece();
     void dictionaryFile_data();
     void dictionaryFile();
     void dictionaryEncodings_data();
@@ -238,6 +239,17 @@ void ReadingTest::nothingButKanaReachesTheVoice()
         QVERIFY2(isKatakana || c == u' ' || QStringView(u"、。，．！？,.!?").contains(c),
                  qPrintable(kana));
     }
+}
+
+void ReadingTest::longTextIsReadPieceByPiece()
+{
+    QString text;
+    QString expected;
+    for (int i = 0; i < 300; ++i) {
+        text += QStringLiteral("次は、市役所前です。");
+        expected += QStringLiteral("ツギワ、シヤクショマエデス。");
+    }
+    QCOMPARE(reader().reading(text), expected);
 }
 
 void ReadingTest::dictionaryFile_data()

@@ -1,0 +1,147 @@
+// Costs of the announcements as the operator meets them: espeak-ng's set-up
+// (once, in the background after start-up), the reading of a 40-character
+// sentence, the time from 送り to the first speech sample the mixer hands
+// the device (with the dictionary loading on that first use, and later), and
+// what a very long line holds in memory while it is spoken.
+
+#include <sound/kanareader.h>
+#include <sound/soundengine.h>
+#include <sound/tapevoice.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// 40 characters, as a route's announcements run.
+const QString sentence =
+    QStringLiteral("次は、市立みなと総合病院前です。お降りの方はボタンでお知らせください。");
+
+// Pulls the mixer in blocks of 5 ms, as a device with a small buffer would,
+// until a block holds speech; the seconds from `start` to that block.
+double untilFirstSound(sound::Mixer& mixer, std::chrono::steady_clock::time_point start)
+{
+    std::vector<float> block(size_t(mixer.sampleRate() / 200) * sound::Mixer::channels);
+    for (int i = 0; i < 100000; ++i) {
+        mixer.render(block.data(), int(block.size() / sound::Mixer::channels));
+        for (const float s : block)
+            if (s > 1e-3f || s < -1e-3f)
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                    .count();
+    }
+    return -1;
+}
+
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+void espeakSetup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(sound::TapeVoice::prepare());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+// Only the first call does the work.
+BENCHMARK(espeakSetup)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void reading40(benchmark::State& state)
+{
+    const auto reader = sound::KanaReader::create();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader->reading(sentence));
+}
+BENCHMARK(reading40)->Unit(benchmark::kMicrosecond);
+
+void dictionaryLoad(benchmark::State& state)
+{
+    const auto dictionary = sound::KanaReader::Dictionary(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sound::KanaReader::create(dictionary));
+}
+BENCHMARK(dictionaryLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A new voice each time: its dictionary loads on this first announcement.
+void firstSpeechBlockFirstUse(benchmark::State& state)
+{
+    sound::SoundEngine engine(sound::SoundEngine::Output::None);
+    for (auto _ : state) {
+        auto voice = sound::TapeVoice::create(engine);
+        const auto start = std::chrono::steady_clock::now();
+        voice->speak(sentence);
+        state.SetIterationTime(untilFirstSound(engine.mixer(), start));
+    }
+}
+BENCHMARK(firstSpeechBlockFirstUse)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first speech block of every later 送り.
+void firstSpeechBlock(benchmark::State& state)
+{
+    sound::SoundEngine engine(sound::SoundEngine::Output::None);
+    auto voice = sound::TapeVoice::create(engine);
+    voice->speak(QStringLiteral("バス"));
+    untilFirstSound(engine.mixer(), std::chrono::steady_clock::now());
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        voice->speak(sentence);
+        state.SetIterationTime(untilFirstSound(engine.mixer(), start));
+    }
+}
+BENCHMARK(firstSpeechBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A line of `range(0)` KB without a mark: ten seconds of it pulled, with the
+// most samples it held and the resident memory it added.
+void longLine(benchmark::State& state)
+{
+    sound::SoundEngine engine(sound::SoundEngine::Output::None);
+    auto voice = sound::TapeVoice::create(engine);
+    voice->speak(QStringLiteral("バス"));
+    untilFirstSound(engine.mixer(), std::chrono::steady_clock::now());
+    QString line;
+    const QString part = QStringLiteral("市役所前から中央図書館前まで");
+    while (line.size() * 2 < state.range(0) * 1024)
+        line += part;
+    std::vector<float> block(size_t(engine.mixer().sampleRate() / 20) * sound::Mixer::channels);
+    for (auto _ : state) {
+        const long before = residentKiB();
+        voice->speak(line);
+        qsizetype most = 0;
+        for (int i = 0; i < 200; ++i) {
+            usleep(2000);
+            most = std::max(most, voice->pendingSamples());
+            engine.mixer().render(block.data(), int(block.size() / sound::Mixer::channels));
+        }
+        state.counters["mostBufferedSamples"] = double(most);
+        state.counters["addedKiB"] = double(residentKiB() - before);
+        voice->stop();
+    }
+}
+BENCHMARK(longLine)->Arg(1)->Arg(400)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// The program's command line: --help, --version and --record FILE.wav. Its
+// texts are Japanese under a Japanese locale and English under any other.
+struct CommandLine {
+    enum class Language { Japanese, English };
+
+    // True when the program is to end at once, printing `text` (on standard
+    // output when `exitCode` is 0, on standard error otherwise).
+    bool isExit = false;
+    int exitCode = 0;
+    QString text;
+    // Where to record what is played; empty for no recording.
+    QString recordPath;
+};
+
+CommandLine::Language commandLineLanguage(const QLocale& locale);
+
+// True when `arguments` ask for the help or the version, which need no
+// window system.
+bool asksHelpOrVersion(const QStringList& arguments);
+
+// `arguments` as QCoreApplication::arguments() gives them, the program first.
+// An unknown option, a missing file name or a stray argument ends the
+// program with exit code 1; --help and --version win over such mistakes.
+CommandLine parseCommandLine(const QStringList& arguments, CommandLine::Language language);
+
+// Starts recording into `path` on the process's sound engine; empty when it
+// records, else the message to show (the program then runs without).
+QString startRecording(const QString& path, CommandLine::Language language);

@@ -1,0 +1,157 @@
+#include <app/commandline.h>
+#include <sound/commandsink.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using Language = CommandLine::Language;
+
+Q_DECLARE_METATYPE(Language)
+
+class CommandLineTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void languageFollowsLocale();
+    void parse_data();
+    void parse();
+    void recordingThatCannotStartGivesMessage_data();
+    void recordingThatCannotStartGivesMessage();
+    void killedRecordingStaysValid();
+};
+
+void CommandLineTest::languageFollowsLocale()
+{
+    QCOMPARE(commandLineLanguage(QLocale(QLocale::Japanese, QLocale::Japan)), Language::Japanese);
+    QCOMPARE(commandLineLanguage(QLocale(QLocale::English, QLocale::UnitedStates)),
+             Language::English);
+    QCOMPARE(commandLineLanguage(QLocale(QLocale::German)), Language::English);
+}
+
+void CommandLineTest::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<int>("exitCode"); // -1: the program runs
+    QTest::addColumn<QString>("textHas");
+    QTest::addColumn<QString>("recordPath");
+    const QString wav = QStringLiteral("/tmp/録音.wav");
+    QTest::newRow("nothing") << QStringList{} << Language::English << -1 << QString() << QString();
+    QTest::newRow("help ja") << QStringList{QStringLiteral("--help")} << Language::Japanese << 0
+                             << QStringLiteral("使い方: minatoboard [オプション]") << QString();
+    QTest::newRow("help en") << QStringList{QStringLiteral("-h")} << Language::English << 0
+                             << QStringLiteral("--record <file.wav>") << QString();
+    QTest::newRow("help wins") << QStringList{QStringLiteral("--bogus"), QStringLiteral("--help")}
+                               << Language::English << 0 << QStringLiteral("Usage:") << QString();
+    QTest::newRow("version ja") << QStringList{QStringLiteral("--version")} << Language::Japanese
+                                << 0 << QStringLiteral("バージョン 4.0.0") << QString();
+    QTest::newRow("version en") << QStringList{QStringLiteral("-v")} << Language::English << 0
+                                << QStringLiteral("version 4.0.0") << QString();
+    QTest::newRow("record") << QStringList{QStringLiteral("--record"), wav} << Language::English
+                            << -1 << QString() << wav;
+    QTest::newRow("record with =") << QStringList{QStringLiteral("--record=") + wav}
+                                   << Language::Japanese << -1 << QString() << wav;
+    QTest::newRow("record without file")
+        << QStringList{QStringLiteral("--record")} << Language::Japanese << 1
+        << QStringLiteral("--record にはファイル名が要ります。") << QString();
+    QTest::newRow("empty file name")
+        << QStringList{QStringLiteral("--record=")} << Language::English << 1
+        << QStringLiteral("--record needs a file name.") << QString();
+    QTest::newRow("unknown ja") << QStringList{QStringLiteral("--bogus")} << Language::Japanese << 1
+                                << QStringLiteral("知らないオプションです: bogus") << QString();
+    QTest::newRow("stray en") << QStringList{QStringLiteral("x.wav")} << Language::English << 1
+                              << QStringLiteral("Unexpected argument: x.wav") << QString();
+}
+
+void CommandLineTest::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Language, language);
+    QFETCH(int, exitCode);
+    QFETCH(QString, textHas);
+    QFETCH(QString, recordPath);
+
+    const CommandLine line =
+        parseCommandLine(QStringList{QStringLiteral("/usr/bin/minatoboard")} + arguments, language);
+
+    QCOMPARE(line.isExit, exitCode >= 0);
+    if (line.isExit)
+        QCOMPARE(line.exitCode, exitCode);
+    QVERIFY2(line.text.contains(textHas), qPrintable(line.text));
+    QCOMPARE(line.recordPath, recordPath);
+}
+
+void CommandLineTest::recordingThatCannotStartGivesMessage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder inside a file ja")
+        << QStringLiteral("plain.txt/x.wav") << Language::Japanese
+        << QStringLiteral("録音ファイル「%1」に書き込めません（");
+    QTest::newRow("a folder en") << QStringLiteral("folder") << Language::English
+                                 << QStringLiteral(
+                                        "The recording file \"%1\" cannot be written (it "
+                                        "is not a regular file). ミナトボード starts "
+                                        "without recording.");
+}
+
+void CommandLineTest::recordingThatCannotStartGivesMessage()
+{
+    QFETCH(QString, name);
+    QFETCH(Language, language);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QFile plain(QDir(dir.path()).filePath(QStringLiteral("plain.txt")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder")));
+    const QString path = QDir(dir.path()).filePath(name);
+
+    QVERIFY2(startRecording(path, language).startsWith(message.arg(path)),
+             qPrintable(startRecording(path, language)));
+
+    const QString good = QDir(dir.path()).filePath(QStringLiteral("good.wav"));
+    QCOMPARE(startRecording(good, language), QString());
+    sound::installCommandSink(nullptr);
+    QVERIFY(QFile::exists(good));
+}
+
+void CommandLineTest::killedRecordingStaysValid()
+{
+    // A copy of its own, so that the program keeps its settings in the
+    // test's folder.
+    QTemporaryDir dir;
+    const QString program = QDir(dir.path()).filePath(QStringLiteral("minatoboard"));
+    QVERIFY(QFile::copy(QStringLiteral(MINATOBOARD_PROGRAM), program));
+    const QString wav = QDir(dir.path()).filePath(QStringLiteral("video.wav"));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(program, {QStringLiteral("--record"), wav});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(2600);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.kill();
+    QVERIFY(process.waitForFinished());
+
+    QFile file(wav);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() > 44);
+    QCOMPARE(bytes.left(4), QByteArray("RIFF"));
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(bytes.size() - 8));
+    QCOMPARE(bytes.mid(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(bytes.mid(36, 4), QByteArray("data"));
+    const auto dataBytes = qFromLittleEndian<quint32>(bytes.constData() + 40);
+    QCOMPARE(dataBytes, quint32(bytes.size() - 44));
+    // Whole seconds written before the kill; at most the last one is lost.
+    const double seconds = double(dataBytes) / (48000 * 4);
+    QVERIFY2(seconds >= 0.99 && seconds <= 2.6, qPrintable(QString::number(seconds)));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "commandline_test.moc"
