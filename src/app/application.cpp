@@ -44,7 +44,7 @@ Application::Application(const QString& settingsFolder)
     QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();
     m_options = std::make_unique<frmOption>(*m_form1);
-    m_ctl = std::make_unique<frmCtl>(*m_form1, *m_options);
+    m_ctl = std::make_unique<frmCtl>(*m_form1);
     connectWindows();
 }
 
@@ -55,6 +55,10 @@ void Application::connectWindows()
     frmCtl* ctl = m_ctl.get();
     frmOption* options = m_options.get();
     connect(ctl, &frmCtl::closeRequested, this, &Application::confirmShutdown);
+    // The control panel reads the options at the moment it acts on them.
+    connect(ctl, &frmCtl::optionsWanted, options,
+            [ctl, options] { ctl->setOptionInfo(options->currentOptionInfo()); });
+    connect(ctl, &frmCtl::optionsRequested, options, [options] { options->exec(); });
     // The operator's keys work whichever of the two windows is active.
     m_form1->addActions(ctl->operatorKeys());
     connect(ctl, &frmCtl::backlightChosen, options, &frmOption::setBacklight);

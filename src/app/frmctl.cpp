@@ -11,7 +11,6 @@
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 #include <fare/ticketdate.h>
-#include <options/frmoption.h>
 #include <panel/backlight.h>
 #include <panel/form1.h>
 #include <reslib/cp932.h>
@@ -40,7 +39,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPushButton>
@@ -95,10 +93,10 @@ constexpr WinColor yellow = 0x00FFFF;
 
 } // namespace
 
-frmCtl::frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent)
+frmCtl::frmCtl(Form1& displayPanel, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_form1(displayPanel), m_options(options), m_routeSet([](int milliseconds) {
+      m_form1(displayPanel), m_routeSet([](int milliseconds) {
           // The panel keeps painting while the operator's input waits its turn.
           QCoreApplication::processEvents();
           waitExcludingInput(milliseconds);
@@ -363,9 +361,10 @@ void frmCtl::ReleaseTape()
     m_tape.ReleaseTape();
 }
 
-OptionInfo frmCtl::options() const
+OptionInfo frmCtl::options()
 {
-    return m_options.currentOptionInfo();
+    Q_EMIT optionsWanted();
+    return m_optionInfo;
 }
 
 void frmCtl::cmdTapeNext_Click()
@@ -715,7 +714,7 @@ void frmCtl::Command4_Click()
 {
     m_form1.setEnabled(false);
     setEnabled(false);
-    m_options.exec();
+    Q_EMIT optionsRequested();
     m_form1.setEnabled(true);
     setEnabled(true);
     m_form1.ChimeiCtl->SetChimei(QString());

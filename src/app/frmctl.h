@@ -18,7 +18,6 @@
 
 class DigitList;
 class Form1;
-class frmOption;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -45,6 +44,11 @@ class TicketPreview;
 // them into the display panel's fare windows and dot display, and a ticket
 // into the preview. Sounds branch off at every key, list click, route set and
 // step; the scroll bars' values go to the stop-name display.
+//
+// The options come in as the settings file's records, asked for at the
+// moment of use (optionsWanted, answered by setOptionInfo); the rules in
+// control/optionreaders.h turn them into decisions. What this window tells
+// the others, it tells by signals that the application connects.
 class frmCtl final : public QWidget, private RouteSetSequence::Steps {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmCtl)
@@ -53,7 +57,7 @@ public:
     static constexpr QSize clientSize{353, 173};
     static constexpr int previewClientWidth = 594;
 
-    frmCtl(Form1& displayPanel, frmOption& options, QWidget* parent = nullptr);
+    explicit frmCtl(Form1& displayPanel, QWidget* parent = nullptr);
     ~frmCtl() override;
 
     // Directly on the window.
@@ -119,6 +123,10 @@ public:
     // The first start's place: the frame in the screen's bottom-right corner.
     QPoint firstStartPlace() const;
 
+    // The options as the options dialog holds them now, the answer to
+    // optionsWanted.
+    void setOptionInfo(const OptionInfo& options) { m_optionInfo = options; }
+
     // 0 if OFF is selected, else 1 if ON1 is selected, else 2.
     qint16 selectedBacklight() const;
     // Applies the backlight state shown again, with the options as they
@@ -163,6 +171,12 @@ public:
     const sound::Tape& tape() const { return m_tape; }
 
 Q_SIGNALS:
+    // The panel is about to act on the options: whoever holds them answers
+    // with setOptionInfo before the signal returns.
+    void optionsWanted();
+    // "設定..." was pressed: the options dialog is to be shown, and closed
+    // again before the signal returns.
+    void optionsRequested();
     // A backlight button was selected: 0 OFF, 1 ON1, 2 ON2.
     void backlightChosen(int state);
     // The close box, Alt+F4 or the window manager asked to close; the window
@@ -209,8 +223,8 @@ private:
     void cmdTapeBack_Click();
     // The voice-adjustment dialog.
     void cmdTapeSet_Click();
-    // The options as they stand now.
-    OptionInfo options() const;
+    // The options as they stand now: asks for them and takes the answer.
+    OptionInfo options();
     void CommandButton1_Click(int index);
     // Hands the scroll settings to the stop-name display.
     void HScroll1_Change(int speed, int startWait);
@@ -227,7 +241,8 @@ private:
     template <size_t N> static QString joinedDigits(const std::array<DigitList*, N>& lists);
 
     Form1& m_form1;
-    frmOption& m_options;
+    // The last answer to optionsWanted.
+    OptionInfo m_optionInfo;
     DataIo m_data;
     // Counts the redraws of the display, so that one interrupted by a newer
     // one does not finish with stale content.

@@ -285,10 +285,8 @@ const QImage& Form1::scaledBackground()
 {
     const qreal dpr = devicePixelRatioF();
     const qreal f = m_displaySize / 100.0 * dpr;
-    if (f == 1 && m_background.cacheKey() != m_builtIn.cacheKey())
+    if (f == 1)
         return m_background;
-    if (f == 1 && m_background.cacheKey() == m_builtIn.cacheKey())
-        return m_builtIn;
     if (m_scaledFrom != m_background.cacheKey() || m_scaledBackground.devicePixelRatio() != dpr ||
         m_scaledBackground.width() != int(std::ceil(m_background.width() * f))) {
         // The built-in picture is drawn anew at the size; a user's picture
