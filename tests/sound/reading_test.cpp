@@ -183,6 +183,8 @@ void ReadingTest::counters_data()
     row(u"7号", u"ナナゴー");
     row(u"12系統", u"ジューニケートー");
     row(u"2台", u"ニダイ");
+    row(u"7条", u"シチジョー");
+    row(u"4条", u"ヨジョー");
     row(u"10:30", u"ジュージ サンジュップン");
     row(u"9:05", u"クジ ゴフン");
     row(u"8:00", u"ハチジ");
