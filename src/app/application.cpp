@@ -5,6 +5,7 @@
 #include <options/frmoption.h>
 #include <options/programini.h>
 #include <options/settingsfile.h>
+#include <panel/backlight.h>
 #include <panel/form1.h>
 #include <reslib/desktopresourcelibrary.h>
 #include <reslib/programplace.h>
@@ -43,8 +44,9 @@ Application::Application(const QString& settingsFolder)
     reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
     QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();
-    m_options = std::make_unique<frmOption>(*m_form1);
-    m_ctl = std::make_unique<frmCtl>(*m_form1);
+    m_options = std::make_unique<frmOption>(m_form1->parts());
+    m_ctl = std::make_unique<frmCtl>(m_form1->parts());
+    m_form1->setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     connectWindows();
 }
 
@@ -68,6 +70,15 @@ void Application::connectWindows()
     // The control panel waits while a fare window's digit settings are open.
     connect(m_form1.get(), &Form1::digitSettingsOpened, ctl, [ctl] { ctl->setEnabled(false); });
     connect(m_form1.get(), &Form1::digitSettingsClosed, ctl, [ctl] { ctl->setEnabled(true); });
+    Form1* panel = m_form1.get();
+    connect(ctl, &frmCtl::backlightSwitched, panel,
+            [panel, ctl](qint16 state, const BacklightOptions& backlight) {
+                applyBacklight(*panel, state, backlight, ctl);
+            });
+    // The display panel ignores the mouse while a dialog of the control panel is open.
+    connect(ctl, &frmCtl::dialogOpened, panel, [panel] { panel->setEnabled(false); });
+    connect(ctl, &frmCtl::dialogClosed, panel, [panel] { panel->setEnabled(true); });
+    connect(options, &frmOption::ticketNumberStyleChosen, panel, &Form1::SeirikenNumSet);
     // A MIDI sound read from the settings or chosen later has its synthesizer
     // loaded in the background before it is first played.
     for (QLineEdit* sound : options->page4.txtSelectSound)

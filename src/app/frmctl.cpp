@@ -11,8 +11,6 @@
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 #include <fare/ticketdate.h>
-#include <panel/backlight.h>
-#include <panel/form1.h>
 #include <reslib/cp932.h>
 #include <reslib/programplace.h>
 #include <reslib/resourcelibrary.h>
@@ -93,10 +91,10 @@ constexpr WinColor yellow = 0x00FFFF;
 
 } // namespace
 
-frmCtl::frmCtl(Form1& displayPanel, QWidget* parent)
+frmCtl::frmCtl(const PanelParts& panel, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_form1(displayPanel), m_routeSet([](int milliseconds) {
+      m_panel(panel), m_routeSet([](int milliseconds) {
           // The panel keeps painting while the operator's input waits its turn.
           QCoreApplication::processEvents();
           waitExcludingInput(milliseconds);
@@ -318,7 +316,6 @@ void frmCtl::buildKeypadFrame()
 
 void frmCtl::load()
 {
-    m_form1.setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     // Each key gets its rounded outline; the region then belongs to the key.
     for (QPushButton* key : CommandButton1) {
         QPainterPath outline;
@@ -399,7 +396,7 @@ qint16 frmCtl::selectedBacklight() const
 
 void frmCtl::Option4_Click(qint16 index)
 {
-    applyBacklight(m_form1, index, optionreaders::backlightPicture(options().panel, index), this);
+    Q_EMIT backlightSwitched(index, optionreaders::backlightPicture(options().panel, index));
 }
 
 void frmCtl::reapplyBacklight()
@@ -571,13 +568,13 @@ bool frmCtl::loadFares()
 
 void frmCtl::startLampTest()
 {
-    ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
+    ChimeiCtl_C2& chimei = *m_panel.ChimeiCtl;
     SavedTsugiwaMode = chimei.TsugiwaMode();
     chimei.setTsugiwaMode(0);
     chimei.SetChimei(QStringLiteral("系統設定"));
     chimei.setTsugiwaMode(SavedTsugiwaMode);
     for (int i = 1; i <= 16; ++i)
-        m_form1.Degit[size_t(i)]->ResetDegit(true);
+        m_panel.Degit[size_t(i)]->ResetDegit(true);
 }
 
 bool frmCtl::isEnding() const
@@ -593,7 +590,7 @@ bool frmCtl::isCleared() const
 void frmCtl::showZeroFares()
 {
     for (int i = 1; i <= 16; ++i)
-        m_form1.Degit[size_t(i)]->setValue(DigitValue(0));
+        m_panel.Degit[size_t(i)]->setValue(DigitValue(0));
 }
 
 void frmCtl::enableStepping(bool stepping)
@@ -612,7 +609,7 @@ void frmCtl::fixTicketDate()
 
 void frmCtl::endBanner()
 {
-    m_form1.ChimeiCtl->setTsugiwaMode(SavedTsugiwaMode);
+    m_panel.ChimeiCtl->setTsugiwaMode(SavedTsugiwaMode);
 }
 
 void frmCtl::showCurrentStop()
@@ -642,7 +639,7 @@ void frmCtl::DispData(int n)
         const auto value = plan.window(i);
         if (!value)
             continue;
-        M_DegitEm* window = m_form1.Degit[size_t(i)];
+        M_DegitEm* window = m_panel.Degit[size_t(i)];
         if (const int* number = std::get_if<int>(&*value))
             window->setValue(DigitValue(*number));
         else
@@ -678,7 +675,7 @@ void frmCtl::DispData(int n)
 
 void frmCtl::showStopName(int n)
 {
-    ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
+    ChimeiCtl_C2& chimei = *m_panel.ChimeiCtl;
     const qint16 prefixMode = options().chimei.TsugiwaMode;
     const QString name = FareTable::isRow(n) ? m_data.table().row(n).Chimei : QString();
     chimei.setTsugiwaMode(qint16(tsugiwaModeForRow(n, prefixMode)));
@@ -690,11 +687,11 @@ void frmCtl::Check1_Click()
 {
     if (Check1->isChecked()) {
         ++m_redrawGeneration;
-        m_form1.ChimeiCtl->SetChimei(QString());
+        m_panel.ChimeiCtl->SetChimei(QString());
         for (int i = 1; i <= 16; ++i)
-            m_form1.Degit[size_t(i)]->ResetDegit(false);
-        m_form1.Timer1->stop();
-        for (M_DegitEm* clock : m_form1.TimeDegit)
+            m_panel.Degit[size_t(i)]->ResetDegit(false);
+        m_panel.Timer1->stop();
+        for (M_DegitEm* clock : m_panel.TimeDegit)
             clock->setValue(DigitValue(QString()));
         for (QWidget* w : std::initializer_list<QWidget*>{Frame1[0], Frame1[1], Command2[0],
                                                           Command2[1], grpM_Tape, Frame6})
@@ -704,29 +701,29 @@ void frmCtl::Check1_Click()
     for (QWidget* w :
          std::initializer_list<QWidget*>{Frame1[0], Frame1[1], Command2[0], Command2[1], Frame6})
         w->setEnabled(true);
-    if (m_form1.TimeDegit[0]->isVisible())
-        m_form1.Timer1->start();
+    if (m_panel.TimeDegit[0]->isVisible())
+        m_panel.Timer1->start();
     grpM_Tape->setEnabled(VoiceAvailable);
     DispData(m_data.DataPos() + 1);
 }
 
 void frmCtl::Command4_Click()
 {
-    m_form1.setEnabled(false);
+    Q_EMIT dialogOpened();
     setEnabled(false);
     Q_EMIT optionsRequested();
-    m_form1.setEnabled(true);
+    Q_EMIT dialogClosed();
     setEnabled(true);
-    m_form1.ChimeiCtl->SetChimei(QString());
-    m_form1.ChimeiCtl->SetChimei(m_data.currentRow().Chimei);
+    m_panel.ChimeiCtl->SetChimei(QString());
+    m_panel.ChimeiCtl->SetChimei(m_data.currentRow().Chimei);
 }
 
 void frmCtl::Command8_Click()
 {
     const QString text = versionBoxText(programplace::modelName(), QDate::currentDate());
-    m_form1.setEnabled(false);
+    Q_EMIT dialogOpened();
     reslib::library().Call_dlg110(this, 1, cp932::encodeLossy(text));
-    m_form1.setEnabled(true);
+    Q_EMIT dialogClosed();
 }
 
 void frmCtl::CommandButton1_Click(int index)
@@ -739,8 +736,8 @@ void frmCtl::CommandButton1_Click(int index)
 
 void frmCtl::HScroll1_Change(int speed, int startWait)
 {
-    m_form1.ChimeiCtl->setSpeed(qint16(speed));
-    m_form1.ChimeiCtl->setScrollStartWait(startWait);
+    m_panel.ChimeiCtl->setSpeed(qint16(speed));
+    m_panel.ChimeiCtl->setScrollStartWait(startWait);
 }
 
 void frmCtl::Check4_Click()

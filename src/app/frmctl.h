@@ -5,6 +5,8 @@
 #include <fare/keypadentry.h>
 #include <fare/routesetsequence.h>
 #include <options/optioninfo.h>
+#include <panel/backlightoptions.h>
+#include <panel/panelparts.h>
 #include <sound/tape.h>
 
 #include <QList>
@@ -17,7 +19,6 @@
 #include <functional>
 
 class DigitList;
-class Form1;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -42,8 +43,11 @@ class TicketPreview;
 // Data flows one way: a fare file is read into the FareTable at route set;
 // DispData turns the current row into digit values and a stop name and pushes
 // them into the display panel's fare windows and dot display, and a ticket
-// into the preview. Sounds branch off at every key, list click, route set and
-// step; the scroll bars' values go to the stop-name display.
+// into the preview. The panel's parts come in as widgets (PanelParts), handed
+// over by the application; what needs the panel window itself (the backlight
+// picture, holding the mouse off it under a dialog) goes out by signal.
+// Sounds branch off at every key, list click, route set and step; the scroll
+// bars' values go to the stop-name display.
 //
 // The options come in as the settings file's records, asked for at the
 // moment of use (optionsWanted, answered by setOptionInfo); the rules in
@@ -57,7 +61,7 @@ public:
     static constexpr QSize clientSize{353, 173};
     static constexpr int previewClientWidth = 594;
 
-    explicit frmCtl(Form1& displayPanel, QWidget* parent = nullptr);
+    explicit frmCtl(const PanelParts& panel, QWidget* parent = nullptr);
     ~frmCtl() override;
 
     // Directly on the window.
@@ -179,6 +183,14 @@ Q_SIGNALS:
     void optionsRequested();
     // A backlight button was selected: 0 OFF, 1 ON1, 2 ON2.
     void backlightChosen(int state);
+    // The display panel is to show backlight state `state` with the picture
+    // and label colour of `options`; a picture that cannot be loaded is
+    // reported over this window.
+    void backlightSwitched(qint16 state, const BacklightOptions& options);
+    // A dialog of this window (the options, the version box) opens: the
+    // display panel ignores the mouse until dialogClosed.
+    void dialogOpened();
+    void dialogClosed();
     // The close box, Alt+F4 or the window manager asked to close; the window
     // stays until the shutdown is confirmed.
     void closeRequested();
@@ -240,7 +252,7 @@ private:
     // The selected digits of `lists` joined in order; an unselected list adds nothing.
     template <size_t N> static QString joinedDigits(const std::array<DigitList*, N>& lists);
 
-    Form1& m_form1;
+    PanelParts m_panel;
     // The last answer to optionsWanted.
     OptionInfo m_optionInfo;
     DataIo m_data;

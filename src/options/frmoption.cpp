@@ -2,8 +2,6 @@
 
 #include <options/colorbutton.h>
 #include <options/optiontexts.h>
-#include <panel/form1.h>
-#include <panel/seirinumlabel.h>
 #include <reslib/cp932.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
@@ -115,9 +113,8 @@ QString tabLines(const QString& caption)
 
 } // namespace
 
-frmOption::frmOption(Form1& displayPanel, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_form1(displayPanel)
+frmOption::frmOption(const PanelParts& panel, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_panel(panel)
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
@@ -598,15 +595,15 @@ void frmOption::SetProp()
 {
     const bool labelsShown = checkValue(page1.Check1) != 0;
     for (int i = 1; i <= 16; ++i)
-        m_form1.lblSeiriNum[i]->setVisible(labelsShown);
+        m_panel.lblSeiriNum[i]->setVisible(labelsShown);
 
-    m_form1.SeirikenNumSet(listValue(page1.Combo2), checkValue(page1.Check2));
+    Q_EMIT ticketNumberStyleChosen(listValue(page1.Combo2), checkValue(page1.Check2));
 
     const qint16 backlight = m_backlight;
     const WinColor ticketColor =
         (backlight >= 0 && backlight <= 2) ? page1.Command5[backlight]->color() : WinColor(0);
     for (int i = 1; i <= 16; ++i)
-        m_form1.lblSeiriNum[i]->setForeColor(ticketColor);
+        m_panel.lblSeiriNum[i]->setForeColor(ticketColor);
 
     const WinColor back = page2.Command8[0]->color();
     const WinColor base = page2.Command8[1]->color();
@@ -617,11 +614,11 @@ void frmOption::SetProp()
         digit->setDegitForeColor(lit);
     };
     for (int i = 1; i <= 16; ++i)
-        colourDigit(m_form1.Degit[i]);
-    colourDigit(m_form1.TimeDegit[0]);
-    colourDigit(m_form1.TimeDegit[1]);
+        colourDigit(m_panel.Degit[i]);
+    colourDigit(m_panel.TimeDegit[0]);
+    colourDigit(m_panel.TimeDegit[1]);
 
-    ChimeiCtl_C2& chimei = *m_form1.ChimeiCtl;
+    ChimeiCtl_C2& chimei = *m_panel.ChimeiCtl;
     chimei.setBackColor(page3.Command9[0]->color());
     chimei.setForeColor(page3.Command9[1]->color());
     chimei.setFontMode(listValue(page3.Combo3));

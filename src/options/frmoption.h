@@ -1,6 +1,7 @@
 #pragma once
 
 #include <options/optioninfo.h>
+#include <panel/panelparts.h>
 #include <reslib/resourcelibrary.h>
 
 #include <QDialog>
@@ -10,7 +11,6 @@
 #include <initializer_list>
 
 class ColorButton;
-class Form1;
 class M_Degit;
 class QAbstractButton;
 class QCheckBox;
@@ -31,7 +31,8 @@ class QRadioButton;
 // indexes them, with unused indexes left null.
 //
 // Options flow out of it three ways: SetProp pushes the look of the display
-// (labels, digit and stop-name colours, the backlight) into the display panel;
+// (labels, digit and stop-name colours, the backlight) into the display
+// panel's parts, the ticket-number style by ticketNumberStyleChosen;
 // GetOptionInfo and SetOptionInfo copy the controls to and from the records of
 // the settings file; every other window reads the snapshot.
 class frmOption final : public QDialog {
@@ -114,7 +115,7 @@ public:
         QPushButton* Command7 = nullptr;
     };
 
-    explicit frmOption(Form1& displayPanel, QWidget* parent = nullptr);
+    explicit frmOption(const PanelParts& panel, QWidget* parent = nullptr);
     ~frmOption() override;
 
     std::array<QPushButton*, 6> Option1{};
@@ -156,6 +157,9 @@ Q_SIGNALS:
     // Pictures or colours of the backlight states may have changed; the state
     // now shown is to be applied again.
     void panelOptionsChanged();
+    // The ticket-number labels are to read style `style` (0 to 11), with
+    // leading zeros unless `zero` is 0.
+    void ticketNumberStyleChosen(qint16 style, qint16 zero);
     // A plug-in file is being chosen; the company list it filled is emptied.
     void pluginChosen();
     // Plug-in `plugin` (its file name in code page 932) was loaded: its
@@ -189,6 +193,6 @@ private:
     void choosePlugin();
     void chooseDate();
 
-    Form1& m_form1;
+    PanelParts m_panel;
     qint16 m_backlight = 0;
 };

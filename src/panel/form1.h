@@ -1,6 +1,7 @@
 #pragma once
 
 #include <panel/forminfo.h>
+#include <panel/panelparts.h>
 #include <panel/seirinumlabel.h>
 
 #include <QIcon>
@@ -78,6 +79,8 @@ public:
     // built-in picture from the start; start-up copies it into the other two.
     std::array<QImage, 3> imgRes;
     QTimer* Timer1 = nullptr;
+    // The parts above, for the windows that draw into them.
+    PanelParts parts() const { return {Degit, lblSeiriNum, ChimeiCtl, TimeDegit, Timer1}; }
 
     // The picture painted behind the controls, at its own size from the
     // top-left corner; what it leaves uncovered shows the window's grey.

@@ -423,7 +423,9 @@ void FrmOptionTest::init()
     reslib::install(std::move(library));
     m_panel = FakePanel();
     m_form = std::make_unique<Form1>();
-    m_dialog = std::make_unique<frmOption>(*m_form);
+    m_dialog = std::make_unique<frmOption>(m_form->parts());
+    connect(m_dialog.get(), &frmOption::ticketNumberStyleChosen, m_form.get(),
+            &Form1::SeirikenNumSet);
     connect(m_dialog.get(), &frmOption::panelOptionsChanged, this, [this] { m_panel.reapply(); });
 }
 
