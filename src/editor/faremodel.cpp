@@ -241,16 +241,11 @@ void FareModel::removeStops(int row, int count)
 
 void FareModel::moveStops(int row, int count, int direction)
 {
-    const int first = direction < 0 ? row - 1 : row;
-    if (count <= 0 || first < 0 || first + count + 1 > rowCount())
+    auto moved = movedRows(m_rows, row, count, direction);
+    if (!moved)
         return;
-    std::vector<RouteRow> moved(m_rows.begin() + first, m_rows.begin() + first + count + 1);
-    if (direction < 0)
-        std::rotate(moved.begin(), moved.begin() + 1, moved.end());
-    else
-        std::rotate(moved.begin(), moved.end() - 1, moved.end());
-    m_undo.push(new ReplaceRowsCommand<FareModel>(*this, first, count + 1, std::move(moved),
-                                                  QStringLiteral("停留所の移動")));
+    m_undo.push(new ReplaceRowsCommand<FareModel>(
+        *this, moved->first, count + 1, std::move(moved->rows), QStringLiteral("停留所の移動")));
 }
 
 std::vector<RouteRow> FareModel::replaceRows(int first, int count, std::vector<RouteRow> rows)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUndoCommand>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,3 +39,26 @@ private:
     int m_count;
     std::vector<Row> m_rows;
 };
+
+// Moving the rows [row, row + count) one place up (-1) or down (+1) is a
+// replacement of the count + 1 rows they pass through: where that window
+// starts and what it holds afterwards. Nothing when the rows cannot move.
+template <typename Row> struct MovedRows {
+    int first;
+    std::vector<Row> rows;
+};
+
+template <typename Row>
+std::optional<MovedRows<Row>> movedRows(const std::vector<Row>& rows, int row, int count,
+                                        int direction)
+{
+    const int first = direction < 0 ? row - 1 : row;
+    if (count <= 0 || first < 0 || first + count + 1 > int(rows.size()))
+        return std::nullopt;
+    std::vector<Row> moved(rows.begin() + first, rows.begin() + first + count + 1);
+    if (direction < 0)
+        std::rotate(moved.begin(), moved.begin() + 1, moved.end());
+    else
+        std::rotate(moved.begin(), moved.end() - 1, moved.end());
+    return MovedRows<Row>{first, std::move(moved)};
+}

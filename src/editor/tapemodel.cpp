@@ -180,16 +180,11 @@ void TapeModel::removeTapeRows(int row, int count)
 
 void TapeModel::moveTapeRows(int row, int count, int direction)
 {
-    const int first = direction < 0 ? row - 1 : row;
-    if (count <= 0 || first < 0 || first + count + 1 > rowCount())
+    auto moved = movedRows(m_rows, row, count, direction);
+    if (!moved)
         return;
-    std::vector<TapeLine> moved(m_rows.begin() + first, m_rows.begin() + first + count + 1);
-    if (direction < 0)
-        std::rotate(moved.begin(), moved.begin() + 1, moved.end());
-    else
-        std::rotate(moved.begin(), moved.end() - 1, moved.end());
-    m_undo.push(new ReplaceRowsCommand<TapeModel>(*this, first, count + 1, std::move(moved),
-                                                  QStringLiteral("放送の移動")));
+    m_undo.push(new ReplaceRowsCommand<TapeModel>(
+        *this, moved->first, count + 1, std::move(moved->rows), QStringLiteral("放送の移動")));
 }
 
 std::vector<TapeLine> TapeModel::replaceRows(int first, int count, std::vector<TapeLine> rows)
