@@ -1,7 +1,6 @@
 #include <control/ticketpreview.h>
 
 #include <reslib/cp932.h>
-#include <reslib/resourcelibrary.h>
 
 #include <QAction>
 #include <QApplication>
@@ -16,11 +15,13 @@
 
 #include <memory>
 
+#include <support/quietlibrary.h>
+
 namespace {
 
 // A plug-in host that prints a black block in the ticket's top-left corner
 // and keeps what it was asked to print.
-class PrintingLibrary final : public ResourceLibrary {
+class PrintingLibrary final : public QuietLibrary {
 public:
     QList<QByteArray> texts;
     QList<qint32> numbers;
@@ -35,22 +36,6 @@ public:
         QPainter(device).fillRect(0, 0, 10, 10, Qt::black);
         return 1;
     }
-    qint32 Call_dlg100(QWidget*, qint16, qint16&, qint16&, qint16&) override { return 0; }
-    qint32 Call_dlg110(QWidget*, qint32, const QByteArray&) override { return 0; }
-    qint32 Call_dlg111(QWidget*, SystemTime&) override { return 0; }
-    qint32 Rb3ChooseColor(QWidget*, WinColor&, CustColorTable&) override { return 0; }
-    QByteArray Rb3FileDlg(QWidget*, qint32, const QByteArray&, const QByteArray&,
-                          const QByteArray&) override
-    {
-        return {};
-    }
-    QByteArray Rb3FolderDlg(QWidget*, const QByteArray&) override { return {}; }
-    QByteArray GetOsInfo() override { return {}; }
-    qint32 LenB_ASCII(const QByteArray&) override { return 0; }
-    QByteArray MidB_ASCII(const QByteArray&, qint32, qint32) override { return {}; }
-    qint32 RB4_GetPlgInfo(const QByteArray&, PlgInfo&) override { return 0; }
-    qint32 RB4_SetPlgComment(const QByteArray&, QPlainTextEdit*) override { return 0; }
-    qint32 RB4_SetCorpAddList(const QByteArray&, QComboBox*) override { return 0; }
 };
 
 int blackPixels(const QImage& image)

@@ -31,6 +31,8 @@
 #include <memory>
 #include <optional>
 
+#include <support/quietlibrary.h>
+
 namespace {
 
 QByteArray enc(const QString& text)
@@ -39,7 +41,7 @@ QByteArray enc(const QString& text)
 }
 
 // Answers every picker and plug-in call as told, and records what it received.
-class FakeLibrary final : public ResourceLibrary {
+class FakeLibrary final : public QuietLibrary {
 public:
     struct FileCall {
         QWidget* owner = nullptr;
@@ -69,8 +71,6 @@ public:
     QList<QByteArray> pluginsAsked;
     int corpListCalls = 0;
 
-    qint32 Call_dlg100(QWidget*, qint16, qint16&, qint16&, qint16&) override { return 0; }
-    qint32 Call_dlg110(QWidget*, qint32, const QByteArray&) override { return 0; }
     qint32 Call_dlg111(QWidget* owner, SystemTime& date) override
     {
         owners << owner;
@@ -101,14 +101,8 @@ public:
         folderPrompts << prompt;
         return folderReply;
     }
-    QByteArray GetOsInfo() override { return {}; }
     qint32 LenB_ASCII(const QByteArray& text) override { return qint32(text.size()); }
     QByteArray MidB_ASCII(const QByteArray& text, qint32, qint32) override { return text; }
-    qint32 RB4_DrawSeiriken(const QByteArray&, QPaintDevice*, const QByteArray&, const QByteArray&,
-                            const QByteArray&, qint32, qint16, qint16, qint16) override
-    {
-        return 0;
-    }
     qint32 RB4_GetPlgInfo(const QByteArray& path, PlgInfo& info) override
     {
         pluginsAsked << path;

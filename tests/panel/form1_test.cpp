@@ -1,5 +1,4 @@
 #include <panel/form1.h>
-#include <reslib/resourcelibrary.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
 #include <widgets/m_degitem.h>
@@ -17,13 +16,14 @@
 #include <memory>
 
 #include <support/messageboxanswers.h>
+#include <support/quietlibrary.h>
 
 namespace {
 
 // The digit settings dialog of the test: records what it was opened with and
 // answers with `result`, handing back `chosen` only when confirming, as the
 // real dialog does.
-class FakeLibrary final : public ResourceLibrary {
+class FakeLibrary final : public QuietLibrary {
 public:
     struct Settings {
         qint16 zeroMode = 0, shift = 0, fillZero = 0;
@@ -51,26 +51,7 @@ public:
         }
         return result;
     }
-    qint32 Call_dlg110(QWidget*, qint32, const QByteArray&) override { return 0; }
-    qint32 Call_dlg111(QWidget*, SystemTime&) override { return 0; }
-    qint32 Rb3ChooseColor(QWidget*, WinColor&, CustColorTable&) override { return 0; }
-    QByteArray Rb3FileDlg(QWidget*, qint32, const QByteArray&, const QByteArray&,
-                          const QByteArray&) override
-    {
-        return {};
-    }
-    QByteArray Rb3FolderDlg(QWidget*, const QByteArray&) override { return {}; }
-    QByteArray GetOsInfo() override { return {}; }
     qint32 LenB_ASCII(const QByteArray& text) override { return qint32(text.size()); }
-    QByteArray MidB_ASCII(const QByteArray&, qint32, qint32) override { return {}; }
-    qint32 RB4_DrawSeiriken(const QByteArray&, QPaintDevice*, const QByteArray&, const QByteArray&,
-                            const QByteArray&, qint32, qint16, qint16, qint16) override
-    {
-        return 0;
-    }
-    qint32 RB4_GetPlgInfo(const QByteArray&, PlgInfo&) override { return 0; }
-    qint32 RB4_SetPlgComment(const QByteArray&, QPlainTextEdit*) override { return 0; }
-    qint32 RB4_SetCorpAddList(const QByteArray&, QComboBox*) override { return 0; }
 };
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <reslib/resourcelibrary.h>
 #include <reslib/textbytes.h>
 
 #include <QByteArray>
@@ -8,9 +7,11 @@
 
 #include <memory>
 
+#include <support/quietlibrary.h>
+
 // A resource library whose digit dialog answers with programmed values and
 // records how it was called; the byte helpers are the real ones, counted.
-class FakeLibrary final : public ResourceLibrary {
+class FakeLibrary final : public QuietLibrary {
 public:
     struct Dlg100Call {
         QWidget* owner;
@@ -31,30 +32,12 @@ public:
         fillZero = answerFillZero;
         return result;
     }
-    qint32 Call_dlg110(QWidget*, qint32, const QByteArray&) override { return 0; }
-    qint32 Call_dlg111(QWidget*, SystemTime&) override { return 0; }
-    qint32 Rb3ChooseColor(QWidget*, WinColor&, CustColorTable&) override { return 0; }
-    QByteArray Rb3FileDlg(QWidget*, qint32, const QByteArray&, const QByteArray&,
-                          const QByteArray&) override
-    {
-        return {};
-    }
-    QByteArray Rb3FolderDlg(QWidget*, const QByteArray&) override { return {}; }
-    QByteArray GetOsInfo() override { return {}; }
     qint32 LenB_ASCII(const QByteArray& text) override { return textbytes::lenB(text); }
     QByteArray MidB_ASCII(const QByteArray& text, qint32 start, qint32 length) override
     {
         ++midBCalls;
         return textbytes::midB(text, start, length);
     }
-    qint32 RB4_DrawSeiriken(const QByteArray&, QPaintDevice*, const QByteArray&, const QByteArray&,
-                            const QByteArray&, qint32, qint16, qint16, qint16) override
-    {
-        return 0;
-    }
-    qint32 RB4_GetPlgInfo(const QByteArray&, PlgInfo&) override { return 0; }
-    qint32 RB4_SetPlgComment(const QByteArray&, QPlainTextEdit*) override { return 0; }
-    qint32 RB4_SetCorpAddList(const QByteArray&, QComboBox*) override { return 0; }
 };
 
 // Installs a FakeLibrary for the scope and puts the previous library back.
