@@ -57,8 +57,10 @@ Mixer::~Mixer() = default;
 
 bool Mixer::add(const QString& name, std::unique_ptr<Decoder> decoder)
 {
+    if (!decoder || contains(name))
+        return false;
     const SdlFunctions* sdl = sound::sdl();
-    if (!decoder || !sdl || contains(name))
+    if (!sdl)
         return false;
     auto voice = std::make_unique<Voice>();
     voice->stream.reset(sdl->SDL_NewAudioStream(AUDIO_F32SYS, Uint8(decoder->channels()),
