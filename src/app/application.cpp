@@ -1,8 +1,8 @@
 #include <app/application.h>
 
 #include <app/frmctl.h>
-#include <options/colorbutton.h>
 #include <options/frmoption.h>
+#include <options/optionsholder.h>
 #include <options/programini.h>
 #include <options/settingsfile.h>
 #include <panel/backlight.h>
@@ -18,11 +18,9 @@
 #include <widgets/modalrestorer.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLineEdit>
 #include <QTimer>
 #include <QTranslator>
 
@@ -44,7 +42,7 @@ Application::Application(const QString& settingsFolder)
     reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
     QApplication::setWindowIcon(Form1::panelIcon());
     m_form1 = std::make_unique<Form1>();
-    m_options = std::make_unique<frmOption>(m_form1->parts());
+    m_options = std::make_unique<OptionsHolder>(m_form1->parts());
     m_ctl = std::make_unique<frmCtl>(m_form1->parts());
     m_form1->setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     connectWindows();
@@ -52,21 +50,26 @@ Application::Application(const QString& settingsFolder)
 
 Application::~Application() = default;
 
+frmOption& Application::options()
+{
+    return m_options->dialog();
+}
+
 void Application::connectWindows()
 {
     frmCtl* ctl = m_ctl.get();
-    frmOption* options = m_options.get();
+    OptionsHolder* options = m_options.get();
     connect(ctl, &frmCtl::closeRequested, this, &Application::confirmShutdown);
     // The control panel reads the options at the moment it acts on them.
     connect(ctl, &frmCtl::optionsWanted, options,
-            [ctl, options] { ctl->setOptionInfo(options->currentOptionInfo()); });
-    connect(ctl, &frmCtl::optionsRequested, options, [options] { options->exec(); });
+            [ctl, options] { ctl->setOptionInfo(options->current()); });
+    connect(ctl, &frmCtl::optionsRequested, options, [options] { options->dialog().exec(); });
     // The operator's keys work whichever of the two windows is active.
     m_form1->addActions(ctl->operatorKeys());
-    connect(ctl, &frmCtl::backlightChosen, options, &frmOption::setBacklight);
-    connect(options, &frmOption::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
-    connect(options, &frmOption::pluginChosen, ctl, &frmCtl::clearCompanies);
-    connect(options, &frmOption::pluginLoaded, ctl, &frmCtl::showPlugin);
+    connect(ctl, &frmCtl::backlightChosen, options, &OptionsHolder::setBacklight);
+    connect(options, &OptionsHolder::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
+    connect(options, &OptionsHolder::pluginChosen, ctl, &frmCtl::clearCompanies);
+    connect(options, &OptionsHolder::pluginLoaded, ctl, &frmCtl::showPlugin);
     // The control panel waits while a fare window's digit settings are open.
     connect(m_form1.get(), &Form1::digitSettingsOpened, ctl, [ctl] { ctl->setEnabled(false); });
     connect(m_form1.get(), &Form1::digitSettingsClosed, ctl, [ctl] { ctl->setEnabled(true); });
@@ -78,12 +81,10 @@ void Application::connectWindows()
     // The display panel ignores the mouse while a dialog of the control panel is open.
     connect(ctl, &frmCtl::dialogOpened, panel, [panel] { panel->setEnabled(false); });
     connect(ctl, &frmCtl::dialogClosed, panel, [panel] { panel->setEnabled(true); });
-    connect(options, &frmOption::ticketNumberStyleChosen, panel, &Form1::SeirikenNumSet);
+    connect(options, &OptionsHolder::ticketNumberStyleChosen, panel, &Form1::SeirikenNumSet);
     // A MIDI sound read from the settings or chosen later has its synthesizer
     // loaded in the background before it is first played.
-    for (QLineEdit* sound : options->page4.txtSelectSound)
-        if (sound)
-            connect(sound, &QLineEdit::textChanged, this, &PrepareSnd);
+    connect(options, &OptionsHolder::soundNamed, this, &PrepareSnd);
 }
 
 void Application::start()
@@ -147,17 +148,13 @@ void Application::start()
 
 void Application::InitDefaults()
 {
-    frmOption& dialog = options();
-    dialog.page1.Check1->setChecked(true);
-    dialog.page1.Command5[0]->setColor(0x008000);
-    dialog.page1.Command5[1]->setColor(0x00C000);
-    dialog.page1.Command5[2]->setColor(0x00C000);
+    m_options->setDefaults();
 
     m_form1->setBackgroundPicture(m_form1->imgRes[0]);
     m_form1->imgRes[1] = m_form1->imgRes[0];
     m_form1->imgRes[2] = m_form1->imgRes[0];
 
-    dialog.SetProp();
+    m_options->SetProp();
 }
 
 void Application::confirmShutdown()
@@ -189,10 +186,8 @@ void Application::SaveIniData()
         const M_DegitEm& degit = *m_form1->Degit[size_t(i)];
         records.DegitInfo[size_t(i - 1)] = {degit.Shift(), degit.ZeroMode(), degit.FillZero()};
     }
-    frmOption& dialog = options();
-    dialog.GetOptionInfo();
-    records.optionInfo = dialog.optionInfo;
-    records.CustColors = dialog.CustColors;
+    records.optionInfo = m_options->current();
+    records.CustColors = m_options->customColours();
     frmCtl& ctl = controlPanel();
     ctl.GetCtrlDataInfo();
     records.ctrlDataInfo = ctl.ctrlDataInfo;
@@ -222,8 +217,6 @@ void Application::LoadIniData()
         return;
     }
     const SettingsRecords& records = read.records;
-    frmOption& dialog = options();
-    dialog.CustColors = records.CustColors;
 
     const OptDegit& colours = records.optionInfo.degit;
     for (int i = 1; i <= 16; ++i) {
@@ -252,15 +245,14 @@ void Application::LoadIniData()
     name.setTsugiwaBold(chimei.TsugiwaBold != 0);
     name.setTsugiwaFontMode(chimei.TsugiwaFontMode);
 
-    dialog.optionInfo = records.optionInfo;
-    dialog.SetOptionInfo();
+    m_options->load(records.optionInfo, records.CustColors);
 
     frmCtl& ctl = controlPanel();
     ctl.ctrlDataInfo = records.ctrlDataInfo;
     ctl.SetCtrlDataInfo();
 
     m_form1->SetFormInfo(records.formInfo);
-    dialog.SetProp();
+    m_options->SetProp();
 }
 
 void Application::showSettingsError(const SettingsError& error)

@@ -8,11 +8,13 @@
 class Form1;
 class frmCtl;
 class frmOption;
+class OptionsHolder;
 class QTranslator;
 struct SettingsError;
 
-// The program's spine: creates the three windows once, the display panel,
-// the options dialog and the control panel in that order, and connects them;
+// The program's spine: creates the display panel, the options (their dialog
+// is built when first wanted) and the control panel in that order, and
+// connects them;
 // runs the start-up sequence in its fixed order, and the shutdown sequence
 // when the control panel's close is confirmed. The settings file carries every setting from
 // one orderly shutdown to the next start.
@@ -39,7 +41,9 @@ public:
     void LoadIniData();
 
     Form1& displayPanel() { return *m_form1; }
-    frmOption& options() { return *m_options; }
+    // The options dialog, built on the first call.
+    frmOption& options();
+    OptionsHolder& optionsHolder() { return *m_options; }
     frmCtl& controlPanel() { return *m_ctl; }
 
 private:
@@ -53,6 +57,6 @@ private:
     QString m_settingsFolder;
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<Form1> m_form1;
-    std::unique_ptr<frmOption> m_options;
+    std::unique_ptr<OptionsHolder> m_options;
     std::unique_ptr<frmCtl> m_ctl;
 };

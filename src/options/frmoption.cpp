@@ -2,6 +2,7 @@
 
 #include <options/colorbutton.h>
 #include <options/optiontexts.h>
+#include <options/panellook.h>
 #include <reslib/cp932.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
@@ -593,41 +594,10 @@ void frmOption::SetOptionInfo()
 
 void frmOption::SetProp()
 {
-    const bool labelsShown = checkValue(page1.Check1) != 0;
-    for (int i = 1; i <= 16; ++i)
-        m_panel.lblSeiriNum[i]->setVisible(labelsShown);
-
-    Q_EMIT ticketNumberStyleChosen(listValue(page1.Combo2), checkValue(page1.Check2));
-
-    const qint16 backlight = m_backlight;
-    const WinColor ticketColor =
-        (backlight >= 0 && backlight <= 2) ? page1.Command5[backlight]->color() : WinColor(0);
-    for (int i = 1; i <= 16; ++i)
-        m_panel.lblSeiriNum[i]->setForeColor(ticketColor);
-
-    const WinColor back = page2.Command8[0]->color();
-    const WinColor base = page2.Command8[1]->color();
-    const WinColor lit = page2.Command8[2]->color();
-    const auto colourDigit = [&](M_DegitEm* digit) {
-        digit->setBackColor(back);
-        digit->setBaseForeColor(base);
-        digit->setDegitForeColor(lit);
-    };
-    for (int i = 1; i <= 16; ++i)
-        colourDigit(m_panel.Degit[i]);
-    colourDigit(m_panel.TimeDegit[0]);
-    colourDigit(m_panel.TimeDegit[1]);
-
-    ChimeiCtl_C2& chimei = *m_panel.ChimeiCtl;
-    chimei.setBackColor(page3.Command9[0]->color());
-    chimei.setForeColor(page3.Command9[1]->color());
-    chimei.setFontMode(listValue(page3.Combo3));
-    chimei.setFontBold(checkValue(page3.Check4) == 1);
-    chimei.setTsugiwaMode(listValue(page3.Combo6));
-    chimei.setTsugiwaColor(page3.Command9[2]->color());
-    chimei.setTsugiwaFontMode(listValue(page3.Combo5));
-    chimei.setTsugiwaBold(checkValue(page3.Check5) == 1);
-
+    const OptionInfo options = currentOptionInfo();
+    panellook::showTicketLabels(m_panel, options);
+    Q_EMIT ticketNumberStyleChosen(options.panel.SeiriStyle, options.panel.SeiriZero);
+    panellook::applyColours(m_panel, options, m_backlight);
     Q_EMIT panelOptionsChanged();
 }
 

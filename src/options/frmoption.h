@@ -24,9 +24,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// The options dialog. Its controls are the options: every other part takes a
-// snapshot of them, currentOptionInfo, at the moment of use. Created hidden
-// at start-up, shown modally by "設定...", hidden by "OK", never destroyed. Controls carry the
+// The options dialog. Once built, its controls are the options: every other
+// part takes a snapshot of them, currentOptionInfo, at the moment of use.
+// Built when first wanted (see OptionsHolder), shown modally by "設定...",
+// hidden by "OK", never destroyed. Controls carry the
 // names of the design, grouped by page; arrays are indexed as the design
 // indexes them, with unused indexes left null.
 //

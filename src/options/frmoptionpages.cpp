@@ -4,6 +4,8 @@
 #include <options/frmoption.h>
 
 #include <options/colorbutton.h>
+#include <options/optionrecords.h>
+#include <options/optiontexts.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/m_degit.h>
 #include <widgets/wrapradiobutton.h>
@@ -179,9 +181,9 @@ void frmOption::buildPage1(QGroupBox* page)
     auto* colours = new QHBoxLayout;
     const QString colourLabels[3] = {QStringLiteral("OFF："), QStringLiteral("ON1："),
                                      QStringLiteral("ON2：")};
-    const WinColor colourDefaults[3] = {0x008000, 0x00C000, 0x00C000};
     for (int k = 0; k < 3; ++k) {
-        p.Command5[k] = colorButton(nameOf("Command5", k), colourDefaults[k], p.Frame3);
+        p.Command5[k] =
+            colorButton(nameOf("Command5", k), optionrecords::ticketLabelColours[k], p.Frame3);
         colours->addWidget(labelFor(colourLabels[k], p.Command5[k], p.Frame3));
         colours->addWidget(p.Command5[k]);
         colours->addSpacing(6);
@@ -402,15 +404,9 @@ void frmOption::buildPage3(QGroupBox* page)
     layout->addStretch(1);
 
     // Fixed lists whose index is the value of the stop-name property they feed.
-    p.Combo3->addItems({QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
-                        QStringLiteral("漢字はゴシック、それ以外は明朝"),
-                        QStringLiteral("漢字は明朝、それ以外はゴシック"),
-                        QStringLiteral("英数字はゴシック、それ以外は明朝")});
-    p.Combo6->addItems({QStringLiteral("「次は」表示なし"),
-                        QStringLiteral("「次は」を表示（「は」が小さい）"),
-                        QStringLiteral("「次は」を表示（同じ大きさ）")});
-    p.Combo5->addItems({QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
-                        QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")});
+    p.Combo3->addItems(optiontexts::nameFontItems());
+    p.Combo6->addItems(optiontexts::prefixItems());
+    p.Combo5->addItems(optiontexts::prefixFontItems());
     for (QComboBox* combo : {p.Combo3, p.Combo6, p.Combo5})
         combo->setCurrentIndex(-1);
 }

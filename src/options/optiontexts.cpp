@@ -23,6 +23,26 @@ QStringList seiriStyleItems()
     return items;
 }
 
+QStringList nameFontItems()
+{
+    return {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+            QStringLiteral("漢字はゴシック、それ以外は明朝"),
+            QStringLiteral("漢字は明朝、それ以外はゴシック"),
+            QStringLiteral("英数字はゴシック、それ以外は明朝")};
+}
+
+QStringList prefixItems()
+{
+    return {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
+            QStringLiteral("「次は」を表示（同じ大きさ）")};
+}
+
+QStringList prefixFontItems()
+{
+    return {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
+            QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")};
+}
+
 QStringList numberItems(int last)
 {
     QStringList items;

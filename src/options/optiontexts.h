@@ -15,6 +15,12 @@ namespace optiontexts {
 // space and the highest number; entry 0 also says that it is the default.
 QStringList seiriStyleItems();
 
+// The stop-name lists, index = the value of the property each feeds: the
+// font of the name (Combo3), the "次は" prefix (Combo6) and its font (Combo5).
+QStringList nameFontItems();
+QStringList prefixItems();
+QStringList prefixFontItems();
+
 // "1" to "last" in decimal, no padding; empty for last < 1.
 QStringList numberItems(int last);
 

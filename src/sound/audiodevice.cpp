@@ -1,10 +1,9 @@
 #include <sound/audiodevice.h>
 
+#include <sound/libraryfunctions.h>
 #include <sound/mixer.h>
 
 #include <QCoreApplication>
-
-#include <SDL.h>
 
 namespace sound {
 namespace {
@@ -28,12 +27,15 @@ void SDLCALL AudioDevice::pull(void* self, Uint8* stream, int bytes)
 void AudioDevice::open()
 {
     m_isOpenTried = true;
+    m_sdl = sdl();
+    if (!m_sdl)
+        return;
     // SDL would otherwise take over SIGINT and SIGTERM, which belong to Qt.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    m_sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (QCoreApplication::instance())
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME,
-                    QCoreApplication::applicationName().toUtf8().constData());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        m_sdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME,
+                           QCoreApplication::applicationName().toUtf8().constData());
+    if (m_sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     m_hasSubsystem = true;
 
@@ -46,11 +48,11 @@ void AudioDevice::open()
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the hardware takes.
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    m_device = m_sdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (m_device == 0)
         return;
     // Opened paused, its thread already writing silence: park it at once.
-    SDL_LockAudioDevice(m_device);
+    m_sdl->SDL_LockAudioDevice(m_device);
     m_isParked = true;
 }
 
@@ -58,7 +60,8 @@ bool AudioDevice::isAvailable()
 {
     if (!m_isOpenTried)
         open();
-    const bool isOpen = m_device != 0 && SDL_GetAudioDeviceStatus(m_device) != SDL_AUDIO_STOPPED;
+    const bool isOpen =
+        m_device != 0 && m_sdl->SDL_GetAudioDeviceStatus(m_device) != SDL_AUDIO_STOPPED;
     if (!isOpen)
         tellLive();
     return isOpen;
@@ -70,8 +73,8 @@ void AudioDevice::resume()
         return;
     m_isParked = false;
     tellLive();
-    SDL_PauseAudioDevice(m_device, 0);
-    SDL_UnlockAudioDevice(m_device);
+    m_sdl->SDL_PauseAudioDevice(m_device, 0);
+    m_sdl->SDL_UnlockAudioDevice(m_device);
 }
 
 void AudioDevice::park()
@@ -79,8 +82,8 @@ void AudioDevice::park()
     if (m_device == 0 || m_isParked)
         return;
     // Waits for a callback under way; the thread then blocks before the next.
-    SDL_LockAudioDevice(m_device);
-    SDL_PauseAudioDevice(m_device, 1);
+    m_sdl->SDL_LockAudioDevice(m_device);
+    m_sdl->SDL_PauseAudioDevice(m_device, 1);
     m_isParked = true;
     tellLive();
 }
@@ -88,20 +91,20 @@ void AudioDevice::park()
 void AudioDevice::setListener(DeviceListener* listener)
 {
     if (m_device != 0 && !m_isParked)
-        SDL_LockAudioDevice(m_device);
+        m_sdl->SDL_LockAudioDevice(m_device);
     if (m_listener)
         m_listener->setLive(false);
     m_listener = listener;
     tellLive();
     if (m_device != 0 && !m_isParked)
-        SDL_UnlockAudioDevice(m_device);
+        m_sdl->SDL_UnlockAudioDevice(m_device);
 }
 
 void AudioDevice::tellLive()
 {
     if (m_listener)
         m_listener->setLive(m_device != 0 && !m_isParked &&
-                            SDL_GetAudioDeviceStatus(m_device) != SDL_AUDIO_STOPPED);
+                            m_sdl->SDL_GetAudioDeviceStatus(m_device) != SDL_AUDIO_STOPPED);
 }
 
 AudioDevice::~AudioDevice()
@@ -111,11 +114,11 @@ AudioDevice::~AudioDevice()
     if (m_device != 0) {
         // Paused, the released thread writes silence until it is told to end.
         if (m_isParked)
-            SDL_UnlockAudioDevice(m_device);
-        SDL_CloseAudioDevice(m_device);
+            m_sdl->SDL_UnlockAudioDevice(m_device);
+        m_sdl->SDL_CloseAudioDevice(m_device);
     }
     if (m_hasSubsystem)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 } // namespace sound

@@ -5,6 +5,7 @@
 namespace sound {
 
 class Mixer;
+struct SdlFunctions;
 
 // Hears every frame the device is handed, on the audio thread, right after
 // the mixer rendered it; a recording of what is played listens here.
@@ -41,8 +42,8 @@ public:
 
     // Opens the device, parked, when that has not been tried yet. True while
     // it is open and not lost (a headset unplugged, the sound server gone);
-    // false when none can be opened (no sound server, a headless machine),
-    // when nothing is heard.
+    // false when none can be opened (no sound server, a headless machine,
+    // SDL missing), when nothing is heard.
     bool isAvailable();
 
     // Lets the audio thread pull frames, opening the device first if need be.
@@ -64,6 +65,7 @@ private:
     Mixer& m_mixer;
     DeviceListener* m_listener = nullptr;
     bool m_isOpenTried = false;
+    const SdlFunctions* m_sdl = nullptr; // from the first open on; null when SDL is missing
     bool m_hasSubsystem = false;
     quint32 m_device = 0;
     bool m_isParked = false;

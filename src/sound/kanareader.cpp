@@ -1,5 +1,6 @@
 #include <sound/kanareader.h>
 
+#include <sound/libraryfunctions.h>
 #include <sound/readingrules.h>
 #include <sound/speechpieces.h>
 
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
-
-#include <mecab.h>
 
 #include <vector>
 
@@ -82,9 +81,9 @@ QString pronounced(const Token& word)
 }
 
 // True for a tagger on a UTF-8 dictionary that reads 次 as ツギ.
-bool givesPronunciation(mecab_t* tagger)
+bool givesPronunciation(const MeCabFunctions& mecab, mecab_t* tagger)
 {
-    const mecab_dictionary_info_t* info = mecab_dictionary_info(tagger);
+    const mecab_dictionary_info_t* info = mecab.mecab_dictionary_info(tagger);
     if (!info || !info->charset)
         return false;
     const QByteArray charset = QByteArray(info->charset).toLower().replace('-', "");
@@ -92,7 +91,7 @@ bool givesPronunciation(mecab_t* tagger)
         return false;
     const QByteArray probe = QStringLiteral("次").toUtf8();
     const mecab_node_t* node =
-        mecab_sparse_tonode2(tagger, probe.constData(), size_t(probe.size()));
+        mecab.mecab_sparse_tonode2(tagger, probe.constData(), size_t(probe.size()));
     for (; node; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
             continue;
@@ -101,16 +100,16 @@ bool givesPronunciation(mecab_t* tagger)
     return false;
 }
 
-mecab_t* openTagger(const QByteArray& folder)
+mecab_t* openTagger(const MeCabFunctions& mecab, const QByteArray& folder)
 {
     const QByteArray arguments = "-r /dev/null -d " + folder;
-    return mecab_new2(arguments.constData());
+    return mecab.mecab_new2(arguments.constData());
 }
 
 // The NAIST dictionary's folder has no dicrc, which MeCab needs: it is
 // opened through a temporary folder of links to its files and a dicrc of our
 // own. MeCab maps the files while opening, so the folder can go afterwards.
-mecab_t* openNaist()
+mecab_t* openNaist(const MeCabFunctions& mecab)
 {
     const QDir installed(QString::fromLatin1(naistFolder));
     if (!installed.exists(QStringLiteral("sys.dic")))
@@ -130,18 +129,19 @@ mecab_t* openNaist()
                     "config-charset = UTF-8\n") < 0)
         return nullptr;
     dicrc.close();
-    return openTagger(QFile::encodeName(folder.path()));
+    return openTagger(mecab, QFile::encodeName(folder.path()));
 }
 
 } // namespace
 
+// A tagger is only ever made once MeCab has loaded.
 void KanaReader::TaggerDeleter::operator()(mecab_t* tagger) const
 {
-    mecab_destroy(tagger);
+    meCab()->mecab_destroy(tagger);
 }
 
 KanaReader::KanaReader(std::unique_ptr<mecab_t, TaggerDeleter> tagger, Dictionary dictionary)
-    : m_tagger(std::move(tagger)), m_dictionary(dictionary)
+    : m_mecab(*meCab()), m_tagger(std::move(tagger)), m_dictionary(dictionary)
 {
 }
 
@@ -162,9 +162,12 @@ std::unique_ptr<KanaReader> KanaReader::create()
 
 std::unique_ptr<KanaReader> KanaReader::create(Dictionary dictionary)
 {
+    const MeCabFunctions* mecab = meCab();
+    if (!mecab)
+        return nullptr;
     std::unique_ptr<mecab_t, TaggerDeleter> tagger(
-        dictionary == Dictionary::Naist ? openNaist() : openTagger(ipadicFolder));
-    if (!tagger || !givesPronunciation(tagger.get()))
+        dictionary == Dictionary::Naist ? openNaist(*mecab) : openTagger(*mecab, ipadicFolder));
+    if (!tagger || !givesPronunciation(*mecab, tagger.get()))
         return nullptr;
     return std::unique_ptr<KanaReader>(new KanaReader(std::move(tagger), dictionary));
 }
@@ -174,7 +177,7 @@ QString KanaReader::dictionaryReading(const QString& text) const
     const QByteArray utf8 = text.normalized(QString::NormalizationForm_KC).toUtf8();
     QString kana;
     const mecab_node_t* node =
-        mecab_sparse_tonode2(m_tagger.get(), utf8.constData(), size_t(utf8.size()));
+        m_mecab.mecab_sparse_tonode2(m_tagger.get(), utf8.constData(), size_t(utf8.size()));
     for (; node; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
             continue;
@@ -227,7 +230,7 @@ QString KanaReader::readPiece(const QString& text, const ReadingDictionary& read
     QString kana;
     size_t next = 0; // the first range not yet spoken
     const mecab_node_t* node =
-        mecab_sparse_tonode2(m_tagger.get(), utf8.constData(), size_t(utf8.size()));
+        m_mecab.mecab_sparse_tonode2(m_tagger.get(), utf8.constData(), size_t(utf8.size()));
     for (; node; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
             continue;

@@ -11,6 +11,8 @@ struct mecab_t;
 
 namespace sound {
 
+struct MeCabFunctions;
+
 // Japanese text to the katakana that espeak-ng's Japanese voice reads well:
 // it reads kana, but calls every kanji "Chinese letter" and switches to
 // English at a Latin letter. This is the one reading path of the program, of
@@ -39,7 +41,7 @@ public:
     };
 
     // The NAIST dictionary, or the IPA one when it is missing; nullptr when
-    // neither loads.
+    // neither loads or MeCab itself is missing.
     static std::unique_ptr<KanaReader> create();
     static std::unique_ptr<KanaReader> create(Dictionary dictionary);
     // True when one of the dictionaries is installed; loads nothing.
@@ -65,6 +67,7 @@ private:
     KanaReader(std::unique_ptr<mecab_t, TaggerDeleter> tagger, Dictionary dictionary);
     QString readPiece(const QString& text, const ReadingDictionary& readings) const;
 
+    const MeCabFunctions& m_mecab;
     std::unique_ptr<mecab_t, TaggerDeleter> m_tagger;
     const Dictionary m_dictionary;
 };

@@ -1,5 +1,6 @@
 #include <sound/mididecoder.h>
 
+#include <sound/libraryfunctions.h>
 #include <sound/soundfont.h>
 #include <sound/synthcache.h>
 
@@ -12,11 +13,13 @@ constexpr qint64 maxMidiBytes = 4 * 1024 * 1024;
 // Notes still sounding when the last event has played ring out this long at most.
 constexpr int maxTailSeconds = 3;
 
+// A player is only ever made once FluidSynth has loaded.
 struct PlayerDeleter {
     void operator()(fluid_player_t* player) const
     {
-        fluid_player_stop(player);
-        delete_fluid_player(player);
+        const FluidSynthFunctions& fluid = *fluidSynth();
+        fluid.fluid_player_stop(player);
+        fluid.delete_fluid_player(player);
     }
 };
 using PlayerPtr = std::unique_ptr<fluid_player_t, PlayerDeleter>;
@@ -25,7 +28,8 @@ class MidiDecoder final : public Decoder {
 public:
     MidiDecoder(QByteArray song, std::unique_ptr<SynthCache::Synth> synth,
                 std::weak_ptr<SynthCache> synths)
-        : m_song(std::move(song)), m_synth(std::move(synth)), m_synths(std::move(synths))
+        : m_fluid(*fluidSynth()), m_song(std::move(song)), m_synth(std::move(synth)),
+          m_synths(std::move(synths))
     {
     }
 
@@ -41,13 +45,13 @@ public:
     bool start()
     {
         m_player.reset();
-        fluid_synth_system_reset(m_synth->synth.get());
+        m_fluid.fluid_synth_system_reset(m_synth->synth.get());
         m_tail = 0;
-        m_player.reset(new_fluid_player(m_synth->synth.get()));
+        m_player.reset(m_fluid.new_fluid_player(m_synth->synth.get()));
         return m_player &&
-               fluid_player_add_mem(m_player.get(), m_song.constData(),
-                                    static_cast<size_t>(m_song.size())) == FLUID_OK &&
-               fluid_player_play(m_player.get()) == FLUID_OK;
+               m_fluid.fluid_player_add_mem(m_player.get(), m_song.constData(),
+                                            static_cast<size_t>(m_song.size())) == FLUID_OK &&
+               m_fluid.fluid_player_play(m_player.get()) == FLUID_OK;
     }
 
     int channels() const override { return 2; }
@@ -58,13 +62,13 @@ public:
         if (!m_player)
             return 0;
         fluid_synth_t* synth = m_synth->synth.get();
-        if (fluid_player_get_status(m_player.get()) == FLUID_PLAYER_DONE) {
-            if (fluid_synth_get_active_voice_count(synth) == 0 ||
+        if (m_fluid.fluid_player_get_status(m_player.get()) == FLUID_PLAYER_DONE) {
+            if (m_fluid.fluid_synth_get_active_voice_count(synth) == 0 ||
                 m_tail >= qint64(maxTailSeconds) * m_synth->sampleRate)
                 return 0;
             m_tail += frames;
         }
-        if (fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2) != FLUID_OK)
+        if (m_fluid.fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2) != FLUID_OK)
             return 0;
         return frames;
     }
@@ -72,6 +76,7 @@ public:
     bool rewind() override { return start(); }
 
 private:
+    const FluidSynthFunctions& m_fluid; // loaded: the synthesizer was made with it
     QByteArray m_song;
     std::unique_ptr<SynthCache::Synth> m_synth;
     std::weak_ptr<SynthCache> m_synths;

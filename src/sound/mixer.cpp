@@ -1,6 +1,6 @@
 #include <sound/mixer.h>
 
-#include <SDL.h>
+#include <sound/libraryfunctions.h>
 
 #include <algorithm>
 #include <vector>
@@ -11,8 +11,9 @@ namespace {
 // Frames mixed per pass and decoded per read; both small, so a pass is quick.
 constexpr int blockFrames = 1024;
 
+// A stream is only ever made once SDL has loaded.
 struct StreamDeleter {
-    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+    void operator()(SDL_AudioStream* stream) const { sdl()->SDL_FreeAudioStream(stream); }
 };
 
 } // namespace
@@ -27,23 +28,25 @@ struct Mixer::Voice {
     quint64 ticket = 0;
 
     // Adds up to `frames` frames of this voice into `mix`.
-    void mixInto(float* mix, int frames)
+    void mixInto(const SdlFunctions& sdl, float* mix, int frames)
     {
         const int wanted = frames * channels * int(sizeof(float));
         const int sourceChannels = decoder->channels();
-        while (!isSourceDone && SDL_AudioStreamAvailable(stream.get()) < wanted) {
+        while (!isSourceDone && sdl.SDL_AudioStreamAvailable(stream.get()) < wanted) {
             const int got = decoder->read(decoded.data(), blockFrames);
-            if (got <= 0 || SDL_AudioStreamPut(stream.get(), decoded.data(),
-                                               got * sourceChannels * int(sizeof(float))) != 0) {
+            if (got <= 0 ||
+                sdl.SDL_AudioStreamPut(stream.get(), decoded.data(),
+                                       got * sourceChannels * int(sizeof(float))) != 0) {
                 isSourceDone = true;
-                SDL_AudioStreamFlush(stream.get());
+                sdl.SDL_AudioStreamFlush(stream.get());
             }
         }
-        const int bytes = std::max(SDL_AudioStreamGet(stream.get(), converted.data(), wanted), 0);
+        const int bytes =
+            std::max(sdl.SDL_AudioStreamGet(stream.get(), converted.data(), wanted), 0);
         const int samples = bytes / int(sizeof(float));
         for (int i = 0; i < samples; ++i)
             mix[i] += converted[size_t(i)];
-        if (isSourceDone && SDL_AudioStreamAvailable(stream.get()) == 0)
+        if (isSourceDone && sdl.SDL_AudioStreamAvailable(stream.get()) == 0)
             isPlaying = false;
     }
 };
@@ -56,10 +59,13 @@ bool Mixer::add(const QString& name, std::unique_ptr<Decoder> decoder)
 {
     if (!decoder || contains(name))
         return false;
+    const SdlFunctions* sdl = sound::sdl();
+    if (!sdl)
+        return false;
     auto voice = std::make_unique<Voice>();
-    voice->stream.reset(SDL_NewAudioStream(AUDIO_F32SYS, Uint8(decoder->channels()),
-                                           decoder->sampleRate(), AUDIO_F32SYS, channels,
-                                           m_sampleRate));
+    voice->stream.reset(sdl->SDL_NewAudioStream(AUDIO_F32SYS, Uint8(decoder->channels()),
+                                                decoder->sampleRate(), AUDIO_F32SYS, channels,
+                                                m_sampleRate));
     if (!voice->stream)
         return false;
     voice->decoded.resize(size_t(blockFrames) * size_t(decoder->channels()));
@@ -109,7 +115,7 @@ std::optional<quint64> Mixer::playFromStart(const QString& name)
         return std::nullopt;
     Voice& voice = *it->second;
     voice.isPlaying = false;
-    SDL_AudioStreamClear(voice.stream.get());
+    sdl()->SDL_AudioStreamClear(voice.stream.get());
     if (!voice.decoder->rewind())
         return std::nullopt;
     voice.isSourceDone = false;
@@ -141,12 +147,14 @@ void Mixer::render(float* out, int frames)
 {
     std::fill(out, out + qsizetype(frames) * channels, 0.0f);
     const std::lock_guard lock(m_lock);
+    // Only a voice added once SDL loaded can be playing.
+    const SdlFunctions* const sdl = m_voices.empty() ? nullptr : sound::sdl();
     for (int done = 0; done < frames; done += blockFrames) {
         float* mix = out + qsizetype(done) * channels;
         const int block = std::min(blockFrames, frames - done);
         for (auto& [name, voice] : m_voices)
             if (voice->isPlaying)
-                voice->mixInto(mix, block);
+                voice->mixInto(*sdl, mix, block);
     }
     for (float* sample = out; sample != out + qsizetype(frames) * channels; ++sample)
         *sample = std::clamp(*sample, -1.0f, 1.0f);

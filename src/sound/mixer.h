@@ -32,7 +32,7 @@ public:
     int sampleRate() const { return m_sampleRate; }
 
     // Adds a stopped voice; false when the name is taken or the decoder's
-    // format cannot be converted.
+    // format cannot be converted (or SDL, which converts it, is missing).
     bool add(const QString& name, std::unique_ptr<Decoder> decoder);
 
     // Removes the voice, silencing it at once; false when there is none.

@@ -15,7 +15,8 @@ enum class SndFileKind {
 
 // Opens `path` for streamed decoding with libsndfile: only a small block is
 // decoded at a time. nullptr when the file cannot be read as `kind`, or has
-// no frames, more than eight channels or no sample rate.
+// no frames, more than eight channels or no sample rate, or when libsndfile
+// is missing.
 std::unique_ptr<Decoder> openSndFile(const QString& path, SndFileKind kind);
 
 } // namespace sound

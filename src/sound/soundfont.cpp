@@ -1,32 +1,40 @@
 #include <sound/soundfont.h>
 
+#include <sound/libraryfunctions.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-
-#include <fluidsynth.h>
 
 #include <memory>
 
 namespace sound {
 namespace {
 
+// Both only ever see what FluidSynth made, once it has loaded.
 struct SettingsDeleter {
-    void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
+    void operator()(fluid_settings_t* settings) const
+    {
+        fluidSynth()->delete_fluid_settings(settings);
+    }
 };
 
 struct FluidFree {
-    void operator()(char* text) const { fluid_free(text); }
+    void operator()(char* text) const { fluidSynth()->fluid_free(text); }
 };
 
+// Empty when FluidSynth is missing too.
 QString fluidDefault()
 {
-    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
+    const FluidSynthFunctions* fluid = fluidSynth();
+    if (!fluid)
+        return {};
+    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(fluid->new_fluid_settings());
     if (!settings)
         return {};
     char* raw = nullptr;
-    if (fluid_settings_dupstr(settings.get(), "synth.default-soundfont", &raw) != FLUID_OK)
+    if (fluid->fluid_settings_dupstr(settings.get(), "synth.default-soundfont", &raw) != FLUID_OK)
         return {};
     const std::unique_ptr<char, FluidFree> text(raw);
     return text ? QFile::decodeName(text.get()) : QString();

@@ -1,9 +1,8 @@
 #include <sound/speechsynth.h>
 
 #include <sound/kanareader.h>
+#include <sound/libraryfunctions.h>
 #include <sound/speechpieces.h>
-
-#include <espeak-ng/espeak_ng.h>
 
 #include <algorithm>
 #include <array>
@@ -58,26 +57,32 @@ public:
         return espeak;
     }
 
+    // 0 when espeak-ng or its Japanese voice is missing; only then is
+    // functions() null.
     int sampleRate() const { return m_sampleRate; }
+    const EspeakFunctions* functions() const { return m_functions; }
     std::mutex& synthesis() { return m_synthesis; }
 
 private:
-    Espeak()
+    Espeak() : m_functions(espeak())
     {
-        espeak_ng_InitializePath(nullptr);
+        if (!m_functions)
+            return;
+        const EspeakFunctions& e = *m_functions;
+        e.espeak_ng_InitializePath(nullptr);
         espeak_ng_ERROR_CONTEXT context = nullptr;
-        const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+        const espeak_ng_STATUS status = e.espeak_ng_Initialize(&context);
         if (context)
-            espeak_ng_ClearErrorContext(&context);
+            e.espeak_ng_ClearErrorContext(&context);
         if (status != ENS_OK)
             return;
-        if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, callbackMilliseconds, nullptr) !=
-            ENS_OK)
+        if (e.espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, callbackMilliseconds,
+                                         nullptr) != ENS_OK)
             return;
-        if (espeak_ng_SetVoiceByName("ja") != ENS_OK)
+        if (e.espeak_ng_SetVoiceByName("ja") != ENS_OK)
             return;
-        espeak_SetSynthCallback(&Espeak::onSamples);
-        m_sampleRate = espeak_ng_GetSampleRate();
+        e.espeak_SetSynthCallback(&Espeak::onSamples);
+        m_sampleRate = e.espeak_ng_GetSampleRate();
     }
 
     // Runs inside espeak_ng_Synthesize; returning 1 aborts it.
@@ -93,6 +98,7 @@ private:
         return 0;
     }
 
+    const EspeakFunctions* const m_functions;
     int m_sampleRate = 0;
     std::mutex m_synthesis;
 };
@@ -125,13 +131,14 @@ bool synthesize(const QString& kana, const VoiceSettings& settings, const Sink& 
     const QByteArray utf8 = kana.toUtf8();
     const VoiceSettings values = settings.clamped();
     Synthesis synthesis{sink, false, false, {}};
+    const EspeakFunctions& e = *espeak.functions();
     const std::lock_guard guard(espeak.synthesis());
-    espeak_ng_SetParameter(espeakRATE, values.rate, 0);
-    espeak_ng_SetParameter(espeakPITCH, values.pitch, 0);
-    espeak_ng_SetParameter(espeakVOLUME, values.volume, 0);
+    e.espeak_ng_SetParameter(espeakRATE, values.rate, 0);
+    e.espeak_ng_SetParameter(espeakPITCH, values.pitch, 0);
+    e.espeak_ng_SetParameter(espeakVOLUME, values.volume, 0);
     const espeak_ng_STATUS status =
-        espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                             espeakCHARS_UTF8, nullptr, &synthesis);
+        e.espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                               espeakCHARS_UTF8, nullptr, &synthesis);
     return !synthesis.isStopped && status == ENS_OK;
 }
 

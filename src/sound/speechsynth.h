@@ -24,8 +24,8 @@ namespace speechsynth {
 using Sink = std::function<bool(const qint16* samples, qsizetype count)>;
 
 // Sets espeak-ng up on the first call, which takes a while (it scans all its
-// voices), from any thread. The voice's sample rate; 0 when espeak-ng or its
-// Japanese voice is missing.
+// voices), from any thread. The voice's sample rate; 0 when espeak-ng (the
+// library or its data) or its Japanese voice is missing.
 int sampleRate();
 
 // Speaks `kana` with `settings` into `sink`, without espeak-ng's silence

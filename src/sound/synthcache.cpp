@@ -1,10 +1,22 @@
 #include <sound/synthcache.h>
 
+#include <sound/libraryfunctions.h>
 #include <sound/soundfont.h>
 
 #include <QFile>
 
 namespace sound {
+
+// A synthesizer is only ever made once FluidSynth has loaded.
+void SynthCache::SettingsDeleter::operator()(fluid_settings_t* settings) const
+{
+    fluidSynth()->delete_fluid_settings(settings);
+}
+
+void SynthCache::SynthDeleter::operator()(fluid_synth_t* synth) const
+{
+    fluidSynth()->delete_fluid_synth(synth);
+}
 
 SynthCache::~SynthCache()
 {
@@ -14,17 +26,18 @@ SynthCache::~SynthCache()
 
 std::unique_ptr<SynthCache::Synth> SynthCache::load(const QString& soundFont, int sampleRate)
 {
-    if (soundFont.isEmpty())
+    const FluidSynthFunctions* fluid = fluidSynth();
+    if (soundFont.isEmpty() || !fluid)
         return nullptr;
     auto synth = std::make_unique<Synth>();
-    synth->settings.reset(new_fluid_settings());
+    synth->settings.reset(fluid->new_fluid_settings());
     if (!synth->settings)
         return nullptr;
-    fluid_settings_setnum(synth->settings.get(), "synth.sample-rate", sampleRate);
-    synth->synth.reset(new_fluid_synth(synth->settings.get()));
+    fluid->fluid_settings_setnum(synth->settings.get(), "synth.sample-rate", sampleRate);
+    synth->synth.reset(fluid->new_fluid_synth(synth->settings.get()));
     if (!synth->synth ||
-        fluid_synth_sfload(synth->synth.get(), QFile::encodeName(soundFont).constData(), 1) ==
-            FLUID_FAILED)
+        fluid->fluid_synth_sfload(synth->synth.get(), QFile::encodeName(soundFont).constData(),
+                                  1) == FLUID_FAILED)
         return nullptr;
     synth->soundFont = soundFont;
     synth->sampleRate = sampleRate;
@@ -49,7 +62,7 @@ std::unique_ptr<SynthCache::Synth> SynthCache::acquire(const QString& soundFont,
     std::unique_ptr<Synth> synth;
     if (m_idle && m_idle->soundFont == soundFont && m_idle->sampleRate == sampleRate) {
         synth = std::move(m_idle);
-        fluid_synth_system_reset(synth->synth.get());
+        fluidSynth()->fluid_synth_system_reset(synth->synth.get());
     } else {
         synth = load(soundFont, sampleRate);
     }

@@ -18,10 +18,10 @@ namespace sound {
 class SynthCache final {
 public:
     struct SettingsDeleter {
-        void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
+        void operator()(fluid_settings_t* settings) const;
     };
     struct SynthDeleter {
-        void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
+        void operator()(fluid_synth_t* synth) const;
     };
 
     struct Synth {
@@ -43,8 +43,8 @@ public:
     void prepare(int sampleRate);
 
     // A synthesizer at `sampleRate` with `soundFont` loaded, in its power-on
-    // state; nullptr when the soundfont cannot be loaded. A load under way is
-    // waited for and used when it matches.
+    // state; nullptr when the soundfont cannot be loaded or FluidSynth is
+    // missing. A load under way is waited for and used when it matches.
     std::unique_ptr<Synth> acquire(const QString& soundFont, int sampleRate);
 
     // Takes back a synthesizer that is no longer played.

@@ -2,10 +2,9 @@
 
 #include <sound/decoder.h>
 #include <sound/kanareader.h>
+#include <sound/libraryfunctions.h>
 #include <sound/soundengine.h>
 #include <sound/speechsynth.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <array>
@@ -91,8 +90,9 @@ struct TapeVoice::Utterance {
 
 namespace {
 
+// A stream is only ever made once SDL has loaded.
 struct StreamDeleter {
-    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+    void operator()(SDL_AudioStream* stream) const { sdl()->SDL_FreeAudioStream(stream); }
 };
 
 // The mixer's side of an utterance, at the mixer's own rate: the speech is
@@ -101,11 +101,14 @@ struct StreamDeleter {
 class SpeechDecoder final : public Decoder {
 public:
     SpeechDecoder(std::shared_ptr<TapeVoice::Utterance> utterance, int sourceRate, int rate)
-        : m_utterance(std::move(utterance)), m_rate(rate),
-          m_stream(SDL_NewAudioStream(AUDIO_F32SYS, 1, sourceRate, AUDIO_F32SYS, 1, rate))
+        : m_utterance(std::move(utterance)), m_rate(rate), m_sdl(sdl()),
+          m_stream(
+              m_sdl ? m_sdl->SDL_NewAudioStream(AUDIO_F32SYS, 1, sourceRate, AUDIO_F32SYS, 1, rate)
+                    : nullptr)
     {
     }
 
+    // False when SDL is missing.
     bool isValid() const { return m_stream != nullptr; }
 
     int channels() const override { return 1; }
@@ -115,7 +118,8 @@ public:
     {
         // A resampler holds back a few frames before it gives any out.
         for (int attempt = 0; attempt < 4; ++attempt) {
-            const int got = SDL_AudioStreamGet(m_stream.get(), out, frames * int(sizeof(float)));
+            const int got =
+                m_sdl->SDL_AudioStreamGet(m_stream.get(), out, frames * int(sizeof(float)));
             if (got > 0)
                 return got / int(sizeof(float));
             if (m_isFlushed)
@@ -148,7 +152,7 @@ private:
             if (!utterance.isFinished)
                 return false;
             std::vector<qint16>().swap(utterance.ring);
-            SDL_AudioStreamFlush(m_stream.get());
+            m_sdl->SDL_AudioStreamFlush(m_stream.get());
             m_isFlushed = true;
             return true;
         }
@@ -160,11 +164,13 @@ private:
         utterance.count -= taken;
         utterance.hasStarted = true;
         utterance.hasRoom.notify_one();
-        return SDL_AudioStreamPut(m_stream.get(), m_input.data(), int(taken * sizeof(float))) == 0;
+        return m_sdl->SDL_AudioStreamPut(m_stream.get(), m_input.data(),
+                                         int(taken * sizeof(float))) == 0;
     }
 
     std::shared_ptr<TapeVoice::Utterance> m_utterance;
     const int m_rate;
+    const SdlFunctions* const m_sdl;
     std::unique_ptr<SDL_AudioStream, StreamDeleter> m_stream;
     std::array<float, 512> m_input{};
     bool m_isFlushed = false;

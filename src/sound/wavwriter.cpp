@@ -1,22 +1,23 @@
 #include <sound/wavwriter.h>
 
+#include <sound/libraryfunctions.h>
+
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <sndfile.h>
 
 namespace sound {
 
 struct WavWriter::State {
+    const SndFileFunctions& sf;
     QSaveFile file;
     SNDFILE* sound = nullptr;
     bool hasFailed = false;
 
-    explicit State(const QString& path) : file(path) {}
+    State(const SndFileFunctions& functions, const QString& path) : sf(functions), file(path) {}
     ~State()
     {
         if (sound)
-            sf_close(sound);
+            sf.sf_close(sound);
     }
 };
 
@@ -32,7 +33,13 @@ std::unique_ptr<WavWriter> WavWriter::create(const QString& path, int sampleRate
             *error = QStringLiteral("not a regular file");
         return nullptr;
     }
-    auto state = std::make_unique<State>(path);
+    const SndFileFunctions* sf = sndFile();
+    if (!sf) {
+        if (error)
+            *error = libraryError(SoundLibrary::SndFile);
+        return nullptr;
+    }
+    auto state = std::make_unique<State>(*sf, path);
     // Unbuffered: every write reaches the file system at once, so a full
     // disk shows in write() and never only at commit().
     if (!state->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -68,10 +75,10 @@ std::unique_ptr<WavWriter> WavWriter::create(const QString& path, int sampleRate
     format.samplerate = sampleRate;
     format.channels = 1;
     format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    state->sound = sf_open_virtual(&io, SFM_WRITE, &format, state.get());
+    state->sound = sf->sf_open_virtual(&io, SFM_WRITE, &format, state.get());
     if (!state->sound) {
         if (error)
-            *error = QString::fromUtf8(sf_strerror(nullptr));
+            *error = QString::fromUtf8(sf->sf_strerror(nullptr));
         state->file.cancelWriting();
         return nullptr;
     }
@@ -82,7 +89,7 @@ bool WavWriter::write(const qint16* samples, qsizetype count)
 {
     if (m_state->hasFailed || !m_state->sound)
         return false;
-    const sf_count_t written = sf_write_short(m_state->sound, samples, count);
+    const sf_count_t written = m_state->sf.sf_write_short(m_state->sound, samples, count);
     if (written != count)
         m_state->hasFailed = true;
     return !m_state->hasFailed;
@@ -93,7 +100,7 @@ bool WavWriter::commit()
     if (!m_state->sound)
         return false;
     // Closing writes the sizes into the header.
-    sf_close(std::exchange(m_state->sound, nullptr));
+    m_state->sf.sf_close(std::exchange(m_state->sound, nullptr));
     if (m_state->hasFailed || m_state->file.error() != QFileDevice::NoError) {
         m_state->hasFailed = true;
         m_state->file.cancelWriting();

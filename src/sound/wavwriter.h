@@ -13,7 +13,8 @@ namespace sound {
 // regular file (or nothing) is ever replaced under that name.
 class WavWriter final {
 public:
-    // nullptr, with `error` set, when the file cannot be started.
+    // nullptr, with `error` set, when the file cannot be started or
+    // libsndfile is missing.
     static std::unique_ptr<WavWriter> create(const QString& path, int sampleRate, QString* error);
     ~WavWriter();
     Q_DISABLE_COPY_MOVE(WavWriter)

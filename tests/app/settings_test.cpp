@@ -4,6 +4,7 @@
 #include <app/frmctl.h>
 #include <options/colorbutton.h>
 #include <options/frmoption.h>
+#include <options/optionsholder.h>
 #include <options/programini.h>
 #include <options/settingsfile.h>
 #include <panel/form1.h>
@@ -205,6 +206,43 @@ private Q_SLOTS:
         QCOMPARE(name.TsugiwaColor(), options.chimei.TsugiwaColor);
         QCOMPARE(name.TsugiwaFontMode(), options.chimei.TsugiwaFontMode);
         QVERIFY(name.TsugiwaBold());
+    }
+
+    // The options dialog waits until it is wanted; a run that never opened
+    // it stores what a run that did stores, odd stored values included.
+    void optionsUnopenedSaveAsOpened()
+    {
+        OptionInfo odd = changedOptions();
+        odd.panel.SeiriAutoDisp = -1;
+        odd.panel.SeiriStyle = 40;
+        odd.panel.PanelAuto = -1;
+        odd.degit.InfoColNo = 150;
+        odd.chimei.FontBold = 3;
+        odd.sound.PreSndSync = -1;
+        odd.seiriPrev.DatePrint = -1;
+        SettingsRecords records;
+        records.optionInfo = odd;
+        const QString path = Application(m_dir->path()).settingsPath();
+        QVERIFY(SettingsFile::writeFile(path, records).ok());
+        const QByteArray stored = fileBytes(path);
+
+        QByteArray unopened;
+        {
+            const auto app = start();
+            QVERIFY(!app->optionsHolder().isBuilt());
+            app->SaveIniData();
+            QVERIFY(!app->optionsHolder().isBuilt());
+            unopened = fileBytes(app->settingsPath());
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(stored), stored.size());
+        file.close();
+        const auto app = start();
+        app->options();
+        app->SaveIniData();
+        QCOMPARE(unopened, fileBytes(app->settingsPath()));
+        QVERIFY(unopened != stored);
     }
 
     void saveAfterLongerPathsLeavesNoTail()
