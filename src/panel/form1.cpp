@@ -2,6 +2,7 @@
 
 #include <panel/clockreading.h>
 #include <panel/panelart.h>
+#include <panel/rawpicture.h>
 #include <panel/seirikenstyle.h>
 #include <reslib/twips.h>
 #include <widgets/chimeictl_c2.h>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRegion>
 #include <QTime>
 #include <QTimer>
@@ -75,7 +77,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
                           : i <= 8 ? QPoint(upperDegitX[i - 1], 140)
                                    : QPoint(lowerDegitX[i - 9], 192);
         m_places.emplace_back(degit, QRect(at, QSize(63, 32)));
-        degit->setVisible(i != 0);
         Degit[size_t(i)] = degit;
         if (i != 0)
             connect(degit, &M_DegitEm::DblClick, this, [this, i] { Degit_DblClick(i); });
@@ -86,7 +87,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
                                : i <= 8 ? QPoint(upperLabelX[i - 1], 122)
                                         : QPoint(lowerLabelX[i - 9], 174);
         m_places.emplace_back(label, QRect(labelAt, QSize(52, 16)));
-        label->setVisible(i != 0);
         lblSeiriNum[size_t(i)] = label;
     }
 
@@ -105,6 +105,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
     }
 
     layOut();
+    // Shown once placed: a control shown before it has a size is first sized
+    // to its contents, which for a label means laying out its text.
+    for (int i = 0; i <= 16; ++i) {
+        Degit[size_t(i)]->setVisible(i != 0);
+        lblSeiriNum[size_t(i)]->setVisible(i != 0);
+    }
 
     m_builtIn = builtInPicture();
     imgRes[0] = m_builtIn;
@@ -185,12 +191,12 @@ Form1::~Form1() = default;
 
 QImage Form1::builtInPicture()
 {
-    return QImage(QStringLiteral(":/panel.png"));
+    return rawpicture::fromResource(QStringLiteral(":/panel.argb"));
 }
 
 QIcon Form1::panelIcon()
 {
-    return QIcon(QStringLiteral(":/icon.png"));
+    return QIcon(QPixmap::fromImage(rawpicture::fromResource(QStringLiteral(":/icon.argb"))));
 }
 
 void Form1::setBackgroundPicture(const QImage& picture)

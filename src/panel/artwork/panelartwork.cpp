@@ -1,8 +1,9 @@
 // Draws the built-in panel picture (638 × 246) and the window icon and writes
 // them as panel.png and icon.png into the folder given on the command line.
 // The program is run by hand when the artwork changes; the pictures it wrote
-// are kept in assets/ and compiled into the application, which shows the
-// picture file at 100 % and draws the same picture by code at other sizes.
+// are kept in assets/ and compiled into the application as their pixels (see
+// rawpictures.cpp); it shows them at 100 % and draws the same picture by code
+// at other sizes.
 
 #include <panel/panelart.h>
 #include <reslib/safesave.h>
