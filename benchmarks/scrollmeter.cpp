@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,32 @@ using namespace std::chrono_literals;
 
 const QString longName =
     QStringLiteral("みなと市立総合病院前・みなと中央図書館北口・県庁東通り一丁目");
+
+// Set by an interrupt: the meter then ends its children, removes its folders
+// and stops.
+volatile std::sig_atomic_t interrupted = 0;
+
+void interrupt(int)
+{
+    interrupted = 1;
+}
+
+// Sleeps for `time` in short slices; false when an interrupt came.
+bool rest(std::chrono::milliseconds time)
+{
+    const auto end = Clock::now() + time;
+    while (!interrupted && Clock::now() < end)
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - Clock::now(), 50ms));
+    return !interrupted;
+}
+
+// Says why a run failed, unless it was interrupted; -1 for the caller.
+double failure(const char* what, const char* why)
+{
+    if (!interrupted)
+        std::fprintf(stderr, "%s: %s\n", what, why);
+    return -1;
+}
 
 // Where the name strip lies in the display panel at 100 %, in the floor's
 // window too.
@@ -109,7 +136,7 @@ public:
     std::optional<int> wait(std::chrono::milliseconds limit)
     {
         const auto end = Clock::now() + limit;
-        while (m_pid > 0 && Clock::now() < end) {
+        while (m_pid > 0 && Clock::now() < end && !interrupted) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_reaped = true;
@@ -223,11 +250,10 @@ bool hasInk(const std::string& pixels)
 std::vector<xcb_window_t> waitForWindows(const Windows& x, pid_t pid, size_t count)
 {
     const auto end = Clock::now() + 20s;
-    while (Clock::now() < end) {
+    while (Clock::now() < end && rest(20ms)) {
         std::vector<xcb_window_t> found = x.of(pid);
         if (found.size() >= count)
             return found;
-        std::this_thread::sleep_for(20ms);
     }
     return {};
 }
@@ -239,8 +265,7 @@ bool waitForScroll(const Windows& x, xcb_window_t window, std::chrono::seconds l
     const auto end = Clock::now() + limit;
     std::string before = x.strip(window);
     int moves = 0;
-    while (Clock::now() < end) {
-        std::this_thread::sleep_for(200ms);
+    while (Clock::now() < end && rest(200ms)) {
         std::string now = x.strip(window);
         moves = hasInk(now) && now != before ? moves + 1 : 0;
         if (moves >= 3)
@@ -268,8 +293,7 @@ bool click(xcb_window_t window, int x, int y, int times = 1)
     const bool ok = xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
                              std::to_string(y), "click", "--repeat", std::to_string(times),
                              "--delay", "80", "1"});
-    std::this_thread::sleep_for(300ms);
-    return ok;
+    return ok && rest(300ms);
 }
 
 // Processor time the whole process has used, in clock ticks.
@@ -304,21 +328,19 @@ double measureScroll(const Windows& x, pid_t pid, xcb_window_t window, int secon
     const long long before = cpuTicks(pid);
     const auto start = Clock::now();
     const std::string first = x.strip(window);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    if (!rest(std::chrono::seconds(seconds)))
+        return -1;
     const long long after = cpuTicks(pid);
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    if (before < 0 || after < 0) {
-        std::fprintf(stderr, "%s: the process ended during the measurement\n", what);
-        return -1;
-    }
+    if (before < 0 || after < 0)
+        return failure(what, "the process ended during the measurement");
     // Still moving at the end: the strip differs from the one at the start
     // and from itself 200 ms later.
     const std::string last = x.strip(window);
-    std::this_thread::sleep_for(200ms);
-    if (!hasInk(last) || last == first || x.strip(window) == last) {
-        std::fprintf(stderr, "%s: the name stopped moving during the measurement\n", what);
+    if (!rest(200ms))
         return -1;
-    }
+    if (!hasInk(last) || last == first || x.strip(window) == last)
+        return failure(what, "the name stopped moving during the measurement");
     return 100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / elapsed;
 }
 
@@ -341,10 +363,8 @@ double measureSimulator(const std::string& simulator, int seconds)
 {
     const char* what = "simulator";
     QTemporaryDir folder;
-    if (!folder.isValid() || !writeRoute(folder.path())) {
-        std::fprintf(stderr, "%s: cannot write the route into a temporary folder\n", what);
-        return -1;
-    }
+    if (!folder.isValid() || !writeRoute(folder.path()))
+        return failure(what, "cannot write the route into a temporary folder");
     const std::string path = folder.path().toStdString();
     Connection connection;
     const Windows x{connection.c};
@@ -355,25 +375,21 @@ double measureSimulator(const std::string& simulator, int seconds)
     xcb_window_t control = 0, panel = 0;
     for (const xcb_window_t w : windows)
         (x.name(w) == "集中操作盤" ? control : panel) = w;
-    if (!control || !panel) {
-        std::fprintf(stderr, "%s: its two windows did not show\n", what);
-        return -1;
-    }
+    if (!control || !panel)
+        return failure(what, "its two windows did not show");
     // The control panel is placed once its frame is known.
-    std::this_thread::sleep_for(1s);
+    if (!rest(1s))
+        return -1;
     // A double click on the entry frame's background brings up the keypad;
     // then 系統, 1, リセット, in the control panel's own pixels.
     if (!click(control, 10, 140, 2) || !click(control, 71, 130) || !click(control, 39, 102) ||
-        !click(control, 70, 156)) {
-        std::fprintf(stderr, "%s: xdotool could not click (is it installed?)\n", what);
-        return -1;
-    }
+        !click(control, 70, 156))
+        return failure(what, "xdotool could not click (is it installed?)");
     // The banner and the three seconds of the lamp test come first.
-    if (!waitForScroll(x, panel, 15s)) {
-        std::fprintf(stderr, "%s: the name did not start scrolling\n", what);
+    if (!waitForScroll(x, panel, 15s))
+        return failure(what, "the name did not start scrolling");
+    if (!rest(1s))
         return -1;
-    }
-    std::this_thread::sleep_for(1s);
     return measureScroll(x, program.pid(), panel, seconds, what);
 }
 
@@ -384,15 +400,12 @@ double measureFloor(const std::string& floor, int seconds)
     const Windows x{connection.c};
     Child program(floor, {floor, longName.toStdString()});
     const std::vector<xcb_window_t> windows = waitForWindows(x, program.pid(), 1);
-    if (windows.empty()) {
-        std::fprintf(stderr, "%s: its window did not show\n", what);
+    if (windows.empty())
+        return failure(what, "its window did not show");
+    if (!waitForScroll(x, windows.front(), 10s))
+        return failure(what, "the name did not start scrolling");
+    if (!rest(1s))
         return -1;
-    }
-    if (!waitForScroll(x, windows.front(), 10s)) {
-        std::fprintf(stderr, "%s: the name did not start scrolling\n", what);
-        return -1;
-    }
-    std::this_thread::sleep_for(1s);
     return measureScroll(x, program.pid(), windows.front(), seconds, what);
 }
 
@@ -449,6 +462,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action = {};
+        action.sa_handler = interrupt;
+        sigaction(signal, &action, nullptr);
+    }
     std::vector<double> simPercent, floorPercent, ratio;
     std::printf("CPU while a 30-character name scrolls, %% of one core over %d s\n", seconds);
     std::printf("run  simulator  floor  ratio\n");
@@ -461,6 +479,10 @@ int main(int argc, char** argv)
         } else {
             base = measureFloor(floor, seconds);
             sim = base < 0 ? -1 : measureSimulator(simulator, seconds);
+        }
+        if (interrupted) {
+            std::fprintf(stderr, "interrupted\n");
+            return 130;
         }
         if (sim < 0 || base <= 0) {
             std::fprintf(stderr, "run %d failed\n", r + 1);
