@@ -25,7 +25,8 @@ void setDefaultsOf(frmOption& dialog)
 } // namespace
 
 OptionsHolder::OptionsHolder(const PanelParts& panel, QObject* parent)
-    : QObject(parent), m_panel(panel), m_records(optionrecords::fresh(QDate::currentDate()))
+    : QObject(parent), m_panel(panel), m_records(optionrecords::fresh(QDate::currentDate())),
+      m_startDate(m_records.seiriPrev.FixedDate)
 {
 }
 
@@ -43,15 +44,11 @@ frmOption& OptionsHolder::dialog()
         // What the windows were told while the dialog was not there is not
         // told again.
         const QSignalBlocker quiet(dialog);
-        if (m_defaultsSet)
-            setDefaultsOf(dialog);
-        for (const OptionInfo& loaded : m_loads) {
-            dialog.optionInfo = loaded;
-            dialog.SetOptionInfo();
-        }
-        if (m_loads.empty())
-            dialog.page5.Label10->setText(m_records.seiriPrev.FixedDate);
+        dialog.page5.Label10->setText(m_startDate);
+        for (const auto& step : m_replay)
+            step(dialog);
     }
+    m_replay.clear();
     connect(&dialog, &frmOption::panelOptionsChanged, this, &OptionsHolder::panelOptionsChanged);
     connect(&dialog, &frmOption::ticketNumberStyleChosen, this,
             &OptionsHolder::ticketNumberStyleChosen);
@@ -79,7 +76,7 @@ void OptionsHolder::setDefaults()
         setDefaultsOf(*m_dialog);
         return;
     }
-    m_defaultsSet = true;
+    m_replay.emplace_back(&setDefaultsOf);
     OptPanel& panel = m_records.panel;
     panel.SeiriAutoDisp = 1;
     panel.SeiriColorOff = optionrecords::ticketLabelColours[0];
@@ -96,7 +93,10 @@ void OptionsHolder::load(const OptionInfo& info, const CustColorTable& colours)
         return;
     }
     m_colours = colours;
-    m_loads.push_back(info);
+    m_replay.emplace_back([info](frmOption& dialog) {
+        dialog.optionInfo = info;
+        dialog.SetOptionInfo();
+    });
     m_records = optionrecords::settled(m_records, info);
     const OptSound& sound = m_records.sound;
     for (const QString* file :

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,7 +64,9 @@ private:
     std::unique_ptr<frmOption> m_dialog;
     OptionInfo m_records;
     CustColorTable m_colours{};
-    bool m_defaultsSet = false;
-    std::vector<OptionInfo> m_loads;
+    // The fixed ticket date a dialog built at start-up would have shown.
+    QString m_startDate;
+    // What the dialog is to be handed when it is built, in the order it came.
+    std::vector<std::function<void(frmOption&)>> m_replay;
     qint16 m_backlight = 0;
 };
