@@ -39,9 +39,12 @@ int main(int argc, char* argv[])
         return printAndEnd(commandLine);
     // The recording starts before anything else, so that it runs from
     // start-up.
-    const QString recordingProblem = commandLine.recordPath.isEmpty()
-                                         ? QString()
-                                         : startRecording(commandLine.recordPath, language);
+    const QString recordingProblem =
+        commandLine.recordPath.isEmpty()
+            ? QString()
+            : startRecording(commandLine.recordPath, language, [](const QString& message) {
+                  msgbox::show(nullptr, message, QMessageBox::Warning);
+              });
     // One look on every desktop: the panel's colours are set through palettes,
     // which Fusion honours for buttons too.
     QApplication::setStyle(QStringLiteral("Fusion"));
