@@ -2,7 +2,7 @@
 // and laying out a stop name that fits and one that scrolls.
 
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <QApplication>
 

@@ -2,9 +2,9 @@
 #include <editor/farecolumns.h>
 #include <editor/routepreview.h>
 #include <options/settingsfile.h>
-#include <sound/kanareader.h>
+#include <sound/speech/kanareader.h>
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 #include <support/messageboxanswers.h>
 
 #include <QAbstractButton>

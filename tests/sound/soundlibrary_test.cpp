@@ -1,9 +1,9 @@
-#include <sound/kanareader.h>
 #include <sound/soundengine.h>
 #include <sound/soundlibrary.h>
-#include <sound/speechsynth.h>
+#include <sound/speech/kanareader.h>
+#include <sound/speech/speechsynth.h>
+#include <sound/speech/tapevoice.h>
 #include <sound/tape.h>
-#include <sound/tapevoice.h>
 #include <sound/wavwriter.h>
 
 #include <QDir>

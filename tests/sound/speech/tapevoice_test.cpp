@@ -3,10 +3,10 @@
 #include <reslib/cp932.h>
 #include <sound/commandsink.h>
 #include <sound/playsnd.h>
-#include <sound/readingdictionary.h>
 #include <sound/soundengine.h>
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/tapevoice.h>
 #include <sound/tape.h>
-#include <sound/tapevoice.h>
 
 #include <QDir>
 #include <QElapsedTimer>
