@@ -5,12 +5,15 @@
 #include <sound/speech/tapevoice.h>
 #include <sound/tape.h>
 #include <sound/wavwriter.h>
+#include <support/systemnamelibrary.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using sound::SoundEngine;
 using sound::SoundLibrary;
@@ -96,6 +99,7 @@ private:
 void SoundLibraryTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    reslib::install(std::make_unique<SystemNameLibrary>());
     for (const SoundLibrary library : libraries) {
         QVERIFY(sound::setLibraryFileName(library, missingFile(library)));
         QCOMPARE(sound::libraryFileName(library), missingFile(library));
