@@ -1,6 +1,7 @@
 #include "speakcommand.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 
 #include <cstdio>
@@ -8,7 +9,9 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    QTextStream in(stdin);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return 3;
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList languages = QLocale::system().uiLanguages();
