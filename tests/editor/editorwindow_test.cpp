@@ -2,9 +2,10 @@
 #include <editor/farecolumns.h>
 #include <editor/routepreview.h>
 #include <options/settingsfile.h>
-#include <sound/kanareader.h>
+#include <reslib/desktopresourcelibrary.h>
+#include <sound/speech/kanareader.h>
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 #include <support/messageboxanswers.h>
 
 #include <QAbstractButton>
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+
+#include <memory>
 
 namespace {
 
@@ -49,6 +52,7 @@ class EditorWindowTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { reslib::install(std::make_unique<DesktopResourceLibrary>()); }
     void init()
     {
         QVERIFY(m_dir.isValid());
