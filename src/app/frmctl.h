@@ -1,8 +1,8 @@
 #pragma once
 
 #include <fare/ctrldatainfo.h>
-#include <fare/dataio.h>
 #include <fare/keypadentry.h>
+#include <fare/routedata.h>
 #include <fare/routesetsequence.h>
 #include <options/optioninfo.h>
 #include <panel/backlightoptions.h>

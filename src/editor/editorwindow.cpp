@@ -11,10 +11,10 @@
 #include <options/settingsfile.h>
 #include <reslib/cp932.h>
 #include <reslib/programplace.h>
-#include <sound/kanareader.h>
-#include <sound/readingdictionary.h>
 #include <sound/soundengine.h>
-#include <sound/tapevoice.h>
+#include <sound/speech/kanareader.h>
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/tapevoice.h>
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,7 +3,7 @@
 #include <options/optionrecords.h>
 
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <QComboBox>
 #include <QDate>

@@ -8,8 +8,8 @@
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
 #include <widgets/frameplacement.h>
-#include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
+#include <widgets/segmentdigits.h>
 
 #include <QAction>
 #include <QActionGroup>

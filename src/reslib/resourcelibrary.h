@@ -53,8 +53,9 @@ public:
 
 namespace reslib {
 
-// The process's one library. Until another is installed it is the desktop
-// implementation.
+// The process's one library: the one installed last. A program installs its
+// own before anything asks (the simulator and the editor the desktop one);
+// asking with none installed ends the program.
 ResourceLibrary& library();
 
 // Replaces the library (tests install recording fakes); returns the previous one.

@@ -1,8 +1,8 @@
 #include <sound/soundengine.h>
 
 #include <reslib/cp932.h>
+#include <reslib/localwait.h>
 #include <sound/audiodevice.h>
-#include <sound/localwait.h>
 #include <sound/mididecoder.h>
 #include <sound/sndfiledecoder.h>
 #include <sound/synthcache.h>

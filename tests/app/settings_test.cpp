@@ -11,7 +11,7 @@
 #include <reslib/apptitle.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <QApplication>
 #include <QCheckBox>

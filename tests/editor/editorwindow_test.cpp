@@ -4,9 +4,10 @@
 #include <editor/routepreview.h>
 #include <options/optionrecords.h>
 #include <options/settingsfile.h>
-#include <sound/kanareader.h>
+#include <reslib/desktopresourcelibrary.h>
+#include <sound/speech/kanareader.h>
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 #include <support/messageboxanswers.h>
 
 #include <QAbstractButton>
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+
+#include <memory>
 
 namespace {
 
@@ -53,6 +56,7 @@ class EditorWindowTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { reslib::install(std::make_unique<DesktopResourceLibrary>()); }
     void init()
     {
         QVERIFY(m_dir.isValid());

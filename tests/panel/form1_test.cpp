@@ -1,7 +1,7 @@
 #include <panel/form1.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <reslib/wincolorqt.h>
 

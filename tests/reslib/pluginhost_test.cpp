@@ -1,6 +1,7 @@
 #include "ticketpluginfixture.h"
 
 #include <reslib/cp932.h>
+#include <reslib/desktopresourcelibrary.h>
 #include <reslib/resourcelibrary.h>
 #include <reslib/ticketpluginfile.h>
 
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -123,7 +126,11 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        reslib::install(std::make_unique<DesktopResourceLibrary>());
+    }
 
     void fillsTheRecord()
     {

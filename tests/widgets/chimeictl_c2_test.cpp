@@ -1,9 +1,12 @@
 #include "fakelibrary.h"
 
+#include <reslib/desktopresourcelibrary.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
 
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -72,6 +75,7 @@ class ChimeiCtlTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { reslib::install(std::make_unique<DesktopResourceLibrary>()); }
     void defaults();
     void dotsAreTwoByTwoOnThreePitch();
     void placement_data();

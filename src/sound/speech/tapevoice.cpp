@@ -1,10 +1,10 @@
-#include <sound/tapevoice.h>
+#include <sound/speech/tapevoice.h>
 
 #include <sound/decoder.h>
-#include <sound/kanareader.h>
 #include <sound/libraryfunctions.h>
 #include <sound/soundengine.h>
-#include <sound/speechsynth.h>
+#include <sound/speech/kanareader.h>
+#include <sound/speech/speechsynth.h>
 
 #include <algorithm>
 #include <array>
