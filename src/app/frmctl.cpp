@@ -222,6 +222,7 @@ void frmCtl::buildWindow()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(362, 144, 200, 20);
     Combo1->setAccessibleName(QStringLiteral("社名"));
+    Combo1->setPlaceholderText(QStringLiteral("（社名なし）"));
     MnuHide = picSeirikenPrev->menu();
     MnuHideCopy = picSeirikenPrev->copyAction();
 }
