@@ -33,8 +33,11 @@ struct Messages {
     }
 };
 
-QString help(const Messages& say)
+} // namespace
+
+QString speakHelp(bool isJapanese)
 {
+    const Messages say{isJapanese};
     return say(u"使い方:\n"
                u"  minatoboard-speak --reading [--readings ファイル] [文…]\n"
                u"      文ごとに、読み上げられるカタカナを1行ずつ表示します。\n"
@@ -45,6 +48,9 @@ QString help(const Messages& say)
                u"      --rate 速さ 80〜450（既定 175）、--pitch 高さ 0〜100（既定 50）、\n"
                u"      --volume 音量 0〜200（既定 100）。「音声の調節」と同じ値です。\n"
                u"  --readings: 読み辞書（readings.csv と同じ書式）\n"
+               u"  -h, --help: この説明を表示して終わります\n"
+               u"  -v, --version: バージョンを表示して終わります\n"
+
                u"文は 10000 文字までです。標準入力は UTF-8 かシフトJIS（CP932）で読みます。\n",
                "Usage:\n"
                "  minatoboard-speak --reading [--readings FILE] [TEXT...]\n"
@@ -56,9 +62,14 @@ QString help(const Messages& say)
                "      --rate 80-450 (default 175), --pitch 0-100 (default 50),\n"
                "      --volume 0-200 (default 100): the values of the voice-adjustment dialog.\n"
                "  --readings: a reading dictionary in the format of readings.csv\n"
+               "  -h, --help: shows this help and ends\n"
+               "  -v, --version: shows the version and ends\n"
+
                "A text is at most 10000 characters. Standard input is read as UTF-8 or\n"
                "code page 932 (Shift_JIS).\n");
 }
+
+namespace {
 
 QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLine& line)
 {
@@ -139,7 +150,7 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
 {
     const Messages say{isJapanese};
     const auto usage = [&](const QString& message) {
-        err << message << u'\n' << help(say);
+        err << message << u'\n' << speakHelp(isJapanese);
         err.flush();
         return int(Usage);
     };
@@ -156,10 +167,6 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
                 return std::nullopt;
             return arguments[++i];
         };
-        if (argument == u"--help" || argument == u"-h") {
-            out << help(say);
-            return Success;
-        }
         if (argument == u"--") {
             texts += arguments.mid(i + 1);
             break;
