@@ -50,7 +50,6 @@ QString speakHelp(bool isJapanese)
                u"  --readings: 読み辞書（readings.csv と同じ書式）\n"
                u"  -h, --help: この説明を表示して終わります\n"
                u"  -v, --version: バージョンを表示して終わります\n"
-
                u"文は 10000 文字までです。標準入力は UTF-8 かシフトJIS（CP932）で読みます。\n",
                "Usage:\n"
                "  minatoboard-speak --reading [--readings FILE] [TEXT...]\n"
@@ -64,7 +63,6 @@ QString speakHelp(bool isJapanese)
                "  --readings: a reading dictionary in the format of readings.csv\n"
                "  -h, --help: shows this help and ends\n"
                "  -v, --version: shows the version and ends\n"
-
                "A text is at most 10000 characters. Standard input is read as UTF-8 or\n"
                "code page 932 (Shift_JIS).\n");
 }
