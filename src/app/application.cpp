@@ -68,8 +68,9 @@ void Application::connectWindows()
     connect(ctl, &frmCtl::optionsWanted, options,
             [ctl, options] { ctl->setOptionInfo(options->current()); });
     connect(ctl, &frmCtl::optionsRequested, options, [options] { options->dialog().exec(); });
-    // The operator's keys work whichever of the two windows is active.
+    // The operator's keys work whichever of the windows is active.
     m_form1->addActions(ctl->operatorKeys());
+    m_lcd->addActions(ctl->operatorKeys());
     connect(ctl, &frmCtl::backlightChosen, options, &OptionsHolder::setBacklight);
     connect(options, &OptionsHolder::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
     connect(options, &OptionsHolder::pluginChosen, ctl, &frmCtl::clearCompanies);

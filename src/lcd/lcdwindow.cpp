@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTime>
 #include <QTimer>
@@ -288,8 +289,10 @@ void LcdWindow::prepare()
     m_windows.clear();
     const Colours c = colours();
     const LcdGeometry& g = m_geometry;
-    if (g.screen.isEmpty() || m_scene.isBlank())
+    if (g.screen.isEmpty() || m_scene.isBlank()) {
+        drawPicture();
         return;
+    }
     const QFont japanese = fontFor(Language::Kanji);
 
     // Header: the late-night sign, the page and the time.
@@ -359,15 +362,17 @@ void LcdWindow::prepare()
                 w.fare.adjusted(w.fare.width() / 12, 0, -w.fare.width() / 12, 0), c.fare,
                 Qt::AlignHCenter, 0.72);
     }
+    drawPicture();
 }
 
-void LcdWindow::paintEvent(QPaintEvent*)
+void LcdWindow::drawPicture()
 {
-    if (m_geometrySize != size())
-        prepare();
-    QPainter p(this);
-    const QRgb key = QRgb(0xff000000u | m_settings.keyColour);
-    p.fillRect(rect(), QColor::fromRgb(key));
+    const qreal ratio = devicePixelRatioF();
+    m_picture = QImage(size() * ratio, QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(ratio);
+    QPainter p(&m_picture);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(rect(), QColor::fromRgb(QRgb(0xff000000u | m_settings.keyColour)));
     p.fillRect(m_geometry.screen, colours().screen);
     for (const Box& box : m_boxes)
         p.fillRect(box.rect, box.colour);
@@ -376,4 +381,15 @@ void LcdWindow::paintEvent(QPaintEvent*)
         p.setPen(t.colour);
         p.drawStaticText(t.at, t.text);
     }
+}
+
+void LcdWindow::paintEvent(QPaintEvent* event)
+{
+    if (m_geometrySize != size() || m_picture.deviceIndependentSize() != QSizeF(size()))
+        prepare();
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.drawImage(r, m_picture,
+                QRectF(r.topLeft() * m_picture.devicePixelRatio(),
+                       r.size() * m_picture.devicePixelRatio()));
 }

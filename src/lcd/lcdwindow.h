@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QStaticText>
 #include <QWidget>
@@ -22,7 +23,7 @@ class QTimer;
 // scene has more than one of them; a third wakes once a minute for the
 // clock. Nothing else runs while nothing changes. What it draws is laid out
 // again only when the scene, the turn, the page, the size or the theme
-// changes, so a repaint only copies prepared text.
+// changes, into a picture that a repaint only copies.
 class LcdWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LcdWindow)
@@ -95,6 +96,8 @@ private:
     void scheduleClock();
     // Lays out everything drawn for the current scene, turn, page and size.
     void prepare();
+    // Draws the prepared layout into the picture a repaint copies.
+    void drawPicture();
     void addText(const QString& text, const QFont& font, const QRect& rect, const QColor& colour,
                  Qt::Alignment alignment, double heightFraction);
     Colours colours() const;
@@ -111,6 +114,7 @@ private:
     int m_page = 0;
     std::vector<Box> m_boxes;
     std::vector<Text> m_texts;
+    QImage m_picture;
     QTimer* m_turnTimer = nullptr;
     QTimer* m_pageTimer = nullptr;
     QTimer* m_clockTimer = nullptr;
