@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sound/readingdictionary.h>
+#include <sound/speech/readingdictionary.h>
 #include <lcd/stopnames.h>
 
 #include <QString>
