@@ -2,6 +2,7 @@
 
 #include <fare/hy3file.h>
 #include <reslib/cp932.h>
+#include <reslib/csvreader.h>
 #include <reslib/safesave.h>
 #include <sound/speech/readingdictionary.h>
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -154,9 +154,7 @@ ReadingsMerge mergeReadings(const QByteArray& existing,
     QByteArrayView body(existing);
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    utf8.decode(body);
-    const bool isCp932 = utf8.hasError();
+    const bool isCp932 = !CsvReader::utf8(body);
     const QByteArray lineEnd = QByteArray(existing.contains("\r\n") ? "\r\n" : "\n");
     merge.bytes = existing;
     if (!merge.bytes.isEmpty() && !merge.bytes.endsWith('\n'))
