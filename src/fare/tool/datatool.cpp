@@ -7,10 +7,14 @@
 #include <reslib/safesave.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,14 +23,23 @@ FareCsv::Encoding csvEncoding(bool cp932)
     return cp932 ? FareCsv::Encoding::Cp932 : FareCsv::Encoding::Utf8;
 }
 
-} // namespace
-
-DataTool::Language DataTool::languageFor(const QLocale& locale)
+// An output named "-" is standard output.
+bool isStandardOutput(const QString& path)
 {
-    const QStringList languages = locale.uiLanguages();
-    const QLocale first = languages.isEmpty() ? locale : QLocale(languages.first());
-    return first.language() == QLocale::Japanese ? Language::Japanese : Language::English;
+    return path == u"-";
 }
+
+// True when both names lead to one file (through links too).
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+} // namespace
 
 QString DataTool::say(QStringView japanese, QStringView english) const
 {
@@ -48,6 +61,15 @@ DataTool::FileBytes DataTool::readAll(const QString& path) const
 
 std::optional<QString> DataTool::writeAll(const QString& path, const QByteArray& bytes) const
 {
+    if (isStandardOutput(path)) {
+        m_out.flush();
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            out.write(bytes) != bytes.size())
+            return say(u"標準出力に書けません：%1", u"Cannot write to standard output: %1")
+                .arg(out.errorString());
+        return std::nullopt;
+    }
     const SaveResult saved = saveAtomically(path, bytes);
     if (!saved.ok())
         return say(u"%1 に書けません：%2", u"Cannot write %1: %2").arg(path, saved.description);
@@ -60,9 +82,9 @@ QString DataTool::usageHint() const
                u"Run minatoboard-data --help for how to use it\n");
 }
 
-QString DataTool::helpText() const
+QString DataTool::helpText(Language language)
 {
-    if (m_language == Language::English)
+    if (language == Language::English)
         return QStringLiteral(
             "Usage: minatoboard-data <command> [--cp932] file...\n"
             "\n"
@@ -84,9 +106,11 @@ QString DataTool::helpText() const
             "                          to readings.csv and other languages to names.csv\n"
             "\n"
             "Options:\n"
-            "  --cp932     read and write CSV in code page 932 (Shift_JIS), not UTF-8\n"
-            "  --replace   let from-gtfs replace an existing N.hy3 and Ntp.csv\n"
-            "  -h, --help  show this help\n"
+            "  --cp932        read and write CSV in code page 932 (Shift_JIS), not UTF-8\n"
+            "  --replace      let from-gtfs replace an existing N.hy3 and Ntp.csv\n"
+            "  -              as the output file: standard output\n"
+            "  -h, --help     show this help\n"
+            "  -v, --version  show the version\n"
             "\n"
             "CSV has one stop a line: stop name, ticket number, columns 1 to 150. A first\n"
             "line starting with \"地名\" is a heading and is skipped. Columns left off at\n"
@@ -112,9 +136,11 @@ QString DataTool::helpText() const
         "                             言語の名前を names.csv に足す\n"
         "\n"
         "オプション:\n"
-        "  --cp932     CSV をコード ページ 932 (Shift_JIS) で読み書きする（既定は UTF-8）\n"
-        "  --replace   from-gtfs で既にある N.hy3 と Ntp.csv を置き換える\n"
-        "  -h, --help  この説明を表示する\n"
+        "  --cp932        CSV をコード ページ 932 (Shift_JIS) で読み書きする（既定は UTF-8）\n"
+        "  --replace      from-gtfs で既にある N.hy3 と Ntp.csv を置き換える\n"
+        "  -              出力ファイルの代わりに書くと標準出力に出す\n"
+        "  -h, --help     この説明を表示する\n"
+        "  -v, --version  バージョンを表示する\n"
         "\n"
         "CSV は 1 行に 1 停留所: 地名, 整理券番号, 列1〜列150。1 行目が「地名」で始まれば\n"
         "見出しとして読み飛ばします。省いた末尾の列と空の欄は 0 です。\n"
@@ -128,10 +154,6 @@ int DataTool::run(const QStringList& arguments)
     bool replace = false;
     QStringList positional;
     for (const QString& arg : arguments) {
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            m_out << helpText();
-            return Success;
-        }
         if (arg == QLatin1String("--cp932")) {
             cp932 = true;
         } else if (arg == QLatin1String("--replace")) {
@@ -159,6 +181,22 @@ int DataTool::run(const QStringList& arguments)
                   : command.isEmpty()
                       ? say(u"コマンドがありません\n", u"No command given\n")
                       : say(u"不明なコマンドです：%1\n", u"Unknown command: %1\n").arg(command))
+              << usageHint();
+        return BadUsage;
+    }
+    // A pipe or a device would block the reading or never end it. A feed
+    // may be a folder.
+    const bool isFeed =
+        command == QLatin1String("gtfs-patterns") || command == QLatin1String("from-gtfs");
+    if (const QFileInfo in(positional.at(0));
+        in.exists() && !in.isFile() && !(isFeed && in.isDir()))
+        return fail(say(u"%1 は通常のファイルではありません", u"%1 is not a regular file")
+                        .arg(positional.at(0)));
+    if (wanted == 2 && !isStandardOutput(positional.at(1)) &&
+        isSameFile(positional.at(0), positional.at(1))) {
+        m_err << say(u"入力と出力が同じファイルです：%1\n",
+                     u"The input and the output are the same file: %1\n")
+                     .arg(positional.at(1))
               << usageHint();
         return BadUsage;
     }
@@ -199,9 +237,10 @@ int DataTool::toCsv(const QString& input, const QString& output, bool cp932)
         return fail(QStringLiteral("%1：%2").arg(input, csv.error));
     if (const std::optional<QString> error = writeAll(output, csv.bytes))
         return fail(*error);
-    m_out << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
-                 .arg(input, output)
-                 .arg(data.rows.size());
+    (isStandardOutput(output) ? m_err : m_out)
+        << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
+               .arg(input, output)
+               .arg(data.rows.size());
     return Success;
 }
 
@@ -218,9 +257,10 @@ int DataTool::toHy3(const QString& input, const QString& output, bool cp932)
         return fail(QStringLiteral("%1：%2").arg(input, hy3.error));
     if (const std::optional<QString> error = writeAll(output, hy3.bytes))
         return fail(*error);
-    m_out << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
-                 .arg(input, output)
-                 .arg(csv.rows.size());
+    (isStandardOutput(output) ? m_err : m_out)
+        << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
+               .arg(input, output)
+               .arg(csv.rows.size());
     return Success;
 }
 
