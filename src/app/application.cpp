@@ -16,6 +16,9 @@
 #include <widgets/messagebox.h>
 #include <widgets/modalrestorer.h>
 #include <widgets/segmentdigits.h>
+#include <lcd/lcdlayout.h>
+#include <lcd/lcdwindow.h>
+#include <lcd/stopnamereader.h>
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +47,7 @@ Application::Application(const QString& settingsFolder)
     m_form1 = std::make_unique<Form1>();
     m_options = std::make_unique<OptionsHolder>(m_form1->parts());
     m_ctl = std::make_unique<frmCtl>(m_form1->parts());
+    m_lcd = std::make_unique<LcdWindow>();
     m_form1->setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     connectWindows();
 }
@@ -64,8 +68,9 @@ void Application::connectWindows()
     connect(ctl, &frmCtl::optionsWanted, options,
             [ctl, options] { ctl->setOptionInfo(options->current()); });
     connect(ctl, &frmCtl::optionsRequested, options, [options] { options->dialog().exec(); });
-    // The operator's keys work whichever of the two windows is active.
+    // The operator's keys work whichever of the windows is active.
     m_form1->addActions(ctl->operatorKeys());
+    m_lcd->addActions(ctl->operatorKeys());
     connect(ctl, &frmCtl::backlightChosen, options, &OptionsHolder::setBacklight);
     connect(options, &OptionsHolder::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
     connect(options, &OptionsHolder::pluginChosen, ctl, &frmCtl::clearCompanies);
@@ -85,6 +90,103 @@ void Application::connectWindows()
     // A MIDI sound read from the settings or chosen later has its synthesizer
     // loaded in the background before it is first played.
     connect(options, &OptionsHolder::soundNamed, this, &PrepareSnd);
+
+    // The wide display follows the same rows as the panel, and blanks with it.
+    LcdWindow* lcdWindow = m_lcd.get();
+    connect(ctl, &frmCtl::rowShown, lcdWindow,
+            [this, lcdWindow, options](const DataIo& data, int n, bool lateNight) {
+                const OptionInfo now = options->current();
+                const QString& chimei =
+                    FareTable::isRow(n) ? data.table().row(n).Chimei : QString();
+                if (!chimei.isEmpty() && !m_names.contains(chimei))
+                    m_names.insert(chimei, lcd::stopNames(chimei, m_readings));
+                lcd::LcdRow row;
+                row.table = &data.table();
+                row.dataCount = data.DataCount();
+                row.n = n;
+                row.sectionNo = data.SectionNo();
+                row.lateNight = lateNight;
+                // All fare windows share the zero rule their digit settings give them.
+                row.zeroMode = m_form1->Degit[1]->ZeroMode();
+                row.labelStyle = now.panel.SeiriStyle;
+                row.labelZero = now.panel.SeiriZero;
+                row.prefixMode = now.chimei.TsugiwaMode;
+                row.names = &m_names;
+                lcdWindow->showScene(lcd::lcdScene(row));
+            });
+    connect(ctl, &frmCtl::displayCleared, lcdWindow,
+            [lcdWindow] { lcdWindow->showScene(lcd::LcdScene()); });
+    connect(ctl, &frmCtl::announcementsRead, this, [this](const QString& folder) {
+        const auto read =
+            sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
+        m_readings = read.dictionary.value_or(sound::ReadingDictionary());
+        m_names.clear();
+    });
+    connect(ctl, &frmCtl::lcdDisplayRequested, this, &Application::showLcd);
+    connect(panel, &Form1::lcdDisplayRequested, this, &Application::showLcd);
+    connect(lcdWindow, &LcdWindow::settingsChosen, this, &Application::saveLcdSettings);
+}
+
+void Application::showLcd()
+{
+    m_lcd->show();
+    m_lcd->raise();
+    m_lcd->activateWindow();
+}
+
+void Application::loadLcdSettings()
+{
+    const ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+    const QString group = QStringLiteral("lcd");
+    const auto number = [&](const char* key, int fallback) {
+        bool ok = false;
+        const int value = ini.value(group, QString::fromLatin1(key), fallback).toInt(&ok);
+        return ok ? value : fallback;
+    };
+    lcd::LcdSettings settings;
+    settings.geometry =
+        QRect(number("Left", 0), number("Top", 0), number("Width", 0), number("Height", 0));
+    settings.isShown = number("Shown", 0) != 0;
+    settings.theme =
+        ini.value(group, QStringLiteral("Theme"), QString()).toString() == QLatin1String("black")
+            ? lcd::LcdTheme::Black
+            : lcd::LcdTheme::White;
+    settings.pageSeconds = number("PageSeconds", settings.pageSeconds);
+    settings.turnSeconds = number("TurnSeconds", settings.turnSeconds);
+    bool ok = false;
+    const uint key =
+        ini.value(group, QStringLiteral("KeyColour"), QString()).toString().toUInt(&ok, 16);
+    if (ok)
+        settings.keyColour = key;
+    m_lcd->setSettings(settings);
+    if (settings.geometry.width() >= m_lcd->minimumWidth() &&
+        settings.geometry.height() >= m_lcd->minimumHeight())
+        m_lcd->setGeometry(settings.geometry);
+    if (settings.isShown)
+        showLcd();
+}
+
+void Application::saveLcdSettings()
+{
+    const lcd::LcdSettings settings = m_lcd->settings();
+    QDir().mkpath(m_settingsFolder);
+    ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+    const SaveResult saved =
+        ini.setValues(QStringLiteral("lcd"),
+                      {{QStringLiteral("Left"), settings.geometry.left()},
+                       {QStringLiteral("Top"), settings.geometry.top()},
+                       {QStringLiteral("Width"), settings.geometry.width()},
+                       {QStringLiteral("Height"), settings.geometry.height()},
+                       {QStringLiteral("Shown"), settings.isShown ? 1 : 0},
+                       {QStringLiteral("Theme"), settings.theme == lcd::LcdTheme::Black
+                                                     ? QStringLiteral("black")
+                                                     : QStringLiteral("white")},
+                       {QStringLiteral("PageSeconds"), settings.pageSeconds},
+                       {QStringLiteral("TurnSeconds"), settings.turnSeconds},
+                       {QStringLiteral("KeyColour"),
+                        QStringLiteral("%1").arg(settings.keyColour, 6, 16, QLatin1Char('0'))}});
+    if (!saved.ok())
+        qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
 }
 
 void Application::start()
@@ -142,6 +244,7 @@ void Application::start()
             qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
     });
     m_form1->show();
+    loadLcdSettings();
     // espeak-ng takes a while to set up: not before the windows show.
     ctl.startVoiceSetup();
 }
@@ -169,6 +272,8 @@ void Application::confirmShutdown()
     CloseSnd();
     controlPanel().ReleaseTape();
     SaveIniData();
+    saveLcdSettings();
+    m_lcd->hide();
     m_form1->hide();
     controlPanel().hide();
     QCoreApplication::exit(0);

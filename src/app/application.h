@@ -1,11 +1,15 @@
 #pragma once
 
+#include <sound/speech/readingdictionary.h>
+#include <lcd/stopnames.h>
+
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
 class Form1;
+class LcdWindow;
 class frmCtl;
 class frmOption;
 class OptionsHolder;
@@ -45,6 +49,7 @@ public:
     frmOption& options();
     OptionsHolder& optionsHolder() { return *m_options; }
     frmCtl& controlPanel() { return *m_ctl; }
+    LcdWindow& lcdDisplay() { return *m_lcd; }
 
 private:
     // The one place where the windows meet: what one tells, another does.
@@ -53,10 +58,19 @@ private:
     // Asks before ending; on Yes runs the shutdown steps in order.
     void confirmShutdown();
     void showSettingsError(const SettingsError& error);
+    // The wide display's [lcd] group of <base>.ini, read and written.
+    void loadLcdSettings();
+    void saveLcdSettings();
+    void showLcd();
 
     QString m_settingsFolder;
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<OptionsHolder> m_options;
     std::unique_ptr<frmCtl> m_ctl;
+    std::unique_ptr<LcdWindow> m_lcd;
+    // The names of the current route's stops as the wide display shows them,
+    // from the announcement folder the last route set read.
+    sound::ReadingDictionary m_readings;
+    lcd::NameBook m_names;
 };
