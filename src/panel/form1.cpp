@@ -205,13 +205,14 @@ void Form1::updateSizeChoices()
     for (size_t i = 0; i < displaySizes.size(); ++i) {
         const QString why = displaysize::whyNot(clientSize, displaySizes[i], area);
         mnuSize[i]->setEnabled(why.isEmpty());
-        mnuSize[i]->setToolTip(why.isEmpty() ? mnuSize[i]->text() : why);
+        // Only a greyed size has a tip of its own.
+        mnuSize[i]->setToolTip(why);
     }
     const auto at = std::find(displaySizes.begin(), displaySizes.end(), m_displaySize);
     const bool atLargest = at + 1 == displaySizes.end();
     const QString why = atLargest ? QString() : displaysize::whyNot(clientSize, *(at + 1), area);
     mnuSizeLarger->setEnabled(!atLargest && why.isEmpty());
-    mnuSizeLarger->setToolTip(why.isEmpty() ? mnuSizeLarger->text() : why);
+    mnuSizeLarger->setToolTip(why);
 }
 
 void Form1::layOut()

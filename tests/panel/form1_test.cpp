@@ -331,11 +331,14 @@ private Q_SLOTS:
                                 "画面の使える範囲（1600 × 1000）に収まりません"));
         QVERIFY(form.mnuSize[4]->toolTip().contains(QStringLiteral("2556 × 988")));
         QVERIFY(form.mnuSizeLarger->isEnabled());
-        // The keyboard passes over the greyed sizes: up from the bottom,
-        // past the three other entries, the first size offered is 200 %.
-        QTest::keyClick(menu, Qt::Key_Up);
+        // The keyboard passes over the greyed sizes: down from 200 % the
+        // next entry is larger.
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(menu, Qt::Key_Up);
+            QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), form.mnuSize[2]);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), form.mnuSizeLarger);
+        QTest::keyClick(menu, Qt::Key_Up);
         QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(form.displaySize(), 200);
         QVERIFY(!form.mnuSizeLarger->isEnabled());
