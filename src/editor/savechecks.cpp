@@ -1,5 +1,6 @@
 #include <editor/savechecks.h>
 
+#include <editor/farecolumns.h>
 #include <fare/hy3file.h>
 #include <reslib/cp932.h>
 
@@ -21,6 +22,14 @@ Findings checkRoute(std::span<const RouteRow> rows)
                                        .arg(i + 1)
                                        .arg(row.fare.Chimei, cp932::describeCharacter(c));
         }
+        for (int c = 1; c <= farecolumns::fareWindows; ++c)
+            if (!farecolumns::isFareInRange(row.fare.col(c)))
+                findings.warnings
+                    << QStringLiteral("%1 行目の運賃%2 の値 %3 は運賃の範囲（-1 は運賃なし、0 から "
+                                      "32767）の外です。")
+                           .arg(i + 1)
+                           .arg(c)
+                           .arg(row.fare.col(c));
         if (i > 0 && row.fare.SeiriNum < rows[i - 1].fare.SeiriNum)
             findings.warnings
                 << QStringLiteral("%1 行目の整理券番号 %2 は前の行の %3 より小さくなっています。")

@@ -7,15 +7,35 @@
 #include <reslib/safesave.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
 FareCsv::Encoding csvEncoding(bool cp932)
 {
     return cp932 ? FareCsv::Encoding::Cp932 : FareCsv::Encoding::Utf8;
+}
+
+// An output named "-" is standard output.
+bool isStandardOutput(const QString& path)
+{
+    return path == u"-";
+}
+
+// True when both names lead to one file (through links too).
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace
@@ -40,6 +60,15 @@ DataTool::FileBytes DataTool::readAll(const QString& path) const
 
 std::optional<QString> DataTool::writeAll(const QString& path, const QByteArray& bytes) const
 {
+    if (isStandardOutput(path)) {
+        m_out.flush();
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            out.write(bytes) != bytes.size())
+            return say(u"標準出力に書けません：%1", u"Cannot write to standard output: %1")
+                .arg(out.errorString());
+        return std::nullopt;
+    }
     const SaveResult saved = saveAtomically(path, bytes);
     if (!saved.ok())
         return say(u"%1 に書けません：%2", u"Cannot write %1: %2").arg(path, saved.description);
@@ -69,6 +98,7 @@ QString DataTool::helpText(Language language)
             "\n"
             "Options:\n"
             "  --cp932        read and write CSV in code page 932 (Shift_JIS), not UTF-8\n"
+            "  -              as the output file: standard output\n"
             "  -h, --help     show this help\n"
             "  -v, --version  show the version\n"
             "\n"
@@ -90,6 +120,7 @@ QString DataTool::helpText(Language language)
         "\n"
         "オプション:\n"
         "  --cp932        CSV をコード ページ 932 (Shift_JIS) で読み書きする（既定は UTF-8）\n"
+        "  -              出力ファイルの代わりに書くと標準出力に出す\n"
         "  -h, --help     この説明を表示する\n"
         "  -v, --version  バージョンを表示する\n"
         "\n"
@@ -127,6 +158,18 @@ int DataTool::run(const QStringList& arguments)
               << usageHint();
         return BadUsage;
     }
+    // A pipe or a device would block the reading or never end it.
+    if (const QFileInfo in(positional.at(0)); in.exists() && !in.isFile())
+        return fail(say(u"%1 は通常のファイルではありません", u"%1 is not a regular file")
+                        .arg(positional.at(0)));
+    if (wanted == 2 && !isStandardOutput(positional.at(1)) &&
+        isSameFile(positional.at(0), positional.at(1))) {
+        m_err << say(u"入力と出力が同じファイルです：%1\n",
+                     u"The input and the output are the same file: %1\n")
+                     .arg(positional.at(1))
+              << usageHint();
+        return BadUsage;
+    }
     if (command == QLatin1String("to-csv"))
         return toCsv(positional.at(0), positional.at(1), cp932);
     if (command == QLatin1String("to-hy3"))
@@ -150,9 +193,10 @@ int DataTool::toCsv(const QString& input, const QString& output, bool cp932)
         return fail(QStringLiteral("%1：%2").arg(input, csv.error));
     if (const std::optional<QString> error = writeAll(output, csv.bytes))
         return fail(*error);
-    m_out << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
-                 .arg(input, output)
-                 .arg(data.rows.size());
+    (isStandardOutput(output) ? m_err : m_out)
+        << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
+               .arg(input, output)
+               .arg(data.rows.size());
     return Success;
 }
 
@@ -169,9 +213,10 @@ int DataTool::toHy3(const QString& input, const QString& output, bool cp932)
         return fail(QStringLiteral("%1：%2").arg(input, hy3.error));
     if (const std::optional<QString> error = writeAll(output, hy3.bytes))
         return fail(*error);
-    m_out << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
-                 .arg(input, output)
-                 .arg(csv.rows.size());
+    (isStandardOutput(output) ? m_err : m_out)
+        << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
+               .arg(input, output)
+               .arg(csv.rows.size());
     return Success;
 }
 
