@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sound/announcementpattern.h>
 #include <editor/routedocument.h>
+#include <sound/announcementpattern.h>
 
 #include <QMainWindow>
 #include <QString>
