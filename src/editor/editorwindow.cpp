@@ -3,6 +3,7 @@
 #include <editor/farecolumns.h>
 #include <editor/farepaste.h>
 #include <editor/filltools.h>
+#include <editor/nametab.h>
 #include <editor/patterndialog.h>
 #include <editor/routepreview.h>
 #include <editor/soundflagdelegate.h>
@@ -98,6 +99,13 @@ EditorWindow::EditorWindow(QWidget* parent)
     const QString tapeTab = QStringLiteral("放送(&A)");
     m_tabs->addTab(buildFareTab(), fareTab);
     m_tabs->addTab(buildTapeTab(), tapeTab);
+    const QString nameTab = QStringLiteral("名前(&N)");
+    m_nameTab = new NameTab(*m_document, this);
+    m_tabs->addTab(m_nameTab, nameTab);
+    m_tabs->setTabToolTip(
+        2, tip(nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
+                                       "（readings.csv と names.csv）を編集します。")));
+    connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
     m_tabs->setTabToolTip(
         0,
         tip(fareTab, QStringLiteral("停留所ごとの地名・整理券番号・運賃（N.hy3）を編集します。")));
@@ -416,7 +424,7 @@ bool EditorWindow::maybeSave()
 
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (maybeSave())
+    if (maybeSave() && m_nameTab->maybeSave())
         event->accept();
     else
         event->ignore();
