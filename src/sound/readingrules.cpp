@@ -457,12 +457,12 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
     qsizetype position = 0;
     while (position < text.size()) {
         if (const auto own = readings.longestMatch(text, position)) {
-            fixed.push_back({position, own->length, own->reading});
+            fixed.push_back({position, own->length, own->reading, Source::ReadingsFile, own->line});
             position += own->length;
             continue;
         }
         if (const auto word = wordAt(text, position)) {
-            fixed.push_back({position, word->first, word->second});
+            fixed.push_back({position, word->first, word->second, Source::Vocabulary});
             position += word->first;
             continue;
         }
@@ -503,17 +503,18 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
                     kana += u' ' +
                             countedReading(minutes.startsWith(u'0') ? minutes.sliced(1) : minutes,
                                            u"分");
-                fixed.push_back({position, end + 3 - position, kana});
+                fixed.push_back({position, end + 3 - position, kana, Source::Number});
                 position = end + 3;
                 continue;
             }
             if (const auto counter = counterAt(text, end)) {
                 fixed.push_back({position, end - position + counter->first,
-                                 countedReading(digits, QStringView(counter->second->written))});
+                                 countedReading(digits, QStringView(counter->second->written)),
+                                 Source::Number});
                 position = end + counter->first;
                 continue;
             }
-            fixed.push_back({position, end - position, numberReading(digits)});
+            fixed.push_back({position, end - position, numberReading(digits), Source::Number});
             position = end;
             continue;
         }
@@ -521,9 +522,10 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
             const qint64 value = kanjiNumberValue(text.sliced(position, length));
             const auto counter = counterAt(text, position + length);
             if (value >= 0 && counter) {
-                fixed.push_back({position, length + counter->first,
-                                 countedReading(QString::number(value),
-                                                QStringView(counter->second->written))});
+                fixed.push_back(
+                    {position, length + counter->first,
+                     countedReading(QString::number(value), QStringView(counter->second->written)),
+                     Source::Number});
                 position += length + counter->first;
                 continue;
             }
@@ -538,7 +540,7 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
                 kana += u"トー";
                 ++end;
             }
-            fixed.push_back({position, end - position, kana});
+            fixed.push_back({position, end - position, kana, Source::Letters});
             position = end;
             continue;
         }

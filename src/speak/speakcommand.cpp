@@ -64,6 +64,9 @@ QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLin
     case Skip::Duplicate:
         return say(u"%1 行目と同じ表記です", "the same written form as line %1")
             .arg(line.earlierLine);
+    case Skip::Encoding:
+        return say(u"UTF-8 でもシフトJIS（CP932）でもありません",
+                   "neither UTF-8 nor code page 932");
     }
     return {};
 }
@@ -81,10 +84,6 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
             break;
         case Failure::TooLarge:
             why = say(u"大きすぎます", "too large");
-            break;
-        case Failure::Encoding:
-            why = say(u"UTF-8 でもシフトJIS（CP932）でもありません",
-                      "neither UTF-8 nor code page 932");
             break;
         case Failure::Unreadable:
         case Failure::None:

@@ -295,32 +295,47 @@ void ReadingTest::dictionaryFile()
     QVERIFY(result.skipped == skipped);
 }
 
+// Each line in the file's one encoding; a line that is neither is skipped
+// alone, the others still count.
 void ReadingTest::dictionaryEncodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("isRead");
+    QTest::addColumn<std::vector<ReadingDictionary::SkippedLine>>("skipped");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<qint32>("line"); // of 潮見橋
+    using Lines = std::vector<ReadingDictionary::SkippedLine>;
     const QString text = QStringLiteral("潮見橋,しおみばし\r\n");
-    QTest::newRow("UTF-8") << text.toUtf8() << true;
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << true;
-    QTest::newRow("code page 932") << cp932::encode(text).value() << true;
+    const QString more = QStringLiteral("港,みなと\r\n灯台,とうだい\r\n");
+    const QString others = QStringLiteral("岬,みさき\r\n車庫,しゃこ\r\n本町,ほんちょう\r\n");
     // Not UTF-8, and 0x80 alone is no code page 932 character either.
-    QTest::newRow("neither") << QByteArray("\x80\x80,\x80") << false;
+    const QByteArray bad("\x80\x80,\x80\r\n");
+    QTest::newRow("UTF-8") << text.toUtf8() << Lines{} << qsizetype(1) << 1;
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << Lines{} << qsizetype(1) << 1;
+    QTest::newRow("code page 932") << cp932::encode(text).value() << Lines{} << qsizetype(1) << 1;
+    QTest::newRow("UTF-8, one line neither")
+        << more.toUtf8() + bad + text.toUtf8() + others.toUtf8() << Lines{{3, Skip::Encoding, 0}}
+        << qsizetype(6) << 4;
+    QTest::newRow("code page 932, one line neither")
+        << bad + cp932::encode(more + text + others).value() << Lines{{1, Skip::Encoding, 0}}
+        << qsizetype(6) << 4;
 }
 
 void ReadingTest::dictionaryEncodings()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, isRead);
+    QFETCH(std::vector<ReadingDictionary::SkippedLine>, skipped);
+    QFETCH(qsizetype, size);
+    QFETCH(qint32, line);
     const auto result = ReadingDictionary::parse(bytes);
-    QCOMPARE(bool(result.dictionary), isRead);
-    if (!isRead) {
-        QCOMPARE(result.failure, ReadingDictionary::Failure::Encoding);
-        return;
-    }
+    QVERIFY(result.dictionary);
+    QVERIFY(result.skipped == skipped);
+    QCOMPARE(result.dictionary->size(), size);
     const auto match = result.dictionary->longestMatch(u"潮見橋です", 0);
     QVERIFY(match);
     QCOMPARE(match->length, qsizetype(3));
     QCOMPARE(match->reading, QStringLiteral("シオミバシ"));
+    QCOMPARE(match->line, line);
 }
 
 void ReadingTest::operatorReadingsComeFirst()
