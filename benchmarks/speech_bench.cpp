@@ -6,10 +6,10 @@
 // costs are measured without (argument 0) and with (1) the place-name
 // dictionary of the build tree.
 
-#include <sound/kanareader.h>
 #include <sound/soundengine.h>
+#include <sound/speech/kanareader.h>
 #include <sound/speech/placenames.h>
-#include <sound/tapevoice.h>
+#include <sound/speech/tapevoice.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -13,9 +13,9 @@
 #include <widgets/chimeictl_c2.h>
 #include <widgets/digitpreview.h>
 #include <widgets/fonts.h>
-#include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
 #include <widgets/modalrestorer.h>
+#include <widgets/segmentdigits.h>
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -30,5 +32,9 @@ bool asksHelpOrVersion(const QStringList& arguments);
 CommandLine parseCommandLine(const QStringList& arguments, CommandLine::Language language);
 
 // Starts recording into `path` on the process's sound engine; empty when it
-// records, else the message to show (the program then runs without).
-QString startRecording(const QString& path, CommandLine::Language language);
+// records, else the message for a box (the program then runs without). A
+// recording that stops early (a full disk) calls `onStop` on the GUI thread
+// with the message for a box. Boxes speak Japanese as the windows do; the
+// same news goes to standard error in `language`.
+QString startRecording(const QString& path, CommandLine::Language language,
+                       std::function<void(const QString& message)> onStop = {});

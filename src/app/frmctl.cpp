@@ -12,16 +12,16 @@
 #include <fare/stepping.h>
 #include <fare/ticketdate.h>
 #include <reslib/cp932.h>
+#include <reslib/localwait.h>
 #include <reslib/programplace.h>
 #include <reslib/resourcelibrary.h>
 #include <reslib/twips.h>
-#include <sound/localwait.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
 #include <widgets/frameplacement.h>
-#include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
+#include <widgets/segmentdigits.h>
 #include <widgets/wrapbutton.h>
 
 #include <QAbstractButton>
@@ -222,6 +222,7 @@ void frmCtl::buildWindow()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(362, 144, 200, 20);
     Combo1->setAccessibleName(QStringLiteral("社名"));
+    Combo1->setPlaceholderText(QStringLiteral("（社名なし）"));
     MnuHide = picSeirikenPrev->menu();
     MnuHideCopy = picSeirikenPrev->copyAction();
 }

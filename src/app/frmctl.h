@@ -1,8 +1,8 @@
 #pragma once
 
 #include <fare/ctrldatainfo.h>
-#include <fare/dataio.h>
 #include <fare/keypadentry.h>
+#include <fare/routedata.h>
 #include <fare/routesetsequence.h>
 #include <options/optioninfo.h>
 #include <panel/backlightoptions.h>
@@ -159,8 +159,10 @@ public:
     QString SeirikenDate;
     // The prefix mode kept while the route-set banner shows.
     qint16 SavedTsugiwaMode = 0;
-    // The entry frame last sent to the back by a double-click.
-    qint16 EntryMode = 0;
+    // The entry frame last sent to the back by a double-click. The first
+    // start shows the lists in front, so the keypad counts as sent back: a
+    // restart then brings back what was shown.
+    qint16 EntryMode = 1;
     // Whether announcements can be spoken on this computer.
     bool VoiceAvailable = false;
     // Releases the speech voice; called once, at shutdown.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -28,6 +29,10 @@ QStringList argumentsOf(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Past a file size limit a write fails (EFBIG) as on a full disk, which
+    // the recording and every save report; the signal's default would end
+    // the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine::Language language = commandLineLanguage(QLocale::system());
     // The help and the version print without a window system.
     if (asksHelpOrVersion(argumentsOf(argc, argv)))
@@ -39,9 +44,12 @@ int main(int argc, char* argv[])
         return printAndEnd(commandLine);
     // The recording starts before anything else, so that it runs from
     // start-up.
-    const QString recordingProblem = commandLine.recordPath.isEmpty()
-                                         ? QString()
-                                         : startRecording(commandLine.recordPath, language);
+    const QString recordingProblem =
+        commandLine.recordPath.isEmpty()
+            ? QString()
+            : startRecording(commandLine.recordPath, language, [](const QString& message) {
+                  msgbox::show(nullptr, message, QMessageBox::Warning);
+              });
     // One look on every desktop: the panel's colours are set through palettes,
     // which Fusion honours for buttons too.
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -1,4 +1,5 @@
 #include <editor/editorwindow.h>
+#include <reslib/desktopresourcelibrary.h>
 #include <widgets/fonts.h>
 
 #include <QApplication>
@@ -6,11 +7,14 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <memory>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("minatoboard-editor"));
     fonts::installSubstitutions();
+    reslib::install(std::make_unique<DesktopResourceLibrary>());
     // Qt's own buttons and dialogs in Japanese.
     QTranslator qtTranslations;
     if (qtTranslations.load(QStringLiteral("qtbase_ja"),

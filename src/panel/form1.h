@@ -141,6 +141,9 @@ private:
     std::vector<std::pair<QWidget*, QRect>> m_places;
     QActionGroup* m_sizeGroup = nullptr;
     QMenu* m_sizeMenu = nullptr;
+    // Where the left button went down on the panel, until the drag starts
+    // or the button goes up.
+    std::optional<QPoint> m_pressPoint;
     // Set while the panel follows the mouse itself because the platform
     // would not move it: the press point relative to the window's corner.
     std::optional<QPoint> m_dragOffset;

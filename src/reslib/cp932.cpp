@@ -188,6 +188,16 @@ QByteArray encodeLossy(const QString& text, bool* ok)
     return out;
 }
 
+QByteArray encodeLossyPerUnit(const QString& text)
+{
+    QByteArray out;
+    encodeEach(text, out, [](QByteArray& o, qsizetype, qsizetype length) {
+        o.append(length, '?');
+        return true;
+    });
+    return out;
+}
+
 std::optional<QString> decode(const QByteArray& bytes)
 {
     QByteArray out;

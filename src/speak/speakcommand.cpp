@@ -1,9 +1,9 @@
 #include "speakcommand.h"
 
-#include <sound/kanareader.h>
-#include <sound/readingdictionary.h>
-#include <sound/speechsynth.h>
-#include <sound/voicesettings.h>
+#include <sound/speech/kanareader.h>
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/speechsynth.h>
+#include <sound/speech/voicesettings.h>
 #include <sound/wavwriter.h>
 
 #include <QFileInfo>

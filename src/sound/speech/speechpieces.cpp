@@ -1,4 +1,4 @@
-#include <sound/speechpieces.h>
+#include <sound/speech/speechpieces.h>
 
 #include <algorithm>
 

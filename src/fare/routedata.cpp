@@ -1,4 +1,4 @@
-#include <fare/dataio.h>
+#include <fare/routedata.h>
 
 #include <fare/hy3file.h>
 #include <fare/routeset.h>

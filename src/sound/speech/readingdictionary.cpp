@@ -1,4 +1,4 @@
-#include <sound/readingdictionary.h>
+#include <sound/speech/readingdictionary.h>
 
 #include <reslib/cp932.h>
 

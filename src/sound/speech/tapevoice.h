@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sound/readingdictionary.h>
-#include <sound/voicesettings.h>
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/voicesettings.h>
 
 #include <QString>
 #include <QtGlobal>

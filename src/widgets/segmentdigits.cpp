@@ -1,4 +1,4 @@
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <reslib/resourcelibrary.h>
 #include <reslib/wincolorqt.h>

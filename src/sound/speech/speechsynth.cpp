@@ -1,8 +1,8 @@
-#include <sound/speechsynth.h>
+#include <sound/speech/speechsynth.h>
 
-#include <sound/kanareader.h>
 #include <sound/libraryfunctions.h>
-#include <sound/speechpieces.h>
+#include <sound/speech/kanareader.h>
+#include <sound/speech/speechpieces.h>
 
 #include <algorithm>
 #include <array>

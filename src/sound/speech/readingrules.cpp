@@ -1,6 +1,6 @@
-#include <sound/readingrules.h>
+#include <sound/speech/readingrules.h>
 
-#include <sound/readingdictionary.h>
+#include <sound/speech/readingdictionary.h>
 
 #include <QHash>
 

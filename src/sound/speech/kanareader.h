@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sound/readingdictionary.h>
+#include <sound/speech/readingdictionary.h>
 
 #include <QString>
 #include <QtGlobal>

@@ -1,9 +1,9 @@
-#include <sound/kanareader.h>
+#include <sound/speech/kanareader.h>
 
 #include <sound/libraryfunctions.h>
-#include <sound/readingrules.h>
 #include <sound/speech/placenames.h>
-#include <sound/speechpieces.h>
+#include <sound/speech/readingrules.h>
+#include <sound/speech/speechpieces.h>
 
 #include <QByteArray>
 #include <QDir>

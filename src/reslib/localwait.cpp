@@ -1,4 +1,4 @@
-#include <sound/localwait.h>
+#include <reslib/localwait.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include <widgets/m_degit.h>
+#include <widgets/previewsegmentdigits.h>
 
 #include <reslib/resourcelibrary.h>
 #include <reslib/wincolorqt.h>

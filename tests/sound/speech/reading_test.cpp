@@ -1,9 +1,9 @@
 #include <reslib/cp932.h>
-#include <sound/kanareader.h>
-#include <sound/readingdictionary.h>
-#include <sound/readingrules.h>
+#include <sound/speech/kanareader.h>
 #include <sound/speech/placenames.h>
-#include <sound/speechpieces.h>
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/readingrules.h>
+#include <sound/speech/speechpieces.h>
 
 #include <QFile>
 #include <QStringEncoder>

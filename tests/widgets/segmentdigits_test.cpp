@@ -2,7 +2,7 @@
 #include "fakelibrary.h"
 
 #include <reslib/wincolorqt.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 #include <widgets/segmenttable.h>
 
 #include <QSignalSpy>
@@ -422,4 +422,4 @@ void M_DegitEmTest::samePictureFromCachedPositions()
 }
 
 QTEST_MAIN(M_DegitEmTest)
-#include "m_degitem_test.moc"
+#include "segmentdigits_test.moc"

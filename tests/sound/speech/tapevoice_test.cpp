@@ -3,10 +3,11 @@
 #include <reslib/cp932.h>
 #include <sound/commandsink.h>
 #include <sound/playsnd.h>
-#include <sound/readingdictionary.h>
 #include <sound/soundengine.h>
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/tapevoice.h>
 #include <sound/tape.h>
-#include <sound/tapevoice.h>
+#include <support/systemnamelibrary.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -130,6 +131,7 @@ class TapeVoiceTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { reslib::install(std::make_unique<SystemNameLibrary>()); }
     void speechIsHeardInTheMixer();
     void emptyTextIsSilent();
     void stopCutsTheSpeech();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sound/voicesettings.h>
+#include <sound/speech/voicesettings.h>
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #include "fakelibrary.h"
 
 #include <reslib/wincolorqt.h>
-#include <widgets/m_degit.h>
+#include <widgets/previewsegmentdigits.h>
 #include <widgets/segmentface.h>
 #include <widgets/segmenttable.h>
 
@@ -206,4 +206,4 @@ void M_DegitTest::showSetDlgStoresUnlimited()
 }
 
 QTEST_MAIN(M_DegitTest)
-#include "m_degit_test.moc"
+#include "previewsegmentdigits_test.moc"

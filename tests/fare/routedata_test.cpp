@@ -1,7 +1,7 @@
 #include "hy3bytes.h"
 
-#include <fare/dataio.h>
 #include <fare/hy3file.h>
+#include <fare/routedata.h>
 #include <fare/routeset.h>
 
 #include <QFile>
@@ -308,4 +308,4 @@ void DataIoTest::setFareCell()
 }
 
 QTEST_GUILESS_MAIN(DataIoTest)
-#include "dataio_test.moc"
+#include "routedata_test.moc"
