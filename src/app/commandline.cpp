@@ -48,30 +48,16 @@ QString helpText(const QString& program, Language language)
         .arg(program);
 }
 
-QString versionText(Language language)
-{
-    return text(language, QStringLiteral("ミナトボード（minatoboard）バージョン %1\n"),
-                QStringLiteral("ミナトボード (minatoboard) version %1\n"))
-        .arg(QStringLiteral(MINATO_VERSION));
-}
-
 } // namespace
 
 CommandLine::Language commandLineLanguage(const QLocale& locale)
 {
-    return locale.language() == QLocale::Japanese ? Language::Japanese : Language::English;
+    return cli::languageOf(locale);
 }
 
 bool asksHelpOrVersion(const QStringList& arguments)
 {
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument == u"--")
-            return false;
-        if (argument == u"-h" || argument == u"--help" || argument == u"-v" ||
-            argument == u"--version")
-            return true;
-    }
-    return false;
+    return cli::requestOf(arguments) != cli::Request::Run;
 }
 
 CommandLine parseCommandLine(const QStringList& arguments, Language language)
@@ -88,7 +74,9 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
     CommandLine result;
     if (parser.isSet(help) || parser.isSet(version)) {
         result.isExit = true;
-        result.text = parser.isSet(help) ? helpText(program, language) : versionText(language);
+        result.text = parser.isSet(help)
+                          ? helpText(program, language)
+                          : cli::versionText(QStringLiteral("minatoboard"), language);
         return result;
     }
     QString mistake;

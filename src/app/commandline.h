@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cli/helpversion.h>
+
 #include <functional>
 
 #include <QLocale>
@@ -9,7 +11,7 @@
 // The program's command line: --help, --version and --record FILE.wav. Its
 // texts are Japanese under a Japanese locale and English under any other.
 struct CommandLine {
-    enum class Language { Japanese, English };
+    using Language = cli::Language;
 
     // True when the program is to end at once, printing `text` (on standard
     // output when `exitCode` is 0, on standard error otherwise).

@@ -3,7 +3,6 @@
 #include <widgets/messagebox.h>
 
 #include <QApplication>
-#include <QLocale>
 
 #include <csignal>
 #include <cstdio>
@@ -17,14 +16,6 @@ int printAndEnd(const CommandLine& commandLine)
     return commandLine.exitCode;
 }
 
-QStringList argumentsOf(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -33,10 +24,10 @@ int main(int argc, char* argv[])
     // the recording and every save report; the signal's default would end
     // the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
-    const CommandLine::Language language = commandLineLanguage(QLocale::system());
+    const CommandLine::Language language = cli::systemLanguage();
     // The help and the version print without a window system.
-    if (asksHelpOrVersion(argumentsOf(argc, argv)))
-        return printAndEnd(parseCommandLine(argumentsOf(argc, argv), language));
+    if (asksHelpOrVersion(cli::arguments(argc, argv)))
+        return printAndEnd(parseCommandLine(cli::arguments(argc, argv), language));
 
     QApplication qtApp(argc, argv);
     const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments(), language);

@@ -27,8 +27,11 @@ struct Messages {
     }
 };
 
-QString help(const Messages& say)
+} // namespace
+
+QString speakHelp(bool isJapanese)
 {
+    const Messages say{isJapanese};
     return say(u"使い方:\n"
                u"  minatoboard-speak --reading [--explain] [--readings ファイル] [文…]\n"
                u"      文ごとに、読み上げられるカタカナを1行ずつ表示します。\n"
@@ -40,7 +43,9 @@ QString help(const Messages& say)
                u"      文の読み上げを16ビットPCMのWAVファイルに書き出します。\n"
                u"      --rate 速さ 80〜450（既定 175）、--pitch 高さ 0〜100（既定 50）、\n"
                u"      --volume 音量 0〜200（既定 100）。「音声の調節」と同じ値です。\n"
-               u"  --readings: 読み辞書（readings.csv と同じ書式）\n",
+               u"  --readings: 読み辞書（readings.csv と同じ書式）\n"
+               u"  -h, --help: この説明を表示して終わります\n"
+               u"  -v, --version: バージョンを表示して終わります\n",
                "Usage:\n"
                "  minatoboard-speak --reading [--explain] [--readings FILE] [TEXT...]\n"
                "      Prints, for each TEXT, one line with the katakana that will be spoken.\n"
@@ -52,8 +57,12 @@ QString help(const Messages& say)
                "      Writes the announcement of TEXT as a 16-bit PCM WAV file.\n"
                "      --rate 80-450 (default 175), --pitch 0-100 (default 50),\n"
                "      --volume 0-200 (default 100): the values of the voice-adjustment dialog.\n"
-               "  --readings: a reading dictionary in the format of readings.csv\n");
+               "  --readings: a reading dictionary in the format of readings.csv\n"
+               "  -h, --help: shows this help and ends\n"
+               "  -v, --version: shows the version and ends\n");
 }
+
+namespace {
 
 QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLine& line)
 {
@@ -148,7 +157,7 @@ int runSpeakCommand(const QStringList& arguments, QTextStream& in, QTextStream& 
 {
     const Messages say{isJapanese};
     const auto usage = [&](const QString& message) {
-        err << message << u'\n' << help(say);
+        err << message << u'\n' << speakHelp(isJapanese);
         err.flush();
         return int(Usage);
     };
@@ -166,10 +175,6 @@ int runSpeakCommand(const QStringList& arguments, QTextStream& in, QTextStream& 
                 return std::nullopt;
             return arguments[++i];
         };
-        if (argument == u"--help" || argument == u"-h") {
-            out << help(say);
-            return Success;
-        }
         if (argument == u"--") {
             texts += arguments.mid(i + 1);
             break;

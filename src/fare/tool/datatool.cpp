@@ -20,13 +20,6 @@ FareCsv::Encoding csvEncoding(bool cp932)
 
 } // namespace
 
-DataTool::Language DataTool::languageFor(const QLocale& locale)
-{
-    const QStringList languages = locale.uiLanguages();
-    const QLocale first = languages.isEmpty() ? locale : QLocale(languages.first());
-    return first.language() == QLocale::Japanese ? Language::Japanese : Language::English;
-}
-
 QString DataTool::say(QStringView japanese, QStringView english) const
 {
     return (m_language == Language::Japanese ? japanese : english).toString();
@@ -59,9 +52,9 @@ QString DataTool::usageHint() const
                u"Run minatoboard-data --help for how to use it\n");
 }
 
-QString DataTool::helpText() const
+QString DataTool::helpText(Language language)
 {
-    if (m_language == Language::English)
+    if (language == Language::English)
         return QStringLiteral(
             "Usage: minatoboard-data <command> [--cp932] file...\n"
             "\n"
@@ -75,8 +68,9 @@ QString DataTool::helpText() const
             "                          can start at)\n"
             "\n"
             "Options:\n"
-            "  --cp932     read and write CSV in code page 932 (Shift_JIS), not UTF-8\n"
-            "  -h, --help  show this help\n"
+            "  --cp932        read and write CSV in code page 932 (Shift_JIS), not UTF-8\n"
+            "  -h, --help     show this help\n"
+            "  -v, --version  show the version\n"
             "\n"
             "CSV has one stop a line: stop name, ticket number, columns 1 to 150. A first\n"
             "line starting with \"地名\" is a heading and is skipped. Columns left off at\n"
@@ -95,8 +89,9 @@ QString DataTool::helpText() const
         "                             表せない地名、系統設定で開始できる区間）\n"
         "\n"
         "オプション:\n"
-        "  --cp932     CSV をコード ページ 932 (Shift_JIS) で読み書きする（既定は UTF-8）\n"
-        "  -h, --help  この説明を表示する\n"
+        "  --cp932        CSV をコード ページ 932 (Shift_JIS) で読み書きする（既定は UTF-8）\n"
+        "  -h, --help     この説明を表示する\n"
+        "  -v, --version  バージョンを表示する\n"
         "\n"
         "CSV は 1 行に 1 停留所: 地名, 整理券番号, 列1〜列150。1 行目が「地名」で始まれば\n"
         "見出しとして読み飛ばします。省いた末尾の列と空の欄は 0 です。\n"
@@ -109,10 +104,6 @@ int DataTool::run(const QStringList& arguments)
     bool cp932 = false;
     QStringList positional;
     for (const QString& arg : arguments) {
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            m_out << helpText();
-            return Success;
-        }
         if (arg == QLatin1String("--cp932")) {
             cp932 = true;
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
