@@ -545,6 +545,9 @@ void frmCtl::loadAnnouncements()
         m_tape.LoadTapeData(options().dataPath.TapeDataDir, routeset::fileNumber(m_data.RouteNo()));
     if (!tape)
         return;
+    // Told at each route set, which reads the file afresh.
+    if (!m_tape.readingsProblem().isEmpty())
+        msgbox::show(this, m_tape.readingsProblem(), QMessageBox::Warning);
     m_isTapeLoaded = *tape == sound::TapeLoadResult::Loaded;
     if (*tape == sound::TapeLoadResult::Loaded) {
         if (VoiceAvailable) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -68,6 +69,30 @@ ReadingDictionary::LoadResult ReadingDictionary::load(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return {std::nullopt, {}, Failure::Unreadable, file.errorString()};
     return parse(bytes);
+}
+
+QString ReadingDictionary::problemText(const QString& path, const LoadResult& result)
+{
+    if (!result.dictionary) {
+        QString why = result.detail;
+        if (result.failure == Failure::NotAFile)
+            why = QStringLiteral("通常のファイルではありません");
+        else if (result.failure == Failure::TooLarge)
+            why = QStringLiteral("大きすぎます");
+        return QStringLiteral("%1 を読めません（%2）。読み方の辞書なしで読み上げます。")
+            .arg(path, why);
+    }
+    if (result.skipped.empty())
+        return {};
+    // The first few lines by number, then how many more.
+    constexpr size_t named = 5;
+    QStringList lines;
+    for (size_t i = 0; i < std::min(named, result.skipped.size()); ++i)
+        lines += QString::number(result.skipped[i].line);
+    QString text = QStringLiteral("%1 の %2 行目").arg(path, lines.join(u'、'));
+    if (result.skipped.size() > named)
+        text += QStringLiteral("ほか %1 行").arg(result.skipped.size() - named);
+    return text + QStringLiteral("は読み方の書式に合わないので使いません。");
 }
 
 ReadingDictionary::LoadResult ReadingDictionary::parse(QByteArrayView bytes)

@@ -57,6 +57,10 @@ public:
     // A missing file is an empty dictionary, not an error.
     static LoadResult load(const QString& path);
     static LoadResult parse(QByteArrayView bytes);
+    // What the windows tell of `result`, read from `path`, in Japanese: the
+    // file that could not be read, or the lines left out; empty when all
+    // was read.
+    static QString problemText(const QString& path, const LoadResult& result);
 
     bool isEmpty() const { return m_readings.isEmpty(); }
     qsizetype size() const { return m_readings.size(); }
