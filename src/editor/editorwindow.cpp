@@ -532,7 +532,7 @@ bool EditorWindow::fillSections(const QString& fares)
     const std::optional<QList<qint16>> list = filltools::parseFareList(fares);
     if (!list) {
         showStatus(QStringLiteral(
-            "運賃は -32768 から 32767 までの整数を空白かカンマで区切って入れてください"));
+            "運賃は -1（運賃なし）から 32767 までの整数を空白かカンマで区切って入れてください"));
         return false;
     }
     std::vector<FareRow> rows = m_document->fares().fareRows();
@@ -657,7 +657,7 @@ void EditorWindow::askUniform()
     bool ok = false;
     const int fare = QInputDialog::getInt(this, QStringLiteral("均一運賃"),
                                           QStringLiteral("発行済みの整理券すべての運賃："), 200,
-                                          -32768, 32767, 10, &ok);
+                                          farecolumns::noFare, 32767, 10, &ok);
     if (ok)
         fillUniform(qint16(fare));
 }

@@ -324,6 +324,12 @@ void Form1::contextMenuEvent(QContextMenuEvent* event)
         m_sizeMenu->addActions(m_sizeGroup->actions());
         m_sizeMenu->addSeparator();
         m_sizeMenu->addActions({mnuSizeLarger, mnuSizeSmaller, mnuSizeReset});
+        m_sizeMenu->addSeparator();
+        QAction* lcd = m_sizeMenu->addAction(QStringLiteral("液晶表示器を表示"), this,
+                                             &Form1::lcdDisplayRequested);
+        // The control panel's key, shown beside the entry.
+        lcd->setShortcut(QKeySequence(Qt::Key_F9));
+        lcd->setShortcutContext(Qt::WidgetShortcut);
     }
     event->accept();
     m_sizeMenu->popup(event->globalPos());

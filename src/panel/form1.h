@@ -118,6 +118,8 @@ protected:
 Q_SIGNALS:
     // The panel is shown at another size (percent, one of displaySizes).
     void displaySizeChanged(int percent);
+    // The menu's "液晶表示器を表示" was chosen.
+    void lcdDisplayRequested();
     // A fare window's digit settings dialog opens, and has closed.
     void digitSettingsOpened();
     void digitSettingsClosed();

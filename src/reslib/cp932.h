@@ -31,6 +31,11 @@ QByteArray encodeLossyPerUnit(const QString& text);
 // Text of `bytes`, or nullopt when they are not valid code page 932.
 std::optional<QString> decode(const QByteArray& bytes);
 
+// Text of `bytes` as an ordinary text editor may have saved it: strict UTF-8
+// (a leading byte order mark dropped) when they are that, else code page
+// 932; nullopt when they are neither.
+std::optional<QString> decodeUtf8OrCp932(const QByteArray& bytes);
+
 // Text of `bytes` with every invalid byte read as U+FFFD.
 QString decodeLossy(const QByteArray& bytes, bool* ok = nullptr);
 

@@ -3,6 +3,7 @@
 #include <cli/helpversion.h>
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -13,7 +14,9 @@ int main(int argc, char* argv[])
             [](cli::Language language) { return speakHelp(language == cli::Language::Japanese); }))
         return *status;
     QCoreApplication application(argc, argv);
-    QTextStream in(stdin);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return 3;
     QTextStream out(stdout);
     QTextStream err(stderr);
     const bool isJapanese = cli::systemLanguage() == cli::Language::Japanese;

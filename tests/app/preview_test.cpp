@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,7 +175,27 @@ private Q_SLOTS:
         };
         QCOMPARE(barcodescan::readings(copied()), barcodescan::i25({"9990", "99"}));
         QTest::mouseClick(ctl.Command2[1], Qt::LeftButton);
-        QCOMPARE(barcodescan::readings(copied()), barcodescan::i25({"9990", "04"}));
+        const QImage ticket = copied();
+        QCOMPARE(barcodescan::readings(ticket), barcodescan::i25({"9990", "04"}));
+
+        // The README's command reads the pasted ticket; zbarimg's shortest
+        // Interleaved 2 of 5 is 6 digits unless told otherwise.
+        const QString png = m_dir.filePath(QStringLiteral("ticket.png"));
+        QVERIFY(ticket.save(png));
+        const auto zbarimg = [&png](const QStringList& options) {
+            QProcess process;
+            process.start(QStringLiteral("zbarimg"),
+                          options +
+                              QStringList{QStringLiteral("-q"), QStringLiteral("--raw"), png});
+            process.waitForFinished(30000);
+            QStringList codes = QString::fromLatin1(process.readAllStandardOutput())
+                                    .split(u'\n', Qt::SkipEmptyParts);
+            codes.sort();
+            return codes;
+        };
+        QCOMPARE(zbarimg({QStringLiteral("-Si25.min-length=2")}),
+                 (QStringList{QStringLiteral("04"), QStringLiteral("9990")}));
+        QCOMPARE(zbarimg({}), QStringList());
     }
 
 private:

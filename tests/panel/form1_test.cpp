@@ -249,7 +249,12 @@ private Q_SLOTS:
         QCOMPARE(captions, (QStringList{QStringLiteral("100 %"), QStringLiteral("150 %"),
                                         QStringLiteral("200 %"), QStringLiteral("300 %"),
                                         QStringLiteral("400 %"), QString(), QStringLiteral("拡大"),
-                                        QStringLiteral("縮小"), QStringLiteral("元の大きさ")}));
+                                        QStringLiteral("縮小"), QStringLiteral("元の大きさ"),
+                                        QString(), QStringLiteral("液晶表示器を表示")}));
+        // The last entry asks for the wide display.
+        QSignalSpy lcdWanted(&form, &Form1::lcdDisplayRequested);
+        menu->actions().last()->trigger();
+        QCOMPARE(lcdWanted.count(), 1);
         QVERIFY(form.mnuSize[0]->isChecked());
         // Chosen by keyboard in the menu: down three entries and Enter.
         QTest::keyClick(menu, Qt::Key_Down);
