@@ -179,13 +179,10 @@ void EditorWindow::loadReadings()
             : sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
     m_readings = std::make_shared<const sound::ReadingDictionary>(
         loaded.dictionary.value_or(sound::ReadingDictionary()));
-    if (!loaded.dictionary)
-        showStatus(QStringLiteral("%1 を読めません。%2")
-                       .arg(sound::ReadingDictionary::filePath(folder), loaded.detail));
-    else if (!loaded.skipped.empty())
-        showStatus(QStringLiteral("%1 の %2 行は読み方の書式に合わないので使いません")
-                       .arg(sound::ReadingDictionary::filePath(folder))
-                       .arg(loaded.skipped.size()));
+    m_readingsProblem =
+        sound::ReadingDictionary::problemText(sound::ReadingDictionary::filePath(folder), loaded);
+    if (!m_readingsProblem.isEmpty())
+        showStatus(m_readingsProblem);
     if (!m_reader)
         return;
     // What the voice will say: the one reading path, with the operator's
@@ -447,10 +444,11 @@ bool EditorWindow::openRoute(const QString& farePath)
     if (m_document->fares().rowCount() > 0)
         m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
     updatePreview();
-    showStatus(QStringLiteral("%1 を開きました（停留所 %2、放送 %3 行）")
+    showStatus(QStringLiteral("%1 を開きました（停留所 %2、放送 %3 行）。%4")
                    .arg(m_document->farePath())
                    .arg(m_document->fares().rowCount())
-                   .arg(m_document->tape().rowCount()));
+                   .arg(m_document->tape().rowCount())
+                   .arg(m_readingsProblem));
     return true;
 }
 

@@ -104,6 +104,7 @@ private:
     std::shared_ptr<sound::KanaReader> m_reader;
     std::shared_ptr<const sound::ReadingDictionary> m_readings;
     QString m_readingsFolder;
+    QString m_readingsProblem; // what was wrong with it, told after the route's own news
     std::unique_ptr<sound::SoundEngine> m_engine;
     std::unique_ptr<sound::TapeVoice> m_voice;
 };
