@@ -2,7 +2,6 @@
 
 #include <editor/farecolumns.h>
 #include <fare/hy3file.h>
-#include <reslib/cp932.h>
 
 namespace savechecks {
 
@@ -16,11 +15,9 @@ Findings checkRoute(std::span<const RouteRow> rows)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RouteRow& row = rows[i];
         if (!row.nameBytes) {
-            if (const QString c = cp932::firstUnrepresentable(row.fare.Chimei); !c.isEmpty())
-                findings.errors << QStringLiteral("%1 行目の地名「%2」の %3 はコード ページ 932 "
-                                                  "にない文字です。")
-                                       .arg(i + 1)
-                                       .arg(row.fare.Chimei, cp932::describeCharacter(c));
+            if (const QString error = Hy3File::nameError(int(i + 1), row.fare.Chimei);
+                !error.isEmpty())
+                findings.errors << error;
         }
         for (int c = 1; c <= farecolumns::fareWindows; ++c)
             if (!farecolumns::isFareInRange(row.fare.col(c)))

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,9 +96,18 @@ QString DataTool::helpText(Language language)
             "  check  file             check a .hy3 or .csv file (rows, stop names that\n"
             "                          code page 932 cannot hold, sections a route set\n"
             "                          can start at)\n"
+            "  gtfs-patterns FEED      list the stop patterns of a GTFS or GTFS-JP feed\n"
+            "                          (a .zip or a folder): trip id, route short and long\n"
+            "                          name, direction, headsign or first -> last stop,\n"
+            "                          stops, trips; tab-separated\n"
+            "  from-gtfs FEED TRIP_ID N FOLDER [--replace]\n"
+            "                          make route N (N.hy3, Ntp.csv) in FOLDER from the\n"
+            "                          pattern of TRIP_ID, adding the stop names' readings\n"
+            "                          to readings.csv and other languages to names.csv\n"
             "\n"
             "Options:\n"
             "  --cp932        read and write CSV in code page 932 (Shift_JIS), not UTF-8\n"
+            "  --replace      let from-gtfs replace an existing N.hy3 and Ntp.csv\n"
             "  -              as the output file: standard output\n"
             "  -h, --help     show this help\n"
             "  -v, --version  show the version\n"
@@ -117,9 +127,17 @@ QString DataTool::helpText(Language language)
         "  to-hy3 入力.csv 出力.hy3   CSV から運賃データを作る\n"
         "  check  ファイル            .hy3 または .csv を調べる（行数、コード ページ 932 で\n"
         "                             表せない地名、系統設定で開始できる区間）\n"
+        "  gtfs-patterns フィード     GTFS / GTFS-JP フィード（.zip かフォルダー）の停車\n"
+        "                             パターンを一覧する：便 ID、路線略称と路線名、方向、\n"
+        "                             行先または始点 → 終点、停留所数、便数（タブ区切り）\n"
+        "  from-gtfs フィード 便ID N フォルダー [--replace]\n"
+        "                             便 ID のパターンから系統 N（N.hy3、Ntp.csv）をフォル\n"
+        "                             ダーに作り、停留所名の読みを readings.csv に、他の\n"
+        "                             言語の名前を names.csv に足す\n"
         "\n"
         "オプション:\n"
         "  --cp932        CSV をコード ページ 932 (Shift_JIS) で読み書きする（既定は UTF-8）\n"
+        "  --replace      from-gtfs で既にある N.hy3 と Ntp.csv を置き換える\n"
         "  -              出力ファイルの代わりに書くと標準出力に出す\n"
         "  -h, --help     この説明を表示する\n"
         "  -v, --version  バージョンを表示する\n"
@@ -133,10 +151,13 @@ QString DataTool::helpText(Language language)
 int DataTool::run(const QStringList& arguments)
 {
     bool cp932 = false;
+    bool replace = false;
     QStringList positional;
     for (const QString& arg : arguments) {
         if (arg == QLatin1String("--cp932")) {
             cp932 = true;
+        } else if (arg == QLatin1String("--replace")) {
+            replace = true;
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
             m_err << say(u"不明なオプションです：%1\n", u"Unknown option: %1\n").arg(arg)
                   << usageHint();
@@ -146,9 +167,14 @@ int DataTool::run(const QStringList& arguments)
         }
     }
     const QString command = positional.isEmpty() ? QString() : positional.takeFirst();
-    const qsizetype wanted = command == QLatin1String("check") ? 1 : 2;
+    const qsizetype wanted = command == QLatin1String("check")           ? 1
+                             : command == QLatin1String("gtfs-patterns") ? 1
+                             : command == QLatin1String("from-gtfs")     ? 4
+                                                                         : 2;
     const bool known = command == QLatin1String("to-csv") || command == QLatin1String("to-hy3") ||
-                       command == QLatin1String("check");
+                       command == QLatin1String("check") ||
+                       command == QLatin1String("gtfs-patterns") ||
+                       command == QLatin1String("from-gtfs");
     if (!known || positional.size() != wanted) {
         m_err << (known ? say(u"%1 のファイルの数が違います\n", u"Wrong number of files for %1\n")
                               .arg(command)
@@ -158,8 +184,12 @@ int DataTool::run(const QStringList& arguments)
               << usageHint();
         return BadUsage;
     }
-    // A pipe or a device would block the reading or never end it.
-    if (const QFileInfo in(positional.at(0)); in.exists() && !in.isFile())
+    // A pipe or a device would block the reading or never end it. A feed
+    // may be a folder.
+    const bool isFeed =
+        command == QLatin1String("gtfs-patterns") || command == QLatin1String("from-gtfs");
+    if (const QFileInfo in(positional.at(0));
+        in.exists() && !in.isFile() && !(isFeed && in.isDir()))
         return fail(say(u"%1 は通常のファイルではありません", u"%1 is not a regular file")
                         .arg(positional.at(0)));
     if (wanted == 2 && !isStandardOutput(positional.at(1)) &&
@@ -174,6 +204,20 @@ int DataTool::run(const QStringList& arguments)
         return toCsv(positional.at(0), positional.at(1), cp932);
     if (command == QLatin1String("to-hy3"))
         return toHy3(positional.at(0), positional.at(1), cp932);
+    if (command == QLatin1String("gtfs-patterns"))
+        return gtfsPatterns(positional.at(0));
+    if (command == QLatin1String("from-gtfs")) {
+        static const QRegularExpression routeNumber(QStringLiteral("^(0|[1-9][0-9]{0,8})$"));
+        if (!routeNumber.match(positional.at(2)).hasMatch()) {
+            m_err << say(u"系統番号は先頭に 0 のない数字です：%1\n",
+                         u"The route number must be digits without a leading zero: %1\n")
+                         .arg(positional.at(2))
+                  << usageHint();
+            return BadUsage;
+        }
+        return fromGtfs(positional.at(0), positional.at(1), positional.at(2), positional.at(3),
+                        replace);
+    }
     return check(positional.at(0), cp932);
 }
 

@@ -38,6 +38,10 @@ private:
     int toCsv(const QString& input, const QString& output, bool cp932);
     int toHy3(const QString& input, const QString& output, bool cp932);
     int check(const QString& input, bool cp932);
+    // gtfscommands.cpp: the GTFS feed commands.
+    int gtfsPatterns(const QString& feed);
+    int fromGtfs(const QString& feed, const QString& tripId, const QString& n,
+                 const QString& folder, bool replace);
     int fail(const QString& message);
     // The message in the tool's language.
     QString say(QStringView japanese, QStringView english) const;
