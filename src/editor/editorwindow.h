@@ -1,7 +1,8 @@
 #pragma once
 
-#include <sound/announcementpattern.h>
 #include <editor/routedocument.h>
+#include <sound/announcementpattern.h>
+#include <transit/routeimport.h>
 
 #include <QMainWindow>
 #include <QString>
@@ -57,6 +58,11 @@ public:
     // The simulator's settings file, for the preview to look as the panel
     // does; false when it cannot be read, and the defaults stay.
     bool usePanelSettings(const QString& settingsPath);
+    // A route read from a GTFS-JP feed as a new, unsaved route `n` in
+    // `folder`; its readings and other-language names go into the
+    // announcement folder's readings.csv and names.csv at the next save.
+    // Shows what the import reports; false when the route was refused.
+    bool importTransitRoute(const TransitRoute& route, const QString& folder, const QString& n);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +80,7 @@ private:
     void askNew();
     void askTapeFolder();
     void askImport();
+    void askGtfsImport();
     void askExport();
     void askUniform();
     void askSections();
@@ -103,4 +110,6 @@ private:
     QString m_readingsFolder;
     std::unique_ptr<sound::SoundEngine> m_engine;
     std::unique_ptr<sound::TapeVoice> m_voice;
+    // The readings and names of a feed import, written at its first save.
+    std::unique_ptr<RouteImport> m_pendingLists;
 };
