@@ -16,6 +16,7 @@
 #include <widgets/messagebox.h>
 #include <widgets/modalrestorer.h>
 #include <widgets/segmentdigits.h>
+#include <lcd/kanalookup.h>
 #include <lcd/lcdlayout.h>
 #include <lcd/lcdwindow.h>
 #include <lcd/stopnamereader.h>
@@ -48,6 +49,7 @@ Application::Application(const QString& settingsFolder)
     m_options = std::make_unique<OptionsHolder>(m_form1->parts());
     m_ctl = std::make_unique<frmCtl>(m_form1->parts());
     m_lcd = std::make_unique<LcdWindow>();
+    m_kana = new lcd::KanaLookup(this);
     m_form1->setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     connectWindows();
 }
@@ -93,38 +95,84 @@ void Application::connectWindows()
 
     // The wide display follows the same rows as the panel, and blanks with it.
     LcdWindow* lcdWindow = m_lcd.get();
-    connect(ctl, &frmCtl::rowShown, lcdWindow,
-            [this, lcdWindow, options](const DataIo& data, int n, bool lateNight) {
-                const OptionInfo now = options->current();
-                const QString& chimei =
-                    FareTable::isRow(n) ? data.table().row(n).Chimei : QString();
-                if (!chimei.isEmpty() && !m_names.contains(chimei))
-                    m_names.insert(chimei, lcd::stopNames(chimei, m_readings));
-                lcd::LcdRow row;
-                row.table = &data.table();
-                row.dataCount = data.DataCount();
-                row.n = n;
-                row.sectionNo = data.SectionNo();
-                row.lateNight = lateNight;
-                // All fare windows share the zero rule their digit settings give them.
-                row.zeroMode = m_form1->Degit[1]->ZeroMode();
-                row.labelStyle = now.panel.SeiriStyle;
-                row.labelZero = now.panel.SeiriZero;
-                row.prefixMode = now.chimei.TsugiwaMode;
-                row.names = &m_names;
-                lcdWindow->showScene(lcd::lcdScene(row));
-            });
-    connect(ctl, &frmCtl::displayCleared, lcdWindow,
-            [lcdWindow] { lcdWindow->showScene(lcd::LcdScene()); });
+    connect(ctl, &frmCtl::rowShown, lcdWindow, [this](const DataIo& data, int n, bool lateNight) {
+        m_lcdRow = LcdRowShown{n, lateNight};
+        if (!m_isKanaAsked) {
+            // Every stop of the route the readings leave without kana, at once.
+            m_isKanaAsked = true;
+            QStringList unread;
+            for (int r = 1; r <= std::min(int(data.DataCount()), FareTable::rowCount); ++r) {
+                const QString& name = data.table().row(r).Chimei;
+                if (!name.isEmpty() && !unread.contains(name) && namesOf(name).kana.isEmpty())
+                    unread << name;
+            }
+            if (!unread.isEmpty())
+                m_kana->read(unread, m_readings);
+        }
+        showLcdRow();
+    });
+    connect(ctl, &frmCtl::displayCleared, lcdWindow, [this] {
+        m_lcdRow.reset();
+        m_lcd->showScene(lcd::LcdScene());
+    });
     connect(ctl, &frmCtl::announcementsRead, this, [this](const QString& folder) {
         const auto read =
             sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
         m_readings = read.dictionary.value_or(sound::ReadingDictionary());
+        // A names.csv that cannot be read shows the names in kanji and kana only.
+        m_nameList =
+            StopNameList::load(StopNameList::filePath(folder)).list.value_or(StopNameList());
         m_names.clear();
+        m_isKanaAsked = false;
+    });
+    connect(m_kana, &lcd::KanaLookup::kanaRead, this, [this](const QHash<QString, QString>& kana) {
+        for (auto it = kana.cbegin(); it != kana.cend(); ++it) {
+            lcd::StopNames names = namesOf(it.key());
+            if (names.kana.isEmpty()) {
+                names.kana = it.value();
+                m_names.insert(it.key(), names);
+            }
+        }
+        // The row on show gets its kana now; a later one has it from the start.
+        if (m_lcdRow && FareTable::isRow(m_lcdRow->n) &&
+            kana.contains(m_ctl->data().table().row(m_lcdRow->n).Chimei))
+            showLcdRow();
     });
     connect(ctl, &frmCtl::lcdDisplayRequested, this, &Application::showLcd);
     connect(panel, &Form1::lcdDisplayRequested, this, &Application::showLcd);
     connect(lcdWindow, &LcdWindow::settingsChosen, this, &Application::saveLcdSettings);
+}
+
+lcd::StopNames Application::namesOf(const QString& chimei)
+{
+    auto found = m_names.find(chimei);
+    if (found == m_names.end())
+        found = m_names.insert(chimei, lcd::stopNames(chimei, m_readings, m_nameList));
+    return *found;
+}
+
+void Application::showLcdRow()
+{
+    if (!m_lcdRow)
+        return;
+    const DataIo& data = m_ctl->data();
+    const int n = m_lcdRow->n;
+    if (FareTable::isRow(n) && !data.table().row(n).Chimei.isEmpty())
+        namesOf(data.table().row(n).Chimei);
+    const OptionInfo now = m_options->current();
+    lcd::LcdRow row;
+    row.table = &data.table();
+    row.dataCount = data.DataCount();
+    row.n = n;
+    row.sectionNo = data.SectionNo();
+    row.lateNight = m_lcdRow->lateNight;
+    // All fare windows share the zero rule their digit settings give them.
+    row.zeroMode = m_form1->Degit[1]->ZeroMode();
+    row.labelStyle = now.panel.SeiriStyle;
+    row.labelZero = now.panel.SeiriZero;
+    row.prefixMode = now.chimei.TsugiwaMode;
+    row.names = &m_names;
+    m_lcd->showScene(lcd::lcdScene(row));
 }
 
 void Application::showLcd()
@@ -208,7 +256,7 @@ void Application::start()
     // The panel's size is the program's own setting, kept beside the .in4
     // and written as soon as it is chosen.
     ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-    m_form1->setDisplaySize(
+    m_form1->restoreDisplaySize(
         ini.value(QStringLiteral("display"), QStringLiteral("Size"), 100).toInt());
     connect(m_form1.get(), &Form1::displaySizeChanged, this, [this](int percent) {
         QDir().mkpath(m_settingsFolder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fare/stopnamelist.h>
 #include <sound/speech/readingdictionary.h>
 #include <lcd/stopnames.h>
 
@@ -7,9 +8,13 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Form1;
 class LcdWindow;
+namespace lcd {
+class KanaLookup;
+}
 class frmCtl;
 class frmOption;
 class OptionsHolder;
@@ -62,6 +67,10 @@ private:
     void loadLcdSettings();
     void saveLcdSettings();
     void showLcd();
+    // The wide display's scene of the row last shown, with the names known now.
+    void showLcdRow();
+    // The names of `chimei`, worked out the first time it is asked for.
+    lcd::StopNames namesOf(const QString& chimei);
 
     QString m_settingsFolder;
     std::unique_ptr<QTranslator> m_translator;
@@ -72,5 +81,15 @@ private:
     // The names of the current route's stops as the wide display shows them,
     // from the announcement folder the last route set read.
     sound::ReadingDictionary m_readings;
+    StopNameList m_nameList;
     lcd::NameBook m_names;
+    lcd::KanaLookup* m_kana = nullptr; // a child
+    // Whether the route set's names went to m_kana already.
+    bool m_isKanaAsked = false;
+    struct LcdRowShown {
+        int n = 0;
+        bool lateNight = false;
+    };
+    // The row the wide display shows; none while cleared.
+    std::optional<LcdRowShown> m_lcdRow;
 };

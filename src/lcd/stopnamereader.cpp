@@ -14,9 +14,17 @@ QString toHiragana(QStringView text)
     return out;
 }
 
-StopNames stopNames(const QString& chimei, const sound::ReadingDictionary& readings)
+StopNames stopNames(const QString& chimei, const sound::ReadingDictionary& readings,
+                    const StopNameList& list)
 {
     StopNames names;
+    names.english = list.text(chimei, QStringLiteral("en"));
+    for (const char* tag : {"zh-Hans", "zh-Hant", "zh"}) {
+        names.chinese = list.text(chimei, QString::fromLatin1(tag));
+        if (!names.chinese.isEmpty())
+            break;
+    }
+    names.korean = list.text(chimei, QStringLiteral("ko"));
     // The dictionary keeps its written forms as the reading path sees text.
     const QString written = chimei.normalized(QString::NormalizationForm_KC);
     if (const auto match = readings.longestMatch(written, 0);
