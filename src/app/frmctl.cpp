@@ -556,6 +556,9 @@ void frmCtl::loadAnnouncements()
     Q_EMIT announcementsRead(folder);
     if (!tape)
         return;
+    // Told at each route set, which reads the file afresh.
+    if (!m_tape.readingsProblem().isEmpty())
+        msgbox::show(this, m_tape.readingsProblem(), QMessageBox::Warning);
     m_isTapeLoaded = *tape == sound::TapeLoadResult::Loaded;
     if (*tape == sound::TapeLoadResult::Loaded) {
         if (VoiceAvailable) {
