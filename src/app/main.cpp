@@ -48,7 +48,8 @@ int main(int argc, char* argv[])
     // ends only through the confirmed shutdown.
     QApplication::setQuitOnLastWindowClosed(false);
     Application app;
-    app.start();
+    if (!app.start())
+        return 0;
     if (!recordingProblem.isEmpty())
         msgbox::show(nullptr, recordingProblem, QMessageBox::Warning);
     return qtApp.exec();
