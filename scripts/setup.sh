@@ -15,7 +15,8 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 open-jtalk-mecab-naist-jdic
   libbenchmark-dev libxcb1-dev libzbar-dev
   desktop-file-utils appstream dpkg-dev
-  clang-format
+  clang-format clang-14 libclang-rt-14-dev
+  mold
 )
 
 missing=()
