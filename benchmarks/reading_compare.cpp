@@ -2,7 +2,7 @@
 // (tests/sound/announcement_readings.tsv): how many each reads right on its
 // own, and through the whole reading path. Run by hand:
 //   reading_compare tests/sound/announcement_readings.tsv [--show]
-#include <sound/kanareader.h>
+#include <sound/speech/kanareader.h>
 
 #include <QCoreApplication>
 #include <QFile>

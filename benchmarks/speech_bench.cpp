@@ -4,9 +4,9 @@
 // the device (with the dictionary loading on that first use, and later), and
 // what a very long line holds in memory while it is spoken.
 
-#include <sound/kanareader.h>
 #include <sound/soundengine.h>
-#include <sound/tapevoice.h>
+#include <sound/speech/kanareader.h>
+#include <sound/speech/tapevoice.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

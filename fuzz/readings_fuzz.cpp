@@ -3,8 +3,8 @@
 // the dictionary's longest match at every place.
 #include "fuzzcheck.h"
 
-#include <sound/readingdictionary.h>
-#include <sound/readingrules.h>
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/readingrules.h>
 
 #include <QByteArrayView>
 #include <QString>

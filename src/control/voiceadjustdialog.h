@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sound/tapevoice.h>
+#include <sound/speech/tapevoice.h>
 
 #include <QDialog>
 

@@ -7,9 +7,9 @@
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
-#include <widgets/m_degit.h>
-#include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
+#include <widgets/previewsegmentdigits.h>
+#include <widgets/segmentdigits.h>
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include <options/optionrecords.h>
 #include <options/optiontexts.h>
 #include <reslib/wincolorqt.h>
-#include <widgets/m_degit.h>
+#include <widgets/previewsegmentdigits.h>
 #include <widgets/wrapradiobutton.h>
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include <options/panellook.h>
 
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 namespace panellook {
 

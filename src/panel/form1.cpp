@@ -8,11 +8,12 @@
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
 #include <widgets/frameplacement.h>
-#include <widgets/m_degitem.h>
 #include <widgets/messagebox.h>
+#include <widgets/segmentdigits.h>
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -323,6 +324,12 @@ void Form1::contextMenuEvent(QContextMenuEvent* event)
         m_sizeMenu->addActions(m_sizeGroup->actions());
         m_sizeMenu->addSeparator();
         m_sizeMenu->addActions({mnuSizeLarger, mnuSizeSmaller, mnuSizeReset});
+        m_sizeMenu->addSeparator();
+        QAction* lcd = m_sizeMenu->addAction(QStringLiteral("液晶表示器を表示"), this,
+                                             &Form1::lcdDisplayRequested);
+        // The control panel's key, shown beside the entry.
+        lcd->setShortcut(QKeySequence(Qt::Key_F9));
+        lcd->setShortcutContext(Qt::WidgetShortcut);
     }
     event->accept();
     m_sizeMenu->popup(event->globalPos());
@@ -343,27 +350,43 @@ void Form1::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    // Under a window manager the system moves the window; where the platform
-    // refuses, the panel follows the mouse itself until the button goes up.
-    QWindow* window = windowHandle();
-    if (window && window->startSystemMove())
-        return;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
+    // Nothing moves yet: a window manager asked to move the window at the
+    // press itself goes on moving it after a quick click whose release came
+    // before it took the pointer.
+    m_pressPoint = event->globalPosition().toPoint();
+    m_dragOffset.reset();
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragOffset || !(event->buttons() & Qt::LeftButton)) {
+    if (!m_pressPoint || !(event->buttons() & Qt::LeftButton)) {
+        m_pressPoint.reset();
         m_dragOffset.reset();
         return;
     }
-    move(event->globalPosition().toPoint() - *m_dragOffset);
+    const QPoint now = event->globalPosition().toPoint();
+    if (!m_dragOffset) {
+        if ((now - *m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        // Under a window manager the system moves the window from here on;
+        // where the platform refuses, the panel follows the mouse itself
+        // until the button goes up.
+        QWindow* window = windowHandle();
+        if (window && window->startSystemMove()) {
+            m_pressPoint.reset();
+            return;
+        }
+        m_dragOffset = *m_pressPoint - pos();
+    }
+    move(now - *m_dragOffset);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_pressPoint.reset();
         m_dragOffset.reset();
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -118,6 +118,8 @@ protected:
 Q_SIGNALS:
     // The panel is shown at another size (percent, one of displaySizes).
     void displaySizeChanged(int percent);
+    // The menu's "液晶表示器を表示" was chosen.
+    void lcdDisplayRequested();
     // A fare window's digit settings dialog opens, and has closed.
     void digitSettingsOpened();
     void digitSettingsClosed();
@@ -141,6 +143,9 @@ private:
     std::vector<std::pair<QWidget*, QRect>> m_places;
     QActionGroup* m_sizeGroup = nullptr;
     QMenu* m_sizeMenu = nullptr;
+    // Where the left button went down on the panel, until the drag starts
+    // or the button goes up.
+    std::optional<QPoint> m_pressPoint;
     // Set while the panel follows the mouse itself because the platform
     // would not move it: the press point relative to the window's corner.
     std::optional<QPoint> m_dragOffset;

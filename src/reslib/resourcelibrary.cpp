@@ -1,6 +1,6 @@
 #include <reslib/resourcelibrary.h>
 
-#include <reslib/desktopresourcelibrary.h>
+#include <QtGlobal>
 
 #include <utility>
 
@@ -19,8 +19,10 @@ namespace reslib {
 ResourceLibrary& library()
 {
     auto& lib = instance();
+    // Which library serves depends on the program (the desktop one needs
+    // widgets, this floor has none), so each program installs its own first.
     if (!lib)
-        lib = std::make_unique<DesktopResourceLibrary>();
+        qFatal("reslib::library(): no resource library is installed");
     return *lib;
 }
 

@@ -48,13 +48,15 @@ public:
     // 0 when `plugin` is not a valid plug-in; otherwise `info` is filled.
     virtual qint32 RB4_GetPlgInfo(const QByteArray& plugin, PlgInfo& info) = 0;
     virtual qint32 RB4_SetPlgComment(const QByteArray& plugin, QPlainTextEdit* box) = 0;
+    // Adds the plug-in's company names to `list`, leaving its selection as it was.
     virtual qint32 RB4_SetCorpAddList(const QByteArray& plugin, QComboBox* list) = 0;
 };
 
 namespace reslib {
 
-// The process's one library. Until another is installed it is the desktop
-// implementation.
+// The process's one library: the one installed last. A program installs its
+// own before anything asks (the simulator and the editor the desktop one);
+// asking with none installed ends the program.
 ResourceLibrary& library();
 
 // Replaces the library (tests install recording fakes); returns the previous one.

@@ -1,10 +1,10 @@
 #include <sound/playsnd.h>
 
 #include <reslib/cp932.h>
+#include <reslib/localwait.h>
 #include <reslib/programplace.h>
 #include <sound/command.h>
 #include <sound/commandsink.h>
-#include <sound/localwait.h>
 #include <sound/soundengine.h>
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <sound/speech/tapevoice.h>
 #include <sound/tapedata.h>
-#include <sound/tapevoice.h>
 
 #include <QString>
 #include <QtGlobal>

@@ -1,10 +1,14 @@
 #include "speakcommand.h"
 
-#include <sound/kanareader.h>
-#include <sound/readingdictionary.h>
-#include <sound/speechsynth.h>
-#include <sound/voicesettings.h>
+#include <sound/speech/kanareader.h>
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/speechsynth.h>
+#include <sound/speech/voicesettings.h>
 #include <sound/wavwriter.h>
+
+#include <reslib/cp932.h>
+
+#include <QFileInfo>
 
 #include <optional>
 
@@ -14,8 +18,12 @@ enum Exit {
     Success = 0,
     Missing = 1, // the voice or the dictionary is not installed
     Usage = 2,
-    FileFailed = 3,
+    FileFailed = 3, // a file, or a line of standard input, that cannot be read or written
 };
+
+// Longer texts are refused: no announcement comes near, and the reader
+// would hand back nothing for a text of about half a million characters.
+constexpr qsizetype maxTextLength = 10000;
 
 struct Messages {
     bool isJapanese;
@@ -25,8 +33,11 @@ struct Messages {
     }
 };
 
-QString help(const Messages& say)
+} // namespace
+
+QString speakHelp(bool isJapanese)
 {
+    const Messages say{isJapanese};
     return say(u"使い方:\n"
                u"  minatoboard-speak --reading [--readings ファイル] [文…]\n"
                u"      文ごとに、読み上げられるカタカナを1行ずつ表示します。\n"
@@ -36,7 +47,10 @@ QString help(const Messages& say)
                u"      文の読み上げを16ビットPCMのWAVファイルに書き出します。\n"
                u"      --rate 速さ 80〜450（既定 175）、--pitch 高さ 0〜100（既定 50）、\n"
                u"      --volume 音量 0〜200（既定 100）。「音声の調節」と同じ値です。\n"
-               u"  --readings: 読み辞書（readings.csv と同じ書式）\n",
+               u"  --readings: 読み辞書（readings.csv と同じ書式）\n"
+               u"  -h, --help: この説明を表示して終わります\n"
+               u"  -v, --version: バージョンを表示して終わります\n"
+               u"文は 10000 文字までです。標準入力は UTF-8 かシフトJIS（CP932）で読みます。\n",
                "Usage:\n"
                "  minatoboard-speak --reading [--readings FILE] [TEXT...]\n"
                "      Prints, for each TEXT, one line with the katakana that will be spoken.\n"
@@ -46,8 +60,14 @@ QString help(const Messages& say)
                "      Writes the announcement of TEXT as a 16-bit PCM WAV file.\n"
                "      --rate 80-450 (default 175), --pitch 0-100 (default 50),\n"
                "      --volume 0-200 (default 100): the values of the voice-adjustment dialog.\n"
-               "  --readings: a reading dictionary in the format of readings.csv\n");
+               "  --readings: a reading dictionary in the format of readings.csv\n"
+               "  -h, --help: shows this help and ends\n"
+               "  -v, --version: shows the version and ends\n"
+               "A text is at most 10000 characters. Standard input is read as UTF-8 or\n"
+               "code page 932 (Shift_JIS).\n");
 }
+
+namespace {
 
 QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLine& line)
 {
@@ -72,6 +92,14 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
                                                      const Messages& say)
 {
     using Failure = sound::ReadingDictionary::Failure;
+    // The simulator goes without a readings.csv; a file named here must be there.
+    if (!QFileInfo::exists(path)) {
+        err << say(u"読み辞書を読めません: %1: ファイルがありません\n",
+                   "cannot read the readings: %1: no such file\n")
+                   .arg(path);
+        err.flush();
+        return std::nullopt;
+    }
     sound::ReadingDictionary::LoadResult loaded = sound::ReadingDictionary::load(path);
     if (!loaded.dictionary) {
         QString why;
@@ -115,12 +143,12 @@ std::optional<int> numberArgument(const QString& text, int minimum, int maximum)
 
 } // namespace
 
-int runSpeakCommand(const QStringList& arguments, QTextStream& in, QTextStream& out,
-                    QTextStream& err, bool isJapanese)
+int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& out, QTextStream& err,
+                    bool isJapanese)
 {
     const Messages say{isJapanese};
     const auto usage = [&](const QString& message) {
-        err << message << u'\n' << help(say);
+        err << message << u'\n' << speakHelp(isJapanese);
         err.flush();
         return int(Usage);
     };
@@ -137,10 +165,6 @@ int runSpeakCommand(const QStringList& arguments, QTextStream& in, QTextStream& 
                 return std::nullopt;
             return arguments[++i];
         };
-        if (argument == u"--help" || argument == u"-h") {
-            out << help(say);
-            return Success;
-        }
         if (argument == u"--") {
             texts += arguments.mid(i + 1);
             break;
@@ -181,15 +205,26 @@ int runSpeakCommand(const QStringList& arguments, QTextStream& in, QTextStream& 
             (isRate ? settings.rate : isPitch ? settings.pitch : settings.volume) = *number;
             continue;
         }
-        if (argument.startsWith(u"--"))
+        if (argument.startsWith(u'-') && argument.size() > 1)
             return usage(say(u"不明なオプション: %1", "unknown option: %1").arg(argument));
         texts += argument;
     }
     if (isReading == !wavPath.isEmpty())
         return usage(say(u"--reading か --wav のどちらかを指定してください",
                          "give either --reading or --wav"));
-    if (!isReading && texts.isEmpty())
+    if (!isReading && texts.join(QString()).trimmed().isEmpty())
         return usage(say(u"--wav には読み上げる文が必要です", "--wav needs a text to speak"));
+    const auto tooLong = [&](qsizetype length) {
+        return say(u"文が長すぎます（%1 文字。%2 文字までです）",
+                   "the text is too long (%1 characters; at most %2)")
+            .arg(length)
+            .arg(maxTextLength);
+    };
+    if (!isReading && texts.join(u' ').size() > maxTextLength)
+        return usage(tooLong(texts.join(u' ').size()));
+    for (const QString& text : texts)
+        if (text.size() > maxTextLength)
+            return usage(tooLong(text.size()));
 
     sound::ReadingDictionary readings;
     if (!readingsPath.isEmpty()) {
@@ -215,12 +250,39 @@ int runSpeakCommand(const QStringList& arguments, QTextStream& in, QTextStream& 
         if (!texts.isEmpty()) {
             for (const QString& text : texts)
                 print(text);
-        } else {
-            QString line;
-            while (in.readLineInto(&line))
-                print(line);
+            return Success;
         }
-        return Success;
+        int status = Success;
+        for (qint64 number = 1;; ++number) {
+            // Only the end gives no bytes: an empty line still has its '\n'.
+            QByteArray bytes = in.readLine();
+            if (bytes.isEmpty())
+                break;
+            if (bytes.endsWith('\n'))
+                bytes.chop(1);
+            if (bytes.endsWith('\r'))
+                bytes.chop(1);
+            const std::optional<QString> line = cp932::decodeUtf8OrCp932(bytes);
+            QString problem;
+            if (!line)
+                problem = say(u"UTF-8 でもシフトJIS（CP932）でもありません",
+                              "neither UTF-8 nor code page 932");
+            else if (line->size() > maxTextLength)
+                problem = tooLong(line->size());
+            if (problem.isEmpty()) {
+                print(*line);
+                continue;
+            }
+            // An empty line keeps the output in step with the input.
+            err << say(u"標準入力の %1 行目: %2\n", "standard input, line %1: %2\n")
+                       .arg(number)
+                       .arg(problem);
+            err.flush();
+            out << u'\n';
+            out.flush();
+            status = FileFailed;
+        }
+        return status;
     }
 
     const int rate = sound::speechsynth::sampleRate();

@@ -7,7 +7,7 @@
 #include <reslib/cp932.h>
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <QCheckBox>
 #include <QFrame>

@@ -10,7 +10,7 @@
 #include <reslib/wincolorqt.h>
 #include <sound/commandsink.h>
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <QAction>
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include <reslib/apptitle.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -144,7 +144,35 @@ private Q_SLOTS:
                  QByteArray("80 80 80 00 ff ff 00 00 ff ff 00 00 ff ff ff ff 00 00 ff ff 00 00"));
         // The only text of a first start is today's date for the fixed ticket date.
         QCOMPARE(bytes.size(), SettingsFile::emptyFileBytes + 10);
+        // Item 7: the keypad counts as sent back, as the lists show; the
+        // scroll values, the late-night fare and the closed preview follow.
+        QCOMPARE(bytes.mid(158, 14).toHex(' '),
+                 QByteArray("01 00 01 00 00 00 00 00 00 00 00 00 00 00"));
         QVERIFY(boxes.seen.isEmpty());
+    }
+
+    // The entry frame stays as the user left it: a first start shows the
+    // lists, and so does every start after it, with every byte kept.
+    void firstStartEntryFrameComesBack()
+    {
+        QByteArray first;
+        {
+            const auto app = start();
+            QVERIFY(app->controlPanel().Frame1[0]->isVisible());
+            QVERIFY(!app->controlPanel().Frame1[1]->isVisible());
+            MessageBoxAnswers boxes({QMessageBox::Yes});
+            QCOMPARE(shutDown(*app), 0);
+            first = fileBytes(app->settingsPath());
+        }
+        QVERIFY(!first.isEmpty());
+        for (int run = 0; run < 2; ++run) {
+            const auto app = start();
+            QVERIFY(app->controlPanel().Frame1[0]->isVisible());
+            QVERIFY(!app->controlPanel().Frame1[1]->isVisible());
+            MessageBoxAnswers boxes({QMessageBox::Yes});
+            QCOMPARE(shutDown(*app), 0);
+            QCOMPARE(fileBytes(app->settingsPath()).toHex(' '), first.toHex(' '));
+        }
     }
 
     void saveAndLoadGiveEverySettingBack()

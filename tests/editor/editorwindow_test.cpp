@@ -1,10 +1,13 @@
 #include <editor/editorwindow.h>
 #include <editor/farecolumns.h>
+#include <editor/patterndialog.h>
 #include <editor/routepreview.h>
+#include <options/optionrecords.h>
 #include <options/settingsfile.h>
-#include <sound/kanareader.h>
+#include <reslib/desktopresourcelibrary.h>
+#include <sound/speech/kanareader.h>
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 #include <support/messageboxanswers.h>
 
 #include <QAbstractButton>
@@ -12,6 +15,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -22,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+
+#include <memory>
 
 namespace {
 
@@ -49,6 +56,7 @@ class EditorWindowTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { reslib::install(std::make_unique<DesktopResourceLibrary>()); }
     void init()
     {
         QVERIFY(m_dir.isValid());
@@ -78,14 +86,12 @@ private Q_SLOTS:
         window.setColumnsShown(true);
         QVERIFY(!window.fareView().isColumnHidden(farecolumns::ofCol(150)));
 
-        // The first stop without the prefix, the next ones with it.
+        // The first stop's name and fares, then another's.
         RoutePreview& preview = window.preview();
-        QCOMPARE(preview.chimei().TsugiwaMode(), qint16(0));
         QCOMPARE(preview.fareWindow(1).Value(), DigitValue(170));
         const int firstDots = litDots(preview.chimei());
         QVERIFY(firstDots > 100);
         window.fareView().setCurrentIndex(fares.index(3, 0));
-        QCOMPARE(preview.chimei().TsugiwaMode(), qint16(1));
         QCOMPARE(preview.chimei().accessibleDescription(), QStringLiteral("市役所前"));
         QCOMPARE(preview.fareWindow(4).Value(), DigitValue(170));
         QCOMPARE(preview.fareWindow(1).Value(), DigitValue(180));
@@ -269,6 +275,52 @@ private Q_SLOTS:
         QVERIFY(controls > 20);
     }
 
+    void keysGoToTheFareTableFromTheStart()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), &window.fareView());
+        QCOMPARE(window.fareView().currentIndex(), window.fareView().model()->index(0, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(window.fareView().currentIndex().row(), 1);
+        QCOMPARE(window.tabs().currentIndex(), 0);
+    }
+
+    // Each button's tool tip says what it does and, where its caption has an
+    // underlined letter, the key that presses it.
+    void everyButtonHasATipWithItsKey()
+    {
+        EditorWindow window;
+        window.show();
+        QVERIFY(window.openRoute(route()));
+        PatternDialog dialog(&window);
+        int buttons = 0;
+        const auto check = [&buttons](QWidget& top) {
+            for (QAbstractButton* button : top.findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(&top) ||
+                    qobject_cast<QDialogButtonBox*>(button->parentWidget()))
+                    continue;
+                ++buttons;
+                const QString tip = button->toolTip();
+                QVERIFY2(tip.size() > 8, qPrintable(button->text()));
+                const QKeySequence key = QKeySequence::mnemonic(button->text());
+                if (!key.isEmpty())
+                    QVERIFY2(tip.contains(key.toString(QKeySequence::NativeText)), qPrintable(tip));
+            }
+        };
+        for (int tab = 0; tab < window.tabs().count(); ++tab) {
+            window.tabs().setCurrentIndex(tab);
+            check(window);
+            const QKeySequence key = QKeySequence::mnemonic(window.tabs().tabText(tab));
+            QVERIFY(window.tabs().tabToolTip(tab).contains(key.toString(QKeySequence::NativeText)));
+        }
+        dialog.show();
+        check(dialog);
+        QVERIFY(buttons > 15);
+    }
+
     void soundFlagIsEditedFromZeroToThree()
     {
         EditorWindow window;
@@ -314,6 +366,44 @@ private Q_SLOTS:
         window.fareView().setCurrentIndex(window.fareView().model()->index(0, 0));
         QCOMPARE(chimei.TsugiwaMode(), qint16(0));
         QFile::remove(path);
+    }
+
+    // The simulator's first start: its option lists have no selection, so no
+    // prefix, and the colours of a fresh options dialog.
+    void previewWithoutSettingsLooksAsTheFirstStart()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        window.fareView().setCurrentIndex(window.fareView().model()->index(3, 0));
+        const OptionInfo fresh = optionrecords::fresh(QDate::currentDate());
+        ChimeiCtl_C2& chimei = window.preview().chimei();
+        QCOMPARE(chimei.TsugiwaMode(), qint16(0));
+        QCOMPARE(chimei.ForeColor(), fresh.chimei.ForeColor);
+        QCOMPARE(chimei.BackColor(), fresh.chimei.BackColor);
+        QCOMPARE(window.preview().fareWindow(1).DegitForeColor(), fresh.degit.DegitForeColor);
+        QCOMPARE(window.preview().fareWindow(16).BackColor(), fresh.degit.BackColor);
+        // The four characters from x 27 on, as without the prefix, and
+        // nothing of 次 before them.
+        const QImage& strip = chimei.strip();
+        const QRgb back = strip.pixel(strip.width() - 1, strip.height() - 1);
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < 27; ++x)
+                QCOMPARE(strip.pixel(x, y), back);
+    }
+
+    // A character outside the BMP is two UTF-16 units, two question marks in
+    // the simulator's bytes: one cell, the rest of the name whole.
+    void nameOutsideTheBmpIsDrawnAsTheSimulatorDoes()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& fares = *window.fareView().model();
+        window.fareView().setCurrentIndex(fares.index(1, 0));
+        QVERIFY(fares.setData(fares.index(1, 0), QStringLiteral("??田町")));
+        const QImage expected = window.preview().chimei().strip();
+        QVERIFY(fares.setData(fares.index(1, 0), QStringLiteral("𠮷田町")));
+        QVERIFY(window.preview().problemText().contains(u"U+20BB7"));
+        QCOMPARE(window.preview().chimei().strip(), expected);
     }
 
     void readingColumnUsesTheOperatorsReadings()

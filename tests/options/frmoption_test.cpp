@@ -4,8 +4,8 @@
 #include <reslib/cp932.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degit.h>
-#include <widgets/m_degitem.h>
+#include <widgets/previewsegmentdigits.h>
+#include <widgets/segmentdigits.h>
 
 #include <QAccessible>
 #include <QApplication>

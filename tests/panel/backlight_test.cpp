@@ -1,7 +1,7 @@
 #include <panel/backlight.h>
 #include <panel/form1.h>
 #include <widgets/chimeictl_c2.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <QBuffer>
 #include <QFile>

@@ -1,10 +1,11 @@
 #include <panel/form1.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
-#include <widgets/m_degitem.h>
+#include <widgets/segmentdigits.h>
 
 #include <reslib/wincolorqt.h>
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -248,7 +249,12 @@ private Q_SLOTS:
         QCOMPARE(captions, (QStringList{QStringLiteral("100 %"), QStringLiteral("150 %"),
                                         QStringLiteral("200 %"), QStringLiteral("300 %"),
                                         QStringLiteral("400 %"), QString(), QStringLiteral("拡大"),
-                                        QStringLiteral("縮小"), QStringLiteral("元の大きさ")}));
+                                        QStringLiteral("縮小"), QStringLiteral("元の大きさ"),
+                                        QString(), QStringLiteral("液晶表示器を表示")}));
+        // The last entry asks for the wide display.
+        QSignalSpy lcdWanted(&form, &Form1::lcdDisplayRequested);
+        menu->actions().last()->trigger();
+        QCOMPARE(lcdWanted.count(), 1);
         QVERIFY(form.mnuSize[0]->isChecked());
         // Chosen by keyboard in the menu: down three entries and Enter.
         QTest::keyClick(menu, Qt::Key_Down);
@@ -440,6 +446,46 @@ private Q_SLOTS:
         moveTo(globalPress + QPoint(40, 40));
         QTest::qWait(20);
         QCOMPARE(form.pos(), moves ? QPoint(95, 102) : QPoint(100, 100));
+    }
+
+    // A press with a little shake, as a tap on a touchpad gives, moves
+    // nothing; only past the platform's drag distance does the panel follow,
+    // from where the button went down.
+    void aShakeShorterThanTheDragDistanceMovesNothing()
+    {
+        Form1 form;
+        form.move(100, 100);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.pos(), QPoint(100, 100));
+        const int distance = QApplication::startDragDistance();
+        QVERIFY(distance > 1);
+        const QPoint pressAt(20, 20);
+        const QPoint globalPress = form.mapToGlobal(pressAt);
+        auto moveTo = [&](QPoint global) { QTest::mouseMove(&form, form.mapFromGlobal(global)); };
+
+        QTest::mousePress(&form, Qt::LeftButton, {}, pressAt);
+        moveTo(globalPress + QPoint(distance - 1, 0));
+        moveTo(globalPress + QPoint(0, 1 - distance));
+        QTest::qWait(20);
+        QCOMPARE(form.pos(), QPoint(100, 100));
+        moveTo(globalPress + QPoint(distance, 0));
+        QTRY_COMPARE(form.pos(), QPoint(100 + distance, 100));
+        moveTo(globalPress + QPoint(1, 1));
+        QTRY_COMPARE(form.pos(), QPoint(101, 101));
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, form.mapFromGlobal(globalPress));
+
+        // A click with its shake: the panel stays, and the next moves of the
+        // mouse with no button leave it.
+        form.move(100, 100);
+        QTRY_COMPARE(form.pos(), QPoint(100, 100));
+        const QPoint again = form.mapToGlobal(pressAt);
+        QTest::mousePress(&form, Qt::LeftButton, {}, pressAt);
+        moveTo(again + QPoint(1, 1));
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, form.mapFromGlobal(again + QPoint(1, 1)));
+        moveTo(again + QPoint(60, 40));
+        QTest::qWait(20);
+        QCOMPARE(form.pos(), QPoint(100, 100));
     }
 
     void digitSettingsGoToAllWindows_data()

@@ -1,16 +1,19 @@
-#include <sound/kanareader.h>
 #include <sound/soundengine.h>
 #include <sound/soundlibrary.h>
-#include <sound/speechsynth.h>
+#include <sound/speech/kanareader.h>
+#include <sound/speech/speechsynth.h>
+#include <sound/speech/tapevoice.h>
 #include <sound/tape.h>
-#include <sound/tapevoice.h>
 #include <sound/wavwriter.h>
+#include <support/systemnamelibrary.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using sound::SoundEngine;
 using sound::SoundLibrary;
@@ -96,6 +99,7 @@ private:
 void SoundLibraryTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    reslib::install(std::make_unique<SystemNameLibrary>());
     for (const SoundLibrary library : libraries) {
         QVERIFY(sound::setLibraryFileName(library, missingFile(library)));
         QCOMPARE(sound::libraryFileName(library), missingFile(library));

@@ -1,6 +1,9 @@
+#include <reslib/cp932.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +75,8 @@ class SpeakTest final : public QObject {
 private Q_SLOTS:
     void readsEachText();
     void readsStandardInputByLine();
+    void readsCodePage932InputAndReportsBadLines();
+    void readsTheLongestText();
     void readingsFileAppliesAndReportsBadLines();
     void writesAWav();
     void failedWriteKeepsTheOldFile();
@@ -99,6 +104,25 @@ void SpeakTest::readsStandardInputByLine()
     QCOMPARE(run.out, QStringLiteral("イッチョーメ\n\nハッチョーメ\n"));
 }
 
+void SpeakTest::readsCodePage932InputAndReportsBadLines()
+{
+    const QByteArray input = *cp932::encode(QStringLiteral("一丁目\r\n")) +
+                             QByteArray("\xff\xfe\xfd\r\n") +
+                             *cp932::encode(QStringLiteral("八丁目\r\n"));
+    const Run run = speak({QStringLiteral("--reading")}, input);
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out, QStringLiteral("イッチョーメ\n\nハッチョーメ\n"));
+    QVERIFY2(run.err.contains(QStringLiteral("line 2: neither UTF-8 nor code page 932")),
+             qPrintable(run.err));
+}
+
+void SpeakTest::readsTheLongestText()
+{
+    const Run run = speak({QStringLiteral("--reading"), QString(10000, u'ア')});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString(10000, u'ア') + u'\n');
+}
+
 void SpeakTest::readingsFileAppliesAndReportsBadLines()
 {
     QTemporaryDir dir;
@@ -114,10 +138,17 @@ void SpeakTest::readingsFileAppliesAndReportsBadLines()
     QCOMPARE(run.out, QStringLiteral("ツギワ、シオミハシデス\n"));
     QVERIFY2(run.err.contains(path + QStringLiteral(":2:")), qPrintable(run.err));
 
-    const Run missing = speak({QStringLiteral("--reading"), QStringLiteral("--readings"),
-                               dir.path(), QStringLiteral("岬")});
+    const Run folder = speak({QStringLiteral("--reading"), QStringLiteral("--readings"), dir.path(),
+                              QStringLiteral("岬")});
+    QCOMPARE(folder.exitCode, 3);
+    QVERIFY(folder.err.contains(dir.path()));
+    const QString nowhere = QDir(dir.path()).filePath(QStringLiteral("nosuch.csv"));
+    const Run missing = speak(
+        {QStringLiteral("--reading"), QStringLiteral("--readings"), nowhere, QStringLiteral("岬")});
     QCOMPARE(missing.exitCode, 3);
-    QVERIFY(missing.err.contains(dir.path()));
+    QVERIFY2(missing.err.contains(nowhere + QStringLiteral(": no such file")),
+             qPrintable(missing.err));
+    QVERIFY(missing.out.isEmpty());
 }
 
 void SpeakTest::writesAWav()
@@ -180,6 +211,7 @@ void SpeakTest::failedWriteKeepsTheOldFile()
     QVERIFY(!run.isCrashed);
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.err.contains(path));
+    QVERIFY2(run.err.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(run.err));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray(100, 'x'));
 }
@@ -213,16 +245,30 @@ void SpeakTest::usageErrors_data()
     QTest::newRow("missing value")
         << QStringList{QStringLiteral("--reading"), QStringLiteral("--readings")};
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--loud")};
+    QTest::newRow("unknown short option")
+        << QStringList{QStringLiteral("--reading"), QStringLiteral("-x")};
+    QTest::newRow("empty text") << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav"),
+                                               QString()};
+    QTest::newRow("blank text") << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav"),
+                                               QStringLiteral(" ")};
+    QTest::newRow("text too long")
+        << QStringList{QStringLiteral("--reading"), QString(10001, u'ア')};
 }
 
 void SpeakTest::usageErrors()
 {
     QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    const QString wav = QDir(dir.path()).filePath(QStringLiteral("a.wav"));
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^a\\.wav$")), wav);
     const Run run = speak(arguments);
     QVERIFY(!run.isCrashed);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains(QStringLiteral("Usage:")));
     QVERIFY(run.out.isEmpty());
+    if (arguments.contains(QStringLiteral("-x")))
+        QVERIFY2(run.err.startsWith(QStringLiteral("unknown option: -x")), qPrintable(run.err));
+    QVERIFY(!QFile::exists(wav));
 }
 
 void SpeakTest::messagesFollowTheLocale()

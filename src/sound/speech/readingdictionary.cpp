@@ -1,0 +1,144 @@
+#include <sound/speech/readingdictionary.h>
+
+#include <reslib/cp932.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace sound {
+namespace {
+
+bool isKatakanaOrMark(QChar c)
+{
+    return (c >= u'\u30A1' && c <= u'\u30FA') || c == u'ー' || c == u' ';
+}
+
+std::optional<QString> strictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QStringView unquoted(QStringView field)
+{
+    field = field.trimmed();
+    if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
+        field = field.sliced(1, field.size() - 2).trimmed();
+    return field;
+}
+
+} // namespace
+
+QString toKatakana(QStringView text)
+{
+    QString result = text.toString();
+    for (QChar& c : result)
+        if (c >= u'\u3041' && c <= u'\u3096')
+            c = QChar(char16_t(c.unicode() + 0x60));
+    return result;
+}
+
+QString ReadingDictionary::filePath(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/'))
+        return folder + QStringLiteral("readings.csv");
+    return folder + QStringLiteral("/readings.csv");
+}
+
+ReadingDictionary::LoadResult ReadingDictionary::load(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {ReadingDictionary(), {}, Failure::None, {}};
+    // A pipe or a device under that name could hold the reader for ever.
+    if (!info.isFile())
+        return {std::nullopt, {}, Failure::NotAFile, {}};
+    if (info.size() > maximumFileBytes)
+        return {std::nullopt, {}, Failure::TooLarge, {}};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, {}, Failure::Unreadable, file.errorString()};
+    const QByteArray bytes = file.read(maximumFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, {}, Failure::Unreadable, file.errorString()};
+    return parse(bytes);
+}
+
+ReadingDictionary::LoadResult ReadingDictionary::parse(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    std::optional<QString> text = strictUtf8(bytes);
+    if (!text)
+        text = cp932::decode(bytes.toByteArray());
+    if (!text)
+        return {std::nullopt, {}, Failure::Encoding, {}};
+
+    LoadResult result;
+    ReadingDictionary dictionary;
+    QHash<QString, qint32> firstLine;
+    qint32 number = 0;
+    for (QStringView line : QStringView(*text).split(u'\n')) {
+        ++number;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
+            continue;
+        const auto fields = line.split(u',');
+        const auto skip = [&](Skip reason, qint32 earlier = 0) {
+            result.skipped.push_back({number, reason, earlier});
+        };
+        if (fields.size() != 2) {
+            skip(Skip::FieldCount);
+            continue;
+        }
+        const QString written =
+            unquoted(fields[0]).toString().normalized(QString::NormalizationForm_KC);
+        if (written.isEmpty()) {
+            skip(Skip::EmptyWritten);
+            continue;
+        }
+        if (written.size() > maximumWrittenLength) {
+            skip(Skip::TooLong);
+            continue;
+        }
+        const QString reading =
+            toKatakana(unquoted(fields[1]).toString().normalized(QString::NormalizationForm_KC))
+                .simplified();
+        if (reading.isEmpty() || !std::all_of(reading.begin(), reading.end(), isKatakanaOrMark)) {
+            skip(Skip::NotKana);
+            continue;
+        }
+        if (const auto earlier = firstLine.constFind(written); earlier != firstLine.cend()) {
+            skip(Skip::Duplicate, *earlier);
+            continue;
+        }
+        firstLine.insert(written, number);
+        dictionary.m_readings.insert(written, reading);
+        dictionary.m_longest = std::max(dictionary.m_longest, written.size());
+    }
+    result.dictionary = std::move(dictionary);
+    return result;
+}
+
+std::optional<ReadingDictionary::Match> ReadingDictionary::longestMatch(QStringView text,
+                                                                        qsizetype position) const
+{
+    if (position < 0 || position >= text.size())
+        return std::nullopt;
+    for (qsizetype length = std::min(m_longest, text.size() - position); length > 0; --length) {
+        const auto found = m_readings.constFind(text.sliced(position, length).toString());
+        if (found != m_readings.cend())
+            return Match{length, *found};
+    }
+    return std::nullopt;
+}
+
+} // namespace sound

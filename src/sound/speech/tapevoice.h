@@ -1,0 +1,92 @@
+#pragma once
+
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/voicesettings.h>
+
+#include <QString>
+#include <QtGlobal>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace sound {
+
+class KanaReader;
+class SoundEngine;
+
+// Speaks Japanese announcements in the background: on a worker thread each
+// piece of the text (speechPieces) is read into katakana (KanaReader, whose
+// dictionary loads at the first announcement) and synthesised by espeak-ng's
+// "ja" voice into a bounded buffer, which a voice of its own in the sound
+// engine's mixer drains. So the speech sounds together with the sounds of the
+// aliases, starts once its first piece is synthesised, stops the moment it is
+// told to, and holds at most `bufferedSamples()` samples whatever the length
+// of the text; the buffer goes when the speech is over. The worker waits
+// while the buffer is full: without an audio device it goes on only as far
+// as someone pulls the mixer.
+//
+// speak() returns at once; every call but the worker's runs on the GUI
+// thread. The engine must outlive the voice. Destroying the voice releases
+// it: the speech stops, the worker finishes its current block and is joined.
+class TapeVoice final {
+public:
+    enum Status : qint32 { Idle = 0, Speaking = 1 };
+
+    // nullptr when espeak-ng, its Japanese voice or MeCab's dictionary is
+    // missing. Sets espeak-ng up unless prepare() has.
+    static std::unique_ptr<TapeVoice> create(SoundEngine& engine);
+    // Sets espeak-ng up, which takes a while, from any thread; true when a
+    // voice can then be created at once.
+    static bool prepare();
+    // The most samples one announcement holds at a time.
+    static qsizetype bufferedSamples();
+    ~TapeVoice();
+    Q_DISABLE_COPY_MOVE(TapeVoice)
+
+    // Stops what is being said and starts saying `text`. False only when the
+    // mixer cannot take the voice; an empty text just stops.
+    bool speak(const QString& text);
+    // Silences the speech at once.
+    void stop();
+    // Speaking while the text is being synthesised or its sound is still
+    // being heard; Idle otherwise.
+    Status status() const;
+
+    VoiceSettings settings() const;
+    // Clamped into the ranges; applies from the next speak().
+    void setSettings(const VoiceSettings& settings);
+    // The operator's readings; apply from the next speak().
+    void setReadings(ReadingDictionary readings);
+
+    // Samples of the current announcement waiting in its buffer, for the
+    // tests of its bound.
+    qsizetype pendingSamples() const;
+
+    // One text being said, shared by the GUI thread, the worker and the mixer.
+    struct Utterance;
+
+private:
+    explicit TapeVoice(SoundEngine& engine);
+    void run();
+
+    SoundEngine& m_engine;
+    const QString m_voiceName;
+    std::unique_ptr<KanaReader> m_reader; // the worker's alone, made at its first text
+
+    // GUI thread only.
+    std::shared_ptr<Utterance> m_current;
+    quint64 m_ticket = 0;
+
+    mutable std::mutex m_lock; // guards the four below
+    std::condition_variable m_wake;
+    std::shared_ptr<Utterance> m_pending;
+    VoiceSettings m_settings;
+    std::shared_ptr<const ReadingDictionary> m_readings;
+    bool m_isQuitting = false;
+
+    std::thread m_worker; // last: starts when everything above is ready
+};
+
+} // namespace sound

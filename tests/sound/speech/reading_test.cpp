@@ -1,0 +1,424 @@
+#include <reslib/cp932.h>
+#include <sound/speech/kanareader.h>
+#include <sound/speech/readingdictionary.h>
+#include <sound/speech/readingrules.h>
+#include <sound/speech/speechpieces.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using sound::KanaReader;
+using sound::ReadingDictionary;
+using Skip = sound::ReadingDictionary::Skip;
+
+Q_DECLARE_METATYPE(std::vector<sound::SpeechPiece>)
+Q_DECLARE_METATYPE(std::vector<ReadingDictionary::SkippedLine>)
+
+namespace {
+
+const KanaReader& reader()
+{
+    static const std::unique_ptr<KanaReader> shared = KanaReader::create();
+    if (!shared)
+        qFatal("a MeCab dictionary (naist-jdic or ipadic-utf8) is needed");
+    return *shared;
+}
+
+ReadingDictionary parsed(const QByteArray& bytes)
+{
+    auto result = ReadingDictionary::parse(bytes);
+    return result.dictionary ? std::move(*result.dictionary) : ReadingDictionary();
+}
+
+} // namespace
+
+class ReadingTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void announcementTable_data();
+    void announcementTable();
+    void letters_data();
+    void letters();
+    void numbers_data();
+    void numbers();
+    void counters_data();
+    void counters();
+    void kanjiNumbers_data();
+    void kanjiNumbers();
+    void nothingButKanaReachesTheVoice_data();
+    void nothingButKanaReachesTheVoice();
+    void longTextIsReadPieceByPiece();
+    void dictionaryFile_data();
+    void dictionaryFile();
+    void dictionaryEncodings_data();
+    void dictionaryEncodings();
+    void operatorReadingsComeFirst();
+    void dictionaryFileOnDisk();
+    void pieces_data();
+    void pieces();
+};
+
+// Every sentence and stop name of the public table reads as listed.
+void ReadingTest::announcementTable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+    QFile table(QStringLiteral(ANNOUNCEMENT_TABLE));
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    int rows = 0;
+    for (const QString& line : QString::fromUtf8(table.readAll()).split(u'\n')) {
+        const QStringList fields = line.split(u'\t');
+        if (line.startsWith(u'#') || fields.size() != 2)
+            continue;
+        QTest::newRow(qPrintable(fields[0])) << fields[0] << fields[1];
+        ++rows;
+    }
+    QVERIFY(rows >= 40);
+}
+
+void ReadingTest::announcementTable()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    QCOMPARE(reader().reading(text), reading);
+}
+
+void ReadingTest::letters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("full-width pair") << QStringLiteral("ＪＲ") << QStringLiteral("ジェイアール");
+    QTest::newRow("half-width") << QStringLiteral("JR") << QStringLiteral("ジェイアール");
+    QTest::newRow("lower case") << QStringLiteral("nhk") << QStringLiteral("エヌエイチケー");
+    QTest::newRow("single letter kept")
+        << QStringLiteral("Ａ棟前") << QStringLiteral("エートーマエ");
+    QTest::newRow("glued to katakana")
+        << QStringLiteral("ＪＲバス") << QStringLiteral("ジェイアールバス");
+    QTest::newRow("every letter") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+                                  << QStringLiteral(
+                                         "エービーシーディーイーエフジーエイチアイジェイケ"
+                                         "ーエルエムエヌオーピーキューアールエスティーユー"
+                                         "ブイダブリューエックスワイゼット");
+}
+
+void ReadingTest::letters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    QCOMPARE(reader().reading(text), reading);
+}
+
+void ReadingTest::numbers_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("0") << QStringLiteral("0") << QStringLiteral("ゼロ");
+    QTest::newRow("10") << QStringLiteral("10") << QStringLiteral("ジュー");
+    QTest::newRow("230") << QStringLiteral("230") << QStringLiteral("ニヒャクサンジュー");
+    QTest::newRow("300") << QStringLiteral("300") << QStringLiteral("サンビャク");
+    QTest::newRow("600") << QStringLiteral("600") << QStringLiteral("ロッピャク");
+    QTest::newRow("800") << QStringLiteral("800") << QStringLiteral("ハッピャク");
+    QTest::newRow("3000") << QStringLiteral("3000") << QStringLiteral("サンゼン");
+    QTest::newRow("8000") << QStringLiteral("8000") << QStringLiteral("ハッセン");
+    QTest::newRow("10000") << QStringLiteral("10000") << QStringLiteral("イチマン");
+    QTest::newRow("12345") << QStringLiteral("12345")
+                           << QStringLiteral("イチマンニセンサンビャクヨンジューゴ");
+    QTest::newRow("10^8") << QStringLiteral("100000000") << QStringLiteral("イチオク");
+    QTest::newRow("leading zero") << QStringLiteral("05") << QStringLiteral("ゼロゴ");
+    QTest::newRow("17 digits") << QStringLiteral("12345678901234567")
+                               << QStringLiteral("イチニサンヨンゴロクナナハチキューゼロイチニサン"
+                                                 "ヨンゴロクナナ");
+    QTest::newRow("not digits") << QStringLiteral("1a") << QString();
+}
+
+void ReadingTest::numbers()
+{
+    QFETCH(QString, digits);
+    QFETCH(QString, reading);
+    QCOMPARE(sound::readingrules::numberReading(digits), reading);
+}
+
+void ReadingTest::counters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+    const auto row = [](const char16_t* text, const char16_t* reading) {
+        QTest::newRow(qPrintable(QString::fromUtf16(text)))
+            << QString::fromUtf16(text) << QString::fromUtf16(reading);
+    };
+    row(u"1丁目", u"イッチョーメ");
+    row(u"6丁目", u"ロクチョーメ");
+    row(u"8丁目", u"ハッチョーメ");
+    row(u"10丁目", u"ジュッチョーメ");
+    row(u"11丁目", u"ジューイッチョーメ");
+    row(u"1分", u"イップン");
+    row(u"3分", u"サンプン");
+    row(u"4分", u"ヨンプン");
+    row(u"6分", u"ロップン");
+    row(u"7分", u"ナナフン");
+    row(u"10分", u"ジュップン");
+    row(u"100分", u"ヒャップン");
+    row(u"4時", u"ヨジ");
+    row(u"7時", u"シチジ");
+    row(u"9時", u"クジ");
+    row(u"1階", u"イッカイ");
+    row(u"3階", u"サンガイ");
+    row(u"4階", u"ヨンカイ");
+    row(u"6階", u"ロッカイ");
+    row(u"1人", u"ヒトリ");
+    row(u"2人", u"フタリ");
+    row(u"4人", u"ヨニン");
+    row(u"11人", u"ジューイチニン");
+    row(u"4円", u"ヨエン");
+    row(u"230円", u"ニヒャクサンジューエン");
+    row(u"1,000円", u"センエン");
+    row(u"1万円", u"イチマンエン");
+    row(u"9番", u"キューバン");
+    row(u"10番のりば", u"ジューバンノリバ");
+    row(u"3番線", u"サンバンセン");
+    row(u"7号", u"ナナゴー");
+    row(u"12系統", u"ジューニケートー");
+    row(u"2台", u"ニダイ");
+    row(u"7条", u"シチジョー");
+    row(u"4条", u"ヨジョー");
+    row(u"10:30", u"ジュージ サンジュップン");
+    row(u"9:05", u"クジ ゴフン");
+    row(u"8:00", u"ハチジ");
+}
+
+void ReadingTest::counters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    const auto fixed = sound::readingrules::fixedReadings(text, ReadingDictionary());
+    QCOMPARE(fixed.size(), size_t(1));
+    QCOMPARE(fixed.front().begin, qsizetype(0));
+    QCOMPARE(fixed.front().length, text.size());
+    QCOMPARE(fixed.front().kana, reading);
+}
+
+void ReadingTest::kanjiNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("一丁目") << QStringLiteral("一丁目") << QStringLiteral("イッチョーメ");
+    QTest::newRow("二十三番") << QStringLiteral("二十三番") << QStringLiteral("ニジューサンバン");
+    QTest::newRow("百円") << QStringLiteral("百円") << QStringLiteral("ヒャクエン");
+    QTest::newRow("千二百円") << QStringLiteral("千二百円") << QStringLiteral("センニヒャクエン");
+    QTest::newRow("三万円") << QStringLiteral("三万円") << QStringLiteral("サンマンエン");
+    // Kanji numerals without a counter are words for MeCab.
+    QTest::newRow("一部") << QStringLiteral("一部") << QStringLiteral("イチブ");
+}
+
+void ReadingTest::kanjiNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    QCOMPARE(reader().reading(text), reading);
+}
+
+// espeak-ng switches to English at a Latin letter and says "Chinese letter"
+// for a kanji: nothing of either kind may be left.
+void ReadingTest::nothingButKanaReachesTheVoice_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters and symbols") << QStringLiteral("ＪＲ○○駅・Ａ棟（東口）→ＢＲＴ");
+    QTest::newRow("rare kanji") << QStringLiteral("𠮷野家前と鷗外通り");
+    QTest::newRow("mixed") << QStringLiteral("3F・B1F のりば＃12, Gate 7");
+    QTest::newRow("hiragana words") << QStringLiteral("ぴよぴよ号");
+}
+
+void ReadingTest::nothingButKanaReachesTheVoice()
+{
+    QFETCH(QString, text);
+    const QString kana = reader().reading(text);
+    for (const QChar c : kana) {
+        const bool isKatakana = (c >= u'\u30A1' && c <= u'\u30FA') || c == u'ー';
+        QVERIFY2(isKatakana || c == u' ' || QStringView(u"、。，．！？,.!?").contains(c),
+                 qPrintable(kana));
+    }
+}
+
+void ReadingTest::longTextIsReadPieceByPiece()
+{
+    QString text;
+    QString expected;
+    for (int i = 0; i < 300; ++i) {
+        text += QStringLiteral("次は、市役所前です。");
+        expected += QStringLiteral("ツギワ、シヤクショマエデス。");
+    }
+    QCOMPARE(reader().reading(text), expected);
+}
+
+void ReadingTest::dictionaryFile_data()
+{
+    using Line = ReadingDictionary::SkippedLine;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<std::vector<Line>>("skipped");
+    QTest::newRow("empty") << QByteArray() << 0 << std::vector<Line>{};
+    QTest::newRow("notes and blank lines")
+        << QByteArray("# stop names\r\n\r\n   \n") << 0 << std::vector<Line>{};
+    QTest::newRow("two entries, CR LF")
+        << QStringLiteral("潮見橋,しおみばし\r\n灯台下,トウダイシタ\r\n").toUtf8() << 2
+        << std::vector<Line>{};
+    QTest::newRow("quoted and blanks")
+        << QStringLiteral(" \"潮見橋\" , \"しおみばし\" ").toUtf8() << 1 << std::vector<Line>{};
+    QTest::newRow("malformed lines")
+        << QStringLiteral("潮見橋\n,しおみ\n潮見橋,しおみ,ばし\n潮見橋,shiomi\n潮見橋,\n岬,みさき")
+               .toUtf8()
+        << 1
+        << std::vector<Line>{{1, Skip::FieldCount, 0},
+                             {2, Skip::EmptyWritten, 0},
+                             {3, Skip::FieldCount, 0},
+                             {4, Skip::NotKana, 0},
+                             {5, Skip::NotKana, 0}};
+    QTest::newRow("duplicates keep the first")
+        << QStringLiteral("岬,みさき\nＪＲ,じぇいあーる\nJR,ジェーアール\n岬,ミサキ").toUtf8() << 2
+        << std::vector<Line>{{3, Skip::Duplicate, 2}, {4, Skip::Duplicate, 1}};
+    QTest::newRow("too long") << (QString(65, u'橋') + QStringLiteral(",はし")).toUtf8() << 0
+                              << std::vector<Line>{{1, Skip::TooLong, 0}};
+}
+
+void ReadingTest::dictionaryFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, entries);
+    QFETCH(std::vector<ReadingDictionary::SkippedLine>, skipped);
+    const auto result = ReadingDictionary::parse(bytes);
+    QVERIFY(result.dictionary);
+    QCOMPARE(result.dictionary->size(), qsizetype(entries));
+    QVERIFY(result.skipped == skipped);
+}
+
+void ReadingTest::dictionaryEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("isRead");
+    const QString text = QStringLiteral("潮見橋,しおみばし\r\n");
+    QTest::newRow("UTF-8") << text.toUtf8() << true;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << true;
+    QTest::newRow("code page 932") << cp932::encode(text).value() << true;
+    // Not UTF-8, and 0x80 alone is no code page 932 character either.
+    QTest::newRow("neither") << QByteArray("\x80\x80,\x80") << false;
+}
+
+void ReadingTest::dictionaryEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, isRead);
+    const auto result = ReadingDictionary::parse(bytes);
+    QCOMPARE(bool(result.dictionary), isRead);
+    if (!isRead) {
+        QCOMPARE(result.failure, ReadingDictionary::Failure::Encoding);
+        return;
+    }
+    const auto match = result.dictionary->longestMatch(u"潮見橋です", 0);
+    QVERIFY(match);
+    QCOMPARE(match->length, qsizetype(3));
+    QCOMPARE(match->reading, QStringLiteral("シオミバシ"));
+}
+
+void ReadingTest::operatorReadingsComeFirst()
+{
+    const ReadingDictionary readings =
+        parsed(QStringLiteral("港,みなと\n港北,こうほく\n"
+                              "港北ニュータウン,ミナトキタニュータウン\n"
+                              "行き,いき\nＡ,えい\n本町,ほんちょう\n")
+                   .toUtf8());
+    QCOMPARE(readings.size(), qsizetype(6));
+    // The longest written form wins, before the words and rules built in.
+    QCOMPARE(reader().reading(QStringLiteral("次は、港北ニュータウン中央です"), readings),
+             QStringLiteral("ツギワ、ミナトキタニュータウンチューオーデス"));
+    // The operator's reading is said as written.
+    QCOMPARE(reader().reading(QStringLiteral("港北高校前"), readings),
+             QStringLiteral("コウホクコーコーマエ"));
+    QCOMPARE(reader().reading(QStringLiteral("岬行き"), readings), QStringLiteral("ミサキイキ"));
+    QCOMPARE(reader().reading(QStringLiteral("Ａ棟"), readings), QStringLiteral("エイトー"));
+    QCOMPARE(reader().reading(QStringLiteral("本町一丁目と本町三丁目"), readings),
+             QStringLiteral("ホンチョウイッチョーメトホンチョウサンチョーメ"));
+    // Without them, the built-in readings.
+    QCOMPARE(reader().reading(QStringLiteral("岬行き")), QStringLiteral("ミサキユキ"));
+}
+
+void ReadingTest::dictionaryFileOnDisk()
+{
+    QTemporaryDir dir;
+    const QString path = ReadingDictionary::filePath(dir.path());
+    QCOMPARE(path, dir.path() + QStringLiteral("/readings.csv"));
+    // A missing file is an empty dictionary.
+    auto missing = ReadingDictionary::load(path);
+    QVERIFY(missing.dictionary && missing.dictionary->isEmpty());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cp932::encode(QStringLiteral("潮見橋,しおみばし\r\nだめ\r\n")).value());
+    file.close();
+    auto loaded = ReadingDictionary::load(path);
+    QVERIFY(loaded.dictionary);
+    QCOMPARE(loaded.dictionary->size(), qsizetype(1));
+    QCOMPARE(loaded.skipped.size(), size_t(1));
+    QCOMPARE(loaded.skipped.front().line, 2);
+
+    // A folder under the name is not read.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("readings.csv")));
+    auto folder = ReadingDictionary::load(path);
+    QVERIFY(!folder.dictionary);
+    QCOMPARE(folder.failure, ReadingDictionary::Failure::NotAFile);
+}
+
+void ReadingTest::pieces_data()
+{
+    using sound::SpeechPiece;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<std::vector<SpeechPiece>>("pieces");
+    QTest::newRow("comma and period")
+        << QStringLiteral("次は、市役所前です。ご注意ください") << 200
+        << std::vector<SpeechPiece>{{QStringLiteral("次は、"), 150},
+                                    {QStringLiteral("市役所前です。"), 350},
+                                    {QStringLiteral("ご注意ください"), 0}};
+    QTest::newRow("a run of marks takes the longest")
+        << QStringLiteral("本当ですか？！、はい") << 200
+        << std::vector<SpeechPiece>{{QStringLiteral("本当ですか？！、"), 350},
+                                    {QStringLiteral("はい"), 0}};
+    QTest::newRow("ASCII marks") << QStringLiteral("A, B. C") << 200
+                                 << std::vector<SpeechPiece>{{QStringLiteral("A,"), 150},
+                                                             {QStringLiteral(" B."), 350},
+                                                             {QStringLiteral(" C"), 0}};
+    QTest::newRow("blank pieces dropped")
+        << QStringLiteral("、。 ") << 200 << std::vector<SpeechPiece>{};
+    QTest::newRow("long stretch cut at a blank")
+        << QStringLiteral("あいうえ おかきくけこ") << 6
+        << std::vector<SpeechPiece>{{QStringLiteral("あいうえ "), 0},
+                                    {QStringLiteral("おかきくけこ"), 0}};
+    QTest::newRow("long stretch cut hard")
+        << QStringLiteral("あいうえおかきくけこさ") << 4
+        << std::vector<SpeechPiece>{{QStringLiteral("あいうえ"), 0},
+                                    {QStringLiteral("おかきく"), 0},
+                                    {QStringLiteral("けこさ"), 0}};
+    QTest::newRow("surrogate pair kept whole")
+        << QStringLiteral("あい𠮷う") << 3
+        << std::vector<SpeechPiece>{{QStringLiteral("あい𠮷"), 0}, {QStringLiteral("う"), 0}};
+}
+
+void ReadingTest::pieces()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maximum);
+    QFETCH(std::vector<sound::SpeechPiece>, pieces);
+    const auto got = sound::speechPieces(text, maximum);
+    QCOMPARE(got.size(), pieces.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].text, pieces[i].text);
+        QCOMPARE(got[i].pauseMilliseconds, pieces[i].pauseMilliseconds);
+    }
+}
+
+QTEST_GUILESS_MAIN(ReadingTest)
+#include "reading_test.moc"
