@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 open-jtalk-mecab-naist-jdic
+  skkdic skkdic-extra
   libbenchmark-dev libxcb1-dev libzbar-dev zbar-tools libcsv-dev libzip-dev
   desktop-file-utils appstream dpkg-dev lintian
   clang-format clang-14 libclang-rt-14-dev

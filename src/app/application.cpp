@@ -256,7 +256,7 @@ void Application::start()
     // The panel's size is the program's own setting, kept beside the .in4
     // and written as soon as it is chosen.
     ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-    m_form1->setDisplaySize(
+    m_form1->restoreDisplaySize(
         ini.value(QStringLiteral("display"), QStringLiteral("Size"), 100).toInt());
     connect(m_form1.get(), &Form1::displaySizeChanged, this, [this](int percent) {
         QDir().mkpath(m_settingsFolder);

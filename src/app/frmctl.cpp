@@ -16,6 +16,7 @@
 #include <reslib/programplace.h>
 #include <reslib/resourcelibrary.h>
 #include <reslib/twips.h>
+#include <reslib/windowreach.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
@@ -555,6 +556,9 @@ void frmCtl::loadAnnouncements()
     Q_EMIT announcementsRead(folder);
     if (!tape)
         return;
+    // Told at each route set, which reads the file afresh.
+    if (!m_tape.readingsProblem().isEmpty())
+        msgbox::show(this, m_tape.readingsProblem(), QMessageBox::Warning);
     m_isTapeLoaded = *tape == sound::TapeLoadResult::Loaded;
     if (*tape == sound::TapeLoadResult::Loaded) {
         if (VoiceAvailable) {
@@ -775,15 +779,8 @@ void frmCtl::keepFrameOnScreen()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
     const QRect frame = frameGeometry();
-    // Only left and up, by just enough; a frame larger than the area keeps
-    // its top-left corner, with the title bar, inside.
-    QPoint place = frame.topLeft();
-    if (frame.right() > area.right())
-        place.setX(qMax(area.left(), area.right() + 1 - frame.width()));
-    if (frame.bottom() > area.bottom())
-        place.setY(qMax(area.top(), area.bottom() + 1 - frame.height()));
+    const QPoint place = windowreach::keptInside(frame, screen->availableGeometry());
     if (place != frame.topLeft())
         move(place);
 }

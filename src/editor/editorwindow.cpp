@@ -3,6 +3,7 @@
 #include <editor/farecolumns.h>
 #include <editor/farepaste.h>
 #include <editor/filltools.h>
+#include <editor/nametab.h>
 #include <editor/patterndialog.h>
 #include <editor/routepreview.h>
 #include <editor/soundflagdelegate.h>
@@ -98,6 +99,13 @@ EditorWindow::EditorWindow(QWidget* parent)
     const QString tapeTab = QStringLiteral("放送(&A)");
     m_tabs->addTab(buildFareTab(), fareTab);
     m_tabs->addTab(buildTapeTab(), tapeTab);
+    const QString nameTab = QStringLiteral("名前(&N)");
+    m_nameTab = new NameTab(*m_document, this);
+    m_tabs->addTab(m_nameTab, nameTab);
+    m_tabs->setTabToolTip(
+        2, tip(nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
+                                       "（readings.csv と names.csv）を編集します。")));
+    connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
     m_tabs->setTabToolTip(
         0,
         tip(fareTab, QStringLiteral("停留所ごとの地名・整理券番号・運賃（N.hy3）を編集します。")));
@@ -171,13 +179,10 @@ void EditorWindow::loadReadings()
             : sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
     m_readings = std::make_shared<const sound::ReadingDictionary>(
         loaded.dictionary.value_or(sound::ReadingDictionary()));
-    if (!loaded.dictionary)
-        showStatus(QStringLiteral("%1 を読めません。%2")
-                       .arg(sound::ReadingDictionary::filePath(folder), loaded.detail));
-    else if (!loaded.skipped.empty())
-        showStatus(QStringLiteral("%1 の %2 行は読み方の書式に合わないので使いません")
-                       .arg(sound::ReadingDictionary::filePath(folder))
-                       .arg(loaded.skipped.size()));
+    m_readingsProblem =
+        sound::ReadingDictionary::problemText(sound::ReadingDictionary::filePath(folder), loaded);
+    if (!m_readingsProblem.isEmpty())
+        showStatus(m_readingsProblem);
     if (!m_reader)
         return;
     // What the voice will say: the one reading path, with the operator's
@@ -416,7 +421,7 @@ bool EditorWindow::maybeSave()
 
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (maybeSave())
+    if (maybeSave() && m_nameTab->maybeSave())
         event->accept();
     else
         event->ignore();
@@ -439,10 +444,11 @@ bool EditorWindow::openRoute(const QString& farePath)
     if (m_document->fares().rowCount() > 0)
         m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
     updatePreview();
-    showStatus(QStringLiteral("%1 を開きました（停留所 %2、放送 %3 行）")
+    showStatus(QStringLiteral("%1 を開きました（停留所 %2、放送 %3 行）。%4")
                    .arg(m_document->farePath())
                    .arg(m_document->fares().rowCount())
-                   .arg(m_document->tape().rowCount()));
+                   .arg(m_document->tape().rowCount())
+                   .arg(m_readingsProblem));
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include <panel/form1.h>
 
 #include <panel/clockreading.h>
+#include <panel/displaysize.h>
 #include <panel/panelart.h>
 #include <panel/rawpicture.h>
 #include <panel/seirikenstyle.h>
 #include <reslib/twips.h>
+#include <reslib/windowreach.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
 #include <widgets/frameplacement.h>
@@ -16,12 +18,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
+#include <QScreen>
 #include <QTime>
 #include <QTimer>
 #include <QWindow>
@@ -144,6 +148,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
     mnuSizeReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(mnuSizeReset, &QAction::triggered, this, [this] { setDisplaySize(100); });
     addActions({mnuSizeLarger, mnuSizeSmaller, mnuSizeReset});
+    updateSizeChoices();
 }
 
 void Form1::setDisplaySize(int percent)
@@ -151,10 +156,17 @@ void Form1::setDisplaySize(int percent)
     if (percent == m_displaySize ||
         std::find(displaySizes.begin(), displaySizes.end(), percent) == displaySizes.end())
         return;
+    const bool grows = percent > m_displaySize;
     m_displaySize = percent;
     for (size_t i = 0; i < displaySizes.size(); ++i)
         mnuSize[i]->setChecked(displaySizes[i] == percent);
     layOut();
+    if (grows) {
+        const QPoint place = windowreach::keptInside(frameGeometry(), screenArea());
+        if (place != pos())
+            move(place);
+    }
+    updateSizeChoices();
     Q_EMIT displaySizeChanged(percent);
 }
 
@@ -163,7 +175,44 @@ void Form1::stepDisplaySize(int steps)
     const auto at = std::find(displaySizes.begin(), displaySizes.end(), m_displaySize);
     const int index =
         qBound(0, int(at - displaySizes.begin()) + steps, int(displaySizes.size()) - 1);
-    setDisplaySize(displaySizes[size_t(index)]);
+    const int percent = displaySizes[size_t(index)];
+    if (percent > m_displaySize && !fitsScreen(percent))
+        return;
+    setDisplaySize(percent);
+}
+
+void Form1::restoreDisplaySize(int percent)
+{
+    if (std::find(displaySizes.begin(), displaySizes.end(), percent) == displaySizes.end())
+        return;
+    setDisplaySize(displaysize::largestFitting(clientSize, percent, screenArea().size()));
+}
+
+QRect Form1::screenArea() const
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : QRect(QPoint(0, 0), clientSize);
+}
+
+bool Form1::fitsScreen(int percent) const
+{
+    return displaysize::fits(clientSize, percent, screenArea().size());
+}
+
+void Form1::updateSizeChoices()
+{
+    const QSize area = screenArea().size();
+    for (size_t i = 0; i < displaySizes.size(); ++i) {
+        const QString why = displaysize::whyNot(clientSize, displaySizes[i], area);
+        mnuSize[i]->setEnabled(why.isEmpty());
+        // Only a greyed size has a tip of its own.
+        mnuSize[i]->setToolTip(why);
+    }
+    const auto at = std::find(displaySizes.begin(), displaySizes.end(), m_displaySize);
+    const bool atLargest = at + 1 == displaySizes.end();
+    const QString why = atLargest ? QString() : displaysize::whyNot(clientSize, *(at + 1), area);
+    mnuSizeLarger->setEnabled(!atLargest && why.isEmpty());
+    mnuSizeLarger->setToolTip(why);
 }
 
 void Form1::layOut()
@@ -175,7 +224,7 @@ void Form1::layOut()
         return QRect(QPoint(at(r.left()), at(r.top())),
                      QPoint(at(r.left() + r.width()) - 1, at(r.top() + r.height()) - 1));
     };
-    setFixedSize(scaled(QRect(QPoint(0, 0), clientSize)).size());
+    setFixedSize(displaysize::scaled(clientSize, m_displaySize));
     for (const auto& [widget, place] : m_places)
         widget->setGeometry(scaled(place));
     ChimeiCtl->setDisplayScale(scale);
@@ -321,6 +370,7 @@ void Form1::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!m_sizeMenu) {
         m_sizeMenu = new QMenu(QStringLiteral("表示の大きさ"), this);
+        m_sizeMenu->setToolTipsVisible(true);
         m_sizeMenu->addActions(m_sizeGroup->actions());
         m_sizeMenu->addSeparator();
         m_sizeMenu->addActions({mnuSizeLarger, mnuSizeSmaller, mnuSizeReset});
@@ -331,15 +381,19 @@ void Form1::contextMenuEvent(QContextMenuEvent* event)
         lcd->setShortcut(QKeySequence(Qt::Key_F9));
         lcd->setShortcutContext(Qt::WidgetShortcut);
     }
+    updateSizeChoices();
     event->accept();
     m_sizeMenu->popup(event->globalPos());
 }
 
 bool Form1::event(QEvent* event)
 {
-    // A screen of another pixel ratio needs the background at that ratio.
-    if (event->type() == QEvent::ScreenChangeInternal)
+    // A screen of another pixel ratio needs the background at that ratio,
+    // and one of another size offers other sizes.
+    if (event->type() == QEvent::ScreenChangeInternal) {
         update();
+        updateSizeChoices();
+    }
     return QWidget::event(event);
 }
 

@@ -39,9 +39,11 @@ QString speakHelp(bool isJapanese)
 {
     const Messages say{isJapanese};
     return say(u"使い方:\n"
-               u"  minatoboard-speak --reading [--readings ファイル] [文…]\n"
+               u"  minatoboard-speak --reading [--explain] [--readings ファイル] [文…]\n"
                u"      文ごとに、読み上げられるカタカナを1行ずつ表示します。\n"
                u"      文がなければ標準入力を1行ずつ読みます。\n"
+               u"      --explain: 区切りごとに「表記<TAB>読み<TAB>読みの出どころ」を1行ずつ、\n"
+               u"      続けて「= 読み」を表示します。\n"
                u"  minatoboard-speak --wav 出力.wav [--rate N] [--pitch N] [--volume N]\n"
                u"                    [--readings ファイル] 文\n"
                u"      文の読み上げを16ビットPCMのWAVファイルに書き出します。\n"
@@ -52,9 +54,11 @@ QString speakHelp(bool isJapanese)
                u"  -v, --version: バージョンを表示して終わります\n"
                u"文は 10000 文字までです。標準入力は UTF-8 かシフトJIS（CP932）で読みます。\n",
                "Usage:\n"
-               "  minatoboard-speak --reading [--readings FILE] [TEXT...]\n"
+               "  minatoboard-speak --reading [--explain] [--readings FILE] [TEXT...]\n"
                "      Prints, for each TEXT, one line with the katakana that will be spoken.\n"
                "      Without TEXT, reads standard input a line at a time.\n"
+               "      --explain: one line for each piece, \"written<TAB>reading<TAB>source\",\n"
+               "      then \"= reading\".\n"
                "  minatoboard-speak --wav OUT.wav [--rate N] [--pitch N] [--volume N]\n"
                "                    [--readings FILE] TEXT\n"
                "      Writes the announcement of TEXT as a 16-bit PCM WAV file.\n"
@@ -84,6 +88,9 @@ QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLin
     case Skip::Duplicate:
         return say(u"%1 行目と同じ表記です", "the same written form as line %1")
             .arg(line.earlierLine);
+    case Skip::Encoding:
+        return say(u"UTF-8 でもシフトJIS（CP932）でもありません",
+                   "neither UTF-8 nor code page 932");
     }
     return {};
 }
@@ -110,10 +117,6 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
         case Failure::TooLarge:
             why = say(u"大きすぎます", "too large");
             break;
-        case Failure::Encoding:
-            why = say(u"UTF-8 でもシフトJIS（CP932）でもありません",
-                      "neither UTF-8 nor code page 932");
-            break;
         case Failure::Unreadable:
         case Failure::None:
             why = loaded.detail;
@@ -130,6 +133,29 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
                    .arg(skipText(say, skipped));
     err.flush();
     return std::move(loaded.dictionary);
+}
+
+QString sourceText(const Messages& say, const sound::ReadingPiece& piece,
+                   const QString& readingsName)
+{
+    using Source = sound::ReadingPiece::Source;
+    switch (piece.source) {
+    case Source::ReadingsFile:
+        return say(u"%1 の %2 行目", "%1 line %2").arg(readingsName).arg(piece.line);
+    case Source::PlaceName:
+        return say(u"地名辞書", "place-name dictionary");
+    case Source::Vocabulary:
+        return say(u"バスの語彙", "bus vocabulary");
+    case Source::Number:
+        return say(u"数の規則", "number rule");
+    case Source::Letters:
+        return say(u"ローマ字の規則", "letter rule");
+    case Source::MeCab:
+        return QStringLiteral("MeCab");
+    case Source::AsWritten:
+        return say(u"書かれたまま", "as written");
+    }
+    return {};
 }
 
 std::optional<int> numberArgument(const QString& text, int minimum, int maximum)
@@ -154,6 +180,7 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
     };
 
     bool isReading = false;
+    bool isExplained = false;
     QString wavPath;
     QString readingsPath;
     sound::VoiceSettings settings;
@@ -171,6 +198,10 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
         }
         if (argument == u"--reading") {
             isReading = true;
+            continue;
+        }
+        if (argument == u"--explain") {
+            isExplained = true;
             continue;
         }
         if (argument == u"--wav" || argument == u"--readings" || argument == u"--rate" ||
@@ -212,6 +243,8 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
     if (isReading == !wavPath.isEmpty())
         return usage(say(u"--reading か --wav のどちらかを指定してください",
                          "give either --reading or --wav"));
+    if (isExplained && !isReading)
+        return usage(say(u"--explain は --reading と使います", "--explain goes with --reading"));
     if (!isReading && texts.join(QString()).trimmed().isEmpty())
         return usage(say(u"--wav には読み上げる文が必要です", "--wav needs a text to speak"));
     const auto tooLong = [&](qsizetype length) {
@@ -243,7 +276,14 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
     }
 
     if (isReading) {
+        const QString readingsName = QFileInfo(readingsPath).fileName();
         const auto print = [&](const QString& text) {
+            if (isExplained) {
+                for (const sound::ReadingPiece& piece : reader->pieces(text, readings))
+                    out << piece.written << u'\t' << piece.kana << u'\t'
+                        << sourceText(say, piece, readingsName) << u'\n';
+                out << QStringLiteral("= ");
+            }
             out << reader->reading(text, readings) << u'\n';
             out.flush();
         };

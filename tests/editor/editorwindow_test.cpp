@@ -422,6 +422,30 @@ private Q_SLOTS:
         QFile::remove(m_dir.filePath(QStringLiteral("readings.csv")));
     }
 
+    // One line of bytes that are neither UTF-8 nor code page 932: the status
+    // bar names it, and the other lines still read.
+    void badLineOfReadingsIsNamedInTheStatusBar()
+    {
+        if (!sound::KanaReader::isAvailable())
+            QSKIP("MeCab has no dictionary here");
+        QFile readings(m_dir.filePath(QStringLiteral("readings.csv")));
+        QVERIFY(readings.open(QIODevice::WriteOnly));
+        readings.write(QByteArray("\x80\x80,\x80\n") +
+                       QStringLiteral("本町三丁目,ほんまちさんちょうめ\n").toUtf8());
+        readings.close();
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        const QString message = window.statusBar()->currentMessage();
+        QVERIFY2(
+            message.endsWith(QStringLiteral("%1 の 1 行目は読み方の書式に合わないので使いません。")
+                                 .arg(readings.fileName())),
+            qPrintable(message));
+        QAbstractItemModel& tape = *window.tapeView().model();
+        const QString reading = tape.data(tape.index(1, TapeModel::Reading)).toString();
+        QVERIFY2(reading.contains(u"ホンマチサンチョウメ"), qPrintable(reading));
+        QFile::remove(readings.fileName());
+    }
+
 private:
     QString route() const { return m_dir.filePath(QStringLiteral("1.hy3")); }
 

@@ -30,6 +30,12 @@ for f in 1.hy3 1.csv 1tp.csv readings.csv minato.4SP sounds/routeset.wav sounds/
          sounds/preannounce.mid; do
   need "$SAMPLE/$f"
 done
+# The place-name readings, made at build time from skkdic, found by the
+# installed programs beside them.
+need usr/share/minatoboard/placenames.tsv
+[ "$(LANG=C.UTF-8 LC_ALL= LANGUAGE= "$ROOT/usr/bin/minatoboard-speak" --reading --explain 住吉町 | head -1)" = \
+  "住吉町	スミヨシチョー	place-name dictionary" ] ||
+  fail "the installed minatoboard-speak does not read place names with the installed dictionary"
 DESKTOP="usr/share/applications/$APP_ID.desktop"
 METAINFO="usr/share/metainfo/$APP_ID.metainfo.xml"
 need "$DESKTOP"

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void readsCodePage932InputAndReportsBadLines();
     void readsTheLongestText();
     void readingsFileAppliesAndReportsBadLines();
+    void lineInNoEncodingIsSkippedAlone();
+    void explainsWhereEachReadingCameFrom();
     void writesAWav();
     void failedWriteKeepsTheOldFile();
     void missingVoiceIsAClearError();
@@ -149,6 +151,60 @@ void SpeakTest::readingsFileAppliesAndReportsBadLines()
     QVERIFY2(missing.err.contains(nowhere + QStringLiteral(": no such file")),
              qPrintable(missing.err));
     QVERIFY(missing.out.isEmpty());
+}
+
+// Six good lines and one of bytes that are neither UTF-8 nor code page 932:
+// only that line is left out, and said so.
+void SpeakTest::lineInNoEncodingIsSkippedAlone()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("readings.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("潮見橋,しおみはし\n岬,みさき\n灯台,とうだい\n").toUtf8() +
+               QByteArray("\x80\x80,\x80\n") +
+               QStringLiteral("港,みなと\n車庫,くるまこ\n本町,ほんちょう\n").toUtf8());
+    file.close();
+    const Run run = speak({QStringLiteral("--reading"), QStringLiteral("--readings"), path,
+                           QStringLiteral("潮見橋"), QStringLiteral("車庫")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("シオミハシ\nクルマコ\n"));
+    QVERIFY2(run.err.contains(path + QStringLiteral(":4: line skipped (neither UTF-8 nor code "
+                                                    "page 932)")),
+             qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
+}
+
+// Each piece on a line with its reading and its source, then the reading.
+void SpeakTest::explainsWhereEachReadingCameFrom()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("readings.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("# stops\n潮見,しおみ\n").toUtf8());
+    file.close();
+    const Run run = speak({QStringLiteral("--reading"), QStringLiteral("--explain"),
+                           QStringLiteral("--readings"), path,
+                           QStringLiteral("住吉町から潮見へ、JR線は3番のりば、お降りの方")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(u'\n');
+    for (const QString& line :
+         {QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary"),
+          QStringLiteral("から\tカラ\tMeCab"), QStringLiteral("潮見\tシオミ\treadings.csv line 2"),
+          QStringLiteral("、\t、\tas written"), QStringLiteral("JR\tジェイアール\tletter rule"),
+          QStringLiteral("3番のりば\tサンバンノリバ\tnumber rule"),
+          QStringLiteral("お降りの方\tオオリノカタ\tbus vocabulary")})
+        QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + run.out));
+    QCOMPARE(lines.first(), QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary"));
+    QCOMPARE(lines.at(lines.size() - 2),
+             QStringLiteral("= スミヨシチョーカラシオミエ、ジェイアールセンワサンバンノリバ、"
+                            "オオリノカタ"));
+
+    const Run wav =
+        speak({QStringLiteral("--wav"), QDir(dir.path()).filePath(QStringLiteral("a.wav")),
+               QStringLiteral("--explain"), QStringLiteral("岬")});
+    QCOMPARE(wav.exitCode, 2);
 }
 
 void SpeakTest::writesAWav()
