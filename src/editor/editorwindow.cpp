@@ -100,7 +100,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     const QString tapeTab = QStringLiteral("放送(&A)");
     m_tabs->addTab(buildFareTab(), fareTab);
     m_tabs->addTab(buildTapeTab(), tapeTab);
-    const QString nameTab = QStringLiteral("名前(&N)");
+    const QString nameTab = QStringLiteral("名前(&J)");
     m_nameTab = new NameTab(*m_document, this);
     m_tabs->addTab(m_nameTab, nameTab);
     m_tabs->setTabToolTip(

@@ -14,6 +14,7 @@
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/segmentdigits.h>
+#include <lcd/lcdwindow.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -675,6 +676,39 @@ private Q_SLOTS:
         }
         QCOMPARE(start()->controlPanel().tape().voiceSettings(),
                  (sound::VoiceSettings{450, 50, 0}));
+    }
+
+    // The wide display's theme, place, size and timing live in [lcd] of the
+    // program's own file; the .in4 stays as it was.
+    void lcdSettingsAreKeptInTheProgramsOwnFile()
+    {
+        QByteArray in4Before;
+        {
+            const auto app = start();
+            app->SaveIniData();
+            in4Before = fileBytes(app->settingsPath());
+            QVERIFY(!app->lcdDisplay().isVisible());
+            app->lcdDisplay().blackTheme()->trigger();
+            app->SaveIniData();
+            QCOMPARE(fileBytes(app->settingsPath()), in4Before);
+        }
+        const QString ini = ProgramIni::pathBeside(settingsPath());
+        QVERIFY2(fileBytes(ini).contains("[lcd]\n"), fileBytes(ini).constData());
+        QVERIFY(fileBytes(ini).contains("Theme=black\n"));
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[lcd]\nLeft=40\nTop=50\nWidth=1280\nHeight=720\nShown=1\n"
+                       "Theme=black\nPageSeconds=99\nTurnSeconds=4\nKeyColour=0000ff\n");
+        }
+        const auto app = start();
+        const lcd::LcdSettings shown = app->lcdDisplay().settings();
+        QVERIFY(app->lcdDisplay().isVisible());
+        QCOMPARE(app->lcdDisplay().size(), QSize(1280, 720));
+        QCOMPARE(shown.theme, lcd::LcdTheme::Black);
+        QCOMPARE(shown.pageSeconds, 60);
+        QCOMPARE(shown.turnSeconds, 4);
+        QCOMPARE(shown.keyColour, 0x0000ffu);
     }
 
     void nextStartRestoresBothWindowPositions()
