@@ -317,6 +317,7 @@ void frmOption::connectRules()
     });
     connect(page5.Command7, &QPushButton::clicked, this, &frmOption::chooseDate);
     connect(Command4, &QPushButton::clicked, this, [this] {
+        Q_EMIT confirmed(currentOptionInfo(), CustColors);
         SetProp();
         accept();
     });

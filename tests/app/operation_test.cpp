@@ -80,6 +80,7 @@ private Q_SLOTS:
         m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();
         options().page0.Text2[0]->setText(m_dir.path());
+        options().Command4->click();
         QFile soundFile(m_dir.filePath(QStringLiteral("key.wav")));
         QVERIFY(soundFile.open(QIODevice::WriteOnly));
     }
@@ -91,6 +92,7 @@ private Q_SLOTS:
         writeRoute(QStringLiteral("12"), makeRows(3, risingFare));
         options().page2.Check3[2]->setChecked(true);
         options().page2.Combo4[2]->setCurrentIndex(15);
+        options().Command4->click();
         const int digits[5] = {0, 0, 0, 1, 2};
         for (int k = 0; k < 5; ++k)
             ctl().List2[size_t(k)]->setCurrentRow(digits[k]);
@@ -237,6 +239,7 @@ private Q_SLOTS:
         sounds.Combo1->setCurrentIndex(16);
         for (int k = 8; k <= 10; ++k)
             sounds.txtSelectSound[size_t(k)]->setText(m_dir.filePath(QStringLiteral("key.wav")));
+        options().Command4->click();
         showKeypad();
         pressKeys({10, 6});
         QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
@@ -501,6 +504,7 @@ private:
     void showKeypad()
     {
         options().page4.txtSelectSound[1]->setText(m_dir.filePath(QStringLiteral("key.wav")));
+        options().Command4->click();
         if (!ctl().Frame1[1]->isVisible())
             QTest::mouseDClick(ctl().Frame1[0], Qt::LeftButton, {}, QPoint(120, 160));
         m_commands.clear();
