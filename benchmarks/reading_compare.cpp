@@ -1,57 +1,195 @@
-// Compares the two MeCab dictionaries on the table of announcement sentences
-// (tests/sound/announcement_readings.tsv): how many each reads right on its
-// own, and through the whole reading path. Run by hand:
+// How many readings come out right, by dictionary and by source: MeCab
+// alone, with the reading rules, and with the place-name dictionary too.
+// Run by hand on the table of announcement sentences, compared exactly:
 //   reading_compare tests/sound/announcement_readings.tsv [--show]
+// or on the stop names of a GTFS-JP feed with published readings (the
+// translations.txt of its first edition: trans_id,lang,translation, the
+// reading in lang ja-Hrkt), compared as heard (long vowels either way,
+// ヅ = ズ, ヂ = ジ, a qualifier in brackets left out):
+//   reading_compare FEED/translations.txt [--places FILE.tsv] [--show]
+// Without --places the installed place-name dictionary is used. Prints the
+// time per text and the resident memory the readers added.
 #include <sound/speech/kanareader.h>
+#include <sound/speech/placenames.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
+#include <unistd.h>
+
 #include <cstdio>
+
+namespace {
+
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Resident KiB of the mappings of `path` (the place names as read so far).
+long mappedKiB(const QString& path)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (path.isEmpty() || !smaps.open(QIODevice::ReadOnly))
+        return 0;
+    long total = 0;
+    bool isInside = false;
+    const QByteArray name = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    // A mapping's header: "begin-end permissions offset device inode path".
+    const QRegularExpression header(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ "));
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        if (header.match(QString::fromLatin1(line)).hasMatch())
+            isInside = line.endsWith(name);
+        if (isInside && line.startsWith("Rss:"))
+            total += line.mid(4).trimmed().split(' ').front().toLong();
+    }
+    return total;
+}
+
+QString katakana(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        if (c >= u'\u3041' && c <= u'\u3096')
+            c = QChar(char16_t(c.unicode() + 0x60));
+    return result;
+}
+
+QChar vowelOf(QChar c)
+{
+    static const QStringList rows = {
+        QStringLiteral("アカサタナハマヤラワガザダバパァャ"),
+        QStringLiteral("イキシチニヒミリギジヂビピィ"),
+        QStringLiteral("ウクスツヌフムユルグズヅブプゥュ"),
+        QStringLiteral("エケセテネヘメレゲゼデベペェ"),
+        QStringLiteral("オコソトノホモヨロゴゾドボポォョ"),
+    };
+    for (const QString& row : rows)
+        if (row.contains(c))
+            return row.front();
+    return {};
+}
+
+// The sounds a listener tells apart.
+QString asHeard(QString kana)
+{
+    kana = katakana(kana.normalized(QString::NormalizationForm_KC));
+    kana.remove(QRegularExpression(QStringLiteral("[（(][^）)]*[）)]")));
+    kana.replace(u'ヅ', u'ズ').replace(u'ヂ', u'ジ');
+    QString heard;
+    for (const QChar c : kana) {
+        if (QStringView(u" 、。・　").contains(c))
+            continue;
+        const QChar vowel = heard.isEmpty() ? QChar() : vowelOf(heard.back());
+        if (c == u'ー' || (c == u'ウ' && vowel == u'オ') || (c == u'イ' && vowel == u'エ') ||
+            (!vowel.isNull() && c == vowel)) {
+            heard += vowel.isNull() ? c : QChar(u'ー');
+            continue;
+        }
+        heard += c;
+    }
+    return heard;
+}
+
+struct Row {
+    QString text;
+    QString expected;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: reading_compare TABLE.tsv [--show]\n");
+        std::fprintf(stderr, "usage: reading_compare TABLE.tsv|translations.txt "
+                             "[--places FILE.tsv] [--show]\n");
         return 2;
     }
     const bool show = arguments.contains(QStringLiteral("--show"));
+    const qsizetype placesAt = arguments.indexOf(QStringLiteral("--places"));
+    const QString places = placesAt > 0 && placesAt + 1 < arguments.size()
+                               ? arguments[placesAt + 1]
+                               : sound::PlaceNames::installedPath();
     QFile file(arguments[1]);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(arguments[1]));
         return 2;
     }
-    QList<std::pair<QString, QString>> table;
+    const bool isFeed = arguments[1].endsWith(QStringLiteral(".txt"));
+    QList<Row> table;
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (isFeed) {
+            const QStringList fields = line.trimmed().split(u',');
+            if (fields.size() == 3 && fields[1] == u"ja-Hrkt")
+                table.append({fields[0], fields[2]});
+            continue;
+        }
         const QStringList fields = line.split(u'\t');
         if (fields.size() == 2 && !line.startsWith(u'#'))
             table.append({fields[0], fields[1]});
     }
+    const auto same = [isFeed](const QString& read, const QString& expected) {
+        return isFeed ? asHeard(read) == asHeard(expected) : read == expected;
+    };
+
     QTextStream out(stdout);
+    out << table.size() << " texts; place names: " << (places.isEmpty() ? u"none"_qs : places)
+        << "\n";
     for (const auto dictionary :
          {sound::KanaReader::Dictionary::Naist, sound::KanaReader::Dictionary::Ipadic}) {
         const char* name =
             dictionary == sound::KanaReader::Dictionary::Naist ? "naist-jdic" : "ipadic-utf8";
-        const auto reader = sound::KanaReader::create(dictionary);
-        if (!reader) {
+        const long before = residentKiB();
+        QElapsedTimer opening;
+        opening.start();
+        const auto plain = sound::KanaReader::create(dictionary);
+        const double plainMs = double(opening.nsecsElapsed()) / 1e6;
+        const long plainKiB = residentKiB() - before;
+        opening.restart();
+        const auto withPlaces = sound::KanaReader::create(dictionary, places);
+        const double placesMs = double(opening.nsecsElapsed()) / 1e6;
+        if (!plain || !withPlaces) {
             out << name << ": not installed\n";
             continue;
         }
         int alone = 0;
         int withRules = 0;
+        int withNames = 0;
+        QElapsedTimer timer;
+        qint64 rulesNs = 0;
+        qint64 namesNs = 0;
         for (const auto& [text, expected] : table) {
-            const QString bare = reader->dictionaryReading(text);
-            const QString full = reader->reading(text);
-            alone += bare == expected;
-            withRules += full == expected;
-            if (show && full != expected)
-                out << name << "\t" << text << "\t" << full << "\t(expected " << expected << ")\n";
+            alone += same(plain->dictionaryReading(text), expected);
+            timer.start();
+            const QString ruled = plain->reading(text);
+            rulesNs += timer.nsecsElapsed();
+            withRules += same(ruled, expected);
+            timer.start();
+            const QString named = withPlaces->reading(text);
+            namesNs += timer.nsecsElapsed();
+            withNames += same(named, expected);
+            if (show && !same(named, expected))
+                out << name << "\t" << text << "\t" << named << "\t(expected " << katakana(expected)
+                    << ")\n";
         }
-        out << name << ": " << alone << " of " << table.size() << " alone, " << withRules << " of "
-            << table.size() << " with the reading rules\n";
+        const long allKiB = residentKiB() - before;
+        out << name << ": " << alone << " alone, " << withRules << " with the rules, " << withNames
+            << " with the place names too, of " << table.size() << "\n"
+            << "  opening " << plainMs << " ms, with the place names " << placesMs << " ms; "
+            << double(rulesNs) / 1e3 / double(table.size()) << " µs a text, "
+            << double(namesNs) / 1e3 / double(table.size()) << " µs with the place names; "
+            << "resident " << plainKiB << " KiB after opening, " << allKiB
+            << " KiB after reading all, of which the place names " << mappedKiB(places) << " KiB\n";
     }
     return 0;
 }

@@ -2,10 +2,13 @@
 // (once, in the background after start-up), the reading of a 40-character
 // sentence, the time from 送り to the first speech sample the mixer hands
 // the device (with the dictionary loading on that first use, and later), and
-// what a very long line holds in memory while it is spoken.
+// what a very long line holds in memory while it is spoken. The dictionary
+// costs are measured without (argument 0) and with (1) the place-name
+// dictionary of the build tree.
 
 #include <sound/soundengine.h>
 #include <sound/speech/kanareader.h>
+#include <sound/speech/placenames.h>
 #include <sound/speech/tapevoice.h>
 
 #include <QCoreApplication>
@@ -50,6 +53,14 @@ long residentKiB()
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
+// Where the voices of this run find the place names: the build tree's, or
+// nowhere.
+void usePlaceNames(bool isUsed)
+{
+    qputenv("XDG_DATA_DIRS",
+            isUsed ? QByteArray(MINATO_PLACENAMES_FOLDER) : QByteArray("/nonexistent"));
+}
+
 void espeakSetup(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -70,26 +81,51 @@ void reading40(benchmark::State& state)
 }
 BENCHMARK(reading40)->Unit(benchmark::kMicrosecond);
 
+// 40 characters of stop names, read with the place names.
+void readingStopNames(benchmark::State& state)
+{
+    usePlaceNames(true);
+    const auto reader = sound::KanaReader::create();
+    state.counters["placeNames"] = reader->hasPlaceNames();
+    const QString names =
+        QStringLiteral("次は、港北町三丁目、中央町、日の出町入口、母恋駅前、大学会館前です。");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader->reading(names));
+}
+BENCHMARK(readingStopNames)->Unit(benchmark::kMicrosecond);
+
+// Arguments: the dictionary (0 NAIST, 1 IPA), without or with place names.
 void dictionaryLoad(benchmark::State& state)
 {
     const auto dictionary = sound::KanaReader::Dictionary(state.range(0));
+    const QString places = state.range(1) ? sound::PlaceNames::installedPath() : QString();
     for (auto _ : state)
-        benchmark::DoNotOptimize(sound::KanaReader::create(dictionary));
+        benchmark::DoNotOptimize(sound::KanaReader::create(dictionary, places));
 }
-BENCHMARK(dictionaryLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(dictionaryLoad)
+    ->Setup([](const benchmark::State&) { usePlaceNames(true); })
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
-// A new voice each time: its dictionary loads on this first announcement.
+// A new voice each time: its dictionary loads on this first announcement,
+// with the resident memory the voice added.
 void firstSpeechBlockFirstUse(benchmark::State& state)
 {
+    usePlaceNames(state.range(0) != 0);
     sound::SoundEngine engine(sound::SoundEngine::Output::None);
     for (auto _ : state) {
+        const long before = residentKiB();
         auto voice = sound::TapeVoice::create(engine);
         const auto start = std::chrono::steady_clock::now();
         voice->speak(sentence);
         state.SetIterationTime(untilFirstSound(engine.mixer(), start));
+        state.counters["addedKiB"] = double(residentKiB() - before);
     }
 }
-BENCHMARK(firstSpeechBlockFirstUse)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(firstSpeechBlockFirstUse)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first speech block of every later 送り.
 void firstSpeechBlock(benchmark::State& state)

@@ -4,10 +4,18 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME minatoboard)
 set(CPACK_PACKAGE_VENDOR "MinatoBoard developers")
-set(CPACK_PACKAGE_CONTACT "MinatoBoard maintainers <maintainers@users.noreply.c-seed-398727f4.example>")
+set(CPACK_PACKAGE_CONTACT "MinatoBoard maintainers <maintainers@minatoboard.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fare display and operator panel of a Japanese route bus")
+# Lines of at most 80 characters, as the control file wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "MinatoBoard shows the fare display of a Japanese route bus (sixteen seven-segment fare windows, ticket-number labels, a dot-matrix stop-name line) and the control panel that drives it, with sounds, spoken announcements and a ticket preview. Comes with a sample route and ticket plug-in.")
+    "MinatoBoard shows the fare display that hangs at the front of a Japanese
+route bus: sixteen seven-segment fare windows with their numbered-ticket
+labels and a dot-matrix stop-name line. Its control panel sets a route and
+section, steps the display stop by stop, plays the operator's sounds, speaks
+the announcements and previews the numbered ticket.
+
+A route editor, a fare-data converter and a speech tool come with it, and a
+sample route with its announcements, sounds and ticket plug-in.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -19,7 +27,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MINATO_HOMEPAGE})
 # panel maps its Japanese fonts to, the voice and its readings, and a
 # SoundFont for MIDI.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, qt6-qpa-plugins, qt6-translations-l10n, libsdl2-2.0-0, libsndfile1, libfluidsynth3, timgm6mb-soundfont | fluid-soundfont-gm, libespeak-ng1, espeak-ng-data, libmecab2, mecab-ipadic-utf8, fonts-ipafont-gothic, fonts-ipafont-mincho")
+    "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, qt6-qpa-plugins, qt6-translations-l10n, libsdl2-2.0-0, libsndfile1, libfluidsynth3, timgm6mb-soundfont | fluid-soundfont-gm, libespeak-ng1, espeak-ng-data, libmecab2, mecab-ipadic-utf8, libcsv3, libzip4, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-noto-cjk")
 # The NAIST dictionary reads place names better; the IPA one serves without.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "open-jtalk-mecab-naist-jdic")
 include(CPack)

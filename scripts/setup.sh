@@ -10,11 +10,12 @@ BUILD="${MINATO_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 open-jtalk-mecab-naist-jdic
-  libbenchmark-dev libxcb1-dev libzbar-dev
-  desktop-file-utils appstream dpkg-dev
+  skkdic skkdic-extra
+  libbenchmark-dev libxcb1-dev libzbar-dev zbar-tools libcsv-dev libzip-dev
+  desktop-file-utils appstream dpkg-dev lintian
   clang-format
 )
 

@@ -16,6 +16,10 @@
 #include <widgets/messagebox.h>
 #include <widgets/modalrestorer.h>
 #include <widgets/segmentdigits.h>
+#include <lcd/kanalookup.h>
+#include <lcd/lcdlayout.h>
+#include <lcd/lcdwindow.h>
+#include <lcd/stopnamereader.h>
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +48,8 @@ Application::Application(const QString& settingsFolder)
     m_form1 = std::make_unique<Form1>();
     m_options = std::make_unique<OptionsHolder>(m_form1->parts());
     m_ctl = std::make_unique<frmCtl>(m_form1->parts());
+    m_lcd = std::make_unique<LcdWindow>();
+    m_kana = new lcd::KanaLookup(this);
     m_form1->setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     connectWindows();
 }
@@ -64,8 +70,9 @@ void Application::connectWindows()
     connect(ctl, &frmCtl::optionsWanted, options,
             [ctl, options] { ctl->setOptionInfo(options->current()); });
     connect(ctl, &frmCtl::optionsRequested, options, [options] { options->dialog().exec(); });
-    // The operator's keys work whichever of the two windows is active.
+    // The operator's keys work whichever of the windows is active.
     m_form1->addActions(ctl->operatorKeys());
+    m_lcd->addActions(ctl->operatorKeys());
     connect(ctl, &frmCtl::backlightChosen, options, &OptionsHolder::setBacklight);
     connect(options, &OptionsHolder::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
     connect(options, &OptionsHolder::pluginChosen, ctl, &frmCtl::clearCompanies);
@@ -85,6 +92,149 @@ void Application::connectWindows()
     // A MIDI sound read from the settings or chosen later has its synthesizer
     // loaded in the background before it is first played.
     connect(options, &OptionsHolder::soundNamed, this, &PrepareSnd);
+
+    // The wide display follows the same rows as the panel, and blanks with it.
+    LcdWindow* lcdWindow = m_lcd.get();
+    connect(ctl, &frmCtl::rowShown, lcdWindow, [this](const DataIo& data, int n, bool lateNight) {
+        m_lcdRow = LcdRowShown{n, lateNight};
+        if (!m_isKanaAsked) {
+            // Every stop of the route the readings leave without kana, at once.
+            m_isKanaAsked = true;
+            QStringList unread;
+            for (int r = 1; r <= std::min(int(data.DataCount()), FareTable::rowCount); ++r) {
+                const QString& name = data.table().row(r).Chimei;
+                if (!name.isEmpty() && !unread.contains(name) && namesOf(name).kana.isEmpty())
+                    unread << name;
+            }
+            if (!unread.isEmpty())
+                m_kana->read(unread, m_readings);
+        }
+        showLcdRow();
+    });
+    connect(ctl, &frmCtl::displayCleared, lcdWindow, [this] {
+        m_lcdRow.reset();
+        m_lcd->showScene(lcd::LcdScene());
+    });
+    connect(ctl, &frmCtl::announcementsRead, this, [this](const QString& folder) {
+        const auto read =
+            sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
+        m_readings = read.dictionary.value_or(sound::ReadingDictionary());
+        // A names.csv that cannot be read shows the names in kanji and kana only.
+        m_nameList =
+            StopNameList::load(StopNameList::filePath(folder)).list.value_or(StopNameList());
+        m_names.clear();
+        m_isKanaAsked = false;
+    });
+    connect(m_kana, &lcd::KanaLookup::kanaRead, this, [this](const QHash<QString, QString>& kana) {
+        for (auto it = kana.cbegin(); it != kana.cend(); ++it) {
+            lcd::StopNames names = namesOf(it.key());
+            if (names.kana.isEmpty()) {
+                names.kana = it.value();
+                m_names.insert(it.key(), names);
+            }
+        }
+        // The row on show gets its kana now; a later one has it from the start.
+        if (m_lcdRow && FareTable::isRow(m_lcdRow->n) &&
+            kana.contains(m_ctl->data().table().row(m_lcdRow->n).Chimei))
+            showLcdRow();
+    });
+    connect(ctl, &frmCtl::lcdDisplayRequested, this, &Application::showLcd);
+    connect(panel, &Form1::lcdDisplayRequested, this, &Application::showLcd);
+    connect(lcdWindow, &LcdWindow::settingsChosen, this, &Application::saveLcdSettings);
+}
+
+lcd::StopNames Application::namesOf(const QString& chimei)
+{
+    auto found = m_names.find(chimei);
+    if (found == m_names.end())
+        found = m_names.insert(chimei, lcd::stopNames(chimei, m_readings, m_nameList));
+    return *found;
+}
+
+void Application::showLcdRow()
+{
+    if (!m_lcdRow)
+        return;
+    const DataIo& data = m_ctl->data();
+    const int n = m_lcdRow->n;
+    if (FareTable::isRow(n) && !data.table().row(n).Chimei.isEmpty())
+        namesOf(data.table().row(n).Chimei);
+    const OptionInfo now = m_options->current();
+    lcd::LcdRow row;
+    row.table = &data.table();
+    row.dataCount = data.DataCount();
+    row.n = n;
+    row.sectionNo = data.SectionNo();
+    row.lateNight = m_lcdRow->lateNight;
+    // All fare windows share the zero rule their digit settings give them.
+    row.zeroMode = m_form1->Degit[1]->ZeroMode();
+    row.labelStyle = now.panel.SeiriStyle;
+    row.labelZero = now.panel.SeiriZero;
+    row.prefixMode = now.chimei.TsugiwaMode;
+    row.names = &m_names;
+    m_lcd->showScene(lcd::lcdScene(row));
+}
+
+void Application::showLcd()
+{
+    m_lcd->show();
+    m_lcd->raise();
+    m_lcd->activateWindow();
+}
+
+void Application::loadLcdSettings()
+{
+    const ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+    const QString group = QStringLiteral("lcd");
+    const auto number = [&](const char* key, int fallback) {
+        bool ok = false;
+        const int value = ini.value(group, QString::fromLatin1(key), fallback).toInt(&ok);
+        return ok ? value : fallback;
+    };
+    lcd::LcdSettings settings;
+    settings.geometry =
+        QRect(number("Left", 0), number("Top", 0), number("Width", 0), number("Height", 0));
+    settings.isShown = number("Shown", 0) != 0;
+    settings.theme =
+        ini.value(group, QStringLiteral("Theme"), QString()).toString() == QLatin1String("black")
+            ? lcd::LcdTheme::Black
+            : lcd::LcdTheme::White;
+    settings.pageSeconds = number("PageSeconds", settings.pageSeconds);
+    settings.turnSeconds = number("TurnSeconds", settings.turnSeconds);
+    bool ok = false;
+    const uint key =
+        ini.value(group, QStringLiteral("KeyColour"), QString()).toString().toUInt(&ok, 16);
+    if (ok)
+        settings.keyColour = key;
+    m_lcd->setSettings(settings);
+    if (settings.geometry.width() >= m_lcd->minimumWidth() &&
+        settings.geometry.height() >= m_lcd->minimumHeight())
+        m_lcd->setGeometry(settings.geometry);
+    if (settings.isShown)
+        showLcd();
+}
+
+void Application::saveLcdSettings()
+{
+    const lcd::LcdSettings settings = m_lcd->settings();
+    QDir().mkpath(m_settingsFolder);
+    ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+    const SaveResult saved =
+        ini.setValues(QStringLiteral("lcd"),
+                      {{QStringLiteral("Left"), settings.geometry.left()},
+                       {QStringLiteral("Top"), settings.geometry.top()},
+                       {QStringLiteral("Width"), settings.geometry.width()},
+                       {QStringLiteral("Height"), settings.geometry.height()},
+                       {QStringLiteral("Shown"), settings.isShown ? 1 : 0},
+                       {QStringLiteral("Theme"), settings.theme == lcd::LcdTheme::Black
+                                                     ? QStringLiteral("black")
+                                                     : QStringLiteral("white")},
+                       {QStringLiteral("PageSeconds"), settings.pageSeconds},
+                       {QStringLiteral("TurnSeconds"), settings.turnSeconds},
+                       {QStringLiteral("KeyColour"),
+                        QStringLiteral("%1").arg(settings.keyColour, 6, 16, QLatin1Char('0'))}});
+    if (!saved.ok())
+        qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
 }
 
 void Application::start()
@@ -106,7 +256,7 @@ void Application::start()
     // The panel's size is the program's own setting, kept beside the .in4
     // and written as soon as it is chosen.
     ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-    m_form1->setDisplaySize(
+    m_form1->restoreDisplaySize(
         ini.value(QStringLiteral("display"), QStringLiteral("Size"), 100).toInt());
     connect(m_form1.get(), &Form1::displaySizeChanged, this, [this](int percent) {
         QDir().mkpath(m_settingsFolder);
@@ -142,6 +292,7 @@ void Application::start()
             qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
     });
     m_form1->show();
+    loadLcdSettings();
     // espeak-ng takes a while to set up: not before the windows show.
     ctl.startVoiceSetup();
 }
@@ -169,6 +320,8 @@ void Application::confirmShutdown()
     CloseSnd();
     controlPanel().ReleaseTape();
     SaveIniData();
+    saveLcdSettings();
+    m_lcd->hide();
     m_form1->hide();
     controlPanel().hide();
     QCoreApplication::exit(0);

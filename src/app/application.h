@@ -1,11 +1,20 @@
 #pragma once
 
+#include <fare/stopnamelist.h>
+#include <sound/speech/readingdictionary.h>
+#include <lcd/stopnames.h>
+
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Form1;
+class LcdWindow;
+namespace lcd {
+class KanaLookup;
+}
 class frmCtl;
 class frmOption;
 class OptionsHolder;
@@ -45,6 +54,7 @@ public:
     frmOption& options();
     OptionsHolder& optionsHolder() { return *m_options; }
     frmCtl& controlPanel() { return *m_ctl; }
+    LcdWindow& lcdDisplay() { return *m_lcd; }
 
 private:
     // The one place where the windows meet: what one tells, another does.
@@ -53,10 +63,33 @@ private:
     // Asks before ending; on Yes runs the shutdown steps in order.
     void confirmShutdown();
     void showSettingsError(const SettingsError& error);
+    // The wide display's [lcd] group of <base>.ini, read and written.
+    void loadLcdSettings();
+    void saveLcdSettings();
+    void showLcd();
+    // The wide display's scene of the row last shown, with the names known now.
+    void showLcdRow();
+    // The names of `chimei`, worked out the first time it is asked for.
+    lcd::StopNames namesOf(const QString& chimei);
 
     QString m_settingsFolder;
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<OptionsHolder> m_options;
     std::unique_ptr<frmCtl> m_ctl;
+    std::unique_ptr<LcdWindow> m_lcd;
+    // The names of the current route's stops as the wide display shows them,
+    // from the announcement folder the last route set read.
+    sound::ReadingDictionary m_readings;
+    StopNameList m_nameList;
+    lcd::NameBook m_names;
+    lcd::KanaLookup* m_kana = nullptr; // a child
+    // Whether the route set's names went to m_kana already.
+    bool m_isKanaAsked = false;
+    struct LcdRowShown {
+        int n = 0;
+        bool lateNight = false;
+    };
+    // The row the wide display shows; none while cleared.
+    std::optional<LcdRowShown> m_lcdRow;
 };

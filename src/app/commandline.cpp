@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 
 using Language = CommandLine::Language;
@@ -46,30 +48,16 @@ QString helpText(const QString& program, Language language)
         .arg(program);
 }
 
-QString versionText(Language language)
-{
-    return text(language, QStringLiteral("ミナトボード（minatoboard）バージョン %1\n"),
-                QStringLiteral("ミナトボード (minatoboard) version %1\n"))
-        .arg(QStringLiteral(MINATO_VERSION));
-}
-
 } // namespace
 
 CommandLine::Language commandLineLanguage(const QLocale& locale)
 {
-    return locale.language() == QLocale::Japanese ? Language::Japanese : Language::English;
+    return cli::languageOf(locale);
 }
 
 bool asksHelpOrVersion(const QStringList& arguments)
 {
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument == u"--")
-            return false;
-        if (argument == u"-h" || argument == u"--help" || argument == u"-v" ||
-            argument == u"--version")
-            return true;
-    }
-    return false;
+    return cli::requestOf(arguments) != cli::Request::Run;
 }
 
 CommandLine parseCommandLine(const QStringList& arguments, Language language)
@@ -86,7 +74,9 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
     CommandLine result;
     if (parser.isSet(help) || parser.isSet(version)) {
         result.isExit = true;
-        result.text = parser.isSet(help) ? helpText(program, language) : versionText(language);
+        result.text = parser.isSet(help)
+                          ? helpText(program, language)
+                          : cli::versionText(QStringLiteral("minatoboard"), language);
         return result;
     }
     QString mistake;
@@ -117,21 +107,57 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
     return result;
 }
 
-QString startRecording(const QString& path, Language language)
+QString startRecording(const QString& path, Language language,
+                       std::function<void(const QString& message)> onStop)
 {
     sound::SoundEngine* engine = sound::soundEngine();
     if (!engine)
         return {};
-    const auto error = engine->record(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto say = [](const QString& line) {
+        std::fputs((line + u'\n').toLocal8Bit().constData(), stderr);
+    };
+    const auto onEnd = [=, onStop = std::move(onStop)](const sound::Recorder::End& end) {
+        const bool isFull = end.kind == sound::Recorder::End::Full;
+        const QString seconds = QString::number(end.seconds, 'f', 2);
+        say(text(language,
+                 QStringLiteral("録音ファイル「%1」への録音が止まりました（%2）。それまでの %3 "
+                                "秒は保存されています。"),
+                 QStringLiteral("The recording into \"%1\" stopped (%2). The %3 s before are "
+                                "kept in the file."))
+                .arg(shown,
+                     isFull ? text(language, QStringLiteral("WAV ファイルの大きさの上限です"),
+                                   QStringLiteral("the WAV format's size limit"))
+                            : end.reason,
+                     seconds));
+        if (onStop)
+            onStop(QStringLiteral("録音ファイル「%1」への録音が止まりました（%2）。それまでの "
+                                  "%3 秒は保存されています。")
+                       .arg(shown,
+                            isFull ? QStringLiteral("WAV ファイルの大きさの上限です") : end.reason,
+                            seconds));
+    };
+    const auto error = engine->record(path, onEnd);
     if (!error)
         return {};
-    const QString reason = error->kind == sound::Recorder::Error::NotAFile
-                               ? text(language, QStringLiteral("通常のファイルではありません"),
-                                      QStringLiteral("it is not a regular file"))
-                               : error->reason;
-    return text(language,
-                QStringLiteral("録音ファイル「%1」に書き込めません（%2）。録音せずに起動します。"),
-                QStringLiteral("The recording file \"%1\" cannot be written (%2). ミナトボード "
-                               "starts without recording."))
-        .arg(QDir::toNativeSeparators(path), reason);
+    const auto reason = [&error](Language in) {
+        switch (error->kind) {
+        case sound::Recorder::Error::NotAFile:
+            return text(in, QStringLiteral("通常のファイルではありません"),
+                        QStringLiteral("it is not a regular file"));
+        case sound::Recorder::Error::NotAWave:
+            return text(in, QStringLiteral("WAV ファイルではないので上書きしません"),
+                        QStringLiteral("it is no WAV file, so it is left as it is"));
+        case sound::Recorder::Error::CannotWrite:
+            break;
+        }
+        return error->reason;
+    };
+    say(text(language,
+             QStringLiteral("録音ファイル「%1」に書き込めません（%2）。録音せずに起動します。"),
+             QStringLiteral("The recording file \"%1\" cannot be written (%2). ミナトボード "
+                            "starts without recording."))
+            .arg(shown, reason(language)));
+    return QStringLiteral("録音ファイル「%1」に書き込めません（%2）。録音せずに起動します。")
+        .arg(shown, reason(Language::Japanese));
 }

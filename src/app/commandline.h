@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cli/helpversion.h>
+
+#include <functional>
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -7,7 +11,7 @@
 // The program's command line: --help, --version and --record FILE.wav. Its
 // texts are Japanese under a Japanese locale and English under any other.
 struct CommandLine {
-    enum class Language { Japanese, English };
+    using Language = cli::Language;
 
     // True when the program is to end at once, printing `text` (on standard
     // output when `exitCode` is 0, on standard error otherwise).
@@ -30,5 +34,9 @@ bool asksHelpOrVersion(const QStringList& arguments);
 CommandLine parseCommandLine(const QStringList& arguments, CommandLine::Language language);
 
 // Starts recording into `path` on the process's sound engine; empty when it
-// records, else the message to show (the program then runs without).
-QString startRecording(const QString& path, CommandLine::Language language);
+// records, else the message for a box (the program then runs without). A
+// recording that stops early (a full disk) calls `onStop` on the GUI thread
+// with the message for a box. Boxes speak Japanese as the windows do; the
+// same news goes to standard error in `language`.
+QString startRecording(const QString& path, CommandLine::Language language,
+                       std::function<void(const QString& message)> onStop = {});

@@ -16,6 +16,7 @@
 #include <reslib/programplace.h>
 #include <reslib/resourcelibrary.h>
 #include <reslib/twips.h>
+#include <reslib/windowreach.h>
 #include <sound/playsnd.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
@@ -222,6 +223,7 @@ void frmCtl::buildWindow()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(362, 144, 200, 20);
     Combo1->setAccessibleName(QStringLiteral("社名"));
+    Combo1->setPlaceholderText(QStringLiteral("（社名なし）"));
     MnuHide = picSeirikenPrev->menu();
     MnuHideCopy = picSeirikenPrev->copyAction();
 }
@@ -509,6 +511,15 @@ void frmCtl::buildOperatorKeys()
         for (QAbstractButton* control : entry.controls)
             control->setToolTip(tip);
     }
+    // The wide display has no control here: its key is told on the window's
+    // own background and in the display panel's menu.
+    auto* lcdKey = new QAction(this);
+    lcdKey->setShortcut(QKeySequence(Qt::Key_F9));
+    lcdKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(lcdKey);
+    m_operatorKeys.append(lcdKey);
+    connect(lcdKey, &QAction::triggered, this, &frmCtl::lcdDisplayRequested);
+    setToolTip(QStringLiteral("液晶表示器を表示（F9）"));
 }
 
 template <size_t N> QString frmCtl::joinedDigits(const std::array<DigitList*, N>& lists)
@@ -540,10 +551,14 @@ void frmCtl::takeEntry()
 
 void frmCtl::loadAnnouncements()
 {
-    const auto tape =
-        m_tape.LoadTapeData(options().dataPath.TapeDataDir, routeset::fileNumber(m_data.RouteNo()));
+    const QString folder = options().dataPath.TapeDataDir;
+    const auto tape = m_tape.LoadTapeData(folder, routeset::fileNumber(m_data.RouteNo()));
+    Q_EMIT announcementsRead(folder);
     if (!tape)
         return;
+    // Told at each route set, which reads the file afresh.
+    if (!m_tape.readingsProblem().isEmpty())
+        msgbox::show(this, m_tape.readingsProblem(), QMessageBox::Warning);
     m_isTapeLoaded = *tape == sound::TapeLoadResult::Loaded;
     if (*tape == sound::TapeLoadResult::Loaded) {
         if (VoiceAvailable) {
@@ -614,7 +629,13 @@ void frmCtl::endBanner()
 
 void frmCtl::showCurrentStop()
 {
-    DispData(m_data.DataPos() + 1);
+    showRow(m_data.DataPos() + 1);
+}
+
+void frmCtl::showRow(int n)
+{
+    Q_EMIT rowShown(m_data, n, Check2->isChecked());
+    DispData(n);
 }
 
 void frmCtl::Command2_Click(int index)
@@ -624,7 +645,7 @@ void frmCtl::Command2_Click(int index)
     const OptSound sounds = options().sound;
     if (const auto sound = stepping::sound(m_data.currentRow(), optionreaders::stepSound(sounds)))
         PlaySnd(*sound, QStringLiteral("S2"), sounds.StepSndSync != 0, 0);
-    DispData(m_data.DataPos() + 1);
+    showRow(m_data.DataPos() + 1);
 }
 
 void frmCtl::DispData(int n)
@@ -687,6 +708,7 @@ void frmCtl::Check1_Click()
 {
     if (Check1->isChecked()) {
         ++m_redrawGeneration;
+        Q_EMIT displayCleared();
         m_panel.ChimeiCtl->SetChimei(QString());
         for (int i = 1; i <= 16; ++i)
             m_panel.Degit[size_t(i)]->ResetDegit(false);
@@ -704,7 +726,7 @@ void frmCtl::Check1_Click()
     if (m_panel.TimeDegit[0]->isVisible())
         m_panel.Timer1->start();
     grpM_Tape->setEnabled(VoiceAvailable);
-    DispData(m_data.DataPos() + 1);
+    showRow(m_data.DataPos() + 1);
 }
 
 void frmCtl::Command4_Click()
@@ -757,15 +779,8 @@ void frmCtl::keepFrameOnScreen()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
     const QRect frame = frameGeometry();
-    // Only left and up, by just enough; a frame larger than the area keeps
-    // its top-left corner, with the title bar, inside.
-    QPoint place = frame.topLeft();
-    if (frame.right() > area.right())
-        place.setX(qMax(area.left(), area.right() + 1 - frame.width()));
-    if (frame.bottom() > area.bottom())
-        place.setY(qMax(area.top(), area.bottom() + 1 - frame.height()));
+    const QPoint place = windowreach::keptInside(frame, screen->availableGeometry());
     if (place != frame.topLeft())
         move(place);
 }

@@ -159,8 +159,10 @@ public:
     QString SeirikenDate;
     // The prefix mode kept while the route-set banner shows.
     qint16 SavedTsugiwaMode = 0;
-    // The entry frame last sent to the back by a double-click.
-    qint16 EntryMode = 0;
+    // The entry frame last sent to the back by a double-click. The first
+    // start shows the lists in front, so the keypad counts as sent back: a
+    // restart then brings back what was shown.
+    qint16 EntryMode = 1;
     // Whether announcements can be spoken on this computer.
     bool VoiceAvailable = false;
     // Releases the speech voice; called once, at shutdown.
@@ -196,6 +198,16 @@ Q_SIGNALS:
     void closeRequested();
     // The voice-adjustment dialog was accepted with these values.
     void voiceSettingsChosen(const sound::VoiceSettings& settings);
+    // Row n of `data` goes onto the display, the fares doubled while
+    // `lateNight`: what DispData draws next, for the displays beside the panel.
+    void rowShown(const DataIo& data, int n, bool lateNight);
+    // "表示消去" was pressed: the displays go blank.
+    void displayCleared();
+    // A route set read the announcements of `folder`, and with them the
+    // names of its stops.
+    void announcementsRead(const QString& folder);
+    // The operator's key for the wide display (F9) was pressed.
+    void lcdDisplayRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -249,6 +261,8 @@ private:
     void Frame1_DblClick(int index);
 
     void showStopName(int n);
+    // Tells the other displays of row n, then redraws the panel from it.
+    void showRow(int n);
     // The selected digits of `lists` joined in order; an unselected list adds nothing.
     template <size_t N> static QString joinedDigits(const std::array<DigitList*, N>& lists);
 

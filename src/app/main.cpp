@@ -3,8 +3,8 @@
 #include <widgets/messagebox.h>
 
 #include <QApplication>
-#include <QLocale>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -16,22 +16,18 @@ int printAndEnd(const CommandLine& commandLine)
     return commandLine.exitCode;
 }
 
-QStringList argumentsOf(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const CommandLine::Language language = commandLineLanguage(QLocale::system());
+    // Past a file size limit a write fails (EFBIG) as on a full disk, which
+    // the recording and every save report; the signal's default would end
+    // the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const CommandLine::Language language = cli::systemLanguage();
     // The help and the version print without a window system.
-    if (asksHelpOrVersion(argumentsOf(argc, argv)))
-        return printAndEnd(parseCommandLine(argumentsOf(argc, argv), language));
+    if (asksHelpOrVersion(cli::arguments(argc, argv)))
+        return printAndEnd(parseCommandLine(cli::arguments(argc, argv), language));
 
     QApplication qtApp(argc, argv);
     const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments(), language);
@@ -39,9 +35,12 @@ int main(int argc, char* argv[])
         return printAndEnd(commandLine);
     // The recording starts before anything else, so that it runs from
     // start-up.
-    const QString recordingProblem = commandLine.recordPath.isEmpty()
-                                         ? QString()
-                                         : startRecording(commandLine.recordPath, language);
+    const QString recordingProblem =
+        commandLine.recordPath.isEmpty()
+            ? QString()
+            : startRecording(commandLine.recordPath, language, [](const QString& message) {
+                  msgbox::show(nullptr, message, QMessageBox::Warning);
+              });
     // One look on every desktop: the panel's colours are set through palettes,
     // which Fusion honours for buttons too.
     QApplication::setStyle(QStringLiteral("Fusion"));

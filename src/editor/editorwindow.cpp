@@ -3,6 +3,7 @@
 #include <editor/farecolumns.h>
 #include <editor/farepaste.h>
 #include <editor/filltools.h>
+#include <editor/nametab.h>
 #include <editor/patterndialog.h>
 #include <editor/routepreview.h>
 #include <editor/soundflagdelegate.h>
@@ -10,6 +11,7 @@
 #include <fare/hy3file.h>
 #include <options/settingsfile.h>
 #include <reslib/cp932.h>
+#include <reslib/programplace.h>
 #include <sound/soundengine.h>
 #include <sound/speech/kanareader.h>
 #include <sound/speech/readingdictionary.h>
@@ -65,9 +67,23 @@ std::pair<int, int> selectedRows(const QTableView& view)
     return {first, last};
 }
 
-QPushButton* button(const QString& caption, QWidget* parent, const std::function<void()>& onClick)
+// A tool tip: `sentence` (ending in 。) with the key of the caption's
+// underlined letter before its full stop, the one place to read that key.
+QString tip(const QString& caption, const QString& sentence)
+{
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    if (key.isEmpty())
+        return sentence;
+    QString text = sentence;
+    text.chop(text.endsWith(u'。') ? 1 : 0);
+    return QStringLiteral("%1（%2）。").arg(text, key.toString(QKeySequence::NativeText));
+}
+
+QPushButton* button(const QString& caption, const QString& sentence, QWidget* parent,
+                    const std::function<void()>& onClick)
 {
     auto* made = new QPushButton(caption, parent);
+    made->setToolTip(tip(caption, sentence));
     QObject::connect(made, &QPushButton::clicked, parent, onClick);
     return made;
 }
@@ -79,8 +95,22 @@ EditorWindow::EditorWindow(QWidget* parent)
       m_reader(sound::KanaReader::create())
 {
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(buildFareTab(), QStringLiteral("運賃(&R)"));
-    m_tabs->addTab(buildTapeTab(), QStringLiteral("放送(&A)"));
+    const QString fareTab = QStringLiteral("運賃(&R)");
+    const QString tapeTab = QStringLiteral("放送(&A)");
+    m_tabs->addTab(buildFareTab(), fareTab);
+    m_tabs->addTab(buildTapeTab(), tapeTab);
+    const QString nameTab = QStringLiteral("名前(&N)");
+    m_nameTab = new NameTab(*m_document, this);
+    m_tabs->addTab(m_nameTab, nameTab);
+    m_tabs->setTabToolTip(
+        2, tip(nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
+                                       "（readings.csv と names.csv）を編集します。")));
+    connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
+    m_tabs->setTabToolTip(
+        0,
+        tip(fareTab, QStringLiteral("停留所ごとの地名・整理券番号・運賃（N.hy3）を編集します。")));
+    m_tabs->setTabToolTip(
+        1, tip(tapeTab, QStringLiteral("停留所ごとの車内放送の文（Ntp.csv）を編集します。")));
     setCentralWidget(m_tabs);
     buildMenus();
 
@@ -98,16 +128,25 @@ EditorWindow::EditorWindow(QWidget* parent)
             &EditorWindow::updatePreview);
     // The corner button of each table selects all of it.
     for (QTableView* view : {m_fareView, m_tapeView}) {
-        if (auto* corner = view->findChild<QAbstractButton*>())
+        if (auto* corner = view->findChild<QAbstractButton*>()) {
             corner->setAccessibleName(QStringLiteral("すべて選択"));
+            corner->setToolTip(
+                QStringLiteral("表のすべてのセルを選びます（%1）。")
+                    .arg(QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText)));
+        }
     }
+    // Typing goes into the fare table from the start, not to the tab bar.
+    m_fareView->setFocus();
     resize(1100, 720);
     updateTitle();
     updatePreview();
     loadReadings();
-    // Installed, the simulator and its settings file sit beside the editor.
-    usePanelSettings(SettingsFile::fileName(QCoreApplication::applicationDirPath(),
-                                            QStringLiteral("minatoboard")));
+    // The simulator sits beside the editor and keeps its settings where it
+    // would decide to from this folder: beside it, or in the user's
+    // configuration folder for an installed copy.
+    usePanelSettings(
+        SettingsFile::fileName(programplace::settingsFolderHere(QStringLiteral("minatoboard")),
+                               QStringLiteral("minatoboard")));
 }
 
 bool EditorWindow::usePanelSettings(const QString& settingsPath)
@@ -140,13 +179,10 @@ void EditorWindow::loadReadings()
             : sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
     m_readings = std::make_shared<const sound::ReadingDictionary>(
         loaded.dictionary.value_or(sound::ReadingDictionary()));
-    if (!loaded.dictionary)
-        showStatus(QStringLiteral("%1 を読めません。%2")
-                       .arg(sound::ReadingDictionary::filePath(folder), loaded.detail));
-    else if (!loaded.skipped.empty())
-        showStatus(QStringLiteral("%1 の %2 行は読み方の書式に合わないので使いません")
-                       .arg(sound::ReadingDictionary::filePath(folder))
-                       .arg(loaded.skipped.size()));
+    m_readingsProblem =
+        sound::ReadingDictionary::problemText(sound::ReadingDictionary::filePath(folder), loaded);
+    if (!m_readingsProblem.isEmpty())
+        showStatus(m_readingsProblem);
     if (!m_reader)
         return;
     // What the voice will say: the one reading path, with the operator's
@@ -168,7 +204,11 @@ QWidget* EditorWindow::buildFareTab()
     m_fareView->setColumnWidth(farecolumns::name, 160);
     m_fareView->setColumnWidth(farecolumns::ticket, 80);
 
-    m_allColumns = new QCheckBox(QStringLiteral("列17〜150 も表示する(&C)"), page);
+    const QString allColumns = QStringLiteral("列17〜150 も表示する(&C)");
+    m_allColumns = new QCheckBox(allColumns, page);
+    m_allColumns->setToolTip(
+        tip(allColumns,
+            QStringLiteral("運賃窓 1〜16 の運賃のほかに、データの列 17〜150 も表に出します。")));
     connect(m_allColumns, &QCheckBox::toggled, this, &EditorWindow::setColumnsShown);
     m_zeroMode = new QComboBox(page);
     m_zeroMode->addItems(
@@ -182,14 +222,30 @@ QWidget* EditorWindow::buildFareTab()
     });
 
     auto* tools = new QHBoxLayout;
-    tools->addWidget(button(QStringLiteral("停留所を挿入(&I)"), page, [this] { insertStop(); }));
-    tools->addWidget(button(QStringLiteral("停留所を削除(&D)"), page, [this] { removeStops(); }));
-    tools->addWidget(button(QStringLiteral("上へ(&U)"), page, [this] { moveStops(-1); }));
-    tools->addWidget(button(QStringLiteral("下へ(&W)"), page, [this] { moveStops(1); }));
+    tools->addWidget(button(QStringLiteral("停留所を挿入(&I)"),
+                            QStringLiteral("選んだ行の前に空の停留所を 1 つ入れます。"), page,
+                            [this] { insertStop(); }));
+    tools->addWidget(button(QStringLiteral("停留所を削除(&D)"),
+                            QStringLiteral("選んだ行の停留所を削除します。"), page,
+                            [this] { removeStops(); }));
+    tools->addWidget(button(QStringLiteral("上へ(&U)"),
+                            QStringLiteral("選んだ停留所を 1 つ上へ動かします。"), page,
+                            [this] { moveStops(-1); }));
+    tools->addWidget(button(QStringLiteral("下へ(&W)"),
+                            QStringLiteral("選んだ停留所を 1 つ下へ動かします。"), page,
+                            [this] { moveStops(1); }));
     tools->addSpacing(16);
-    tools->addWidget(button(QStringLiteral("均一運賃(&K)..."), page, [this] { askUniform(); }));
-    tools->addWidget(button(QStringLiteral("区間制(&S)..."), page, [this] { askSections(); }));
-    tools->addWidget(button(QStringLiteral("整理券番号(&T)..."), page, [this] { askNumbering(); }));
+    tools->addWidget(
+        button(QStringLiteral("均一運賃(&K)..."),
+               QStringLiteral("どこから乗っても同じ運賃を、発行済みの整理券すべてに入れます。"),
+               page, [this] { askUniform(); }));
+    tools->addWidget(
+        button(QStringLiteral("区間制(&S)..."),
+               QStringLiteral("乗った停留所の数ごとの運賃を並べて、運賃表を埋めます。"), page,
+               [this] { askSections(); }));
+    tools->addWidget(button(QStringLiteral("整理券番号(&T)..."),
+                            QStringLiteral("最初の停留所から整理券番号を 1 ずつ増やして振ります。"),
+                            page, [this] { askNumbering(); }));
     tools->addStretch();
     auto* view = new QHBoxLayout;
     view->addWidget(m_allColumns);
@@ -222,20 +278,33 @@ QWidget* EditorWindow::buildTapeTab()
     m_tapeView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
     auto* tools = new QHBoxLayout;
-    tools->addWidget(button(QStringLiteral("放送文を作成(&P)..."), page, [this] { askPattern(); }));
+    tools->addWidget(
+        button(QStringLiteral("放送文を作成(&P)..."),
+               QStringLiteral("決まった文と停留所名から、停留所ごとの放送文を作ります。"), page,
+               [this] { askPattern(); }));
+    tools->addSpacing(16);
+    tools->addWidget(button(QStringLiteral("行を挿入(&I)"),
+                            QStringLiteral("選んだ行の前に空の放送を 1 行入れます。"), page,
+                            [this] { insertAnnouncement(); }));
+    tools->addWidget(button(QStringLiteral("行を削除(&D)"),
+                            QStringLiteral("選んだ行の放送を削除します。"), page,
+                            [this] { removeAnnouncements(); }));
+    tools->addWidget(button(QStringLiteral("上へ(&U)"),
+                            QStringLiteral("選んだ放送を 1 行上へ動かします。"), page,
+                            [this] { moveAnnouncements(-1); }));
+    tools->addWidget(button(QStringLiteral("下へ(&W)"),
+                            QStringLiteral("選んだ放送を 1 行下へ動かします。"), page,
+                            [this] { moveAnnouncements(1); }));
     tools->addSpacing(16);
     tools->addWidget(
-        button(QStringLiteral("行を挿入(&I)"), page, [this] { insertAnnouncement(); }));
-    tools->addWidget(
-        button(QStringLiteral("行を削除(&D)"), page, [this] { removeAnnouncements(); }));
-    tools->addWidget(button(QStringLiteral("上へ(&U)"), page, [this] { moveAnnouncements(-1); }));
-    tools->addWidget(button(QStringLiteral("下へ(&W)"), page, [this] { moveAnnouncements(1); }));
-    tools->addSpacing(16);
-    tools->addWidget(button(QStringLiteral("試聴(&L)"), page, [this] { listen(); }));
-    tools->addWidget(button(QStringLiteral("停止(&O)"), page, [this] {
-        if (m_voice)
-            m_voice->stop();
-    }));
+        button(QStringLiteral("試聴(&L)"),
+               QStringLiteral("選んだ行の放送を、シミュレーターと同じ読みと声で聞きます。"), page,
+               [this] { listen(); }));
+    tools->addWidget(button(QStringLiteral("停止(&O)"), QStringLiteral("試聴中の放送を止めます。"),
+                            page, [this] {
+                                if (m_voice)
+                                    m_voice->stop();
+                            }));
     tools->addStretch();
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(tools);
@@ -352,7 +421,7 @@ bool EditorWindow::maybeSave()
 
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (maybeSave())
+    if (maybeSave() && m_nameTab->maybeSave())
         event->accept();
     else
         event->ignore();
@@ -375,10 +444,11 @@ bool EditorWindow::openRoute(const QString& farePath)
     if (m_document->fares().rowCount() > 0)
         m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
     updatePreview();
-    showStatus(QStringLiteral("%1 を開きました（停留所 %2、放送 %3 行）")
+    showStatus(QStringLiteral("%1 を開きました（停留所 %2、放送 %3 行）。%4")
                    .arg(m_document->farePath())
                    .arg(m_document->fares().rowCount())
-                   .arg(m_document->tape().rowCount()));
+                   .arg(m_document->tape().rowCount())
+                   .arg(m_readingsProblem));
     return true;
 }
 
@@ -470,7 +540,7 @@ bool EditorWindow::fillSections(const QString& fares)
     const std::optional<QList<qint16>> list = filltools::parseFareList(fares);
     if (!list) {
         showStatus(QStringLiteral(
-            "運賃は -32768 から 32767 までの整数を空白かカンマで区切って入れてください"));
+            "運賃は -1（運賃なし）から 32767 までの整数を空白かカンマで区切って入れてください"));
         return false;
     }
     std::vector<FareRow> rows = m_document->fares().fareRows();
@@ -595,7 +665,7 @@ void EditorWindow::askUniform()
     bool ok = false;
     const int fare = QInputDialog::getInt(this, QStringLiteral("均一運賃"),
                                           QStringLiteral("発行済みの整理券すべての運賃："), 200,
-                                          -32768, 32767, 10, &ok);
+                                          farecolumns::noFare, 32767, 10, &ok);
     if (ok)
         fillUniform(qint16(fare));
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <editor/announcementpattern.h>
 #include <editor/routedocument.h>
+#include <sound/announcementpattern.h>
 
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
 
+class NameTab;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -39,6 +40,7 @@ public:
     QTableView& tapeView() { return *m_tapeView; }
     RoutePreview& preview() { return *m_preview; }
     QTabWidget& tabs() { return *m_tabs; }
+    NameTab& nameTab() { return *m_nameTab; }
 
     // Each reports failures in a message box and says what it did in the
     // status bar; false when nothing was done.
@@ -96,11 +98,13 @@ private:
     QTableView* m_fareView = nullptr;
     QTableView* m_tapeView = nullptr;
     RoutePreview* m_preview = nullptr;
+    NameTab* m_nameTab = nullptr;
     QCheckBox* m_allColumns = nullptr;
     QComboBox* m_zeroMode = nullptr;
     std::shared_ptr<sound::KanaReader> m_reader;
     std::shared_ptr<const sound::ReadingDictionary> m_readings;
     QString m_readingsFolder;
+    QString m_readingsProblem; // what was wrong with it, told after the route's own news
     std::unique_ptr<sound::SoundEngine> m_engine;
     std::unique_ptr<sound::TapeVoice> m_voice;
 };

@@ -22,4 +22,17 @@ constexpr int colOf(int column)
     return column >= firstData ? column - firstData + 1 : 0;
 }
 
+constexpr bool isFareWindow(int column)
+{
+    return column >= firstData && column < firstData + fareWindows;
+}
+
+// A fare window holds a fare from 0 up, or -1 for no fare; anything lower is
+// no fare the display can show.
+constexpr int noFare = -1;
+constexpr bool isFareInRange(int value)
+{
+    return value >= noFare && value <= 32767;
+}
+
 } // namespace farecolumns

@@ -18,11 +18,7 @@ const QColor notIssuedBack(232, 232, 232);
 const QColor notIssuedText(150, 150, 150);
 const QColor badNameBack(255, 200, 200);
 
-bool isFareWindow(int column)
-{
-    return column >= farecolumns::firstData &&
-           column < farecolumns::firstData + farecolumns::fareWindows;
-}
+using farecolumns::isFareWindow;
 
 qint16 number(const FareRow& row, int column)
 {
@@ -82,10 +78,15 @@ QVariant FareModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
+        if (isFareWindow(column) && !farecolumns::isFareInRange(value))
+            return QVariant(QBrush(badNameBack));
         return notIssued ? QVariant(QBrush(notIssuedBack)) : QVariant();
     case Qt::ForegroundRole:
         return notIssued ? QVariant(QBrush(notIssuedText)) : QVariant();
     case Qt::ToolTipRole:
+        if (isFareWindow(column) && !farecolumns::isFareInRange(value))
+            return QStringLiteral("値 %1 は運賃の範囲（-1 は運賃なし、0 から 32767）の外です")
+                .arg(value);
         if (notIssued)
             return QStringLiteral("整理券 %1 はこの停留所ではまだ発行されていません（値 %2）")
                 .arg(farecolumns::colOf(column))
@@ -132,6 +133,13 @@ bool FareModel::setData(const QModelIndex& index, const QVariant& value, int rol
         if (!ok) {
             Q_EMIT inputRejected(
                 QStringLiteral("「%1」は -32768 から 32767 までの整数ではないので入れませんでした")
+                    .arg(value.toString()));
+            return false;
+        }
+        if (isFareWindow(column) && !farecolumns::isFareInRange(n)) {
+            Q_EMIT inputRejected(
+                QStringLiteral("「%1」は運賃の範囲（-1 は運賃なし、0 から 32767）の外なので入れ"
+                               "ませんでした")
                     .arg(value.toString()));
             return false;
         }

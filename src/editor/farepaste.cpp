@@ -48,7 +48,7 @@ Result paste(std::span<const FareRow> table, int row, int column, const QList<QS
                 continue;
             bool ok = false;
             const qint16 value = text.toShort(&ok, 10);
-            if (!ok) {
+            if (!ok || (farecolumns::isFareWindow(c) && !farecolumns::isFareInRange(value))) {
                 ++result.rejectedCells;
                 continue;
             }

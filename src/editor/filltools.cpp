@@ -1,5 +1,7 @@
 #include <editor/filltools.h>
 
+#include <editor/farecolumns.h>
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -82,7 +84,7 @@ std::optional<QList<qint16>> parseFareList(const QString& text)
     for (const QString& part : parts) {
         bool ok = false;
         const qint16 fare = part.toShort(&ok, 10);
-        if (!ok)
+        if (!ok || !farecolumns::isFareInRange(fare))
             return std::nullopt;
         fares.append(fare);
     }

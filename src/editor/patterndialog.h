@@ -1,6 +1,6 @@
 #pragma once
 
-#include <editor/announcementpattern.h>
+#include <sound/announcementpattern.h>
 
 #include <QDialog>
 

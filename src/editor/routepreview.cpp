@@ -1,9 +1,12 @@
 #include <editor/routepreview.h>
 
+#include <options/optionrecords.h>
+
 #include <widgets/chimeictl_c2.h>
 #include <widgets/segmentdigits.h>
 
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,11 +21,9 @@ RoutePreview::RoutePreview(QWidget* parent)
     m_prefix->addItems({QStringLiteral("「次は」表示なし"),
                         QStringLiteral("「次は」を表示（「は」が小さい）"),
                         QStringLiteral("「次は」を表示（同じ大きさ）")});
-    m_prefix->setCurrentIndex(1);
     connect(m_prefix, &QComboBox::currentIndexChanged, this, [this] { showName(); });
 
     m_chimei->setFixedSize(432, 56);
-    m_chimei->setForeColor(0x80C0FF);
     m_chimei->setAccessibleName(QStringLiteral("停名表示"));
 
     auto* fares = new QGridLayout;
@@ -60,6 +61,11 @@ RoutePreview::RoutePreview(QWidget* parent)
     layout->addLayout(name);
     layout->addLayout(fares);
     layout->addStretch();
+
+    // Until the simulator's settings are read, the look of its first start.
+    SettingsRecords firstStart;
+    firstStart.optionInfo = optionrecords::fresh(QDate::currentDate());
+    applySettings(firstStart);
 }
 
 qint16 RoutePreview::tsugiwaMode() const
@@ -113,9 +119,13 @@ void RoutePreview::applySettings(const SettingsRecords& settings)
     m_chimei->setTsugiwaColor(options.TsugiwaColor);
     m_chimei->setTsugiwaFontMode(options.TsugiwaFontMode);
     m_chimei->setTsugiwaBold(options.TsugiwaBold != 0);
+    const OptDegit& colours = settings.optionInfo.degit;
     for (int i = 1; i <= 16; ++i) {
         const DegitInfoEntry& entry = settings.DegitInfo[std::size_t(i - 1)];
         M_DegitEm& window = *m_fares[std::size_t(i - 1)];
+        window.setBackColor(colours.BackColor);
+        window.setBaseForeColor(colours.BaseForeColor);
+        window.setDegitForeColor(colours.DegitForeColor);
         window.setZeroMode(entry.ZeroMode);
         window.setFillZero(entry.FillZero);
         window.setShift(entry.Shift);

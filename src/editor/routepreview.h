@@ -15,7 +15,9 @@ class QLabel;
 
 // The selected stop as the panel shows it: its name on the real stop-name
 // dot display, with the "次は" prefix the chosen mode gives (never on the
-// first stop), and its fares in a row of the real fare windows.
+// first stop), and its fares in a row of the real fare windows. Until
+// applySettings is called it looks as the simulator does without a settings
+// file: no prefix, as its option lists start with none selected.
 class RoutePreview final : public QWidget {
     Q_OBJECT
 

@@ -1,7 +1,7 @@
 #include <editor/savechecks.h>
 
+#include <editor/farecolumns.h>
 #include <fare/hy3file.h>
-#include <reslib/cp932.h>
 
 namespace savechecks {
 
@@ -15,12 +15,18 @@ Findings checkRoute(std::span<const RouteRow> rows)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RouteRow& row = rows[i];
         if (!row.nameBytes) {
-            if (const QString c = cp932::firstUnrepresentable(row.fare.Chimei); !c.isEmpty())
-                findings.errors << QStringLiteral("%1 行目の地名「%2」の %3 はコード ページ 932 "
-                                                  "にない文字です。")
-                                       .arg(i + 1)
-                                       .arg(row.fare.Chimei, cp932::describeCharacter(c));
+            if (const QString error = Hy3File::nameError(int(i + 1), row.fare.Chimei);
+                !error.isEmpty())
+                findings.errors << error;
         }
+        for (int c = 1; c <= farecolumns::fareWindows; ++c)
+            if (!farecolumns::isFareInRange(row.fare.col(c)))
+                findings.warnings
+                    << QStringLiteral("%1 行目の運賃%2 の値 %3 は運賃の範囲（-1 は運賃なし、0 から "
+                                      "32767）の外です。")
+                           .arg(i + 1)
+                           .arg(c)
+                           .arg(row.fare.col(c));
         if (i > 0 && row.fare.SeiriNum < rows[i - 1].fare.SeiriNum)
             findings.warnings
                 << QStringLiteral("%1 行目の整理券番号 %2 は前の行の %3 より小さくなっています。")

@@ -129,6 +129,19 @@ Hy3File::ReadResult Hy3File::readFile(const QString& path)
     return read(bytes);
 }
 
+QString Hy3File::nameError(int row, const QString& name)
+{
+    if (const QString c = cp932::firstUnrepresentable(name); !c.isEmpty())
+        return QStringLiteral("%1 行目の地名「%2」の %3 はコード ページ 932 にない文字です。")
+            .arg(row)
+            .arg(name, cp932::describeCharacter(c));
+    if (const qsizetype bytes = cp932::encode(name).value_or(QByteArray()).size(); bytes > 0xFFFF)
+        return QStringLiteral("%1 行目の地名が長すぎます（%2 バイト、最大 65535 バイト）。")
+            .arg(row)
+            .arg(bytes);
+    return {};
+}
+
 Hy3File::WriteResult Hy3File::write(std::span<const FareRow> rows)
 {
     WriteResult result;

@@ -55,6 +55,11 @@ public:
     static ReadResult read(QByteArrayView data);
     static ReadResult readFile(const QString& path);
 
+    // Why row `row` (from 1) cannot be saved with the name `name`: a
+    // character code page 932 lacks, or more than 65535 bytes in it; empty
+    // when it can. The editor and the feed import check names with it.
+    static QString nameError(int row, const QString& name);
+
     // The bytes of `rows`. Fails when there are more than 301 rows, or a name
     // has no code page 932 form or is longer than 65535 bytes in it.
     static WriteResult write(std::span<const FareRow> rows);

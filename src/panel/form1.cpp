@@ -1,10 +1,12 @@
 #include <panel/form1.h>
 
 #include <panel/clockreading.h>
+#include <panel/displaysize.h>
 #include <panel/panelart.h>
 #include <panel/rawpicture.h>
 #include <panel/seirikenstyle.h>
 #include <reslib/twips.h>
+#include <reslib/windowreach.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/fonts.h>
 #include <widgets/frameplacement.h>
@@ -13,14 +15,17 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
+#include <QScreen>
 #include <QTime>
 #include <QTimer>
 #include <QWindow>
@@ -143,6 +148,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
     mnuSizeReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(mnuSizeReset, &QAction::triggered, this, [this] { setDisplaySize(100); });
     addActions({mnuSizeLarger, mnuSizeSmaller, mnuSizeReset});
+    updateSizeChoices();
 }
 
 void Form1::setDisplaySize(int percent)
@@ -150,10 +156,17 @@ void Form1::setDisplaySize(int percent)
     if (percent == m_displaySize ||
         std::find(displaySizes.begin(), displaySizes.end(), percent) == displaySizes.end())
         return;
+    const bool grows = percent > m_displaySize;
     m_displaySize = percent;
     for (size_t i = 0; i < displaySizes.size(); ++i)
         mnuSize[i]->setChecked(displaySizes[i] == percent);
     layOut();
+    if (grows) {
+        const QPoint place = windowreach::keptInside(frameGeometry(), screenArea());
+        if (place != pos())
+            move(place);
+    }
+    updateSizeChoices();
     Q_EMIT displaySizeChanged(percent);
 }
 
@@ -162,7 +175,44 @@ void Form1::stepDisplaySize(int steps)
     const auto at = std::find(displaySizes.begin(), displaySizes.end(), m_displaySize);
     const int index =
         qBound(0, int(at - displaySizes.begin()) + steps, int(displaySizes.size()) - 1);
-    setDisplaySize(displaySizes[size_t(index)]);
+    const int percent = displaySizes[size_t(index)];
+    if (percent > m_displaySize && !fitsScreen(percent))
+        return;
+    setDisplaySize(percent);
+}
+
+void Form1::restoreDisplaySize(int percent)
+{
+    if (std::find(displaySizes.begin(), displaySizes.end(), percent) == displaySizes.end())
+        return;
+    setDisplaySize(displaysize::largestFitting(clientSize, percent, screenArea().size()));
+}
+
+QRect Form1::screenArea() const
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : QRect(QPoint(0, 0), clientSize);
+}
+
+bool Form1::fitsScreen(int percent) const
+{
+    return displaysize::fits(clientSize, percent, screenArea().size());
+}
+
+void Form1::updateSizeChoices()
+{
+    const QSize area = screenArea().size();
+    for (size_t i = 0; i < displaySizes.size(); ++i) {
+        const QString why = displaysize::whyNot(clientSize, displaySizes[i], area);
+        mnuSize[i]->setEnabled(why.isEmpty());
+        // Only a greyed size has a tip of its own.
+        mnuSize[i]->setToolTip(why);
+    }
+    const auto at = std::find(displaySizes.begin(), displaySizes.end(), m_displaySize);
+    const bool atLargest = at + 1 == displaySizes.end();
+    const QString why = atLargest ? QString() : displaysize::whyNot(clientSize, *(at + 1), area);
+    mnuSizeLarger->setEnabled(!atLargest && why.isEmpty());
+    mnuSizeLarger->setToolTip(why);
 }
 
 void Form1::layOut()
@@ -174,7 +224,7 @@ void Form1::layOut()
         return QRect(QPoint(at(r.left()), at(r.top())),
                      QPoint(at(r.left() + r.width()) - 1, at(r.top() + r.height()) - 1));
     };
-    setFixedSize(scaled(QRect(QPoint(0, 0), clientSize)).size());
+    setFixedSize(displaysize::scaled(clientSize, m_displaySize));
     for (const auto& [widget, place] : m_places)
         widget->setGeometry(scaled(place));
     ChimeiCtl->setDisplayScale(scale);
@@ -320,19 +370,30 @@ void Form1::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!m_sizeMenu) {
         m_sizeMenu = new QMenu(QStringLiteral("表示の大きさ"), this);
+        m_sizeMenu->setToolTipsVisible(true);
         m_sizeMenu->addActions(m_sizeGroup->actions());
         m_sizeMenu->addSeparator();
         m_sizeMenu->addActions({mnuSizeLarger, mnuSizeSmaller, mnuSizeReset});
+        m_sizeMenu->addSeparator();
+        QAction* lcd = m_sizeMenu->addAction(QStringLiteral("液晶表示器を表示"), this,
+                                             &Form1::lcdDisplayRequested);
+        // The control panel's key, shown beside the entry.
+        lcd->setShortcut(QKeySequence(Qt::Key_F9));
+        lcd->setShortcutContext(Qt::WidgetShortcut);
     }
+    updateSizeChoices();
     event->accept();
     m_sizeMenu->popup(event->globalPos());
 }
 
 bool Form1::event(QEvent* event)
 {
-    // A screen of another pixel ratio needs the background at that ratio.
-    if (event->type() == QEvent::ScreenChangeInternal)
+    // A screen of another pixel ratio needs the background at that ratio,
+    // and one of another size offers other sizes.
+    if (event->type() == QEvent::ScreenChangeInternal) {
         update();
+        updateSizeChoices();
+    }
     return QWidget::event(event);
 }
 
@@ -343,27 +404,43 @@ void Form1::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    // Under a window manager the system moves the window; where the platform
-    // refuses, the panel follows the mouse itself until the button goes up.
-    QWindow* window = windowHandle();
-    if (window && window->startSystemMove())
-        return;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
+    // Nothing moves yet: a window manager asked to move the window at the
+    // press itself goes on moving it after a quick click whose release came
+    // before it took the pointer.
+    m_pressPoint = event->globalPosition().toPoint();
+    m_dragOffset.reset();
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragOffset || !(event->buttons() & Qt::LeftButton)) {
+    if (!m_pressPoint || !(event->buttons() & Qt::LeftButton)) {
+        m_pressPoint.reset();
         m_dragOffset.reset();
         return;
     }
-    move(event->globalPosition().toPoint() - *m_dragOffset);
+    const QPoint now = event->globalPosition().toPoint();
+    if (!m_dragOffset) {
+        if ((now - *m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        // Under a window manager the system moves the window from here on;
+        // where the platform refuses, the panel follows the mouse itself
+        // until the button goes up.
+        QWindow* window = windowHandle();
+        if (window && window->startSystemMove()) {
+            m_pressPoint.reset();
+            return;
+        }
+        m_dragOffset = *m_pressPoint - pos();
+    }
+    move(now - *m_dragOffset);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_pressPoint.reset();
         m_dragOffset.reset();
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event)

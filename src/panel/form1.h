@@ -1,5 +1,6 @@
 #pragma once
 
+#include <panel/displaysize.h>
 #include <panel/forminfo.h>
 #include <panel/panelparts.h>
 #include <panel/seirinumlabel.h>
@@ -46,20 +47,28 @@ public:
     static constexpr QSize pictureSize{638, 246};
 
     // The sizes the panel can be shown at, in percent of its own pixels.
-    static constexpr std::array<int, 5> displaySizes{100, 150, 200, 300, 400};
+    static constexpr auto displaySizes = displaysize::percents;
 
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
     int displaySize() const { return m_displaySize; }
     // Shows the panel at `percent`, one of displaySizes; other values are
-    // ignored. The top-left corner stays where it is.
+    // ignored. The top-left corner stays where it is, unless the larger
+    // panel would run past the screen's right or bottom edge: then it moves
+    // left and up, just enough.
     void setDisplaySize(int percent);
-    // Moves `steps` sizes up (positive) or down the list, stopping at its ends.
+    // Moves `steps` sizes up (positive) or down the list, stopping at its
+    // ends and, going up, at the largest size the screen holds.
     void stepDisplaySize(int steps);
+    // A stored size, where the settings give one: a size not on the list is
+    // ignored, and one the screen cannot hold gives the largest it can.
+    void restoreDisplaySize(int percent);
 
     // The size menu of the right button: one entry per size, then larger
-    // (Ctrl++), smaller (Ctrl+−) and 100 % (Ctrl+0).
+    // (Ctrl++), smaller (Ctrl+−) and 100 % (Ctrl+0). Sizes whose panel does
+    // not fit the screen's available area are greyed, their tool tip saying
+    // why.
     std::array<QAction*, displaySizes.size()> mnuSize{};
     QAction* mnuSizeLarger = nullptr;
     QAction* mnuSizeSmaller = nullptr;
@@ -118,6 +127,8 @@ protected:
 Q_SIGNALS:
     // The panel is shown at another size (percent, one of displaySizes).
     void displaySizeChanged(int percent);
+    // The menu's "液晶表示器を表示" was chosen.
+    void lcdDisplayRequested();
     // A fare window's digit settings dialog opens, and has closed.
     void digitSettingsOpened();
     void digitSettingsClosed();
@@ -127,6 +138,12 @@ private:
     void Degit_DblClick(int index);
     void Timer1_Timer();
     void layOut();
+    // The available area of the screen the panel is on.
+    QRect screenArea() const;
+    bool fitsScreen(int percent) const;
+    // Greys the sizes the screen cannot hold, and larger when the next one
+    // is among them.
+    void updateSizeChoices();
     const QImage& scaledBackground();
 
     QImage m_builtIn;
@@ -141,6 +158,9 @@ private:
     std::vector<std::pair<QWidget*, QRect>> m_places;
     QActionGroup* m_sizeGroup = nullptr;
     QMenu* m_sizeMenu = nullptr;
+    // Where the left button went down on the panel, until the drag starts
+    // or the button goes up.
+    std::optional<QPoint> m_pressPoint;
     // Set while the panel follows the mouse itself because the platform
     // would not move it: the press point relative to the window's corner.
     std::optional<QPoint> m_dragOffset;

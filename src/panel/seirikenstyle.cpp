@@ -36,6 +36,20 @@ QString fullWidthTicketNumber(int n, qint16 zero)
     return wide;
 }
 
+std::optional<int> ticketNumberOfLabel(qint16 style, int label)
+{
+    if (style < 0 || style > 11 || label < 1)
+        return std::nullopt;
+    if (style == 0)
+        return label;
+    if (style == 1)
+        return label - 1;
+    if (label == 1)
+        return std::nullopt;
+    // Even styles number labels 2 and on from 1, odd ones from 2.
+    return style % 2 == 0 ? label - 1 : label;
+}
+
 SeirikenLabelPlan seirikenLabelPlan(qint16 style, qint16 zero)
 {
     SeirikenLabelPlan plan;
@@ -48,17 +62,9 @@ SeirikenLabelPlan seirikenLabelPlan(qint16 style, qint16 zero)
     if (style < 0 || style > 11)
         return plan;
 
-    if (style == 0) {
-        for (int n = 1; n <= 16; ++n)
-            plan.texts[size_t(n - 1)] = fullWidthTicketNumber(n, zero);
-    } else if (style == 1) {
-        for (int n = 0; n <= 15; ++n)
-            plan.texts[size_t(n)] = fullWidthTicketNumber(n, zero);
-    } else {
-        // Even styles number labels 2 to 16 from 1, odd ones from 2.
-        const int offset = style % 2 == 0 ? 0 : 1;
-        for (int n = 1; n <= 15; ++n)
-            plan.texts[size_t(n)] = fullWidthTicketNumber(n + offset, zero);
+    for (int label = 1; label <= 16; ++label) {
+        if (const auto n = ticketNumberOfLabel(style, label))
+            plan.texts[size_t(label - 1)] = fullWidthTicketNumber(*n, zero);
     }
     return plan;
 }

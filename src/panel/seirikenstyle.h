@@ -22,6 +22,12 @@ struct SeirikenLabelPlan {
 // two digits with a leading "０".
 QString fullWidthTicketNumber(int n, qint16 zero);
 
+// The ticket number label `label` (1 and up) carries under `style` (0 to 11):
+// the labels continue past 16 as they run up to it. nullopt for a label that
+// carries a word or nothing (label 1 from style 2 on), a label below 1 and a
+// style out of range.
+std::optional<int> ticketNumberOfLabel(qint16 style, int label);
+
 // The plan for `style` (0 to 11; the index of the style list) and the
 // leading-zero flag. A style below 0 only gives label 1 the digit face; a style
 // above 11 gives it the gothic face and the empty text and touches nothing else.

@@ -1,5 +1,7 @@
 #include <reslib/cp932.h>
 
+#include <QStringDecoder>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -188,6 +190,16 @@ QByteArray encodeLossy(const QString& text, bool* ok)
     return out;
 }
 
+QByteArray encodeLossyPerUnit(const QString& text)
+{
+    QByteArray out;
+    encodeEach(text, out, [](QByteArray& o, qsizetype, qsizetype length) {
+        o.append(length, '?');
+        return true;
+    });
+    return out;
+}
+
 std::optional<QString> decode(const QByteArray& bytes)
 {
     QByteArray out;
@@ -196,6 +208,15 @@ std::optional<QString> decode(const QByteArray& bytes)
     if (!clean)
         return std::nullopt;
     return QString::fromUtf8(out);
+}
+
+std::optional<QString> decodeUtf8OrCp932(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decode(bytes);
 }
 
 QString decodeLossy(const QByteArray& bytes, bool* ok)

@@ -21,8 +21,20 @@ std::optional<QByteArray> encode(const QString& text);
 // `ok` (when given) tells whether nothing had to be replaced.
 QByteArray encodeLossy(const QString& text, bool* ok = nullptr);
 
+// Bytes of `text` as the system's conversion of its UTF-16 units gives them:
+// every unit of an unrepresentable character written as '?'. A character
+// outside the Basic Multilingual Plane then takes two bytes, one cell of the
+// dot display as a full-width character does, and the cells after it keep
+// their characters whole.
+QByteArray encodeLossyPerUnit(const QString& text);
+
 // Text of `bytes`, or nullopt when they are not valid code page 932.
 std::optional<QString> decode(const QByteArray& bytes);
+
+// Text of `bytes` as an ordinary text editor may have saved it: strict UTF-8
+// (a leading byte order mark dropped) when they are that, else code page
+// 932; nullopt when they are neither.
+std::optional<QString> decodeUtf8OrCp932(const QByteArray& bytes);
 
 // Text of `bytes` with every invalid byte read as U+FFFD.
 QString decodeLossy(const QByteArray& bytes, bool* ok = nullptr);

@@ -132,6 +132,10 @@ qint32 DesktopResourceLibrary::RB4_SetCorpAddList(const QByteArray& plugin, QCom
     const std::optional<TicketPlugin> loaded = list ? loadPlugin(plugin) : std::nullopt;
     if (!loaded)
         return 0;
+    // The names are added, never chosen: a list without a selection keeps
+    // none (company −1) until the operator picks one.
+    const int selected = list->currentIndex();
     list->addItems(loaded->companies);
+    list->setCurrentIndex(selected);
     return 1;
 }

@@ -25,11 +25,41 @@ QString modelName()
     return modelNameFrom(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
+InstallLayout installLayout()
+{
+    return {QStringLiteral(MINATO_INSTALL_FULL_BINDIR), QStringLiteral(MINATO_INSTALL_BINDIR),
+            QStringLiteral(MINATO_INSTALL_DATA)};
+}
+
+bool isInstalledProgramFolder(const QString& programFolder, const InstallLayout& layout,
+                              const std::function<bool(const QString& path)>& isFolder)
+{
+    const QString folder = QDir::cleanPath(programFolder);
+    const QString bin = QDir::cleanPath(layout.bin);
+    if (!layout.bin.isEmpty() && (folder == bin || folder.startsWith(bin + u'/')))
+        return true;
+    if (layout.binName.isEmpty() || layout.dataInPrefix.isEmpty())
+        return false;
+    // The folder itself and each one above it, up to the root, by name
+    // alone: only the data folder is looked for.
+    for (QString at = folder; !at.isEmpty();) {
+        const qsizetype slash = at.lastIndexOf(u'/');
+        const QString prefix = slash > 0 ? at.left(slash) : QStringLiteral("/");
+        if (at.mid(slash + 1) == layout.binName &&
+            isFolder(QDir(prefix).filePath(layout.dataInPrefix)))
+            return true;
+        at = slash > 0 ? at.left(slash) : QString();
+    }
+    return false;
+}
+
 QString settingsFolder(const QString& programFolder, const QString& baseName,
-                       const QString& userFolder,
+                       const QString& userFolder, bool installed,
                        const std::function<bool(const QString& folder)>& canWrite,
                        const std::function<bool(const QString& path)>& exists)
 {
+    if (installed)
+        return userFolder;
     const QString beside = QDir(programFolder).filePath(baseName + QStringLiteral(".in4"));
     if (canWrite(programFolder) || exists(beside))
         return programFolder;
@@ -56,8 +86,10 @@ bool canCreateFileIn(const QString& folder)
 
 QString settingsFolderHere(const QString& baseName)
 {
-    return settingsFolder(QCoreApplication::applicationDirPath(), baseName,
-                          userConfigFolder(baseName), canCreateFileIn,
+    const QString folder = QCoreApplication::applicationDirPath();
+    const bool installed = isInstalledProgramFolder(
+        folder, installLayout(), [](const QString& path) { return QFileInfo(path).isDir(); });
+    return settingsFolder(folder, baseName, userConfigFolder(baseName), installed, canCreateFileIn,
                           [](const QString& path) { return QFileInfo::exists(path); });
 }
 

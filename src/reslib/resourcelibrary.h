@@ -48,6 +48,7 @@ public:
     // 0 when `plugin` is not a valid plug-in; otherwise `info` is filled.
     virtual qint32 RB4_GetPlgInfo(const QByteArray& plugin, PlgInfo& info) = 0;
     virtual qint32 RB4_SetPlgComment(const QByteArray& plugin, QPlainTextEdit* box) = 0;
+    // Adds the plug-in's company names to `list`, leaving its selection as it was.
     virtual qint32 RB4_SetCorpAddList(const QByteArray& plugin, QComboBox* list) = 0;
 };
 

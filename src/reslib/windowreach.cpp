@@ -17,4 +17,14 @@ bool isReachable(const QRect& frame, int titleBar, const QList<QRect>& areas)
     });
 }
 
+QPoint keptInside(const QRect& frame, const QRect& area)
+{
+    QPoint place = frame.topLeft();
+    if (frame.right() > area.right())
+        place.setX(std::max(area.left(), area.right() + 1 - frame.width()));
+    if (frame.bottom() > area.bottom())
+        place.setY(std::max(area.top(), area.bottom() + 1 - frame.height()));
+    return place;
+}
+
 } // namespace windowreach

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QRect>
 
 // Whether a window stored at some place can still be reached there: only a
@@ -16,5 +17,10 @@ constexpr int framelessTitleBar = 24;
 // height and over at least twice that width, or the whole frame's width when
 // it is narrower. An empty `frame` or no area is never reachable.
 bool isReachable(const QRect& frame, int titleBar, const QList<QRect>& areas);
+
+// Where `frame` goes to lie inside `area`: moved only left and up, and only
+// as far as needed. A frame larger than the area keeps its top-left corner,
+// with the title bar, inside.
+QPoint keptInside(const QRect& frame, const QRect& area);
 
 } // namespace windowreach

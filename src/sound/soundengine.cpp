@@ -45,10 +45,18 @@ void SoundEngine::setDeviceListener(DeviceListener* listener)
         m_device->setListener(listener);
 }
 
-std::optional<Recorder::Error> SoundEngine::record(const QString& path)
+std::optional<Recorder::Error> SoundEngine::record(const QString& path,
+                                                   std::function<void(const Recorder::End&)> onEnd)
 {
     Recorder::Error error;
-    auto recorder = Recorder::create(path, m_mixer.sampleRate(), &error);
+    // Handed over to the GUI thread; dropped with the engine's timer.
+    auto toGui = [context = &m_idleCheck, onEnd = std::move(onEnd)](const Recorder::End& end) {
+        if (onEnd)
+            QMetaObject::invokeMethod(
+                context, [onEnd, end] { onEnd(end); }, Qt::QueuedConnection);
+    };
+    auto recorder = Recorder::create(path, m_mixer.sampleRate(), &error,
+                                     m_device ? &m_mixer : nullptr, std::move(toGui));
     if (!recorder)
         return error;
     setDeviceListener(recorder.get());
@@ -56,8 +64,15 @@ std::optional<Recorder::Error> SoundEngine::record(const QString& path)
     return std::nullopt;
 }
 
+bool SoundEngine::isPulled()
+{
+    return hasDevice() || (m_device && m_recorder && !m_recorder->hasEnded());
+}
+
 void SoundEngine::wake()
 {
+    if (m_recorder)
+        m_recorder->catchUp();
     m_device->resume();
     if (m_device->isAvailable() && !m_idleCheck.isActive())
         m_idleCheck.start();
@@ -113,10 +128,10 @@ CommandError SoundEngine::run(const Command& command)
         const auto ticket = m_mixer.playFromStart(command.alias);
         if (!ticket)
             return CommandError::CannotPlay;
-        // A lost device pulls nothing more, so the sound would never end.
+        // Unpulled, as with a lost device, the sound would never end.
         if (command.wait)
             waitExcludingInputWhile(
-                [&] { return hasDevice() && m_mixer.isPlaying(command.alias, *ticket); });
+                [&] { return isPulled() && m_mixer.isPlaying(command.alias, *ticket); });
         return CommandError::None;
     }
     }

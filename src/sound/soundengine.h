@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,15 +48,22 @@ public:
     // lost.
     bool hasDevice();
     Mixer& mixer() { return m_mixer; }
+    // True while sounds play on as time passes: a device pulls the mixer, or
+    // the recording mixes on the clock. Otherwise nothing is heard and a
+    // sound would never end.
+    bool isPulled();
 
     // `listener` (or nullptr) hears what the device plays (see AudioDevice);
     // nothing without a device. It must outlive the engine or be replaced.
     void setDeviceListener(DeviceListener* listener);
 
     // Records everything played from now until the engine goes into `path`
-    // (see Recorder), in the device listener's place; without a device the
-    // recording is silence. The error when the file cannot be written.
-    std::optional<Recorder::Error> record(const QString& path);
+    // (see Recorder), in the device listener's place; while no device plays,
+    // the recorder mixes on the clock (an engine without output records
+    // silence then). The error when the file cannot be written. `onEnd` hears
+    // on the GUI thread when the recording stops early.
+    std::optional<Recorder::Error> record(const QString& path,
+                                          std::function<void(const Recorder::End&)> onEnd = {});
 
 private:
     CommandError run(const Command& command);

@@ -44,9 +44,10 @@ std::optional<TapeLoadResult> Tape::LoadTapeData(const QString& folder, const QS
 {
     if (isWindowsVista())
         return std::nullopt;
-    std::optional<ReadingDictionary> readings =
-        ReadingDictionary::load(ReadingDictionary::filePath(folder)).dictionary;
-    m_readings = readings ? std::move(*readings) : ReadingDictionary();
+    const QString path = ReadingDictionary::filePath(folder);
+    ReadingDictionary::LoadResult loaded = ReadingDictionary::load(path);
+    m_readingsProblem = ReadingDictionary::problemText(path, loaded);
+    m_readings = loaded.dictionary ? std::move(*loaded.dictionary) : ReadingDictionary();
     if (m_voice)
         m_voice->setReadings(m_readings);
     return m_data.LoadTapeData(folder, n);

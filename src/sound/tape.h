@@ -39,6 +39,9 @@ public:
     std::optional<TapeLoadResult> LoadTapeData(const QString& folder, const QString& n);
     // The readings the last route set read.
     const ReadingDictionary& readings() const { return m_readings; }
+    // What was wrong with that readings.csv, for the operator (see
+    // ReadingDictionary::problemText); empty when nothing was.
+    const QString& readingsProblem() const { return m_readingsProblem; }
 
     // One row on (or back): the sound before it on alias "S3" (or "S2"),
     // waited for with PreSndSync, then the row spoken. Past either end
@@ -71,6 +74,7 @@ private:
 
     TapeData m_data;
     ReadingDictionary m_readings;
+    QString m_readingsProblem;
     VoiceSettings m_voiceSettings;
     std::unique_ptr<TapeVoice> m_voice;
     bool m_voiceAvailable = false;

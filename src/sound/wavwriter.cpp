@@ -12,6 +12,7 @@ struct WavWriter::State {
     QSaveFile file;
     SNDFILE* sound = nullptr;
     bool hasFailed = false;
+    QString reason; // the system's word on the first write that failed
 
     State(const SndFileFunctions& functions, const QString& path) : sf(functions), file(path) {}
     ~State()
@@ -64,10 +65,20 @@ std::unique_ptr<WavWriter> WavWriter::create(const QString& path, int sampleRate
         [](void*, sf_count_t, void*) -> sf_count_t { return 0; },
         [](const void* bytes, sf_count_t count, void* data) -> sf_count_t {
             auto* owner = static_cast<State*>(data);
-            const qint64 written = owner->file.write(static_cast<const char*>(bytes), count);
-            if (written != count)
+            // A write cut short is tried on, so that the system says why.
+            qint64 written = 0;
+            while (written < count) {
+                const qint64 got =
+                    owner->file.write(static_cast<const char*>(bytes) + written, count - written);
+                if (got <= 0)
+                    break;
+                written += got;
+            }
+            if (written != count && !owner->hasFailed) {
                 owner->hasFailed = true;
-            return written < 0 ? 0 : written;
+                owner->reason = owner->file.errorString();
+            }
+            return written;
         },
         [](void* data) -> sf_count_t { return saveFile(data).pos(); },
     };
@@ -111,7 +122,7 @@ bool WavWriter::commit()
 
 QString WavWriter::errorString() const
 {
-    return m_state->file.errorString();
+    return m_state->reason.isEmpty() ? m_state->file.errorString() : m_state->reason;
 }
 
 } // namespace sound

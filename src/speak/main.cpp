@@ -1,18 +1,24 @@
 #include "speakcommand.h"
 
+#include <cli/helpversion.h>
+
 #include <QCoreApplication>
-#include <QLocale>
+#include <QFile>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = cli::answerHelpOrVersion(
+            argc, argv, QStringLiteral("minatoboard-speak"),
+            [](cli::Language language) { return speakHelp(language == cli::Language::Japanese); }))
+        return *status;
     QCoreApplication application(argc, argv);
-    QTextStream in(stdin);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return 3;
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList languages = QLocale::system().uiLanguages();
-    const bool isJapanese =
-        !languages.isEmpty() && languages.front().startsWith(QLatin1String("ja"));
+    const bool isJapanese = cli::systemLanguage() == cli::Language::Japanese;
     return runSpeakCommand(QCoreApplication::arguments().mid(1), in, out, err, isJapanese);
 }

@@ -113,7 +113,7 @@ void ChimeiCtl_C2::SetChimei(const QString& strText)
     endScroll();
 
     ResourceLibrary& lib = reslib::library();
-    const QByteArray bytes = cp932::encodeLossy(strText);
+    const QByteArray bytes = cp932::encodeLossyPerUnit(strText);
     const ChimeiLayout layout = chimeiLayout(lib.LenB_ASCII(bytes), m_tsugiwaMode != 0);
     resizeStrip(layout.stripWidth);
     if (m_tsugiwaMode != 0)

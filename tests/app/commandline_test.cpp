@@ -2,11 +2,18 @@
 #include <sound/commandsink.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
 
 using Language = CommandLine::Language;
 
@@ -22,6 +29,7 @@ private Q_SLOTS:
     void recordingThatCannotStartGivesMessage_data();
     void recordingThatCannotStartGivesMessage();
     void killedRecordingStaysValid();
+    void recordingCutShortIsToldAtOnce();
 };
 
 void CommandLineTest::languageFollowsLocale()
@@ -93,11 +101,16 @@ void CommandLineTest::recordingThatCannotStartGivesMessage_data()
     QTest::newRow("folder inside a file ja")
         << QStringLiteral("plain.txt/x.wav") << Language::Japanese
         << QStringLiteral("録音ファイル「%1」に書き込めません（");
-    QTest::newRow("a folder en") << QStringLiteral("folder") << Language::English
-                                 << QStringLiteral(
-                                        "The recording file \"%1\" cannot be written (it "
-                                        "is not a regular file). ミナトボード starts "
-                                        "without recording.");
+    // The box speaks Japanese whatever the locale.
+    QTest::newRow("a folder en")
+        << QStringLiteral("folder") << Language::English
+        << QStringLiteral(
+               "録音ファイル「%1」に書き込めません（通常のファイルではありません）。録音せ"
+               "ずに起動します。");
+    QTest::newRow("a fare file en")
+        << QStringLiteral("plain.txt") << Language::English
+        << QStringLiteral("録音ファイル「%1」に書き込めません（WAV "
+                          "ファイルではないので上書きしません）。録音せずに起動します。");
 }
 
 void CommandLineTest::recordingThatCannotStartGivesMessage()
@@ -108,6 +121,7 @@ void CommandLineTest::recordingThatCannotStartGivesMessage()
     QTemporaryDir dir;
     QFile plain(QDir(dir.path()).filePath(QStringLiteral("plain.txt")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("1,2,3\r\n");
     plain.close();
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder")));
     const QString path = QDir(dir.path()).filePath(name);
@@ -151,6 +165,46 @@ void CommandLineTest::killedRecordingStaysValid()
     // Whole seconds written before the kill; at most the last one is lost.
     const double seconds = double(dataBytes) / (48000 * 4);
     QVERIFY2(seconds >= 0.99 && seconds <= 2.6, qPrintable(QString::number(seconds)));
+}
+
+void CommandLineTest::recordingCutShortIsToldAtOnce()
+{
+    QTemporaryDir dir;
+    const QString program = QDir(dir.path()).filePath(QStringLiteral("minatoboard"));
+    QVERIFY(QFile::copy(QStringLiteral(MINATOBOARD_PROGRAM), program));
+    const QString wav = QDir(dir.path()).filePath(QStringLiteral("video.wav"));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    // The disk is full after one and a half seconds of sound.
+    process.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{44 + 48000 * 4 * 3 / 2, 44 + 48000 * 4 * 3 / 2};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("--record"), wav});
+    QVERIFY(process.waitForStarted());
+    QByteArray told;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000 && !told.contains("The recording into")) {
+        process.waitForReadyRead(100);
+        told += process.readAllStandardError();
+    }
+    process.kill();
+    QVERIFY(process.waitForFinished());
+    const QString line = QString::fromUtf8(told);
+    QVERIFY2(line.contains(wav) && line.contains(QString::fromLocal8Bit(std::strerror(EFBIG))) &&
+                 line.contains(QStringLiteral("1.50")),
+             qPrintable(line));
+    QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+
+    QFile file(wav);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(qFromLittleEndian<quint32>(file.read(44).constData() + 40),
+             quint32(48000 * 4 * 3 / 2));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -448,6 +448,35 @@ private Q_SLOTS:
         QCOMPARE(copied.pixelColor(219, 92), QColor(Qt::white));
     }
 
+    // A readings.csv with one line of bytes that are neither UTF-8 nor code
+    // page 932: every route set says which line, and the six others count.
+    void badLineOfReadingsIsToldAtEachRouteSet()
+    {
+        writeRoute(QStringLiteral("0"), makeRows(4, risingFare));
+        options().page0.Text2[1]->setText(m_dir.path());
+        QFile readings(m_dir.filePath(QStringLiteral("readings.csv")));
+        QVERIFY(readings.open(QIODevice::WriteOnly));
+        readings.write(QStringLiteral("潮見橋,しおみばし\n岬,みさき\n灯台,とうだい\n").toUtf8() +
+                       QByteArray("\x80\x80,\x80\n") +
+                       QStringLiteral("港,みなと\n車庫,しゃこ\n本町,ほんちょう\n").toUtf8());
+        readings.close();
+        for (int set = 0; set < 2; ++set) {
+            MessageBoxAnswers boxes;
+            QTest::mouseClick(ctl().Command1[0], Qt::LeftButton);
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen[0].text,
+                     QStringLiteral("%1 の 4 行目は読み方の書式に合わないので使いません。")
+                         .arg(readings.fileName()));
+            QCOMPARE(ctl().tape().readings().size(), qsizetype(6));
+        }
+        QVERIFY(readings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        readings.write(QStringLiteral("潮見橋,しおみばし\n").toUtf8());
+        readings.close();
+        MessageBoxAnswers none;
+        QTest::mouseClick(ctl().Command1[0], Qt::LeftButton);
+        QVERIFY(none.seen.empty());
+    }
+
     void controlStateRoundTrip()
     {
         ctl().HScroll1[0]->setValue(500);

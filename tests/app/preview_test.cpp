@@ -6,6 +6,7 @@
 #include <control/ticketpreview.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
+#include <reslib/ticketpluginfile.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +61,47 @@ private Q_SLOTS:
         frmCtl& ctl = m_app->controlPanel();
         QVERIFY(ctl.Combo1->count() >= 2);
         QCOMPARE(ctl.picSeirikenPrev->size(), QSize(226, 112));
+    }
+
+    // The company names come without a choice: the ticket shows no company
+    // until the operator picks one, and then the one picked.
+    void theCompanyIsPrintedOnlyOncePicked()
+    {
+        frmOption& options = m_app->options();
+        frmCtl& ctl = m_app->controlPanel();
+        std::vector<FareRow> rows(2);
+        rows[0].Chimei = QStringLiteral("港");
+        rows[1].Chimei = QStringLiteral("港");
+        QVERIFY(Hy3File::writeFile(m_dir.filePath(QStringLiteral("0.hy3")), rows).ok());
+        options.page0.Text2[0]->setText(m_dir.path());
+        options.page5.txtSeiriPlgDir->setText(QStringLiteral(MINATO_SAMPLE_PLUGIN));
+        options.page5.chkUseSeiriPrev->setChecked(true);
+        QCOMPARE(options.SetPlgin(QStringLiteral(MINATO_SAMPLE_PLUGIN)), 2);
+        QVERIFY(ctl.Combo1->count() >= 2);
+        QCOMPARE(ctl.Combo1->currentIndex(), -1);
+
+        const std::optional<TicketPlugin> sample =
+            TicketPluginFile::readFile(QStringLiteral(MINATO_SAMPLE_PLUGIN)).plugin;
+        QVERIFY(sample && sample->layout.company);
+        // The company's box alone: the time printed beside it changes.
+        const auto companyAfterStep = [&ctl, box = sample->layout.company->box]() {
+            QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
+            QTest::mouseClick(ctl.Command2[1], Qt::LeftButton);
+            return ctl.picSeirikenPrev->pixmap().toImage().copy(box).convertToFormat(
+                QImage::Format_RGB32);
+        };
+        QCOMPARE(nonWhitePixels(companyAfterStep()), 0);
+        ctl.Combo1->setCurrentIndex(0);
+        const QImage first = companyAfterStep();
+        ctl.Combo1->setCurrentIndex(1);
+        const QImage second = companyAfterStep();
+        QVERIFY(nonWhitePixels(first) > 20);
+        QVERIFY(nonWhitePixels(second) > 20);
+        QVERIFY(first != second);
+        // Loaded again, the new list starts without a choice too.
+        ctl.clearCompanies();
+        QCOMPARE(options.SetPlgin(QStringLiteral(MINATO_SAMPLE_PLUGIN)), 2);
+        QCOMPARE(ctl.Combo1->currentIndex(), -1);
     }
 
     void aFileThatIsNoPluginChangesNothing()
@@ -135,7 +178,27 @@ private Q_SLOTS:
         };
         QCOMPARE(barcodescan::readings(copied()), barcodescan::i25({"9990", "99"}));
         QTest::mouseClick(ctl.Command2[1], Qt::LeftButton);
-        QCOMPARE(barcodescan::readings(copied()), barcodescan::i25({"9990", "04"}));
+        const QImage ticket = copied();
+        QCOMPARE(barcodescan::readings(ticket), barcodescan::i25({"9990", "04"}));
+
+        // The README's command reads the pasted ticket; zbarimg's shortest
+        // Interleaved 2 of 5 is 6 digits unless told otherwise.
+        const QString png = m_dir.filePath(QStringLiteral("ticket.png"));
+        QVERIFY(ticket.save(png));
+        const auto zbarimg = [&png](const QStringList& options) {
+            QProcess process;
+            process.start(QStringLiteral("zbarimg"),
+                          options +
+                              QStringList{QStringLiteral("-q"), QStringLiteral("--raw"), png});
+            process.waitForFinished(30000);
+            QStringList codes = QString::fromLatin1(process.readAllStandardOutput())
+                                    .split(u'\n', Qt::SkipEmptyParts);
+            codes.sort();
+            return codes;
+        };
+        QCOMPARE(zbarimg({QStringLiteral("-Si25.min-length=2")}),
+                 (QStringList{QStringLiteral("04"), QStringLiteral("9990")}));
+        QCOMPARE(zbarimg({}), QStringList());
     }
 
 private:

@@ -1,3 +1,4 @@
+#include <support/knownscreen.h>
 #include <support/messageboxanswers.h>
 
 #include <app/application.h>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -144,7 +146,35 @@ private Q_SLOTS:
                  QByteArray("80 80 80 00 ff ff 00 00 ff ff 00 00 ff ff ff ff 00 00 ff ff 00 00"));
         // The only text of a first start is today's date for the fixed ticket date.
         QCOMPARE(bytes.size(), SettingsFile::emptyFileBytes + 10);
+        // Item 7: the keypad counts as sent back, as the lists show; the
+        // scroll values, the late-night fare and the closed preview follow.
+        QCOMPARE(bytes.mid(158, 14).toHex(' '),
+                 QByteArray("01 00 01 00 00 00 00 00 00 00 00 00 00 00"));
         QVERIFY(boxes.seen.isEmpty());
+    }
+
+    // The entry frame stays as the user left it: a first start shows the
+    // lists, and so does every start after it, with every byte kept.
+    void firstStartEntryFrameComesBack()
+    {
+        QByteArray first;
+        {
+            const auto app = start();
+            QVERIFY(app->controlPanel().Frame1[0]->isVisible());
+            QVERIFY(!app->controlPanel().Frame1[1]->isVisible());
+            MessageBoxAnswers boxes({QMessageBox::Yes});
+            QCOMPARE(shutDown(*app), 0);
+            first = fileBytes(app->settingsPath());
+        }
+        QVERIFY(!first.isEmpty());
+        for (int run = 0; run < 2; ++run) {
+            const auto app = start();
+            QVERIFY(app->controlPanel().Frame1[0]->isVisible());
+            QVERIFY(!app->controlPanel().Frame1[1]->isVisible());
+            MessageBoxAnswers boxes({QMessageBox::Yes});
+            QCOMPARE(shutDown(*app), 0);
+            QCOMPARE(fileBytes(app->settingsPath()).toHex(' '), first.toHex(' '));
+        }
     }
 
     void saveAndLoadGiveEverySettingBack()
@@ -434,12 +464,12 @@ private Q_SLOTS:
         {
             const auto app = start();
             QCOMPARE(app->displayPanel().displaySize(), 100);
-            app->displayPanel().setDisplaySize(300);
+            app->displayPanel().setDisplaySize(200);
         }
         const QString ini =
             m_dir->filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                             QStringLiteral(".ini"));
-        QVERIFY(fileBytes(ini).contains("[display]\nSize=300\n"));
+        QVERIFY(fileBytes(ini).contains("[display]\nSize=200\n"));
         // Other groups of the file are kept when the size is written.
         {
             QFile file(ini);
@@ -448,8 +478,8 @@ private Q_SLOTS:
         }
         {
             const auto app = start();
-            QCOMPARE(app->displayPanel().displaySize(), 300);
-            QCOMPARE(app->displayPanel().size(), QSize(1917, 741));
+            QCOMPARE(app->displayPanel().displaySize(), 200);
+            QCOMPARE(app->displayPanel().size(), QSize(1278, 494));
             // Nothing of it reaches the .in4.
             app->SaveIniData();
             QCOMPARE(fileBytes(app->settingsPath()).size(), SettingsFile::emptyFileBytes + 10);
@@ -464,6 +494,20 @@ private Q_SLOTS:
             file.write("[display]\nSize=250\n");
         }
         QCOMPARE(start()->displayPanel().displaySize(), 100);
+        // A size larger than this screen holds starts at the largest it
+        // does, and stays stored for a larger screen.
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[display]\nSize=400\n");
+        }
+        {
+            const auto app = start();
+            QCOMPARE(app->displayPanel().displaySize(), 200);
+            const QRect area = app->displayPanel().screen()->availableGeometry();
+            QVERIFY(area.contains(app->displayPanel().frameGeometry()));
+        }
+        QVERIFY(fileBytes(ini).contains("Size=400"));
     }
 
     void panelSizeWriteThatFailsKeepsTheOldFile()
@@ -591,5 +635,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-QTEST_MAIN(SettingsTest)
+// A screen that holds the panel at 200 % but not at 300 %.
+MINATO_TEST_MAIN_ON_SCREEN(SettingsTest, 1600, 1000)
 #include "settings_test.moc"

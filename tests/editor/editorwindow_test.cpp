@@ -1,6 +1,8 @@
 #include <editor/editorwindow.h>
 #include <editor/farecolumns.h>
+#include <editor/patterndialog.h>
 #include <editor/routepreview.h>
+#include <options/optionrecords.h>
 #include <options/settingsfile.h>
 #include <reslib/desktopresourcelibrary.h>
 #include <sound/speech/kanareader.h>
@@ -13,6 +15,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -82,14 +86,12 @@ private Q_SLOTS:
         window.setColumnsShown(true);
         QVERIFY(!window.fareView().isColumnHidden(farecolumns::ofCol(150)));
 
-        // The first stop without the prefix, the next ones with it.
+        // The first stop's name and fares, then another's.
         RoutePreview& preview = window.preview();
-        QCOMPARE(preview.chimei().TsugiwaMode(), qint16(0));
         QCOMPARE(preview.fareWindow(1).Value(), DigitValue(170));
         const int firstDots = litDots(preview.chimei());
         QVERIFY(firstDots > 100);
         window.fareView().setCurrentIndex(fares.index(3, 0));
-        QCOMPARE(preview.chimei().TsugiwaMode(), qint16(1));
         QCOMPARE(preview.chimei().accessibleDescription(), QStringLiteral("市役所前"));
         QCOMPARE(preview.fareWindow(4).Value(), DigitValue(170));
         QCOMPARE(preview.fareWindow(1).Value(), DigitValue(180));
@@ -273,6 +275,52 @@ private Q_SLOTS:
         QVERIFY(controls > 20);
     }
 
+    void keysGoToTheFareTableFromTheStart()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), &window.fareView());
+        QCOMPARE(window.fareView().currentIndex(), window.fareView().model()->index(0, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(window.fareView().currentIndex().row(), 1);
+        QCOMPARE(window.tabs().currentIndex(), 0);
+    }
+
+    // Each button's tool tip says what it does and, where its caption has an
+    // underlined letter, the key that presses it.
+    void everyButtonHasATipWithItsKey()
+    {
+        EditorWindow window;
+        window.show();
+        QVERIFY(window.openRoute(route()));
+        PatternDialog dialog(&window);
+        int buttons = 0;
+        const auto check = [&buttons](QWidget& top) {
+            for (QAbstractButton* button : top.findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(&top) ||
+                    qobject_cast<QDialogButtonBox*>(button->parentWidget()))
+                    continue;
+                ++buttons;
+                const QString tip = button->toolTip();
+                QVERIFY2(tip.size() > 8, qPrintable(button->text()));
+                const QKeySequence key = QKeySequence::mnemonic(button->text());
+                if (!key.isEmpty())
+                    QVERIFY2(tip.contains(key.toString(QKeySequence::NativeText)), qPrintable(tip));
+            }
+        };
+        for (int tab = 0; tab < window.tabs().count(); ++tab) {
+            window.tabs().setCurrentIndex(tab);
+            check(window);
+            const QKeySequence key = QKeySequence::mnemonic(window.tabs().tabText(tab));
+            QVERIFY(window.tabs().tabToolTip(tab).contains(key.toString(QKeySequence::NativeText)));
+        }
+        dialog.show();
+        check(dialog);
+        QVERIFY(buttons > 15);
+    }
+
     void soundFlagIsEditedFromZeroToThree()
     {
         EditorWindow window;
@@ -320,6 +368,44 @@ private Q_SLOTS:
         QFile::remove(path);
     }
 
+    // The simulator's first start: its option lists have no selection, so no
+    // prefix, and the colours of a fresh options dialog.
+    void previewWithoutSettingsLooksAsTheFirstStart()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        window.fareView().setCurrentIndex(window.fareView().model()->index(3, 0));
+        const OptionInfo fresh = optionrecords::fresh(QDate::currentDate());
+        ChimeiCtl_C2& chimei = window.preview().chimei();
+        QCOMPARE(chimei.TsugiwaMode(), qint16(0));
+        QCOMPARE(chimei.ForeColor(), fresh.chimei.ForeColor);
+        QCOMPARE(chimei.BackColor(), fresh.chimei.BackColor);
+        QCOMPARE(window.preview().fareWindow(1).DegitForeColor(), fresh.degit.DegitForeColor);
+        QCOMPARE(window.preview().fareWindow(16).BackColor(), fresh.degit.BackColor);
+        // The four characters from x 27 on, as without the prefix, and
+        // nothing of 次 before them.
+        const QImage& strip = chimei.strip();
+        const QRgb back = strip.pixel(strip.width() - 1, strip.height() - 1);
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < 27; ++x)
+                QCOMPARE(strip.pixel(x, y), back);
+    }
+
+    // A character outside the BMP is two UTF-16 units, two question marks in
+    // the simulator's bytes: one cell, the rest of the name whole.
+    void nameOutsideTheBmpIsDrawnAsTheSimulatorDoes()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& fares = *window.fareView().model();
+        window.fareView().setCurrentIndex(fares.index(1, 0));
+        QVERIFY(fares.setData(fares.index(1, 0), QStringLiteral("??田町")));
+        const QImage expected = window.preview().chimei().strip();
+        QVERIFY(fares.setData(fares.index(1, 0), QStringLiteral("𠮷田町")));
+        QVERIFY(window.preview().problemText().contains(u"U+20BB7"));
+        QCOMPARE(window.preview().chimei().strip(), expected);
+    }
+
     void readingColumnUsesTheOperatorsReadings()
     {
         if (!sound::KanaReader::isAvailable())
@@ -334,6 +420,30 @@ private Q_SLOTS:
         const QString reading = tape.data(tape.index(1, TapeModel::Reading)).toString();
         QVERIFY2(reading.contains(u"ホンマチサンチョウメ"), qPrintable(reading));
         QFile::remove(m_dir.filePath(QStringLiteral("readings.csv")));
+    }
+
+    // One line of bytes that are neither UTF-8 nor code page 932: the status
+    // bar names it, and the other lines still read.
+    void badLineOfReadingsIsNamedInTheStatusBar()
+    {
+        if (!sound::KanaReader::isAvailable())
+            QSKIP("MeCab has no dictionary here");
+        QFile readings(m_dir.filePath(QStringLiteral("readings.csv")));
+        QVERIFY(readings.open(QIODevice::WriteOnly));
+        readings.write(QByteArray("\x80\x80,\x80\n") +
+                       QStringLiteral("本町三丁目,ほんまちさんちょうめ\n").toUtf8());
+        readings.close();
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        const QString message = window.statusBar()->currentMessage();
+        QVERIFY2(
+            message.endsWith(QStringLiteral("%1 の 1 行目は読み方の書式に合わないので使いません。")
+                                 .arg(readings.fileName())),
+            qPrintable(message));
+        QAbstractItemModel& tape = *window.tapeView().model();
+        const QString reading = tape.data(tape.index(1, TapeModel::Reading)).toString();
+        QVERIFY2(reading.contains(u"ホンマチサンチョウメ"), qPrintable(reading));
+        QFile::remove(readings.fileName());
     }
 
 private:

@@ -1,6 +1,7 @@
 #include <editor/farecolumns.h>
 #include <editor/faremodel.h>
 #include <editor/filltools.h>
+#include <editor/savechecks.h>
 #include <editor/tapemodel.h>
 
 #include <QAbstractItemModelTester>
@@ -170,6 +171,47 @@ private Q_SLOTS:
         QCOMPARE(rejected.count(), 2);
         QCOMPARE(undo.count(), 0);
         QCOMPARE(model.rows()[1].fare.col(3), qint16(13));
+    }
+
+    void refusesFaresBelowNoFare_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("-2") << -2;
+        QTest::newRow("-5") << -5;
+        QTest::newRow("-32768") << -32768;
+    }
+    void refusesFaresBelowNoFare()
+    {
+        QFETCH(int, value);
+        QUndoStack undo;
+        FareModel model(undo);
+        model.resetRows(stops(2));
+        QSignalSpy rejected(&model, &FareModel::inputRejected);
+        QVERIFY(!model.setData(model.index(1, farecolumns::ofCol(3)), value));
+        QCOMPARE(rejected.count(), 1);
+        QVERIFY(rejected.at(0).at(0).toString().contains(QStringLiteral("運賃の範囲")));
+        QCOMPARE(model.rows()[1].fare.col(3), qint16(13));
+        // -1 is no fare; a ticket number and the columns past the windows
+        // take any 16-bit value.
+        QVERIFY(model.setData(model.index(1, farecolumns::ofCol(3)), -1));
+        QVERIFY(model.setData(model.index(1, farecolumns::ticket), value));
+        QVERIFY(model.setData(model.index(1, farecolumns::ofCol(17)), value));
+    }
+
+    void marksFaresBelowNoFareFromAFile()
+    {
+        std::vector<RouteRow> rows = stops(2);
+        rows[1].fare.setCol(2, -15157);
+        QUndoStack undo;
+        FareModel model(undo);
+        model.resetRows(rows);
+        const QModelIndex bad = model.index(1, farecolumns::ofCol(2));
+        QVERIFY(bad.data(Qt::BackgroundRole).isValid());
+        QVERIFY(bad.data(Qt::ToolTipRole).toString().contains(QStringLiteral("-15157")));
+        QVERIFY(!model.index(1, farecolumns::ofCol(1)).data(Qt::BackgroundRole).isValid());
+        const savechecks::Findings found = savechecks::checkRoute(rows);
+        QCOMPARE(found.warnings.size(), 1);
+        QVERIFY(found.warnings.first().contains(QStringLiteral("運賃2 の値 -15157")));
     }
 
     void undoAndRedoEachCommand_data()

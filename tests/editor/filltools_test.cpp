@@ -150,6 +150,7 @@ private Q_SLOTS:
         QTest::newRow("commas and 、")
             << QStringLiteral("170,190、210，230") << true << QList<qint16>{170, 190, 210, 230};
         QTest::newRow("negative") << QStringLiteral("-1 0") << true << QList<qint16>{-1, 0};
+        QTest::newRow("below no fare") << QStringLiteral("170 -5") << false << QList<qint16>{};
         QTest::newRow("too large") << QStringLiteral("170 40000") << false << QList<qint16>{};
         QTest::newRow("words") << QStringLiteral("170 円") << false << QList<qint16>{};
         QTest::newRow("empty") << QStringLiteral("  ") << false << QList<qint16>{};

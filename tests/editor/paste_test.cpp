@@ -89,6 +89,11 @@ private Q_SLOTS:
             << 0 << farecolumns::ofCol(1) << QStringLiteral("abc\t40000\t\t-1\n") << 2 << 0
             << QStringList{QStringLiteral("0,2=1"), QStringLiteral("0,3=2"),
                            QStringLiteral("0,4=3"), QStringLiteral("0,5=-1")};
+        QTest::newRow("fares below -1 stay, tickets take them")
+            << 0 << farecolumns::ticket << QStringLiteral("-5\t-5\t-32768\t-2\t-1\n") << 3 << 0
+            << QStringList{QStringLiteral("0,1=-5"), QStringLiteral("0,2=1"),
+                           QStringLiteral("0,3=2"), QStringLiteral("0,4=3"),
+                           QStringLiteral("0,5=-1")};
         QTest::newRow("past the last column dropped")
             << 0 << farecolumns::ofCol(150) << QStringLiteral("5\t6\t7") << 0 << 2
             << QStringList{QStringLiteral("0,151=5")};

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run {
@@ -20,9 +22,11 @@ struct Run {
 // Runs the tool with `locale` as its only locale settings (a Japanese user's
 // unless the test says otherwise).
 Run runTool(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY,
-            const QStringList& locale = {QStringLiteral("LANG=ja_JP.UTF-8")})
+            const QStringList& locale = {QStringLiteral("LANG=ja_JP.UTF-8")},
+            const QString& workingDirectory = {})
 {
     QProcess process;
+    process.setWorkingDirectory(workingDirectory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
@@ -68,6 +72,7 @@ private Q_SLOTS:
     void checkRefuses();
     void badInputExits_data();
     void badInputExits();
+    void dashIsStandardOutput();
     void help();
     void speaksTheUsersLanguage_data();
     void speaksTheUsersLanguage();
@@ -201,6 +206,25 @@ void DataToolTest::badInputExits_data()
         << 1
         << QStringLiteral(
                "行 2 の地名「系統1〜3」の文字「〜」（U+301C）はコード ページ 932 で表せません");
+    QTest::newRow("check a pipe") << QStringList{QStringLiteral("check"),
+                                                 QStringLiteral("@/pipe.hy3")}
+                                  << 1 << QStringLiteral("pipe.hy3 は通常のファイルではありません");
+    QTest::newRow("to-csv from a pipe")
+        << QStringList{QStringLiteral("to-csv"), QStringLiteral("@/pipe.hy3"),
+                       QStringLiteral("@/out.csv")}
+        << 1 << QStringLiteral("pipe.hy3 は通常のファイルではありません");
+    QTest::newRow("to-hy3 from a pipe")
+        << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/pipe.hy3"),
+                       QStringLiteral("@/bad.hy3")}
+        << 1 << QStringLiteral("pipe.hy3 は通常のファイルではありません");
+    QTest::newRow("output is the input")
+        << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/good.csv"),
+                       QStringLiteral("@/good.csv")}
+        << 2 << QStringLiteral("入力と出力が同じファイルです");
+    QTest::newRow("output is the input through a link")
+        << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/good.csv"),
+                       QStringLiteral("@/link.csv")}
+        << 2 << QStringLiteral("入力と出力が同じファイルです");
     QTest::newRow("unwritable output")
         << QStringList{QStringLiteral("to-hy3"), QStringLiteral("@/good.csv"),
                        QStringLiteral("@/no/such/folder/x.hy3")}
@@ -215,12 +239,31 @@ void DataToolTest::badInputExits()
     writeBytes(path(QStringLiteral("bad.csv")), QByteArrayLiteral("駅,1,2\n港,2,abc\n"));
     writeBytes(path(QStringLiteral("good.csv")), QByteArrayLiteral("駅,1,2\n港,2,3\n"));
     writeBytes(path(QStringLiteral("wave.csv")), QStringLiteral("駅,1,2\n系統1〜3,2,3\n").toUtf8());
+    QVERIFY(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.hy3"))).constData(), 0600) == 0);
+    QVERIFY(QFile::link(path(QStringLiteral("good.csv")), path(QStringLiteral("link.csv"))));
     for (QString& a : arguments)
         a.replace(QStringLiteral("@"), m_dir->path());
     const Run run = runTool(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
     QVERIFY(!QFile::exists(path(QStringLiteral("bad.hy3"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.csv"))));
+    QCOMPARE(readBytes(path(QStringLiteral("good.csv"))), QByteArrayLiteral("駅,1,2\n港,2,3\n"));
+}
+
+void DataToolTest::dashIsStandardOutput()
+{
+    writeBytes(path(QStringLiteral("12.hy3")), hy3bytes::file(20));
+    QVERIFY(runTool({QStringLiteral("to-csv"), path(QStringLiteral("12.hy3")),
+                     path(QStringLiteral("12.csv"))})
+                .exitCode == 0);
+    const Run run =
+        runTool({QStringLiteral("to-csv"), QStringLiteral("12.hy3"), QStringLiteral("-")},
+                RLIM_INFINITY, {QStringLiteral("LANG=ja_JP.UTF-8")}, m_dir->path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.toUtf8(), readBytes(path(QStringLiteral("12.csv"))));
+    QVERIFY(run.err.contains(QStringLiteral("（20 行）")));
+    QVERIFY(!QFile::exists(path(QStringLiteral("-"))));
 }
 
 void DataToolTest::help()

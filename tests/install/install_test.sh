@@ -20,16 +20,29 @@ DESTDIR="$ROOT" cmake --install "$BUILD" --prefix /usr >"$WORK/install.log"
 for p in "${PROGRAMS[@]}"; do
   [ -x "$ROOT/usr/bin/$p" ] || fail "program not installed: /usr/bin/$p"
 done
-need usr/share/man/man1/minatoboard.1
-need usr/share/man/man1/minatoboard-data.1
-need usr/share/man/man1/minatoboard-speak.1
-need usr/share/man/ja/man1/minatoboard.1
-need usr/share/man/ja/man1/minatoboard-data.1
+# Every program has its manual page in English and in Japanese, compressed.
+for p in "${PROGRAMS[@]}"; do
+  for page in usr/share/man/man1/$p.1.gz usr/share/man/ja/man1/$p.1.gz; do
+    need "$page"
+    gzip -t "$ROOT/$page" || fail "/$page is not gzip"
+  done
+done
+need usr/share/doc/minatoboard/copyright
+need usr/share/doc/minatoboard/changelog.gz
+head -n 1 "$ROOT/usr/share/doc/minatoboard/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
 SAMPLE=usr/share/minatoboard/sample
 for f in 1.hy3 1.csv 1tp.csv readings.csv minato.4SP sounds/routeset.wav sounds/step.mp3 sounds/keyclick.wav \
          sounds/preannounce.mid; do
   need "$SAMPLE/$f"
 done
+# The place-name readings, made at build time from skkdic, found by the
+# installed programs beside them.
+need usr/share/minatoboard/placenames.tsv
+[ "$(LANG=C.UTF-8 LC_ALL= LANGUAGE= "$ROOT/usr/bin/minatoboard-speak" --reading --explain 住吉町 | head -1)" = \
+  "住吉町	スミヨシチョー	place-name dictionary" ] ||
+  fail "the installed minatoboard-speak does not read place names with the installed dictionary"
 DESKTOP="usr/share/applications/$APP_ID.desktop"
 METAINFO="usr/share/metainfo/$APP_ID.metainfo.xml"
 need "$DESKTOP"
@@ -77,6 +90,14 @@ DEB="$(ls "$WORK"/pkg/minatoboard_*.deb)"
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./||' | grep -v '/$' | sort >"$WORK/deb.list"
 (cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$WORK/destdir.list"
 diff "$WORK/destdir.list" "$WORK/deb.list" || fail "the package holds other files than the install"
+# The package goes by the project's own name, and by no other.
+for field in Homepage Maintainer; do
+  dpkg-deb -f "$DEB" "$field" | grep -q minatoboard || fail "the package's $field is not the project's"
+done
+if dpkg-deb -f "$DEB" | grep -qi 'c[-_]seed' || grep -rIqi 'c[-_]seed' "$ROOT"; then
+  fail "the package names a placeholder instead of the project"
+fi
+grep -q "<id>$APP_ID</id>" "$ROOT/$METAINFO" || fail "the AppStream id is not $APP_ID"
 DEPENDS="$(dpkg-deb -f "$DEB" Depends)"
 if command -v dpkg-shlibdeps >/dev/null; then
   mkdir -p "$WORK/shl/debian" "$WORK/shl/x"
@@ -88,4 +109,15 @@ if command -v dpkg-shlibdeps >/dev/null; then
       fail "the package does not depend on $dep"
   done
 fi
-echo "installed and packaged: $(wc -l <"$WORK/deb.list") files"
+
+# Debian's own checks of the package: no error and no warning, each
+# remaining one overridden beside the one line that explains it.
+if ! command -v lintian >/dev/null; then
+  fail "lintian is not installed (scripts/setup.sh installs it)"
+fi
+lintian --fail-on error,warning --no-tag-display-limit "$DEB" >"$WORK/lintian.log" 2>&1 ||
+  { cat "$WORK/lintian.log" >&2; fail "lintian"; }
+awk '/^#/ { explained = 1; next } /^[^[:space:]]/ { if (!explained) bad = 1; explained = 0 }
+     END { exit bad }' "$ROOT/usr/share/lintian/overrides/minatoboard" ||
+  fail "a lintian override without its explanation"
+echo "installed and packaged: $(wc -l <"$WORK/deb.list") files; lintian finds nothing"

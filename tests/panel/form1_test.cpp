@@ -5,6 +5,7 @@
 
 #include <reslib/wincolorqt.h>
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include <support/knownscreen.h>
 #include <support/messageboxanswers.h>
 #include <support/quietlibrary.h>
 
@@ -183,17 +185,25 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("degit1");
         QTest::addColumn<QRect>("degit16");
         QTest::addColumn<QRect>("chimei");
+        QTest::addColumn<QPoint>("place");
         QTest::newRow("100 %") << 100 << QSize(639, 247) << QRect(75, 140, 63, 32)
-                               << QRect(545, 192, 63, 32) << QRect(123, 32, 432, 56);
+                               << QRect(545, 192, 63, 32) << QRect(123, 32, 432, 56)
+                               << QPoint(40, 30);
         // Edges are scaled and rounded (halves away from zero).
         QTest::newRow("150 %") << 150 << QSize(959, 371) << QRect(113, 210, 94, 48)
-                               << QRect(818, 288, 94, 48) << QRect(185, 48, 648, 84);
+                               << QRect(818, 288, 94, 48) << QRect(185, 48, 648, 84)
+                               << QPoint(40, 30);
         QTest::newRow("200 %") << 200 << QSize(1278, 494) << QRect(150, 280, 126, 64)
-                               << QRect(1090, 384, 126, 64) << QRect(246, 64, 864, 112);
+                               << QRect(1090, 384, 126, 64) << QRect(246, 64, 864, 112)
+                               << QPoint(40, 30);
+        // Larger than the 1600 × 1000 screen: the corner goes left and up
+        // as far as the screen's edges.
         QTest::newRow("300 %") << 300 << QSize(1917, 741) << QRect(225, 420, 189, 96)
-                               << QRect(1635, 576, 189, 96) << QRect(369, 96, 1296, 168);
+                               << QRect(1635, 576, 189, 96) << QRect(369, 96, 1296, 168)
+                               << QPoint(0, 30);
         QTest::newRow("400 %") << 400 << QSize(2556, 988) << QRect(300, 560, 252, 128)
-                               << QRect(2180, 768, 252, 128) << QRect(492, 128, 1728, 224);
+                               << QRect(2180, 768, 252, 128) << QRect(492, 128, 1728, 224)
+                               << QPoint(0, 12);
     }
 
     void displaySizes()
@@ -203,6 +213,7 @@ private Q_SLOTS:
         QFETCH(QRect, degit1);
         QFETCH(QRect, degit16);
         QFETCH(QRect, chimei);
+        QFETCH(QPoint, place);
         Form1 form;
         form.move(40, 30);
         QSignalSpy changed(&form, &Form1::displaySizeChanged);
@@ -216,11 +227,13 @@ private Q_SLOTS:
         QCOMPARE(form.ChimeiCtl->geometry(), chimei);
         QCOMPARE(form.ChimeiCtl->displayScale(), percent / 100.0);
         QCOMPARE(form.lblSeiriNum[4]->font().pointSizeF(), 12.75 * percent / 100);
-        // The corner stays put, and the stored position keeps its meaning.
-        QCOMPARE(form.pos(), QPoint(40, 30));
-        QCOMPARE(form.GetFormInfo().Left, 600);
-        // Back at 100 % everything is where it was.
+        // The corner stays put where the screen has room, and the stored
+        // position keeps its meaning.
+        QCOMPARE(form.pos(), place);
+        QCOMPARE(form.GetFormInfo().Left, place.x() * 15);
+        // Back at 100 % everything is where it was, the corner too.
         form.setDisplaySize(100);
+        QCOMPARE(form.pos(), place);
         QCOMPARE(form.size(), QSize(639, 247));
         QCOMPARE(form.Degit[1]->geometry(), QRect(75, 140, 63, 32));
         QCOMPARE(form.lblSeiriNum[4]->font().pointSizeF(), 12.75);
@@ -248,17 +261,22 @@ private Q_SLOTS:
         QCOMPARE(captions, (QStringList{QStringLiteral("100 %"), QStringLiteral("150 %"),
                                         QStringLiteral("200 %"), QStringLiteral("300 %"),
                                         QStringLiteral("400 %"), QString(), QStringLiteral("拡大"),
-                                        QStringLiteral("縮小"), QStringLiteral("元の大きさ")}));
+                                        QStringLiteral("縮小"), QStringLiteral("元の大きさ"),
+                                        QString(), QStringLiteral("液晶表示器を表示")}));
+        // The last entry asks for the wide display.
+        QSignalSpy lcdWanted(&form, &Form1::lcdDisplayRequested);
+        menu->actions().last()->trigger();
+        QCOMPARE(lcdWanted.count(), 1);
         QVERIFY(form.mnuSize[0]->isChecked());
-        // Chosen by keyboard in the menu: down three entries and Enter.
+        // Chosen by keyboard in the menu: down two entries and Enter.
         QTest::keyClick(menu, Qt::Key_Down);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 2; ++i)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
-        QCOMPARE(form.displaySize(), 300);
+        QCOMPARE(form.displaySize(), 200);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).toInt(), 300);
-        QVERIFY(form.mnuSize[3]->isChecked());
+        QCOMPARE(changed.at(0).at(0).toInt(), 200);
+        QVERIFY(form.mnuSize[2]->isChecked());
         QVERIFY(!form.mnuSize[0]->isChecked());
         QCOMPARE(form.mnuSizeLarger->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
         QCOMPARE(form.mnuSizeSmaller->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
@@ -286,7 +304,89 @@ private Q_SLOTS:
         press(Qt::Key_Minus, Qt::ControlModifier);
         // Without Ctrl the keys do nothing.
         press(Qt::Key_Plus, Qt::NoModifier);
-        QCOMPARE(sizes, (QList<int>{150, 200, 300, 400, 400, 300, 100, 100, 100}));
+        // Larger stops at 200 %, the largest the 1600 × 1000 screen holds.
+        QCOMPARE(sizes, (QList<int>{150, 200, 200, 200, 200, 150, 100, 100, 100}));
+    }
+
+    // Only the sizes whose panel fits the screen are offered; the others are
+    // greyed, their tool tip saying why, and so is larger at the largest.
+    void sizesLargerThanTheScreenAreGreyed()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                form.mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(&form, &event);
+        QMenu* menu = form.findChild<QMenu*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(menu->toolTipsVisible());
+        QList<bool> offered;
+        for (QAction* size : form.mnuSize)
+            offered.append(size->isEnabled());
+        QCOMPARE(offered, (QList<bool>{true, true, true, false, false}));
+        QCOMPARE(form.mnuSize[3]->toolTip(),
+                 QStringLiteral("この大きさでは 1917 × 741 ピクセルになり、"
+                                "画面の使える範囲（1600 × 1000）に収まりません"));
+        QVERIFY(form.mnuSize[4]->toolTip().contains(QStringLiteral("2556 × 988")));
+        QVERIFY(form.mnuSizeLarger->isEnabled());
+        // The keyboard passes over the greyed sizes: down from 200 % the
+        // next entry is larger.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), form.mnuSize[2]);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), form.mnuSizeLarger);
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(form.displaySize(), 200);
+        QVERIFY(!form.mnuSizeLarger->isEnabled());
+        QVERIFY(form.mnuSizeLarger->toolTip().contains(QStringLiteral("1917 × 741")));
+        form.setDisplaySize(150);
+        QVERIFY(form.mnuSizeLarger->isEnabled());
+    }
+
+    // Growing near the screen's bottom-right corner, the panel moves left
+    // and up just enough to stay on it; shrinking, it stays.
+    void growingKeepsThePanelOnTheScreen()
+    {
+        Form1 form;
+        form.move(900, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.pos(), QPoint(900, 700));
+        form.setDisplaySize(150);
+        QCOMPARE(form.pos(), QPoint(641, 629));
+        form.setDisplaySize(200);
+        QCOMPARE(form.pos(), QPoint(322, 506));
+        form.setDisplaySize(100);
+        QCOMPARE(form.pos(), QPoint(322, 506));
+        // Well inside, the corner stays.
+        form.move(10, 10);
+        form.setDisplaySize(200);
+        QCOMPARE(form.pos(), QPoint(10, 10));
+    }
+
+    // A stored size is taken as far as the screen holds it.
+    void restoredSizesFitTheScreen_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("150 %") << 150 << 150;
+        QTest::newRow("200 %") << 200 << 200;
+        QTest::newRow("300 %") << 300 << 200;
+        QTest::newRow("400 %") << 400 << 200;
+        QTest::newRow("not on the list") << 250 << 100;
+        QTest::newRow("nonsense") << -3 << 100;
+    }
+    void restoredSizesFitTheScreen()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        Form1 form;
+        form.restoreDisplaySize(stored);
+        QCOMPARE(form.displaySize(), shown);
     }
 
     void sharpAtEverySize_data()
@@ -440,6 +540,46 @@ private Q_SLOTS:
         moveTo(globalPress + QPoint(40, 40));
         QTest::qWait(20);
         QCOMPARE(form.pos(), moves ? QPoint(95, 102) : QPoint(100, 100));
+    }
+
+    // A press with a little shake, as a tap on a touchpad gives, moves
+    // nothing; only past the platform's drag distance does the panel follow,
+    // from where the button went down.
+    void aShakeShorterThanTheDragDistanceMovesNothing()
+    {
+        Form1 form;
+        form.move(100, 100);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.pos(), QPoint(100, 100));
+        const int distance = QApplication::startDragDistance();
+        QVERIFY(distance > 1);
+        const QPoint pressAt(20, 20);
+        const QPoint globalPress = form.mapToGlobal(pressAt);
+        auto moveTo = [&](QPoint global) { QTest::mouseMove(&form, form.mapFromGlobal(global)); };
+
+        QTest::mousePress(&form, Qt::LeftButton, {}, pressAt);
+        moveTo(globalPress + QPoint(distance - 1, 0));
+        moveTo(globalPress + QPoint(0, 1 - distance));
+        QTest::qWait(20);
+        QCOMPARE(form.pos(), QPoint(100, 100));
+        moveTo(globalPress + QPoint(distance, 0));
+        QTRY_COMPARE(form.pos(), QPoint(100 + distance, 100));
+        moveTo(globalPress + QPoint(1, 1));
+        QTRY_COMPARE(form.pos(), QPoint(101, 101));
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, form.mapFromGlobal(globalPress));
+
+        // A click with its shake: the panel stays, and the next moves of the
+        // mouse with no button leave it.
+        form.move(100, 100);
+        QTRY_COMPARE(form.pos(), QPoint(100, 100));
+        const QPoint again = form.mapToGlobal(pressAt);
+        QTest::mousePress(&form, Qt::LeftButton, {}, pressAt);
+        moveTo(again + QPoint(1, 1));
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, form.mapFromGlobal(again + QPoint(1, 1)));
+        moveTo(again + QPoint(60, 40));
+        QTest::qWait(20);
+        QCOMPARE(form.pos(), QPoint(100, 100));
     }
 
     void digitSettingsGoToAllWindows_data()
@@ -637,5 +777,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(Form1Test)
+// The screen of the first users who ran into a panel larger than it.
+MINATO_TEST_MAIN_ON_SCREEN(Form1Test, 1600, 1000)
 #include "form1_test.moc"

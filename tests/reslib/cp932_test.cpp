@@ -40,6 +40,25 @@ private Q_SLOTS:
         QVERIFY(!ok);
     }
 
+    void perUnitConversionGivesEachUnitAQuestionMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("outside the BMP") << QStringLiteral("𠮷田") << QByteArray("??\x93\x63");
+        QTest::newRow("inside the BMP") << QStringLiteral("鷗外") << QByteArray("?\x8A\x4F");
+        QTest::newRow("lone surrogate") << QString(QChar(0xDC00)) << QByteArray("?");
+        QTest::newRow("representable") << QStringLiteral("駅A")
+                                       << QByteArray("\x89\x77"
+                                                     "A");
+    }
+
+    void perUnitConversionGivesEachUnitAQuestionMark()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(cp932::encodeLossyPerUnit(text), bytes);
+    }
+
     // iconv's CP932 takes these and gives other characters back: they have no
     // form, or a saved text would come back changed.
     void oneWayCharactersHaveNoForm_data()

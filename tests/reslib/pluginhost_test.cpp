@@ -199,9 +199,13 @@ private Q_SLOTS:
         QCOMPARE(companies.itemText(0), QStringLiteral("みなと交通"));
         QCOMPARE(companies.itemText(1), QStringLiteral("みなと市営バス"));
         QCOMPARE(companies.itemText(2), QStringLiteral("岬観光バス"));
-        // Items are added, as the list is emptied by its owner.
+        // Added, not chosen: the operator picks a company.
+        QCOMPARE(companies.currentIndex(), -1);
+        // Items are added, as the list is emptied by its owner; a choice stays.
+        companies.setCurrentIndex(1);
         QCOMPARE(library.RB4_SetCorpAddList(plugin, &companies), 1);
         QCOMPARE(companies.count(), 6);
+        QCOMPARE(companies.currentIndex(), 1);
 
         QCOMPARE(library.RB4_SetPlgComment(plugin, nullptr), 0);
         QCOMPARE(library.RB4_SetCorpAddList(plugin, nullptr), 0);

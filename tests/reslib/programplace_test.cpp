@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,28 +58,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("baseName");
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("installed");
         QTest::addColumn<QString>("expected");
         const QStringList none;
-        QTest::newRow("writable folder") << QStringLiteral("A1") << true << none << programFolder;
+        QTest::newRow("writable folder")
+            << QStringLiteral("A1") << true << none << false << programFolder;
+        // An installed copy, root's above all, never writes among the programs.
+        QTest::newRow("installed, writable")
+            << QStringLiteral("A1") << true << none << true << userFolder;
+        QTest::newRow("installed, writable, holding the file")
+            << QStringLiteral("A1") << true << QStringList{QStringLiteral("A1.in4")} << true
+            << userFolder;
         QTest::newRow("writable folder holding the file")
-            << QStringLiteral("A1") << true << QStringList{QStringLiteral("A1.in4")}
+            << QStringLiteral("A1") << true << QStringList{QStringLiteral("A1.in4")} << false
             << programFolder;
-        QTest::newRow("read-only folder") << QStringLiteral("A1") << false << none << userFolder;
+        QTest::newRow("read-only folder")
+            << QStringLiteral("A1") << false << none << false << userFolder;
         QTest::newRow("read-only folder holding the file")
-            << QStringLiteral("A1") << false << QStringList{QStringLiteral("A1.in4")}
+            << QStringLiteral("A1") << false << QStringList{QStringLiteral("A1.in4")} << false
             << programFolder;
         // A link named A1 to the installed program: the target's file is not A1's.
         QTest::newRow("link's name, target's file only")
             << QStringLiteral("A1") << false << QStringList{QStringLiteral("minatoboard.in4")}
-            << userFolder;
+            << false << userFolder;
         QTest::newRow("dotted name holding its file")
             << QStringLiteral("MB-4.0.1") << false << QStringList{QStringLiteral("MB-4.0.1.in4")}
-            << programFolder;
+            << false << programFolder;
         QTest::newRow("dotted name, only a shortened name's file")
             << QStringLiteral("MB-4.0.1") << false << QStringList{QStringLiteral("MB-4.0.in4")}
-            << userFolder;
+            << false << userFolder;
         QTest::newRow("only the second settings file")
-            << QStringLiteral("A1") << false << QStringList{QStringLiteral("A1.ini")} << userFolder;
+            << QStringLiteral("A1") << false << QStringList{QStringLiteral("A1.ini")} << false
+            << userFolder;
     }
 
     void settingsFolder()
@@ -86,6 +97,7 @@ private Q_SLOTS:
         QFETCH(QString, baseName);
         QFETCH(bool, writable);
         QFETCH(QStringList, files);
+        QFETCH(bool, installed);
         QFETCH(QString, expected);
         QStringList asked;
         const auto canWrite = [&](const QString& folder) {
@@ -97,12 +109,69 @@ private Q_SLOTS:
             return path.startsWith(programFolder + u'/') &&
                    files.contains(path.mid(programFolder.size() + 1));
         };
-        QCOMPARE(
-            programplace::settingsFolder(programFolder, baseName, userFolder, canWrite, exists),
-            expected);
+        QCOMPARE(programplace::settingsFolder(programFolder, baseName, userFolder, installed,
+                                              canWrite, exists),
+                 expected);
         // Only the program's folder is looked at.
         for (const QString& path : asked)
             QVERIFY2(path.startsWith(programFolder), qPrintable(path));
+    }
+
+    void installedProgramFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("installed");
+        // Installed data under /usr and /opt/bus; this build's own bin is
+        // /usr/local/bin.
+        QTest::newRow("the package's bin") << QStringLiteral("/usr/bin") << true;
+        QTest::newRow("written with a trailing slash") << QStringLiteral("/usr/bin/") << true;
+        QTest::newRow("below the package's bin") << QStringLiteral("/usr/bin/minato") << true;
+        QTest::newRow("this build's bin, no data") << QStringLiteral("/usr/local/bin") << true;
+        QTest::newRow("below this build's bin") << QStringLiteral("/usr/local/bin/x") << true;
+        QTest::newRow("another prefix with the data") << QStringLiteral("/opt/bus/bin") << true;
+        QTest::newRow("a bin without the data beside") << QStringLiteral("/home/d/bin") << false;
+        QTest::newRow("the prefix itself") << QStringLiteral("/usr") << false;
+        QTest::newRow("a folder of its own") << QStringLiteral("/opt/minato") << false;
+        QTest::newRow("named like bin, longer") << QStringLiteral("/usr/binx") << false;
+        QTest::newRow("this build's bin, longer") << QStringLiteral("/usr/local/bin2") << false;
+        QTest::newRow("the root's bin, no data") << QStringLiteral("/bin") << false;
+    }
+    void installedProgramFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, installed);
+        const programplace::InstallLayout layout{QStringLiteral("/usr/local/bin"),
+                                                 QStringLiteral("bin"),
+                                                 QStringLiteral("share/minatoboard")};
+        const QStringList data{QStringLiteral("/usr/share/minatoboard"),
+                               QStringLiteral("/opt/bus/share/minatoboard")};
+        QCOMPARE(programplace::isInstalledProgramFolder(
+                     folder, layout, [&](const QString& path) { return data.contains(path); }),
+                 installed);
+    }
+
+    // A copy installed into a prefix of its own, as a package is staged:
+    // root may write among its programs, but its settings go to the user.
+    void anInstalledCopySendsTheSettingsToTheUser()
+    {
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        const programplace::InstallLayout layout = programplace::installLayout();
+        QCOMPARE(layout.binName, QStringLiteral("bin"));
+        const QString bin = prefix.filePath(layout.binName);
+        QVERIFY(QDir().mkpath(bin));
+        const auto isFolder = [](const QString& path) { return QFileInfo(path).isDir(); };
+        QVERIFY(!programplace::isInstalledProgramFolder(bin, layout, isFolder));
+        QVERIFY(QDir().mkpath(prefix.filePath(layout.dataInPrefix)));
+        QVERIFY(programplace::isInstalledProgramFolder(bin, layout, isFolder));
+        QVERIFY(programplace::canCreateFileIn(bin));
+        const auto exists = [](const QString& path) { return QFileInfo::exists(path); };
+        QCOMPARE(programplace::settingsFolder(
+                     bin, QStringLiteral("A1"), userFolder,
+                     programplace::isInstalledProgramFolder(bin, layout, isFolder),
+                     programplace::canCreateFileIn, exists),
+                 userFolder);
+        QVERIFY(programplace::isInstalledProgramFolder(layout.bin, layout, isFolder));
     }
 
     void userConfigFolderIsNamedAfterTheModel()
@@ -149,7 +218,7 @@ private Q_SLOTS:
 
         const auto place = [&](const QString& folder) {
             return programplace::settingsFolder(
-                folder, QStringLiteral("A1"), userFolder, programplace::canCreateFileIn,
+                folder, QStringLiteral("A1"), userFolder, false, programplace::canCreateFileIn,
                 [](const QString& path) { return QFileInfo::exists(path); });
         };
         // 0 all as expected, 1 a wrong answer, 2 no user namespace here.

@@ -76,6 +76,29 @@ private Q_SLOTS:
         QCOMPARE(windowreach::isReachable(frame, titleBar, areas), reachable);
         QVERIFY(!windowreach::isReachable(frame, titleBar, {}));
     }
+
+    void keptInside_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("place");
+        // An area of 1600 × 960 below a 40-pixel bar at the top.
+        QTest::newRow("inside stays") << QRect(100, 100, 600, 300) << QPoint(100, 100);
+        QTest::newRow("touching the corner stays")
+            << QRect(1000, 700, 600, 300) << QPoint(1000, 700);
+        QTest::newRow("one past the right") << QRect(1001, 100, 600, 300) << QPoint(1000, 100);
+        QTest::newRow("past the bottom") << QRect(100, 900, 600, 300) << QPoint(100, 700);
+        QTest::newRow("past both") << QRect(1500, 900, 600, 300) << QPoint(1000, 700);
+        // Never right or down: a frame above or left of the area stays.
+        QTest::newRow("left and above stay") << QRect(-50, 10, 600, 300) << QPoint(-50, 10);
+        QTest::newRow("wider than the area") << QRect(300, 100, 2556, 300) << QPoint(0, 100);
+        QTest::newRow("taller than the area") << QRect(300, 500, 600, 988) << QPoint(300, 40);
+    }
+    void keptInside()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, place);
+        QCOMPARE(windowreach::keptInside(frame, QRect(0, 40, 1600, 960)), place);
+    }
 };
 
 QTEST_GUILESS_MAIN(WindowReachTest)

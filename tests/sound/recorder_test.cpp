@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
+#include <cstring>
 #include <memory>
 
 #include <csignal>
@@ -80,11 +82,15 @@ class RecorderTest final : public QObject {
 private Q_SLOTS:
     void cleanup();
 
+    void recordsWhatIsPlayedAtItsTimeAndTheSilenceAround_data();
     void recordsWhatIsPlayedAtItsTimeAndTheSilenceAround();
+    void waitingSoundEndsWithoutDeviceWhileRecording();
     void fileIsValidEverySecondWithoutDevice();
-    void failedWriteKeepsTheSecondsBefore();
+    void failedWriteKeepsTheSecondsBeforeAndSaysWhy();
     void refusesWhatItCannotWrite_data();
     void refusesWhatItCannotWrite();
+    void writesOverOnlyWaveOrNothing_data();
+    void writesOverOnlyWaveOrNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -96,9 +102,18 @@ void RecorderTest::cleanup()
     qunsetenv("SDL_AUDIODRIVER");
 }
 
+void RecorderTest::recordsWhatIsPlayedAtItsTimeAndTheSilenceAround_data()
+{
+    QTest::addColumn<QByteArray>("driver");
+    QTest::newRow("a device") << QByteArray("dummy");
+    // No device: the recorder mixes on the clock.
+    QTest::newRow("no device") << QByteArray("no-such-driver");
+}
+
 void RecorderTest::recordsWhatIsPlayedAtItsTimeAndTheSilenceAround()
 {
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    QFETCH(QByteArray, driver);
+    qputenv("SDL_AUDIODRIVER", driver);
     const QString sound = QDir(m_dir.path()).filePath(QStringLiteral("step.wav"));
     QVERIFY(writeWav(sound, constant(0.25f, rate / 5), 2, rate));
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("heard.wav"));
@@ -145,6 +160,38 @@ void RecorderTest::recordsWhatIsPlayedAtItsTimeAndTheSilenceAround()
                  QStringLiteral("played at %1 s, recorded at %2 s").arg(playedAt).arg(startedAt)));
 }
 
+void RecorderTest::waitingSoundEndsWithoutDeviceWhileRecording()
+{
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    const QString sound = QDir(m_dir.path()).filePath(QStringLiteral("chime.wav"));
+    QVERIFY(writeWav(sound, constant(0.25f, rate / 2), 2, rate));
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("waited.wav"));
+    auto engine = std::make_unique<sound::SoundEngine>();
+    QVERIFY(!engine->hasDevice());
+    QVERIFY(!engine->record(path));
+    sound::installCommandSink(std::move(engine));
+
+    // Two sounds one after the other, as a route set's sound and then its
+    // announcement: the second waits for the first as it would be heard.
+    QElapsedTimer clock;
+    clock.start();
+    PlaySnd(sound, QStringLiteral("S1"), true, 0);
+    const qint64 waited = clock.elapsed();
+    PlaySnd(sound, QStringLiteral("S2"), true, 0);
+    QTest::qWait(300);
+    sound::installCommandSink(nullptr);
+    QVERIFY2(waited >= 480 && waited < 800, qPrintable(QString::number(waited)));
+
+    const QByteArray wav = readAll(path);
+    qsizetype loud = 0;
+    for (qsizetype i = 0; i < (wav.size() - 44) / 2; ++i)
+        if (sampleAt(wav, i) != 0) {
+            QCOMPARE(sampleAt(wav, i), qint16(8192));
+            ++loud;
+        }
+    QCOMPARE(loud, qsizetype(2 * rate)); // both sounds whole, on both channels
+}
+
 void RecorderTest::fileIsValidEverySecondWithoutDevice()
 {
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
@@ -163,7 +210,7 @@ void RecorderTest::fileIsValidEverySecondWithoutDevice()
     QCOMPARE(wav.count('\0'), wav.size() - 44 + wav.left(44).count('\0'));
 }
 
-void RecorderTest::failedWriteKeepsTheSecondsBefore()
+void RecorderTest::failedWriteKeepsTheSecondsBeforeAndSaysWhy()
 {
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("full.wav"));
     constexpr qint64 secondBytes = rate * 4;
@@ -174,24 +221,31 @@ void RecorderTest::failedWriteKeepsTheSecondsBefore()
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{44 + secondBytes * 3 / 2, 44 + secondBytes * 3 / 2};
         setrlimit(RLIMIT_FSIZE, &limit);
+        std::atomic<int> heard{0};
         Recorder::Error error;
-        auto recorder = Recorder::create(path, rate, &error);
+        auto recorder =
+            Recorder::create(path, rate, &error, nullptr, [&heard](const Recorder::End& end) {
+                const bool isTold = end.kind == Recorder::End::CannotWrite &&
+                                    end.reason == QString::fromLocal8Bit(std::strerror(EFBIG)) &&
+                                    std::abs(end.seconds - 1.5) < 0.001;
+                heard = isTold ? 1 : 2;
+            });
         if (!recorder)
             _exit(2);
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        _exit(recorder->hasEnded() ? 0 : 1);
+        _exit(!recorder->hasEnded() ? 1 : heard == 1 ? 0 : 3 + heard);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
 
+    // Every whole frame that went in is kept.
     const QByteArray wav = readAll(path);
     const auto dataBytes = qFromLittleEndian<quint32>(wav.constData() + 40);
     QCOMPARE(wav.left(44), expectedHeader(dataBytes));
-    QVERIFY2(qAbs(qint64(dataBytes) - secondBytes) <= secondBytes / 20,
-             qPrintable(QString::number(dataBytes)));
-    QVERIFY(wav.size() >= 44 + qint64(dataBytes));
+    QCOMPARE(qint64(dataBytes), secondBytes * 3 / 2);
+    QCOMPARE(wav.size(), 44 + qint64(dataBytes));
 }
 
 void RecorderTest::refusesWhatItCannotWrite_data()
@@ -203,6 +257,10 @@ void RecorderTest::refusesWhatItCannotWrite_data()
     QTest::newRow("a pipe") << QStringLiteral("pipe.wav") << Recorder::Error::NotAFile;
     QTest::newRow("inside a file")
         << QStringLiteral("plain.txt/x.wav") << Recorder::Error::CannotWrite;
+    QTest::newRow("a fare file") << QStringLiteral("plain.txt") << Recorder::Error::NotAWave;
+    QTest::newRow("RIFF but no WAVE") << QStringLiteral("riff.avi") << Recorder::Error::NotAWave;
+    QTest::newRow("shorter than a header")
+        << QStringLiteral("short.wav") << Recorder::Error::NotAWave;
 }
 
 void RecorderTest::refusesWhatItCannotWrite()
@@ -212,6 +270,9 @@ void RecorderTest::refusesWhatItCannotWrite()
     const QDir dir(m_dir.path());
     const QString plain = dir.filePath(QStringLiteral("plain.txt"));
     QVERIFY(writeFile(plain, "kept"));
+    const QByteArray avi("RIFF\x10\0\0\0AVI LIST\4\0\0\0", 20);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("riff.avi")), avi));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("short.wav")), "RIFF"));
     QVERIFY(dir.mkpath(QStringLiteral("folder")));
     QFile::link(plain, dir.filePath(QStringLiteral("link.wav")));
     ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.wav"))).constData(), 0600);
@@ -219,8 +280,30 @@ void RecorderTest::refusesWhatItCannotWrite()
     Recorder::Error error;
     QVERIFY(!Recorder::create(dir.filePath(name), rate, &error));
     QCOMPARE(error.kind, kind);
-    QCOMPARE(error.reason.isEmpty(), kind == Recorder::Error::NotAFile);
+    QCOMPARE(error.reason.isEmpty(), kind != Recorder::Error::CannotWrite);
     QCOMPARE(readAll(plain), QByteArray("kept"));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("riff.avi"))), avi);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("short.wav"))), QByteArray("RIFF"));
+}
+
+void RecorderTest::writesOverOnlyWaveOrNothing_data()
+{
+    QTest::addColumn<QByteArray>("before"); // empty: no file
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("an empty file") << QByteArray("");
+    QTest::newRow("an old recording") << expectedHeader(8) + QByteArray(8, '\x7f');
+}
+
+void RecorderTest::writesOverOnlyWaveOrNothing()
+{
+    QFETCH(QByteArray, before);
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("again.wav"));
+    QFile::remove(path);
+    if (!before.isNull())
+        QVERIFY(writeFile(path, before));
+    Recorder::Error error;
+    QVERIFY(Recorder::create(path, rate, &error));
+    QCOMPARE(readAll(path).left(44), expectedHeader(readAll(path).size() - 44));
 }
 
 QTEST_GUILESS_MAIN(RecorderTest)

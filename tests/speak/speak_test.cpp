@@ -1,6 +1,9 @@
+#include <reslib/cp932.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,7 +75,11 @@ class SpeakTest final : public QObject {
 private Q_SLOTS:
     void readsEachText();
     void readsStandardInputByLine();
+    void readsCodePage932InputAndReportsBadLines();
+    void readsTheLongestText();
     void readingsFileAppliesAndReportsBadLines();
+    void lineInNoEncodingIsSkippedAlone();
+    void explainsWhereEachReadingCameFrom();
     void writesAWav();
     void failedWriteKeepsTheOldFile();
     void missingVoiceIsAClearError();
@@ -99,6 +106,25 @@ void SpeakTest::readsStandardInputByLine()
     QCOMPARE(run.out, QStringLiteral("イッチョーメ\n\nハッチョーメ\n"));
 }
 
+void SpeakTest::readsCodePage932InputAndReportsBadLines()
+{
+    const QByteArray input = *cp932::encode(QStringLiteral("一丁目\r\n")) +
+                             QByteArray("\xff\xfe\xfd\r\n") +
+                             *cp932::encode(QStringLiteral("八丁目\r\n"));
+    const Run run = speak({QStringLiteral("--reading")}, input);
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out, QStringLiteral("イッチョーメ\n\nハッチョーメ\n"));
+    QVERIFY2(run.err.contains(QStringLiteral("line 2: neither UTF-8 nor code page 932")),
+             qPrintable(run.err));
+}
+
+void SpeakTest::readsTheLongestText()
+{
+    const Run run = speak({QStringLiteral("--reading"), QString(10000, u'ア')});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString(10000, u'ア') + u'\n');
+}
+
 void SpeakTest::readingsFileAppliesAndReportsBadLines()
 {
     QTemporaryDir dir;
@@ -114,10 +140,71 @@ void SpeakTest::readingsFileAppliesAndReportsBadLines()
     QCOMPARE(run.out, QStringLiteral("ツギワ、シオミハシデス\n"));
     QVERIFY2(run.err.contains(path + QStringLiteral(":2:")), qPrintable(run.err));
 
-    const Run missing = speak({QStringLiteral("--reading"), QStringLiteral("--readings"),
-                               dir.path(), QStringLiteral("岬")});
+    const Run folder = speak({QStringLiteral("--reading"), QStringLiteral("--readings"), dir.path(),
+                              QStringLiteral("岬")});
+    QCOMPARE(folder.exitCode, 3);
+    QVERIFY(folder.err.contains(dir.path()));
+    const QString nowhere = QDir(dir.path()).filePath(QStringLiteral("nosuch.csv"));
+    const Run missing = speak(
+        {QStringLiteral("--reading"), QStringLiteral("--readings"), nowhere, QStringLiteral("岬")});
     QCOMPARE(missing.exitCode, 3);
-    QVERIFY(missing.err.contains(dir.path()));
+    QVERIFY2(missing.err.contains(nowhere + QStringLiteral(": no such file")),
+             qPrintable(missing.err));
+    QVERIFY(missing.out.isEmpty());
+}
+
+// Six good lines and one of bytes that are neither UTF-8 nor code page 932:
+// only that line is left out, and said so.
+void SpeakTest::lineInNoEncodingIsSkippedAlone()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("readings.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("潮見橋,しおみはし\n岬,みさき\n灯台,とうだい\n").toUtf8() +
+               QByteArray("\x80\x80,\x80\n") +
+               QStringLiteral("港,みなと\n車庫,くるまこ\n本町,ほんちょう\n").toUtf8());
+    file.close();
+    const Run run = speak({QStringLiteral("--reading"), QStringLiteral("--readings"), path,
+                           QStringLiteral("潮見橋"), QStringLiteral("車庫")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("シオミハシ\nクルマコ\n"));
+    QVERIFY2(run.err.contains(path + QStringLiteral(":4: line skipped (neither UTF-8 nor code "
+                                                    "page 932)")),
+             qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
+}
+
+// Each piece on a line with its reading and its source, then the reading.
+void SpeakTest::explainsWhereEachReadingCameFrom()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("readings.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("# stops\n潮見,しおみ\n").toUtf8());
+    file.close();
+    const Run run = speak({QStringLiteral("--reading"), QStringLiteral("--explain"),
+                           QStringLiteral("--readings"), path,
+                           QStringLiteral("住吉町から潮見へ、JR線は3番のりば、お降りの方")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(u'\n');
+    for (const QString& line :
+         {QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary"),
+          QStringLiteral("から\tカラ\tMeCab"), QStringLiteral("潮見\tシオミ\treadings.csv line 2"),
+          QStringLiteral("、\t、\tas written"), QStringLiteral("JR\tジェイアール\tletter rule"),
+          QStringLiteral("3番のりば\tサンバンノリバ\tnumber rule"),
+          QStringLiteral("お降りの方\tオオリノカタ\tbus vocabulary")})
+        QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + run.out));
+    QCOMPARE(lines.first(), QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary"));
+    QCOMPARE(lines.at(lines.size() - 2),
+             QStringLiteral("= スミヨシチョーカラシオミエ、ジェイアールセンワサンバンノリバ、"
+                            "オオリノカタ"));
+
+    const Run wav =
+        speak({QStringLiteral("--wav"), QDir(dir.path()).filePath(QStringLiteral("a.wav")),
+               QStringLiteral("--explain"), QStringLiteral("岬")});
+    QCOMPARE(wav.exitCode, 2);
 }
 
 void SpeakTest::writesAWav()
@@ -180,6 +267,7 @@ void SpeakTest::failedWriteKeepsTheOldFile()
     QVERIFY(!run.isCrashed);
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.err.contains(path));
+    QVERIFY2(run.err.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(run.err));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray(100, 'x'));
 }
@@ -213,16 +301,30 @@ void SpeakTest::usageErrors_data()
     QTest::newRow("missing value")
         << QStringList{QStringLiteral("--reading"), QStringLiteral("--readings")};
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--loud")};
+    QTest::newRow("unknown short option")
+        << QStringList{QStringLiteral("--reading"), QStringLiteral("-x")};
+    QTest::newRow("empty text") << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav"),
+                                               QString()};
+    QTest::newRow("blank text") << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav"),
+                                               QStringLiteral(" ")};
+    QTest::newRow("text too long")
+        << QStringList{QStringLiteral("--reading"), QString(10001, u'ア')};
 }
 
 void SpeakTest::usageErrors()
 {
     QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    const QString wav = QDir(dir.path()).filePath(QStringLiteral("a.wav"));
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^a\\.wav$")), wav);
     const Run run = speak(arguments);
     QVERIFY(!run.isCrashed);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains(QStringLiteral("Usage:")));
     QVERIFY(run.out.isEmpty());
+    if (arguments.contains(QStringLiteral("-x")))
+        QVERIFY2(run.err.startsWith(QStringLiteral("unknown option: -x")), qPrintable(run.err));
+    QVERIFY(!QFile::exists(wav));
 }
 
 void SpeakTest::messagesFollowTheLocale()

@@ -87,6 +87,9 @@ private Q_SLOTS:
     void tsugiwaFontModes();
     void boldNameNonBoldPrefix();
     void halfWidthShiftsPairs();
+    void unrepresentableCharacters_data();
+    void unrepresentableCharacters();
+    void outsideTheBmpKeepsTheCellsAfterIt();
     void paintShowsStrip();
     void scrollMovesAndStops();
     void pauseBeforeEachPass();
@@ -351,6 +354,40 @@ void ChimeiCtlTest::halfWidthShiftsPairs()
     lib->midBCalls = 0;
     c.SetChimei(QStringLiteral("a駅駅"));
     QCOMPARE(lib->midBCalls, 5);
+}
+
+void ChimeiCtlTest::unrepresentableCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("drawnAs");
+    // Two UTF-16 units, two question marks: one cell, and 田 and 町 whole.
+    QTest::newRow("outside the BMP") << QStringLiteral("𠮷田町") << QStringLiteral("??田町");
+    // One unit, one question mark: the pairs after it are cut across.
+    QTest::newRow("inside the BMP") << QStringLiteral("鷗外") << QStringLiteral("?外");
+}
+
+void ChimeiCtlTest::unrepresentableCharacters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, drawnAs);
+    ChimeiCtl_C2 shown, expected;
+    for (ChimeiCtl_C2* c : {&shown, &expected})
+        c->setForeColor(fore);
+    shown.SetChimei(name);
+    expected.SetChimei(drawnAs);
+    QCOMPARE(shown.stripWidth(), expected.stripWidth());
+    QCOMPARE(shown.strip(), expected.strip());
+}
+
+void ChimeiCtlTest::outsideTheBmpKeepsTheCellsAfterIt()
+{
+    ChimeiCtl_C2 c;
+    c.setForeColor(fore);
+    c.SetChimei(QStringLiteral("𠮷田町"));
+    // Three cells at 54 and 135.
+    QVERIFY(cellAt(c, 54).count > 0);
+    QCOMPARE(cellAt(c, 54 + 135), glyph(QStringLiteral("田")));
+    QCOMPARE(cellAt(c, 54 + 2 * 135), glyph(QStringLiteral("町")));
 }
 
 void ChimeiCtlTest::paintShowsStrip()

@@ -7,9 +7,14 @@
 #include <reslib/safesave.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,14 +23,23 @@ FareCsv::Encoding csvEncoding(bool cp932)
     return cp932 ? FareCsv::Encoding::Cp932 : FareCsv::Encoding::Utf8;
 }
 
-} // namespace
-
-DataTool::Language DataTool::languageFor(const QLocale& locale)
+// An output named "-" is standard output.
+bool isStandardOutput(const QString& path)
 {
-    const QStringList languages = locale.uiLanguages();
-    const QLocale first = languages.isEmpty() ? locale : QLocale(languages.first());
-    return first.language() == QLocale::Japanese ? Language::Japanese : Language::English;
+    return path == u"-";
 }
+
+// True when both names lead to one file (through links too).
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+} // namespace
 
 QString DataTool::say(QStringView japanese, QStringView english) const
 {
@@ -47,6 +61,15 @@ DataTool::FileBytes DataTool::readAll(const QString& path) const
 
 std::optional<QString> DataTool::writeAll(const QString& path, const QByteArray& bytes) const
 {
+    if (isStandardOutput(path)) {
+        m_out.flush();
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            out.write(bytes) != bytes.size())
+            return say(u"標準出力に書けません：%1", u"Cannot write to standard output: %1")
+                .arg(out.errorString());
+        return std::nullopt;
+    }
     const SaveResult saved = saveAtomically(path, bytes);
     if (!saved.ok())
         return say(u"%1 に書けません：%2", u"Cannot write %1: %2").arg(path, saved.description);
@@ -59,9 +82,9 @@ QString DataTool::usageHint() const
                u"Run minatoboard-data --help for how to use it\n");
 }
 
-QString DataTool::helpText() const
+QString DataTool::helpText(Language language)
 {
-    if (m_language == Language::English)
+    if (language == Language::English)
         return QStringLiteral(
             "Usage: minatoboard-data <command> [--cp932] file...\n"
             "\n"
@@ -73,10 +96,21 @@ QString DataTool::helpText() const
             "  check  file             check a .hy3 or .csv file (rows, stop names that\n"
             "                          code page 932 cannot hold, sections a route set\n"
             "                          can start at)\n"
+            "  gtfs-patterns FEED      list the stop patterns of a GTFS or GTFS-JP feed\n"
+            "                          (a .zip or a folder): trip id, route short and long\n"
+            "                          name, direction, headsign or first -> last stop,\n"
+            "                          stops, trips; tab-separated\n"
+            "  from-gtfs FEED TRIP_ID N FOLDER [--replace]\n"
+            "                          make route N (N.hy3, Ntp.csv) in FOLDER from the\n"
+            "                          pattern of TRIP_ID, adding the stop names' readings\n"
+            "                          to readings.csv and other languages to names.csv\n"
             "\n"
             "Options:\n"
-            "  --cp932     read and write CSV in code page 932 (Shift_JIS), not UTF-8\n"
-            "  -h, --help  show this help\n"
+            "  --cp932        read and write CSV in code page 932 (Shift_JIS), not UTF-8\n"
+            "  --replace      let from-gtfs replace an existing N.hy3 and Ntp.csv\n"
+            "  -              as the output file: standard output\n"
+            "  -h, --help     show this help\n"
+            "  -v, --version  show the version\n"
             "\n"
             "CSV has one stop a line: stop name, ticket number, columns 1 to 150. A first\n"
             "line starting with \"地名\" is a heading and is skipped. Columns left off at\n"
@@ -93,10 +127,20 @@ QString DataTool::helpText() const
         "  to-hy3 入力.csv 出力.hy3   CSV から運賃データを作る\n"
         "  check  ファイル            .hy3 または .csv を調べる（行数、コード ページ 932 で\n"
         "                             表せない地名、系統設定で開始できる区間）\n"
+        "  gtfs-patterns フィード     GTFS / GTFS-JP フィード（.zip かフォルダー）の停車\n"
+        "                             パターンを一覧する：便 ID、路線略称と路線名、方向、\n"
+        "                             行先または始点 → 終点、停留所数、便数（タブ区切り）\n"
+        "  from-gtfs フィード 便ID N フォルダー [--replace]\n"
+        "                             便 ID のパターンから系統 N（N.hy3、Ntp.csv）をフォル\n"
+        "                             ダーに作り、停留所名の読みを readings.csv に、他の\n"
+        "                             言語の名前を names.csv に足す\n"
         "\n"
         "オプション:\n"
-        "  --cp932     CSV をコード ページ 932 (Shift_JIS) で読み書きする（既定は UTF-8）\n"
-        "  -h, --help  この説明を表示する\n"
+        "  --cp932        CSV をコード ページ 932 (Shift_JIS) で読み書きする（既定は UTF-8）\n"
+        "  --replace      from-gtfs で既にある N.hy3 と Ntp.csv を置き換える\n"
+        "  -              出力ファイルの代わりに書くと標準出力に出す\n"
+        "  -h, --help     この説明を表示する\n"
+        "  -v, --version  バージョンを表示する\n"
         "\n"
         "CSV は 1 行に 1 停留所: 地名, 整理券番号, 列1〜列150。1 行目が「地名」で始まれば\n"
         "見出しとして読み飛ばします。省いた末尾の列と空の欄は 0 です。\n"
@@ -107,14 +151,13 @@ QString DataTool::helpText() const
 int DataTool::run(const QStringList& arguments)
 {
     bool cp932 = false;
+    bool replace = false;
     QStringList positional;
     for (const QString& arg : arguments) {
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            m_out << helpText();
-            return Success;
-        }
         if (arg == QLatin1String("--cp932")) {
             cp932 = true;
+        } else if (arg == QLatin1String("--replace")) {
+            replace = true;
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
             m_err << say(u"不明なオプションです：%1\n", u"Unknown option: %1\n").arg(arg)
                   << usageHint();
@@ -124,9 +167,14 @@ int DataTool::run(const QStringList& arguments)
         }
     }
     const QString command = positional.isEmpty() ? QString() : positional.takeFirst();
-    const qsizetype wanted = command == QLatin1String("check") ? 1 : 2;
+    const qsizetype wanted = command == QLatin1String("check")           ? 1
+                             : command == QLatin1String("gtfs-patterns") ? 1
+                             : command == QLatin1String("from-gtfs")     ? 4
+                                                                         : 2;
     const bool known = command == QLatin1String("to-csv") || command == QLatin1String("to-hy3") ||
-                       command == QLatin1String("check");
+                       command == QLatin1String("check") ||
+                       command == QLatin1String("gtfs-patterns") ||
+                       command == QLatin1String("from-gtfs");
     if (!known || positional.size() != wanted) {
         m_err << (known ? say(u"%1 のファイルの数が違います\n", u"Wrong number of files for %1\n")
                               .arg(command)
@@ -136,10 +184,40 @@ int DataTool::run(const QStringList& arguments)
               << usageHint();
         return BadUsage;
     }
+    // A pipe or a device would block the reading or never end it. A feed
+    // may be a folder.
+    const bool isFeed =
+        command == QLatin1String("gtfs-patterns") || command == QLatin1String("from-gtfs");
+    if (const QFileInfo in(positional.at(0));
+        in.exists() && !in.isFile() && !(isFeed && in.isDir()))
+        return fail(say(u"%1 は通常のファイルではありません", u"%1 is not a regular file")
+                        .arg(positional.at(0)));
+    if (wanted == 2 && !isStandardOutput(positional.at(1)) &&
+        isSameFile(positional.at(0), positional.at(1))) {
+        m_err << say(u"入力と出力が同じファイルです：%1\n",
+                     u"The input and the output are the same file: %1\n")
+                     .arg(positional.at(1))
+              << usageHint();
+        return BadUsage;
+    }
     if (command == QLatin1String("to-csv"))
         return toCsv(positional.at(0), positional.at(1), cp932);
     if (command == QLatin1String("to-hy3"))
         return toHy3(positional.at(0), positional.at(1), cp932);
+    if (command == QLatin1String("gtfs-patterns"))
+        return gtfsPatterns(positional.at(0));
+    if (command == QLatin1String("from-gtfs")) {
+        static const QRegularExpression routeNumber(QStringLiteral("^(0|[1-9][0-9]{0,8})$"));
+        if (!routeNumber.match(positional.at(2)).hasMatch()) {
+            m_err << say(u"系統番号は先頭に 0 のない数字です：%1\n",
+                         u"The route number must be digits without a leading zero: %1\n")
+                         .arg(positional.at(2))
+                  << usageHint();
+            return BadUsage;
+        }
+        return fromGtfs(positional.at(0), positional.at(1), positional.at(2), positional.at(3),
+                        replace);
+    }
     return check(positional.at(0), cp932);
 }
 
@@ -159,9 +237,10 @@ int DataTool::toCsv(const QString& input, const QString& output, bool cp932)
         return fail(QStringLiteral("%1：%2").arg(input, csv.error));
     if (const std::optional<QString> error = writeAll(output, csv.bytes))
         return fail(*error);
-    m_out << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
-                 .arg(input, output)
-                 .arg(data.rows.size());
+    (isStandardOutput(output) ? m_err : m_out)
+        << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
+               .arg(input, output)
+               .arg(data.rows.size());
     return Success;
 }
 
@@ -178,9 +257,10 @@ int DataTool::toHy3(const QString& input, const QString& output, bool cp932)
         return fail(QStringLiteral("%1：%2").arg(input, hy3.error));
     if (const std::optional<QString> error = writeAll(output, hy3.bytes))
         return fail(*error);
-    m_out << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
-                 .arg(input, output)
-                 .arg(csv.rows.size());
+    (isStandardOutput(output) ? m_err : m_out)
+        << say(u"%1 → %2（%3 行）\n", u"%1 -> %2 (%3 rows)\n")
+               .arg(input, output)
+               .arg(csv.rows.size());
     return Success;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLocale>
+#include <cli/helpversion.h>
+
 #include <QStringList>
 #include <QStringView>
 #include <QTextStream>
@@ -13,21 +14,18 @@
 class DataTool final {
 public:
     enum ExitCode { Success = 0, BadData = 1, BadUsage = 2 };
-    enum class Language { Japanese, English };
+    using Language = cli::Language;
 
     DataTool(QTextStream& out, QTextStream& err, Language language)
         : m_out(out), m_err(err), m_language(language)
     {
     }
 
-    // Japanese for a user whose first language for messages (LANGUAGE,
-    // LC_ALL, LC_MESSAGES, LANG) is Japanese; English for anyone else.
-    static Language languageFor(const QLocale& locale);
-
-    // `arguments` without the program name.
+    // `arguments` without the program name; --help and --version are
+    // answered before, by cli::answerHelpOrVersion.
     int run(const QStringList& arguments);
 
-    QString helpText() const;
+    static QString helpText(Language language);
 
 private:
     struct FileBytes {
@@ -40,6 +38,10 @@ private:
     int toCsv(const QString& input, const QString& output, bool cp932);
     int toHy3(const QString& input, const QString& output, bool cp932);
     int check(const QString& input, bool cp932);
+    // gtfscommands.cpp: the GTFS feed commands.
+    int gtfsPatterns(const QString& feed);
+    int fromGtfs(const QString& feed, const QString& tripId, const QString& n,
+                 const QString& folder, bool replace);
     int fail(const QString& message);
     // The message in the tool's language.
     QString say(QStringView japanese, QStringView english) const;

@@ -6,12 +6,32 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 struct mecab_t;
 
 namespace sound {
 
 struct MeCabFunctions;
+class PlaceNames;
+
+// One piece of a text as the reading path read it, and what decided it.
+struct ReadingPiece {
+    enum class Source {
+        ReadingsFile, // the operator's readings.csv, at `line`
+        PlaceName,    // the place-name dictionary (PlaceNames)
+        Vocabulary,   // the words of bus announcements
+        Number,       // a number with its counter, a clock time
+        Letters,      // Latin letters, said letter by letter
+        MeCab,        // MeCab's dictionary
+        AsWritten,    // kana and symbols, said as written (or not at all)
+    };
+    QString written; // NFKC, as read
+    QString kana;
+    Source source = Source::MeCab;
+    qint32 line = 0;
+    bool isAfterBlank = false; // a blank stood before it in the text
+};
 
 // Japanese text to the katakana that espeak-ng's Japanese voice reads well:
 // it reads kana, but calls every kanji "Chinese letter" and switches to
@@ -24,7 +44,9 @@ struct MeCabFunctions;
 // words of bus announcements, numbers with their counters, Latin letters.
 // Those readings go back into the text in katakana, so that MeCab still sees
 // the sentence around them, and MeCab gives every other word its
-// pronunciation (は as a particle is ワ). Blanks between words stay one
+// pronunciation (は as a particle is ワ), except where a stretch of its nouns
+// is a place the place-name dictionary knows (母恋 ボコイ, not ハハコイ).
+// Blanks between words stay one
 // blank. Sentence punctuation (、。，．！？ and their ASCII forms) is kept for
 // the pauses; other symbols (・, ～, arrows, brackets...) and anything still
 // not kana become a blank, so espeak-ng never spells them in English.
@@ -41,21 +63,31 @@ public:
     };
 
     // The NAIST dictionary, or the IPA one when it is missing; nullptr when
-    // neither loads or MeCab itself is missing.
+    // neither loads or MeCab itself is missing. The installed place-name
+    // dictionary with it when there is one (PlaceNames::installedPath()).
     static std::unique_ptr<KanaReader> create();
-    static std::unique_ptr<KanaReader> create(Dictionary dictionary);
+    // With the place names at `placeNames`; none for an empty path or a
+    // file that cannot be opened.
+    static std::unique_ptr<KanaReader> create(Dictionary dictionary,
+                                              const QString& placeNames = QString());
     // True when one of the dictionaries is installed; loads nothing.
     static bool isAvailable();
     ~KanaReader();
     Q_DISABLE_COPY_MOVE(KanaReader)
 
     Dictionary dictionary() const { return m_dictionary; }
+    bool hasPlaceNames() const { return m_places != nullptr; }
 
     // What will be spoken for `text`, with the operator's `readings` first.
     // A long text is read in the pieces it is spoken in (speechPieces), so
     // the cost stays that of one piece at a time.
     QString reading(const QString& text,
                     const ReadingDictionary& readings = ReadingDictionary()) const;
+    // The pieces reading() is made of, each with its source; their kana
+    // joined (a blank where `isAfterBlank`) and kept to what the voice says
+    // is reading().
+    std::vector<ReadingPiece> pieces(const QString& text,
+                                     const ReadingDictionary& readings = ReadingDictionary()) const;
     // The dictionary's pronunciations alone, without any of the rules: what
     // the dictionaries are compared by.
     QString dictionaryReading(const QString& text) const;
@@ -64,12 +96,15 @@ private:
     struct TaggerDeleter {
         void operator()(mecab_t* tagger) const;
     };
-    KanaReader(std::unique_ptr<mecab_t, TaggerDeleter> tagger, Dictionary dictionary);
-    QString readPiece(const QString& text, const ReadingDictionary& readings) const;
+    KanaReader(std::unique_ptr<mecab_t, TaggerDeleter> tagger, Dictionary dictionary,
+               std::unique_ptr<PlaceNames> places);
+    void readPiece(const QString& text, const ReadingDictionary& readings,
+                   std::vector<ReadingPiece>& pieces) const;
 
     const MeCabFunctions& m_mecab;
     std::unique_ptr<mecab_t, TaggerDeleter> m_tagger;
     const Dictionary m_dictionary;
+    std::unique_ptr<PlaceNames> m_places;
 };
 
 } // namespace sound

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -70,31 +71,70 @@ ReadingDictionary::LoadResult ReadingDictionary::load(const QString& path)
     return parse(bytes);
 }
 
+QString ReadingDictionary::problemText(const QString& path, const LoadResult& result)
+{
+    if (!result.dictionary) {
+        QString why = result.detail;
+        if (result.failure == Failure::NotAFile)
+            why = QStringLiteral("通常のファイルではありません");
+        else if (result.failure == Failure::TooLarge)
+            why = QStringLiteral("大きすぎます");
+        return QStringLiteral("%1 を読めません（%2）。読み方の辞書なしで読み上げます。")
+            .arg(path, why);
+    }
+    if (result.skipped.empty())
+        return {};
+    // The first few lines by number, then how many more.
+    constexpr size_t named = 5;
+    QStringList lines;
+    for (size_t i = 0; i < std::min(named, result.skipped.size()); ++i)
+        lines += QString::number(result.skipped[i].line);
+    QString text = QStringLiteral("%1 の %2 行目").arg(path, lines.join(u'、'));
+    if (result.skipped.size() > named)
+        text += QStringLiteral("ほか %1 行").arg(result.skipped.size() - named);
+    return text + QStringLiteral("は読み方の書式に合わないので使いません。");
+}
+
 ReadingDictionary::LoadResult ReadingDictionary::parse(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    std::optional<QString> text = strictUtf8(bytes);
-    if (!text)
-        text = cp932::decode(bytes.toByteArray());
-    if (!text)
-        return {std::nullopt, {}, Failure::Encoding, {}};
+    // One encoding for the file: UTF-8 unless a line is valid code page 932
+    // and not UTF-8 while none is the other way round.
+    const QList<QByteArray> rawLines = bytes.toByteArray().split('\n');
+    bool anyOnlyCp932 = false;
+    bool anyOnlyUtf8 = false;
+    std::vector<std::optional<QString>> asUtf8;
+    std::vector<std::optional<QString>> asCp932;
+    for (const QByteArray& raw : rawLines) {
+        asUtf8.push_back(strictUtf8(raw));
+        asCp932.push_back(cp932::decode(raw));
+        anyOnlyCp932 = anyOnlyCp932 || (!asUtf8.back() && asCp932.back());
+        anyOnlyUtf8 = anyOnlyUtf8 || (asUtf8.back() && !asCp932.back());
+    }
+    const bool isCp932 = anyOnlyCp932 && !anyOnlyUtf8;
 
     LoadResult result;
     ReadingDictionary dictionary;
     QHash<QString, qint32> firstLine;
     qint32 number = 0;
-    for (QStringView line : QStringView(*text).split(u'\n')) {
+    for (qsizetype i = 0; i < rawLines.size(); ++i) {
         ++number;
+        const auto skip = [&](Skip reason, qint32 earlier = 0) {
+            result.skipped.push_back({number, reason, earlier});
+        };
+        const std::optional<QString>& decoded = isCp932 ? asCp932[size_t(i)] : asUtf8[size_t(i)];
+        if (!decoded) {
+            skip(Skip::Encoding);
+            continue;
+        }
+        QStringView line(*decoded);
         if (line.endsWith(u'\r'))
             line.chop(1);
         const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
             continue;
         const auto fields = line.split(u',');
-        const auto skip = [&](Skip reason, qint32 earlier = 0) {
-            result.skipped.push_back({number, reason, earlier});
-        };
         if (fields.size() != 2) {
             skip(Skip::FieldCount);
             continue;
@@ -121,7 +161,7 @@ ReadingDictionary::LoadResult ReadingDictionary::parse(QByteArrayView bytes)
             continue;
         }
         firstLine.insert(written, number);
-        dictionary.m_readings.insert(written, reading);
+        dictionary.m_readings.insert(written, {reading, number});
         dictionary.m_longest = std::max(dictionary.m_longest, written.size());
     }
     result.dictionary = std::move(dictionary);
@@ -136,7 +176,7 @@ std::optional<ReadingDictionary::Match> ReadingDictionary::longestMatch(QStringV
     for (qsizetype length = std::min(m_longest, text.size() - position); length > 0; --length) {
         const auto found = m_readings.constFind(text.sliced(position, length).toString());
         if (found != m_readings.cend())
-            return Match{length, *found};
+            return Match{length, found->reading, found->line};
     }
     return std::nullopt;
 }

@@ -17,7 +17,9 @@ namespace sound {
 // in double quotes and with blanks around it. Lines end in LF or CR LF; blank
 // lines and lines starting with '#' are notes. The file is UTF-8, with or
 // without a byte order mark, or code page 932: bytes that are valid UTF-8 are
-// read as UTF-8 (code page 932 text of kana and kanji almost never is).
+// read as UTF-8 (code page 932 text of kana and kanji almost never is). The
+// choice is made for the whole file, leaving out the lines that are neither;
+// such a line is skipped and reported like any other bad line.
 //
 // Written forms are kept NFKC-normalised, as the reading path sees the text,
 // so ＪＲ and JR are one entry. A line that does not fit (one field, three,
@@ -34,6 +36,7 @@ public:
         TooLong,      // a written form longer than maximumWrittenLength
         NotKana,      // a reading empty or with other characters than kana
         Duplicate,    // the written form is on an earlier line (`earlierLine`)
+        Encoding,     // bytes that are neither UTF-8 nor code page 932
     };
     struct SkippedLine {
         qint32 line = 0; // from 1
@@ -46,7 +49,6 @@ public:
         NotAFile,   // something other than a regular file has the name
         TooLarge,   // over maximumFileBytes
         Unreadable, // `detail` says why
-        Encoding,   // neither UTF-8 nor code page 932
     };
     struct LoadResult;
 
@@ -55,6 +57,10 @@ public:
     // A missing file is an empty dictionary, not an error.
     static LoadResult load(const QString& path);
     static LoadResult parse(QByteArrayView bytes);
+    // What the windows tell of `result`, read from `path`, in Japanese: the
+    // file that could not be read, or the lines left out; empty when all
+    // was read.
+    static QString problemText(const QString& path, const LoadResult& result);
 
     bool isEmpty() const { return m_readings.isEmpty(); }
     qsizetype size() const { return m_readings.size(); }
@@ -62,13 +68,18 @@ public:
     struct Match {
         qsizetype length = 0;
         QString reading; // katakana
+        qint32 line = 0; // of the file, from 1
     };
     // The longest written form that starts at `position` of the normalised
     // `text`; nullopt when none does.
     std::optional<Match> longestMatch(QStringView text, qsizetype position) const;
 
 private:
-    QHash<QString, QString> m_readings; // written form → katakana
+    struct Entry {
+        QString reading; // katakana
+        qint32 line = 0;
+    };
+    QHash<QString, Entry> m_readings; // by written form
     qsizetype m_longest = 0;
 };
 

@@ -137,6 +137,7 @@ struct Counter {
     const char16_t* nine = u"キュー";
     const char16_t* afterN = nullptr;        // the counter after a final ン (サンプン)
     const char16_t* afterGeminate = nullptr; // the counter after ッ
+    bool isAfterNButFour = false;            // but ヨンホン keeps it as it is
 };
 
 const Counter counterTable[] = {
@@ -170,7 +171,40 @@ const Counter counterTable[] = {
     {u"歳", u"サイ", true},
     {u"秒", u"ビョー"},
     {u"日乗車券", u"ニチジョーシャケン"},
+    // The days of a month have words of their own (countedReading); the
+    // others say ニチ, and 4 ヨッカ.
+    {u"日", u"ニチ", false, false, u"ヨッ", u"シチ", u"ク", nullptr, u"カ"},
+    {u"月", u"ガツ", false, false, u"シ", u"シチ", u"ク"},
+    {u"ヶ月", u"カゲツ", true, true},
+    {u"か月", u"カゲツ", true, true},
+    {u"カ月", u"カゲツ", true, true},
+    {u"ヵ月", u"カゲツ", true, true},
+    {u"ヶ所", u"カショ", true, true},
+    {u"か所", u"カショ", true, true},
+    {u"カ所", u"カショ", true, true},
+    {u"箇所", u"カショ", true, true},
+    {u"本", u"ホン", true, true, u"ヨン", u"ナナ", u"キュー", u"ボン", u"ポン", true},
 };
+
+// Words in Latin letters said as words, not spelled: the IC cards of the
+// fare box. Matched as a whole run of letters, in either case.
+const Word latinWords[] = {
+    {u"Suica", u"スイカ"},  {u"PASMO", u"パスモ"},  {u"ICOCA", u"イコカ"},
+    {u"Kitaca", u"キタカ"}, {u"manaca", u"マナカ"}, {u"TOICA", u"トイカ"},
+    {u"PiTaPa", u"ピタパ"}, {u"nimoca", u"ニモカ"}, {u"SUGOCA", u"スゴカ"},
+};
+
+// The days of a month: 1 日 ツイタチ … 10 日 トーカ, 20 日 ハツカ.
+QString dayReading(qint64 day)
+{
+    static constexpr std::array<const char16_t*, 11> days = {
+        nullptr,   u"ツイタチ", u"フツカ", u"ミッカ",   u"ヨッカ", u"イツカ",
+        u"ムイカ", u"ナノカ",   u"ヨーカ", u"ココノカ", u"トーカ",
+    };
+    if (day >= 1 && day <= 10)
+        return QString::fromUtf16(days[size_t(day)]);
+    return day == 20 ? QStringLiteral("ハツカ") : QString();
+}
 
 const Counter* findCounter(QStringView counter)
 {
@@ -413,6 +447,10 @@ QString countedReading(QStringView number, QStringView counter)
     const qint64 value = number.size() <= 16 ? number.toLongLong() : -1;
     if (counter == u"人" && (value == 1 || value == 2) && number.size() == 1)
         return value == 1 ? QStringLiteral("ヒトリ") : QStringLiteral("フタリ");
+    if (counter == u"日" && number.front() != u'0') {
+        if (const QString day = dayReading(value); !day.isEmpty())
+            return day;
+    }
 
     // The last digit's own form before this counter.
     for (const auto& [ending, replacement] :
@@ -442,7 +480,7 @@ QString countedReading(QStringView number, QStringView counter)
     if (entry->afterGeminate && kana.endsWith(u'ッ'))
         return kana + QString::fromUtf16(entry->afterGeminate);
     if (kana.endsWith(u'ン')) {
-        if (entry->afterN)
+        if (entry->afterN && !(entry->isAfterNButFour && kana.endsWith(u"ヨン")))
             return kana + QString::fromUtf16(entry->afterN);
         // 三階 サンガイ; 四階 ヨンカイ keeps its K.
         if (counter == u"階" && kana.endsWith(u"サン"))
@@ -457,12 +495,12 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
     qsizetype position = 0;
     while (position < text.size()) {
         if (const auto own = readings.longestMatch(text, position)) {
-            fixed.push_back({position, own->length, own->reading});
+            fixed.push_back({position, own->length, own->reading, Source::ReadingsFile, own->line});
             position += own->length;
             continue;
         }
         if (const auto word = wordAt(text, position)) {
-            fixed.push_back({position, word->first, word->second});
+            fixed.push_back({position, word->first, word->second, Source::Vocabulary});
             position += word->first;
             continue;
         }
@@ -503,17 +541,26 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
                     kana += u' ' +
                             countedReading(minutes.startsWith(u'0') ? minutes.sliced(1) : minutes,
                                            u"分");
-                fixed.push_back({position, end + 3 - position, kana});
+                fixed.push_back({position, end + 3 - position, kana, Source::Number});
                 position = end + 3;
+                continue;
+            }
+            // 3F サンガイ: a floor, when the F stands alone.
+            if (end < text.size() && text[end] == u'F' &&
+                (end + 1 == text.size() || !isLetter(text[end + 1]))) {
+                fixed.push_back(
+                    {position, end + 1 - position, countedReading(digits, u"階"), Source::Number});
+                position = end + 1;
                 continue;
             }
             if (const auto counter = counterAt(text, end)) {
                 fixed.push_back({position, end - position + counter->first,
-                                 countedReading(digits, QStringView(counter->second->written))});
+                                 countedReading(digits, QStringView(counter->second->written)),
+                                 Source::Number});
                 position = end + counter->first;
                 continue;
             }
-            fixed.push_back({position, end - position, numberReading(digits)});
+            fixed.push_back({position, end - position, numberReading(digits), Source::Number});
             position = end;
             continue;
         }
@@ -521,24 +568,38 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
             const qint64 value = kanjiNumberValue(text.sliced(position, length));
             const auto counter = counterAt(text, position + length);
             if (value >= 0 && counter) {
-                fixed.push_back({position, length + counter->first,
-                                 countedReading(QString::number(value),
-                                                QStringView(counter->second->written))});
+                fixed.push_back(
+                    {position, length + counter->first,
+                     countedReading(QString::number(value), QStringView(counter->second->written)),
+                     Source::Number});
                 position += length + counter->first;
                 continue;
             }
         }
         if (isLetter(c)) {
             qsizetype end = position;
-            QString kana;
             while (end < text.size() && isLetter(text[end]))
-                kana += letterName(text[end++]);
+                ++end;
+            const QStringView run = text.sliced(position, end - position);
+            const auto word = std::find_if(
+                std::begin(latinWords), std::end(latinWords), [run](const Word& latin) {
+                    return run.compare(QStringView(latin.written), Qt::CaseInsensitive) == 0;
+                });
+            if (word != std::end(latinWords)) {
+                fixed.push_back(
+                    {position, end - position, QString::fromUtf16(word->kana), Source::Vocabulary});
+                position = end;
+                continue;
+            }
+            QString kana;
+            for (const QChar letter : run)
+                kana += letterName(letter);
             // A棟 エートー: after a letter 棟 is never ムネ.
             if (end < text.size() && text[end] == u'棟') {
                 kana += u"トー";
                 ++end;
             }
-            fixed.push_back({position, end - position, kana});
+            fixed.push_back({position, end - position, kana, Source::Letters});
             position = end;
             continue;
         }

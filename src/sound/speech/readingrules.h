@@ -38,11 +38,21 @@ QString countedReading(QStringView number, QStringView counter);
 // The counters known to countedReading(), longest first.
 const std::vector<QString>& counters();
 
+// Where a fixed reading came from.
+enum class Source {
+    ReadingsFile, // the operator's readings.csv (`line`)
+    Vocabulary,   // the words of bus announcements
+    Number,       // a number with its counter, a clock time
+    Letters,      // Latin letters, said letter by letter
+};
+
 // A stretch of the text with its reading decided.
 struct FixedReading {
     qsizetype begin = 0;
     qsizetype length = 0;
     QString kana;
+    Source source = Source::Vocabulary;
+    qint32 line = 0; // of readings.csv, from 1
     friend bool operator==(const FixedReading&, const FixedReading&) = default;
 };
 

@@ -271,8 +271,8 @@ TapeVoice::Status TapeVoice::status() const
         return Idle;
     if (!m_current->finished())
         return Speaking;
-    // A mixer no device pulls would hold the sound for ever.
-    const bool isHeard = m_engine.hasDevice() && m_engine.mixer().isPlaying(m_voiceName, m_ticket);
+    // A mixer nothing pulls would hold the sound for ever.
+    const bool isHeard = m_engine.isPulled() && m_engine.mixer().isPlaying(m_voiceName, m_ticket);
     return isHeard ? Speaking : Idle;
 }
 

@@ -1,10 +1,12 @@
 #include <reslib/cp932.h>
 #include <sound/speech/kanareader.h>
+#include <sound/speech/placenames.h>
 #include <sound/speech/readingdictionary.h>
 #include <sound/speech/readingrules.h>
 #include <sound/speech/speechpieces.h>
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,39 @@ const KanaReader& reader()
         qFatal("a MeCab dictionary (naist-jdic or ipadic-utf8) is needed");
     return *shared;
 }
+
+QByteArray eucJp(const char16_t* text)
+{
+    QStringEncoder encoder("EUC-JP");
+    return encoder.encode(QString::fromUtf16(text));
+}
+
+// Two dictionaries in SKK's form, the first more trusted: a made-up place
+// (夢里) each reads its own way, a town with both readings of 町 among
+// towns that mostly say チョウ, a suffix that is a place of its own (館前),
+// and what is left out (one character, a note after ';', a word in Latin
+// letters, a reading with a letter after it).
+const char16_t placeFixtureMain[] = u";; okuri-ari entries.\n"
+                                    u"あr /有/\n"
+                                    u";; okuri-nasi entries.\n"
+                                    u"あおばちょう /青葉町/\n"
+                                    u"かわ /川/\n"
+                                    u"たてまえ /館前/\n"
+                                    u"ひがしやまちょう /東山町/\n"
+                                    u"ひがしやままち /東山町/\n"
+                                    u"みなとく /港区;東京都/\n"
+                                    u"ゆめのさと /夢里/\n"
+                                    u"わかばちょう /若葉町/\n"
+                                    u"えーびーしー /ABC/\n";
+const char16_t placeFixtureMore[] = u"ゆめさと /夢里/\n"
+                                    u"ゆめのさとえき /夢里駅/\n";
+const char placeFixtureFile[] = "夢里\tユメノサト ユメサト\n"
+                                "夢里駅\tユメノサトエキ\n"
+                                "東山町\tヒガシヤマチョー ヒガシヤママチ\n"
+                                "港区\tミナトク\n"
+                                "若葉町\tワカバチョー\n"
+                                "青葉町\tアオバチョー\n"
+                                "館前\tタテマエ\n";
 
 ReadingDictionary parsed(const QByteArray& bytes)
 {
@@ -60,6 +95,10 @@ private Q_SLOTS:
     void dictionaryFileOnDisk();
     void pieces_data();
     void pieces();
+    void placeNameFile();
+    void placeNamesInSentences_data();
+    void placeNamesInSentences();
+    void everySourceOfAReading();
 };
 
 // Every sentence and stop name of the public table reads as listed.
@@ -188,6 +227,26 @@ void ReadingTest::counters_data()
     row(u"10:30", u"ジュージ サンジュップン");
     row(u"9:05", u"クジ ゴフン");
     row(u"8:00", u"ハチジ");
+    row(u"1日", u"ツイタチ");
+    row(u"2日", u"フツカ");
+    row(u"8日", u"ヨーカ");
+    row(u"14日", u"ジューヨッカ");
+    row(u"17日", u"ジューシチニチ");
+    row(u"20日", u"ハツカ");
+    row(u"31日", u"サンジューイチニチ");
+    row(u"1本", u"イッポン");
+    row(u"3本", u"サンボン");
+    row(u"4本", u"ヨンホン");
+    row(u"6本", u"ロッポン");
+    row(u"10本", u"ジュッポン");
+    row(u"4月", u"シガツ");
+    row(u"6ヶ月", u"ロッカゲツ");
+    row(u"1か所", u"イッカショ");
+    row(u"3F", u"サンガイ");
+    row(u"1F", u"イッカイ");
+    row(u"Suica", u"スイカ");
+    row(u"PASMO", u"パスモ");
+    row(u"pasmo", u"パスモ");
 }
 
 void ReadingTest::counters()
@@ -295,32 +354,47 @@ void ReadingTest::dictionaryFile()
     QVERIFY(result.skipped == skipped);
 }
 
+// Each line in the file's one encoding; a line that is neither is skipped
+// alone, the others still count.
 void ReadingTest::dictionaryEncodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("isRead");
+    QTest::addColumn<std::vector<ReadingDictionary::SkippedLine>>("skipped");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<qint32>("line"); // of 潮見橋
+    using Lines = std::vector<ReadingDictionary::SkippedLine>;
     const QString text = QStringLiteral("潮見橋,しおみばし\r\n");
-    QTest::newRow("UTF-8") << text.toUtf8() << true;
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << true;
-    QTest::newRow("code page 932") << cp932::encode(text).value() << true;
+    const QString more = QStringLiteral("港,みなと\r\n灯台,とうだい\r\n");
+    const QString others = QStringLiteral("岬,みさき\r\n車庫,しゃこ\r\n本町,ほんちょう\r\n");
     // Not UTF-8, and 0x80 alone is no code page 932 character either.
-    QTest::newRow("neither") << QByteArray("\x80\x80,\x80") << false;
+    const QByteArray bad("\x80\x80,\x80\r\n");
+    QTest::newRow("UTF-8") << text.toUtf8() << Lines{} << qsizetype(1) << 1;
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << Lines{} << qsizetype(1) << 1;
+    QTest::newRow("code page 932") << cp932::encode(text).value() << Lines{} << qsizetype(1) << 1;
+    QTest::newRow("UTF-8, one line neither")
+        << more.toUtf8() + bad + text.toUtf8() + others.toUtf8() << Lines{{3, Skip::Encoding, 0}}
+        << qsizetype(6) << 4;
+    QTest::newRow("code page 932, one line neither")
+        << bad + cp932::encode(more + text + others).value() << Lines{{1, Skip::Encoding, 0}}
+        << qsizetype(6) << 4;
 }
 
 void ReadingTest::dictionaryEncodings()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, isRead);
+    QFETCH(std::vector<ReadingDictionary::SkippedLine>, skipped);
+    QFETCH(qsizetype, size);
+    QFETCH(qint32, line);
     const auto result = ReadingDictionary::parse(bytes);
-    QCOMPARE(bool(result.dictionary), isRead);
-    if (!isRead) {
-        QCOMPARE(result.failure, ReadingDictionary::Failure::Encoding);
-        return;
-    }
+    QVERIFY(result.dictionary);
+    QVERIFY(result.skipped == skipped);
+    QCOMPARE(result.dictionary->size(), size);
     const auto match = result.dictionary->longestMatch(u"潮見橋です", 0);
     QVERIFY(match);
     QCOMPARE(match->length, qsizetype(3));
     QCOMPARE(match->reading, QStringLiteral("シオミバシ"));
+    QCOMPARE(match->line, line);
 }
 
 void ReadingTest::operatorReadingsComeFirst()
@@ -417,6 +491,117 @@ void ReadingTest::pieces()
     for (size_t i = 0; i < got.size(); ++i) {
         QCOMPARE(got[i].text, pieces[i].text);
         QCOMPARE(got[i].pauseMilliseconds, pieces[i].pauseMilliseconds);
+    }
+}
+
+void ReadingTest::placeNameFile()
+{
+    const QByteArray file =
+        sound::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)});
+    QCOMPARE(file, QByteArray(placeFixtureFile));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("placenames.tsv"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
+    written.close();
+    const auto places = sound::PlaceNames::open(path);
+    QVERIFY(places);
+    // Every line is found where it lies, the first and the last too.
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QString written = QString::fromUtf8(line.first(line.indexOf('\t')));
+        QVERIFY2(!places->readings(written).isEmpty(), qPrintable(written));
+    }
+    QCOMPARE(places->readings(u"東山町"), QStringList{QStringLiteral("ヒガシヤマチョー")});
+    QCOMPARE(places->readings(u"夢里"), QStringList{QStringLiteral("ユメノサト")});
+    QVERIFY(places->readings(u"夢").isEmpty());
+    QVERIFY(places->readings(u"東山").isEmpty());
+    QVERIFY(places->readings(u"黄").isEmpty());
+    QVERIFY(places->readings(u"あ").isEmpty());
+    QVERIFY(!sound::PlaceNames::open(dir.filePath(QStringLiteral("none.tsv"))));
+    QVERIFY(!sound::PlaceNames::open(dir.path()));
+}
+
+// The place names change only the stretches of nouns they know as a whole.
+void ReadingTest::placeNamesInSentences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("a name") << QStringLiteral("次は、夢里です。")
+                            << QStringLiteral("ツギワ、ユメノサトデス。");
+    QTest::newRow("a longer name first")
+        << QStringLiteral("夢里駅前") << QStringLiteral("ユメノサトエキマエ");
+    QTest::newRow("町 of a town") << QStringLiteral("東山町三丁目")
+                                  << QStringLiteral("ヒガシヤマチョーサンチョーメ");
+    QTest::newRow("no name begins with a suffix")
+        << QStringLiteral("資料館前") << QStringLiteral("シリョーカンマエ");
+}
+
+void ReadingTest::placeNamesInSentences()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("placenames.tsv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(sound::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)}));
+    file.close();
+    const auto withPlaces = KanaReader::create(reader().dictionary(), path);
+    QVERIFY(withPlaces && withPlaces->hasPlaceNames());
+    QCOMPARE(withPlaces->reading(text), reading);
+    const auto without = KanaReader::create(reader().dictionary(), QString());
+    QVERIFY(!without->hasPlaceNames());
+    if (text != u"資料館前")
+        QVERIFY(without->reading(text) != reading);
+}
+
+// Each piece says where its reading came from; joined they are the reading.
+void ReadingTest::everySourceOfAReading()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("placenames.tsv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(sound::PlaceNames::fromSkk({eucJp(placeFixtureMain)}));
+    file.close();
+    const auto withPlaces = KanaReader::create(reader().dictionary(), path);
+    QVERIFY(withPlaces);
+    const ReadingDictionary readings = parsed(QByteArrayLiteral("# stops\n潮見,しおみ\n"));
+    const QString text = QStringLiteral("夢里から潮見へ、JR線は3番のりば、お降りの方");
+    using Source = sound::ReadingPiece::Source;
+    struct Expected {
+        const char16_t* written;
+        const char16_t* kana;
+        Source source;
+        qint32 line;
+    };
+    const std::vector<Expected> expected = {
+        {u"夢里", u"ユメノサト", Source::PlaceName, 0},
+        {u"から", u"カラ", Source::MeCab, 0},
+        {u"潮見", u"シオミ", Source::ReadingsFile, 2},
+        {u"へ", u"エ", Source::MeCab, 0},
+        {u"、", u"、", Source::AsWritten, 0},
+        {u"JR", u"ジェイアール", Source::Letters, 0},
+        {u"線", u"セン", Source::MeCab, 0},
+        {u"は", u"ワ", Source::MeCab, 0},
+        {u"3番のりば", u"サンバンノリバ", Source::Number, 0},
+        {u"、", u"、", Source::AsWritten, 0},
+        {u"お降りの方", u"オオリノカタ", Source::Vocabulary, 0},
+    };
+    const std::vector<sound::ReadingPiece> got = withPlaces->pieces(text, readings);
+    QString kana;
+    for (const auto& piece : got)
+        kana += piece.kana;
+    QCOMPARE(kana, withPlaces->reading(text, readings));
+    QCOMPARE(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].written, QString::fromUtf16(expected[i].written));
+        QCOMPARE(got[i].kana, QString::fromUtf16(expected[i].kana));
+        QCOMPARE(got[i].source, expected[i].source);
+        QCOMPARE(got[i].line, expected[i].line);
     }
 }
 

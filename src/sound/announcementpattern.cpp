@@ -1,4 +1,4 @@
-#include <editor/announcementpattern.h>
+#include <sound/announcementpattern.h>
 
 namespace {
 

@@ -1,0 +1,48 @@
+// The commands that read a GTFS or GTFS-JP feed.
+#include "datatool.h"
+
+#include <transit/gtfsfeed.h>
+#include <transit/routeimport.h>
+
+int DataTool::gtfsPatterns(const QString& feed)
+{
+    const GtfsFeed::PatternsResult result = GtfsFeed(feed).patterns();
+    if (!result.error.ok())
+        return fail(result.error.message(m_language == Language::English));
+    for (const StopPattern& pattern : result.patterns) {
+        const QString towards = pattern.headsign.isEmpty()
+                                    ? pattern.firstStop + QStringLiteral(" → ") + pattern.lastStop
+                                    : pattern.headsign;
+        m_out << QStringList{pattern.tripId,
+                             pattern.routeShortName,
+                             pattern.routeLongName,
+                             pattern.directionId,
+                             towards,
+                             QString::number(pattern.stopCount),
+                             QString::number(pattern.tripCount)}
+                     .join(u'\t')
+              << u'\n';
+    }
+    return Success;
+}
+
+int DataTool::fromGtfs(const QString& feed, const QString& tripId, const QString& n,
+                       const QString& folder, bool replace)
+{
+    const GtfsFeed::RouteResult read = GtfsFeed(feed).route(tripId);
+    if (!read.error.ok())
+        return fail(read.error.message(m_language == Language::English));
+    const RouteImport import = RouteImport::make(*read.route);
+    if (!import.ok())
+        return fail(import.error);
+    const ImportWriteResult written = writeImport(import, folder, n, replace);
+    if (!written.ok()) {
+        if (written.wouldReplace)
+            return fail(written.error + say(u"置き換えるには --replace を付けます。",
+                                            u" Give --replace to replace it."));
+        return fail(written.error);
+    }
+    for (const QString& note : import.notes + written.notes)
+        m_out << note << u'\n';
+    return Success;
+}

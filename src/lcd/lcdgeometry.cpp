@@ -1,0 +1,69 @@
+#include <lcd/lcdgeometry.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lcd {
+
+namespace {
+
+int scaled(int length, double fraction)
+{
+    return int(std::lround(length * fraction));
+}
+
+// The band of `within` from `top` to `bottom`, fractions of its height.
+QRect band(const QRect& within, double top, double bottom)
+{
+    const int y0 = within.top() + scaled(within.height(), top);
+    const int y1 = within.top() + scaled(within.height(), bottom);
+    return QRect(within.left(), y0, within.width(), y1 - y0);
+}
+
+} // namespace
+
+LcdGeometry LcdGeometry::forSize(QSize size)
+{
+    LcdGeometry g;
+    const int border = std::max(2, scaled(std::min(size.width(), size.height()), 0.02));
+    g.screen = QRect(QPoint(0, 0), size).adjusted(border, border, -border, -border);
+    if (g.screen.isEmpty())
+        return g;
+    const int pad = std::max(2, scaled(g.screen.width(), 0.015));
+    const QRect inner = g.screen.adjusted(pad, 0, -pad, 0);
+    g.header = band(g.screen, 0.0, 0.09);
+    const QRect nameBand = band(inner, 0.10, 0.37);
+    const int prefixWidth = scaled(inner.width(), 0.17);
+    g.prefix = QRect(nameBand.left(), nameBand.top(), prefixWidth, nameBand.height());
+    g.name = nameBand.adjusted(prefixWidth, 0, 0, 0);
+    g.subName = band(inner, 0.37, 0.46).adjusted(prefixWidth, 0, 0, 0);
+    g.ahead = band(inner, 0.48, 0.58);
+    g.fares = band(inner, 0.61, 0.98);
+    const double windowWidth = double(g.fares.width()) / maxColumns;
+    g.maxRows = std::clamp(int(g.fares.height() / (windowWidth * 0.6)), 1, 6);
+    return g;
+}
+
+std::vector<LcdGeometry::Window> LcdGeometry::fareWindows(int count, int columns, int rows) const
+{
+    std::vector<Window> windows;
+    if (columns < 1 || rows < 1)
+        return windows;
+    // Windows keep the width of a full row of maxColumns when fewer fit a
+    // row, so that a short route's fares are not stretched across the screen.
+    const int width = fares.width() / std::max(columns, maxColumns / 2);
+    const int height = std::min(fares.height() / rows, scaled(width, 0.8));
+    const int left = fares.left() + (fares.width() - width * columns) / 2;
+    const int gap = std::max(1, width / 30);
+    for (int k = 0; k < count; ++k) {
+        const QRect cell(left + (k % columns) * width, fares.top() + (k / columns) * height, width,
+                         height);
+        const QRect inside = cell.adjusted(gap, gap, -gap, -gap);
+        const int labelHeight = scaled(inside.height(), 0.36);
+        windows.push_back({QRect(inside.left(), inside.top(), inside.width(), labelHeight),
+                           inside.adjusted(0, labelHeight, 0, 0)});
+    }
+    return windows;
+}
+
+} // namespace lcd

@@ -1,0 +1,155 @@
+#include <lcd/lcdlayout.h>
+
+#include <fare/dispdataplan.h>
+#include <panel/seirikenstyle.h>
+#include <widgets/digittext.h>
+
+#include <algorithm>
+
+namespace lcd {
+
+namespace {
+
+QString prefixOf(Language language)
+{
+    switch (language) {
+    case Language::Kanji:
+        return QStringLiteral("次は");
+    case Language::Kana:
+        return QStringLiteral("つぎは");
+    case Language::English:
+        return QStringLiteral("Next");
+    case Language::Chinese:
+        return QStringLiteral("下一站");
+    case Language::Korean:
+        return QStringLiteral("다음");
+    }
+    return QString();
+}
+
+QString labelText(qint16 style, qint16 zero, int label)
+{
+    if (label <= 16)
+        return seirikenLabelPlan(style, zero).texts[size_t(label - 1)].value_or(QString());
+    const auto number = ticketNumberOfLabel(style, label);
+    return number ? fullWidthTicketNumber(*number, zero) : QString();
+}
+
+} // namespace
+
+std::vector<NameTurn> nameTurns(const QString& chimei, const StopNames& names, bool withPrefix)
+{
+    std::vector<NameTurn> turns;
+    if (chimei.isEmpty())
+        return turns;
+    const auto add = [&](Language language, const QString& name, const QString& subName) {
+        if (!name.isEmpty())
+            turns.push_back({language, withPrefix ? prefixOf(language) : QString(), name, subName});
+    };
+    add(Language::Kanji, chimei, names.kana);
+    add(Language::Kana, names.kana, chimei);
+    add(Language::English, names.english, chimei);
+    add(Language::Chinese, names.chinese, chimei);
+    add(Language::Korean, names.korean, chimei);
+    return turns;
+}
+
+bool hasPrefix(int n, qint16 prefixMode)
+{
+    const int mode = tsugiwaModeForRow(n, prefixMode);
+    // The name line's setter takes any other mode as none.
+    return mode == 1 || mode == 2;
+}
+
+std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, int count)
+{
+    std::vector<AheadStop> ahead;
+    const int last = std::min(dataCount, FareTable::rowCount);
+    for (int r = std::max(n, 0) + 1; r <= last && int(ahead.size()) < count; ++r)
+        ahead.push_back({table.row(r).Chimei, r == last});
+    return ahead;
+}
+
+int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle)
+{
+    int highest = 0;
+    for (int r = 1; r <= std::min(dataCount, FareTable::rowCount); ++r)
+        highest = std::max(highest, int(table.row(r).SeiriNum));
+    if (highest < 1)
+        return 16;
+    for (int window = 1; window <= FareRow::columnCount; ++window) {
+        const auto number = ticketNumberOfLabel(labelStyle, window);
+        if (number && *number >= highest)
+            return window;
+    }
+    return FareRow::columnCount;
+}
+
+std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCount,
+                                    qint16 sectionNo, bool lateNight, qint16 zeroMode,
+                                    qint16 labelStyle, qint16 labelZero)
+{
+    std::vector<FareWindow> windows;
+    const int count = std::clamp(windowCount, 0, FareRow::columnCount);
+    for (int i = 1; i <= count; ++i) {
+        DigitValue value;
+        if (FareTable::isRow(n)) {
+            if (i < sectionNo) {
+                value = DigitValue(0);
+            } else {
+                const qint16 fare = table.row(n).col(i);
+                value = DigitValue(int(lateNight ? DispDataPlan::lateNightFare(fare) : fare));
+            }
+        }
+        windows.push_back(
+            {labelText(labelStyle, labelZero, i), digittext::formatted(value, zeroMode, 0, 0)});
+    }
+    return windows;
+}
+
+int FareGrid::last(int page, int windowCount) const
+{
+    return std::min(windowCount, first(page) + perPage());
+}
+
+FareGrid fareGrid(int windowCount, int maxColumns, int maxRows)
+{
+    maxColumns = std::max(maxColumns, 1);
+    maxRows = std::max(maxRows, 1);
+    if (windowCount <= 0)
+        return {};
+    const int rowsNeeded = (windowCount + maxColumns - 1) / maxColumns;
+    if (rowsNeeded <= maxRows) {
+        const int columns = (windowCount + rowsNeeded - 1) / rowsNeeded;
+        return {columns, rowsNeeded, 1};
+    }
+    const int perPage = maxColumns * maxRows;
+    return {maxColumns, maxRows, (windowCount + perPage - 1) / perPage};
+}
+
+QString pageText(int page, int pages)
+{
+    if (pages <= 1)
+        return QString();
+    return QStringLiteral("%1/%2").arg(page + 1).arg(pages);
+}
+
+LcdScene lcdScene(const LcdRow& row)
+{
+    LcdScene scene;
+    if (!row.table || row.n < 1 || row.n > std::min(row.dataCount, FareTable::rowCount))
+        return scene;
+    const FareTable& table = *row.table;
+    const QString& chimei = table.row(row.n).Chimei;
+    const StopNames names = row.names ? row.names->value(chimei) : StopNames();
+    scene.turns = nameTurns(chimei, names, hasPrefix(row.n, row.prefixMode));
+    scene.ahead = stopsAhead(table, row.dataCount, row.n, row.aheadCount);
+    scene.isTerminal = row.n == std::min(row.dataCount, FareTable::rowCount);
+    scene.fares =
+        fareWindows(table, row.n, fareWindowCount(table, row.dataCount, row.labelStyle),
+                    row.sectionNo, row.lateNight, row.zeroMode, row.labelStyle, row.labelZero);
+    scene.lateNight = row.lateNight;
+    return scene;
+}
+
+} // namespace lcd

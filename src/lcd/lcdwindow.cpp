@@ -1,0 +1,395 @@
+#include <lcd/lcdwindow.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace lcd;
+
+namespace {
+
+// Noto CJK holds every script the display shows; each language takes the
+// member of the family drawn for it, so 中文 and 한국어 get their own glyph forms.
+QString familyFor(Language language)
+{
+    switch (language) {
+    case Language::Chinese:
+        return QStringLiteral("Noto Sans CJK SC");
+    case Language::Korean:
+        return QStringLiteral("Noto Sans CJK KR");
+    default:
+        return QStringLiteral("Noto Sans CJK JP");
+    }
+}
+
+QFont boldFont(const QString& family)
+{
+    QFont font(family);
+    font.setWeight(QFont::Bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace
+
+LcdWindow::LcdWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_turnTimer(new QTimer(this)), m_pageTimer(new QTimer(this)),
+      m_clockTimer(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("液晶表示器"));
+    setAccessibleName(QStringLiteral("液晶表示器"));
+    setObjectName(QStringLiteral("LcdWindow"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(320, 180);
+    resize(recordingSizes[0]);
+    m_turnTimer->setObjectName(QStringLiteral("turnTimer"));
+    m_pageTimer->setObjectName(QStringLiteral("pageTimer"));
+    m_clockTimer->setObjectName(QStringLiteral("clockTimer"));
+    m_clockTimer->setSingleShot(true);
+    connect(m_turnTimer, &QTimer::timeout, this, &LcdWindow::nextTurn);
+    connect(m_pageTimer, &QTimer::timeout, this, &LcdWindow::nextPage);
+    connect(m_clockTimer, &QTimer::timeout, this, [this] {
+        showTime(QTime::currentTime());
+        scheduleClock();
+    });
+    buildMenu();
+    m_time = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    scheduleClock();
+    prepare();
+}
+
+LcdWindow::~LcdWindow() = default;
+
+void LcdWindow::buildMenu()
+{
+    m_themes = new QActionGroup(this);
+    m_white = new QAction(QStringLiteral("白地"), m_themes);
+    m_black = new QAction(QStringLiteral("黒地"), m_themes);
+    for (QAction* a : {m_white, m_black})
+        a->setCheckable(true);
+    m_white->setChecked(true);
+    connect(m_white, &QAction::triggered, this, [this] { chooseTheme(LcdTheme::White); });
+    connect(m_black, &QAction::triggered, this, [this] { chooseTheme(LcdTheme::Black); });
+    auto* pageTimes = new QActionGroup(this);
+    for (int seconds : {3, 5, 8, 10}) {
+        auto* a = new QAction(QStringLiteral("ページ切替 %1 秒").arg(seconds), pageTimes);
+        a->setCheckable(true);
+        m_pageTimes.emplace_back(seconds, a);
+        connect(a, &QAction::triggered, this, [this, seconds] {
+            m_settings.pageSeconds = seconds;
+            restartTimers();
+            Q_EMIT settingsChosen(settings());
+        });
+    }
+}
+
+void LcdWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addAction(m_white);
+    menu.addAction(m_black);
+    menu.addSeparator();
+    for (const QSize& s : recordingSizes) {
+        menu.addAction(QStringLiteral("%1×%2").arg(s.width()).arg(s.height()), this, [this, s] {
+            resize(s);
+            Q_EMIT settingsChosen(settings());
+        });
+    }
+    menu.addSeparator();
+    for (const auto& [seconds, action] : m_pageTimes)
+        menu.addAction(action);
+    menu.exec(event->globalPos());
+}
+
+void LcdWindow::chooseTheme(LcdTheme theme)
+{
+    m_settings.theme = theme;
+    prepare();
+    update();
+    Q_EMIT settingsChosen(settings());
+}
+
+void LcdWindow::setSettings(const LcdSettings& settings)
+{
+    m_settings = settings.clamped();
+    (m_settings.theme == LcdTheme::Black ? m_black : m_white)->setChecked(true);
+    for (const auto& [seconds, action] : m_pageTimes)
+        action->setChecked(seconds == m_settings.pageSeconds);
+    restartTimers();
+    prepare();
+    update();
+}
+
+LcdSettings LcdWindow::settings() const
+{
+    LcdSettings s = m_settings;
+    s.geometry = geometry();
+    s.isShown = isVisible();
+    return s;
+}
+
+void LcdWindow::showScene(const LcdScene& scene)
+{
+    m_scene = scene;
+    m_turn = 0;
+    m_page = 0;
+    m_geometrySize = QSize();
+    fitToSize();
+    restartTimers();
+    prepare();
+    update();
+}
+
+void LcdWindow::showTime(const QTime& time)
+{
+    const QString text = time.toString(QStringLiteral("HH:mm"));
+    if (text == m_time)
+        return;
+    m_time = text;
+    prepare();
+    update();
+}
+
+void LcdWindow::scheduleClock()
+{
+    // Woken just after the minute turns, not every second.
+    const QTime now = QTime::currentTime();
+    m_clockTimer->start(60'000 - (now.second() * 1000 + now.msec()) + 50);
+}
+
+void LcdWindow::restartTimers()
+{
+    m_turnTimer->stop();
+    m_pageTimer->stop();
+    if (m_scene.turns.size() > 1)
+        m_turnTimer->start(m_settings.turnSeconds * 1000);
+    if (m_grid.pages > 1)
+        m_pageTimer->start(m_settings.pageSeconds * 1000);
+}
+
+void LcdWindow::nextTurn()
+{
+    if (m_scene.turns.empty())
+        return;
+    m_turn = (m_turn + 1) % int(m_scene.turns.size());
+    prepare();
+    update();
+}
+
+void LcdWindow::nextPage()
+{
+    if (m_grid.pages < 2)
+        return;
+    m_page = (m_page + 1) % m_grid.pages;
+    prepare();
+    update();
+}
+
+int LcdWindow::windowsOnPage() const
+{
+    const int count = int(m_scene.fares.size());
+    return m_grid.last(m_page, count) - m_grid.first(m_page);
+}
+
+QRect LcdWindow::fareRect(int k) const
+{
+    if (k < 0 || k >= int(m_windows.size()))
+        return QRect();
+    return m_windows[size_t(k)].fare;
+}
+
+void LcdWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    prepare();
+}
+
+void LcdWindow::fitToSize()
+{
+    // A hidden window is resized without a resize event: the size is checked
+    // here rather than trusted to the event.
+    if (m_geometry.screen.isValid() && m_geometrySize == size())
+        return;
+    m_geometrySize = size();
+    m_geometry = LcdGeometry::forSize(size());
+    const FareGrid grid =
+        fareGrid(int(m_scene.fares.size()), LcdGeometry::maxColumns, m_geometry.maxRows);
+    if (grid != m_grid) {
+        m_grid = grid;
+        m_page = 0;
+        restartTimers();
+    }
+}
+
+LcdWindow::Colours LcdWindow::colours() const
+{
+    if (m_settings.theme == LcdTheme::Black) {
+        return {QColor(0x05, 0x07, 0x0a), QColor(0xff, 0xff, 0xff), QColor(0xb8, 0xc4, 0xd0),
+                QColor(0x1c, 0x2a, 0x3a), QColor(0xff, 0xff, 0xff), QColor(0x24, 0x30, 0x3e),
+                QColor(0xc8, 0xdc, 0xff), QColor(0x10, 0x16, 0x1e), QColor(0xff, 0xc0, 0x20),
+                QColor(0xff, 0x50, 0x40), QColor(0x9a, 0x2a, 0xd0)};
+    }
+    return {QColor(0xf6, 0xf7, 0xf9), QColor(0x10, 0x18, 0x20), QColor(0x40, 0x4c, 0x58),
+            QColor(0x0b, 0x4f, 0x9c), QColor(0xff, 0xff, 0xff), QColor(0xdd, 0xe4, 0xec),
+            QColor(0x10, 0x30, 0x60), QColor(0xff, 0xff, 0xff), QColor(0x00, 0x00, 0x00),
+            QColor(0xd0, 0x10, 0x10), QColor(0x60, 0x10, 0x90)};
+}
+
+QFont LcdWindow::fontFor(Language language) const
+{
+    return boldFont(familyFor(language));
+}
+
+void LcdWindow::addText(const QString& text, const QFont& base, const QRect& rect,
+                        const QColor& colour, Qt::Alignment alignment, double heightFraction)
+{
+    if (text.isEmpty() || rect.isEmpty())
+        return;
+    QFont font = base;
+    font.setPixelSize(std::max(1, int(rect.height() * heightFraction)));
+    qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    // Too wide: smaller, down to half; narrower glyphs below that.
+    if (width > rect.width()) {
+        const int smaller = std::max(1, int(font.pixelSize() * rect.width() / width));
+        font.setPixelSize(std::max(smaller, font.pixelSize() / 2));
+        width = QFontMetricsF(font).horizontalAdvance(text);
+        if (width > rect.width()) {
+            font.setStretch(std::max(1, int(100 * rect.width() / width)));
+            width = QFontMetricsF(font).horizontalAdvance(text);
+        }
+    }
+    const QFontMetricsF metrics(font);
+    qreal x = rect.left();
+    if (alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - width) / 2;
+    else if (alignment & Qt::AlignRight)
+        x = rect.right() + 1 - width;
+    // Whole pixels: the same text lands on the same pixels wherever it is.
+    const qreal y = rect.top() + (rect.height() - metrics.height()) / 2;
+    Text item{QStaticText(text), font, QPointF(std::round(x), std::round(y)), colour};
+    item.text.setTextFormat(Qt::PlainText);
+    item.text.prepare(QTransform(), font);
+    m_texts.push_back(std::move(item));
+}
+
+void LcdWindow::prepare()
+{
+    fitToSize();
+    m_boxes.clear();
+    m_texts.clear();
+    m_windows.clear();
+    const Colours c = colours();
+    const LcdGeometry& g = m_geometry;
+    if (g.screen.isEmpty() || m_scene.isBlank()) {
+        drawPicture();
+        return;
+    }
+    const QFont japanese = fontFor(Language::Kanji);
+
+    // Header: the late-night sign, the page and the time.
+    m_boxes.push_back({g.header, c.header});
+    const int pad = g.header.height() / 3;
+    const QRect headerInner = g.header.adjusted(pad, 0, -pad, 0);
+    if (m_scene.lateNight) {
+        const QRect sign(headerInner.left(), g.header.top() + pad / 3, g.header.height() * 2,
+                         g.header.height() - 2 * (pad / 3));
+        m_boxes.push_back({sign, c.night});
+        addText(QStringLiteral("深夜"), japanese, sign, c.headerText, Qt::AlignHCenter, 0.8);
+    }
+    addText(m_time, japanese, headerInner, c.headerText, Qt::AlignRight, 0.75);
+    addText(pageText(m_page, m_grid.pages), japanese,
+            headerInner.adjusted(0, 0, -g.header.height() * 3, 0), c.headerText, Qt::AlignRight,
+            0.65);
+
+    // The next stop in the language of the turn.
+    if (!m_scene.turns.empty()) {
+        const NameTurn& turn =
+            m_scene.turns[size_t(std::min(m_turn, int(m_scene.turns.size()) - 1))];
+        addText(turn.prefix, fontFor(turn.language), g.prefix, c.sub, Qt::AlignLeft, 0.32);
+        addText(turn.name, fontFor(turn.language), g.name, c.text, Qt::AlignLeft, 0.72);
+        addText(turn.subName, japanese, g.subName, c.sub, Qt::AlignLeft, 0.72);
+    }
+    if (m_scene.isTerminal) {
+        const QRect mark(g.prefix.left(), g.subName.top(), g.prefix.width() * 3 / 4,
+                         g.subName.height());
+        m_boxes.push_back({mark, c.terminal});
+        addText(QStringLiteral("終点"), japanese, mark, c.screen, Qt::AlignHCenter, 0.7);
+    }
+
+    // The stops after it, with arrows between; the terminal marked.
+    const int aheadCount = int(m_scene.ahead.size());
+    if (aheadCount > 0) {
+        const int slot = g.ahead.width() / 3;
+        for (int k = 0; k < aheadCount; ++k) {
+            const AheadStop& stop = m_scene.ahead[size_t(k)];
+            const QRect cell(g.ahead.left() + k * slot, g.ahead.top(), slot, g.ahead.height());
+            const int arrow = cell.height();
+            addText(QStringLiteral("▶"), japanese,
+                    QRect(cell.left(), cell.top(), arrow, cell.height()), c.header,
+                    Qt::AlignHCenter, 0.5);
+            QRect nameRect = cell.adjusted(arrow, 0, -arrow / 4, 0);
+            if (stop.isTerminal) {
+                const QRect mark(nameRect.right() - arrow * 3 / 2, cell.top() + arrow / 6,
+                                 arrow * 3 / 2, cell.height() - arrow / 3);
+                m_boxes.push_back({mark, c.terminal});
+                addText(QStringLiteral("終点"), japanese, mark, c.screen, Qt::AlignHCenter, 0.7);
+                nameRect.setRight(mark.left() - arrow / 6);
+            }
+            addText(stop.name, japanese, nameRect, c.text, Qt::AlignLeft, 0.6);
+        }
+    }
+
+    // The fare windows of the page.
+    const int first = m_grid.first(m_page);
+    const int last = m_grid.last(m_page, int(m_scene.fares.size()));
+    m_windows = g.fareWindows(last - first, m_grid.columns, m_grid.rows);
+    for (int k = first; k < last; ++k) {
+        const LcdGeometry::Window& w = m_windows[size_t(k - first)];
+        const FareWindow& fare = m_scene.fares[size_t(k)];
+        m_boxes.push_back({w.label, c.labelBox});
+        m_boxes.push_back({w.fare, c.fareBox});
+        addText(fare.label, japanese, w.label, c.labelText, Qt::AlignHCenter, 0.78);
+        addText(fare.fare, japanese,
+                w.fare.adjusted(w.fare.width() / 12, 0, -w.fare.width() / 12, 0), c.fare,
+                Qt::AlignHCenter, 0.72);
+    }
+    drawPicture();
+}
+
+void LcdWindow::drawPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    m_picture = QImage(size() * ratio, QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(ratio);
+    QPainter p(&m_picture);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(rect(), QColor::fromRgb(QRgb(0xff000000u | m_settings.keyColour)));
+    p.fillRect(m_geometry.screen, colours().screen);
+    for (const Box& box : m_boxes)
+        p.fillRect(box.rect, box.colour);
+    for (const Text& t : m_texts) {
+        p.setFont(t.font);
+        p.setPen(t.colour);
+        p.drawStaticText(t.at, t.text);
+    }
+}
+
+void LcdWindow::paintEvent(QPaintEvent* event)
+{
+    if (m_geometrySize != size() || m_picture.deviceIndependentSize() != QSizeF(size()))
+        prepare();
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.drawImage(r, m_picture,
+                QRectF(r.topLeft() * m_picture.devicePixelRatio(),
+                       r.size() * m_picture.devicePixelRatio()));
+}

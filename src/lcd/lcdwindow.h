@@ -1,0 +1,125 @@
+#pragma once
+
+#include <lcd/lcdgeometry.h>
+#include <lcd/lcdlayout.h>
+#include <lcd/lcdsettings.h>
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QStaticText>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QTimer;
+
+// The wide display "液晶表示器": draws the scene it is handed (lcd::lcdScene)
+// and turns its languages and pages on two timers, which run only while the
+// scene has more than one of them; a third wakes once a minute for the
+// clock. Nothing else runs while nothing changes. What it draws is laid out
+// again only when the scene, the turn, the page, the size or the theme
+// changes, into a picture that a repaint only copies.
+class LcdWindow final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LcdWindow)
+
+public:
+    // The sizes offered for recording, in the window menu.
+    static constexpr std::array<QSize, 2> recordingSizes{QSize(1280, 720), QSize(1920, 1080)};
+
+    explicit LcdWindow(QWidget* parent = nullptr);
+    ~LcdWindow() override;
+
+    // Shows `scene` from its first language and first page.
+    void showScene(const lcd::LcdScene& scene);
+    const lcd::LcdScene& scene() const { return m_scene; }
+
+    // Theme, timing and key colour; the place and size are the caller's to set.
+    void setSettings(const lcd::LcdSettings& settings);
+    // The settings with the window's place and size and whether it shows.
+    lcd::LcdSettings settings() const;
+
+    // The time shown, hh:mm; the clock timer sets it each minute.
+    void showTime(const QTime& time);
+
+    int turn() const { return m_turn; }
+    int page() const { return m_page; }
+    int pageCount() const { return m_grid.pages; }
+    // What the turn and page timers do, one step on.
+    void nextTurn();
+    void nextPage();
+
+    // Where fare window `k` (0-based on the page shown) draws its fare, and
+    // how many windows the page shows.
+    QRect fareRect(int k) const;
+    int windowsOnPage() const;
+
+    // The window menu, also opened by the context-menu key.
+    QAction* whiteTheme() const { return m_white; }
+    QAction* blackTheme() const { return m_black; }
+
+Q_SIGNALS:
+    // The operator chose a theme, a size or a page time in the window's menu.
+    void settingsChosen(const lcd::LcdSettings& settings);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct Text {
+        QStaticText text;
+        QFont font;
+        QPointF at;
+        QColor colour;
+    };
+    struct Box {
+        QRect rect;
+        QColor colour;
+    };
+    struct Colours {
+        QColor screen, text, sub, header, headerText, labelBox, labelText, fareBox, fare, terminal,
+            night;
+    };
+
+    void buildMenu();
+    void chooseTheme(lcd::LcdTheme theme);
+    void restartTimers();
+    // The geometry and the grid for the window's size, when it changed.
+    void fitToSize();
+    void scheduleClock();
+    // Lays out everything drawn for the current scene, turn, page and size.
+    void prepare();
+    // Draws the prepared layout into the picture a repaint copies.
+    void drawPicture();
+    void addText(const QString& text, const QFont& font, const QRect& rect, const QColor& colour,
+                 Qt::Alignment alignment, double heightFraction);
+    Colours colours() const;
+    QFont fontFor(lcd::Language language) const;
+
+    lcd::LcdScene m_scene;
+    lcd::LcdSettings m_settings;
+    lcd::LcdGeometry m_geometry;
+    QSize m_geometrySize;
+    lcd::FareGrid m_grid;
+    std::vector<lcd::LcdGeometry::Window> m_windows;
+    QString m_time;
+    int m_turn = 0;
+    int m_page = 0;
+    std::vector<Box> m_boxes;
+    std::vector<Text> m_texts;
+    QImage m_picture;
+    QTimer* m_turnTimer = nullptr;
+    QTimer* m_pageTimer = nullptr;
+    QTimer* m_clockTimer = nullptr;
+    QActionGroup* m_themes = nullptr;
+    QAction* m_white = nullptr;
+    QAction* m_black = nullptr;
+    std::vector<std::pair<int, QAction*>> m_pageTimes;
+};

@@ -1,0 +1,701 @@
+#include <transit/gtfsfeed.h>
+
+#include <transit/feedarchive.h>
+#include <transit/feedtable.h>
+
+#include <QByteArray>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using Kind = FeedError::Kind;
+
+const QString agencyFile = QStringLiteral("agency.txt");
+const QString stopsFile = QStringLiteral("stops.txt");
+const QString routesFile = QStringLiteral("routes.txt");
+const QString tripsFile = QStringLiteral("trips.txt");
+const QString stopTimesFile = QStringLiteral("stop_times.txt");
+const QString fareAttributesFile = QStringLiteral("fare_attributes.txt");
+const QString fareRulesFile = QStringLiteral("fare_rules.txt");
+const QString translationsFile = QStringLiteral("translations.txt");
+
+// Progress over several files, each counted by its size.
+class ProgressTracker {
+public:
+    ProgressTracker(const FeedArchive& archive, const QStringList& files,
+                    const GtfsFeed::Progress& progress)
+        : m_progress(progress)
+    {
+        for (const QString& file : files)
+            m_total += std::max<qint64>(archive.size(file), 0);
+    }
+    FeedTable::Progress file(const FeedArchive& archive, const QString& name)
+    {
+        m_done += m_current;
+        m_current = std::max<qint64>(archive.size(name), 0);
+        if (!m_progress)
+            return {};
+        const qint64 base = m_done;
+        return [this, base](qint64 read) { return m_progress(base + read, m_total); };
+    }
+
+private:
+    const GtfsFeed::Progress& m_progress;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+    qint64 m_current = 0;
+};
+
+// A field as text; false with `error` set when it is not UTF-8.
+bool readText(const FeedTable& table, int column, QString& out, FeedError& error)
+{
+    std::optional<QString> text = table.text(column, error);
+    if (!text)
+        return false;
+    out = std::move(*text);
+    return true;
+}
+
+struct RouteNames {
+    qsizetype order = 0;
+    QString shortName;
+    QString longName;
+};
+
+// routes.txt: route_id → names and place in the file.
+bool readRoutes(const FeedArchive& archive, ProgressTracker& tracker,
+                QHash<QByteArray, RouteNames>& routes, FeedError& error,
+                const QByteArray& only = {})
+{
+    FeedTable table(archive, routesFile, {QStringLiteral("route_id")}, error,
+                    tracker.file(archive, routesFile));
+    if (!error.ok())
+        return false;
+    const int id = table.column(QStringLiteral("route_id"));
+    const int shortName = table.column(QStringLiteral("route_short_name"));
+    const int longName = table.column(QStringLiteral("route_long_name"));
+    while (table.next(error)) {
+        const QByteArray key = table.bytes(id).toByteArray();
+        if (!only.isEmpty() && key != only)
+            continue;
+        RouteNames names;
+        names.order = routes.size();
+        if (!table.text(id, error) || !readText(table, shortName, names.shortName, error) ||
+            !readText(table, longName, names.longName, error))
+            return false;
+        if (!routes.contains(key))
+            routes.insert(key, names);
+    }
+    return error.ok();
+}
+
+struct StopRecord {
+    QString name;
+    QString zone;
+    QByteArray parent;
+};
+
+// stops.txt: the records of `wanted` (every stop when it is null).
+bool readStops(const FeedArchive& archive, ProgressTracker* tracker,
+               QHash<QByteArray, StopRecord>& stops, const QSet<QByteArray>* wanted,
+               FeedError& error)
+{
+    FeedTable table(archive, stopsFile, {QStringLiteral("stop_id")}, error,
+                    tracker ? tracker->file(archive, stopsFile) : FeedTable::Progress());
+    if (!error.ok())
+        return false;
+    const int id = table.column(QStringLiteral("stop_id"));
+    const int name = table.column(QStringLiteral("stop_name"));
+    const int zone = table.column(QStringLiteral("zone_id"));
+    const int parent = table.column(QStringLiteral("parent_station"));
+    while (table.next(error)) {
+        const QByteArray key = table.bytes(id).toByteArray();
+        if (wanted && !wanted->contains(key))
+            continue;
+        StopRecord record;
+        if (!table.text(id, error) || !readText(table, name, record.name, error) ||
+            !readText(table, zone, record.zone, error))
+            return false;
+        record.parent = table.bytes(parent).toByteArray();
+        if (!stops.contains(key))
+            stops.insert(key, std::move(record));
+    }
+    return error.ok();
+}
+
+// The shown name of a stop: its parent station's, when it has one.
+const StopRecord& shownStop(const QHash<QByteArray, StopRecord>& stops, const StopRecord& stop,
+                            QByteArray& id)
+{
+    if (!stop.parent.isEmpty()) {
+        const auto parent = stops.constFind(stop.parent);
+        if (parent != stops.cend() && !parent->name.isEmpty()) {
+            id = stop.parent;
+            return *parent;
+        }
+    }
+    return stop;
+}
+
+struct TripRecord {
+    qsizetype order = 0;
+    QByteArray routeId;
+    QString directionId;
+    QString headsign;
+    QString tripId;
+};
+
+struct Visit {
+    qint64 sequence = 0;
+    int stop = 0;
+};
+
+// Price text such as "160" or "160.0" as whole yen from 0 to 32767.
+std::optional<qint16> yen(QByteArrayView price)
+{
+    QByteArray text = price.toByteArray();
+    if (const qsizetype dot = text.indexOf('.'); dot >= 0) {
+        const QByteArray fraction = text.mid(dot + 1);
+        if (!std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; }))
+            return std::nullopt;
+        text.truncate(dot);
+    }
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value > 32767)
+        return std::nullopt;
+    return qint16(value);
+}
+
+} // namespace
+
+GtfsFeed::PatternsResult GtfsFeed::patterns(const Progress& progress) const
+{
+    PatternsResult result;
+    FeedError& error = result.error;
+    const FeedArchive archive(m_path);
+    if (!archive.isOpen()) {
+        error = archive.error();
+        return result;
+    }
+    for (const QString& file : {agencyFile, stopsFile, routesFile, tripsFile, stopTimesFile}) {
+        if (!archive.has(file)) {
+            error = {Kind::MissingFile, file, 0, {}, {}};
+            return result;
+        }
+    }
+    ProgressTracker tracker(archive, {routesFile, tripsFile, stopsFile, stopTimesFile}, progress);
+
+    QHash<QByteArray, RouteNames> routes;
+    if (!readRoutes(archive, tracker, routes, error))
+        return result;
+
+    QHash<QByteArray, qsizetype> tripIndex;
+    std::vector<TripRecord> trips;
+    {
+        FeedTable table(archive, tripsFile, {QStringLiteral("route_id"), QStringLiteral("trip_id")},
+                        error, tracker.file(archive, tripsFile));
+        if (!error.ok())
+            return result;
+        const int route = table.column(QStringLiteral("route_id"));
+        const int trip = table.column(QStringLiteral("trip_id"));
+        const int direction = table.column(QStringLiteral("direction_id"));
+        const int headsign = table.column(QStringLiteral("trip_headsign"));
+        while (table.next(error)) {
+            TripRecord record;
+            record.order = qsizetype(trips.size());
+            record.routeId = table.bytes(route).toByteArray();
+            if (!routes.contains(record.routeId)) {
+                error = table.errorAt(Kind::UnknownRoute, route, QString::fromUtf8(record.routeId));
+                return result;
+            }
+            if (!readText(table, trip, record.tripId, error) ||
+                !readText(table, direction, record.directionId, error) ||
+                !readText(table, headsign, record.headsign, error))
+                return result;
+            const QByteArray key = table.bytes(trip).toByteArray();
+            if (tripIndex.contains(key))
+                continue;
+            tripIndex.insert(key, record.order);
+            trips.push_back(std::move(record));
+        }
+        if (!error.ok())
+            return result;
+    }
+
+    QHash<QByteArray, StopRecord> stopRecords;
+    if (!readStops(archive, &tracker, stopRecords, nullptr, error))
+        return result;
+    QHash<QByteArray, int> stopIndex;
+    QStringList stopNames;
+    const auto internStop = [&](const QByteArray& id) {
+        auto found = stopIndex.constFind(id);
+        if (found != stopIndex.cend())
+            return *found;
+        QByteArray shownId = id;
+        stopNames.append(shownStop(stopRecords, stopRecords[id], shownId).name);
+        return *stopIndex.insert(id, int(stopNames.size() - 1));
+    };
+
+    // Each trip's stops. stop_times.txt nearly always keeps a trip's lines
+    // together, so a trip is closed when the next begins; only a trip met
+    // again later is kept open to the end.
+    struct Pattern {
+        std::vector<int> stops;
+        qsizetype firstTrip = 0;
+        int trips = 0;
+    };
+    std::vector<Pattern> found;
+    std::map<std::tuple<QByteArray, QString, std::vector<int>>, std::size_t> patternOf;
+    std::vector<std::vector<Visit>> open(trips.size());
+    std::vector<bool> closed(trips.size(), false);
+    const auto closeTrip = [&](qsizetype trip) {
+        std::vector<Visit>& visits = open[std::size_t(trip)];
+        std::stable_sort(visits.begin(), visits.end(),
+                         [](const Visit& a, const Visit& b) { return a.sequence < b.sequence; });
+        std::vector<int> stops;
+        stops.reserve(visits.size());
+        for (const Visit& visit : visits)
+            stops.push_back(visit.stop);
+        std::vector<Visit>().swap(visits);
+        closed[std::size_t(trip)] = true;
+        const TripRecord& record = trips[std::size_t(trip)];
+        auto key = std::make_tuple(record.routeId, record.directionId, std::move(stops));
+        auto [at, added] = patternOf.try_emplace(key, found.size());
+        if (added)
+            found.push_back({std::get<2>(key), trip, 0});
+        Pattern& pattern = found[at->second];
+        pattern.trips += 1;
+        pattern.firstTrip = std::min(pattern.firstTrip, trip);
+    };
+    // Reads stop_times.txt; false on an error, or (without `error`) when a
+    // trip closed comes back and `keepOpen` was not asked for.
+    const auto scan = [&](bool keepOpen) {
+        FeedTable table(
+            archive, stopTimesFile,
+            {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
+            error, keepOpen ? FeedTable::Progress() : tracker.file(archive, stopTimesFile));
+        if (!error.ok())
+            return false;
+        const int trip = table.column(QStringLiteral("trip_id"));
+        const int stop = table.column(QStringLiteral("stop_id"));
+        const int sequence = table.column(QStringLiteral("stop_sequence"));
+        qsizetype current = -1;
+        while (table.next(error)) {
+            const auto tripAt = tripIndex.constFind(table.bytes(trip).toByteArray());
+            if (tripAt == tripIndex.cend()) {
+                error =
+                    table.errorAt(Kind::UnknownTrip, trip, QString::fromUtf8(table.bytes(trip)));
+                return false;
+            }
+            const QByteArray stopId = table.bytes(stop).toByteArray();
+            if (!stopRecords.contains(stopId)) {
+                error = table.errorAt(Kind::UnknownStop, stop, QString::fromUtf8(stopId));
+                return false;
+            }
+            const std::optional<qint64> number = table.number(sequence, error);
+            if (!number)
+                return false;
+            if (!keepOpen && *tripAt != current) {
+                if (current >= 0)
+                    closeTrip(current);
+                current = *tripAt;
+                if (closed[std::size_t(current)])
+                    return false;
+            }
+            open[std::size_t(*tripAt)].push_back({*number, internStop(stopId)});
+        }
+        if (!error.ok())
+            return false;
+        for (qsizetype t = 0; t < qsizetype(trips.size()); ++t)
+            if (!open[std::size_t(t)].empty())
+                closeTrip(t);
+        return true;
+    };
+    if (!scan(false)) {
+        if (!error.ok())
+            return result;
+        // A trip's lines are apart: read again keeping every trip open.
+        found.clear();
+        patternOf.clear();
+        open.assign(trips.size(), {});
+        closed.assign(trips.size(), false);
+        if (!scan(true))
+            return result;
+    }
+
+    std::sort(found.begin(), found.end(), [&](const Pattern& a, const Pattern& b) {
+        const TripRecord& ta = trips[std::size_t(a.firstTrip)];
+        const TripRecord& tb = trips[std::size_t(b.firstTrip)];
+        const qsizetype ra = routes.value(ta.routeId).order;
+        const qsizetype rb = routes.value(tb.routeId).order;
+        if (ra != rb)
+            return ra < rb;
+        if (ta.directionId != tb.directionId)
+            return ta.directionId < tb.directionId;
+        return a.firstTrip < b.firstTrip;
+    });
+    for (const Pattern& pattern : found) {
+        const TripRecord& trip = trips[std::size_t(pattern.firstTrip)];
+        const RouteNames names = routes.value(trip.routeId);
+        StopPattern out;
+        out.tripId = trip.tripId;
+        out.routeId = QString::fromUtf8(trip.routeId);
+        out.routeShortName = names.shortName;
+        out.routeLongName = names.longName;
+        out.directionId = trip.directionId;
+        out.headsign = trip.headsign;
+        out.firstStop = stopNames.value(pattern.stops.front());
+        out.lastStop = stopNames.value(pattern.stops.back());
+        out.stopCount = int(pattern.stops.size());
+        out.tripCount = pattern.trips;
+        result.patterns.push_back(std::move(out));
+    }
+    return result;
+}
+
+namespace {
+
+struct FareAttribute {
+    QByteArray price;
+    qint64 line = 0;
+    int priceColumn = -1;
+};
+
+struct ChosenFare {
+    int rank = -1;
+    QByteArray fareId;
+};
+
+} // namespace
+
+GtfsFeed::RouteResult GtfsFeed::route(const QString& tripId, const Progress& progress) const
+{
+    RouteResult result;
+    FeedError& error = result.error;
+    const FeedArchive archive(m_path);
+    if (!archive.isOpen()) {
+        error = archive.error();
+        return result;
+    }
+    for (const QString& file : {agencyFile, stopsFile, routesFile, tripsFile, stopTimesFile}) {
+        if (!archive.has(file)) {
+            error = {Kind::MissingFile, file, 0, {}, {}};
+            return result;
+        }
+    }
+    ProgressTracker tracker(archive,
+                            {agencyFile, tripsFile, routesFile, stopTimesFile, stopsFile,
+                             fareAttributesFile, fareRulesFile, translationsFile},
+                            progress);
+    TransitRoute route;
+    const QByteArray tripKey = tripId.toUtf8();
+
+    {
+        FeedTable table(archive, agencyFile, {}, error, tracker.file(archive, agencyFile));
+        if (!error.ok())
+            return result;
+        if (table.next(error) &&
+            !readText(table, table.column(QStringLiteral("agency_name")), route.agencyName, error))
+            return result;
+        if (!error.ok())
+            return result;
+    }
+
+    QByteArray routeKey;
+    {
+        FeedTable table(archive, tripsFile, {QStringLiteral("route_id"), QStringLiteral("trip_id")},
+                        error, tracker.file(archive, tripsFile));
+        if (!error.ok())
+            return result;
+        const int trip = table.column(QStringLiteral("trip_id"));
+        bool found = false;
+        while (!found && table.next(error)) {
+            if (table.bytes(trip) != tripKey)
+                continue;
+            found = true;
+            routeKey = table.bytes(table.column(QStringLiteral("route_id"))).toByteArray();
+            route.pattern.tripId = tripId;
+            route.pattern.routeId = QString::fromUtf8(routeKey);
+            if (!readText(table, table.column(QStringLiteral("direction_id")),
+                          route.pattern.directionId, error) ||
+                !readText(table, table.column(QStringLiteral("trip_headsign")),
+                          route.pattern.headsign, error))
+                return result;
+        }
+        if (!error.ok())
+            return result;
+        if (!found) {
+            error = {Kind::UnknownTrip, tripsFile, 0, {}, tripId};
+            return result;
+        }
+    }
+
+    {
+        QHash<QByteArray, RouteNames> routes;
+        if (!readRoutes(archive, tracker, routes, error, routeKey))
+            return result;
+        if (!routes.contains(routeKey)) {
+            error = {Kind::UnknownRoute, tripsFile, 0, QStringLiteral("route_id"),
+                     route.pattern.routeId};
+            return result;
+        }
+        route.pattern.routeShortName = routes.value(routeKey).shortName;
+        route.pattern.routeLongName = routes.value(routeKey).longName;
+    }
+
+    struct Call {
+        qint64 sequence;
+        QByteArray stopId;
+        qint64 line;
+    };
+    std::vector<Call> calls;
+    {
+        FeedTable table(
+            archive, stopTimesFile,
+            {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
+            error, tracker.file(archive, stopTimesFile));
+        if (!error.ok())
+            return result;
+        const int trip = table.column(QStringLiteral("trip_id"));
+        const int stop = table.column(QStringLiteral("stop_id"));
+        const int sequence = table.column(QStringLiteral("stop_sequence"));
+        while (table.next(error)) {
+            if (table.bytes(trip) != tripKey)
+                continue;
+            const std::optional<qint64> number = table.number(sequence, error);
+            if (!number)
+                return result;
+            calls.push_back({*number, table.bytes(stop).toByteArray(), table.line()});
+        }
+        if (!error.ok())
+            return result;
+    }
+    if (calls.empty()) {
+        error = {Kind::NoStops, stopTimesFile, 0, {}, tripId};
+        return result;
+    }
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const Call& a, const Call& b) { return a.sequence < b.sequence; });
+
+    QHash<QByteArray, StopRecord> stops;
+    QSet<QByteArray> wanted;
+    for (const Call& call : calls)
+        wanted.insert(call.stopId);
+    if (!readStops(archive, &tracker, stops, &wanted, error))
+        return result;
+    QSet<QByteArray> parents;
+    for (const Call& call : calls) {
+        const auto stop = stops.constFind(call.stopId);
+        if (stop == stops.cend()) {
+            error = {Kind::UnknownStop, stopTimesFile, call.line, QStringLiteral("stop_id"),
+                     QString::fromUtf8(call.stopId)};
+            return result;
+        }
+        if (!stop->parent.isEmpty() && !stops.contains(stop->parent))
+            parents.insert(stop->parent);
+    }
+    if (!parents.isEmpty() && !readStops(archive, nullptr, stops, &parents, error))
+        return result;
+    for (const Call& call : calls) {
+        const StopRecord& own = stops[call.stopId];
+        QByteArray shownId = call.stopId;
+        const StopRecord& shown = shownStop(stops, own, shownId);
+        QString zone = own.zone;
+        if (zone.isEmpty() && !own.parent.isEmpty())
+            zone = stops.value(own.parent).zone;
+        route.stops.push_back({QString::fromUtf8(shownId), shown.name, zone, call.line});
+    }
+    const std::size_t n = route.stops.size();
+    route.pattern.stopCount = int(n);
+    route.pattern.tripCount = 1;
+    route.pattern.firstStop = route.stops.front().name;
+    route.pattern.lastStop = route.stops.back().name;
+
+    // Fares: the best rule for each pair. A rule naming the route comes
+    // before one without, then one naming both zones before one naming one,
+    // before one naming none; among equals the first in the file.
+    QHash<QByteArray, FareAttribute> attributes;
+    if (archive.has(fareAttributesFile)) {
+        FeedTable table(archive, fareAttributesFile,
+                        {QStringLiteral("fare_id"), QStringLiteral("price")}, error,
+                        tracker.file(archive, fareAttributesFile));
+        if (!error.ok())
+            return result;
+        const int id = table.column(QStringLiteral("fare_id"));
+        const int price = table.column(QStringLiteral("price"));
+        while (table.next(error)) {
+            const QByteArray key = table.bytes(id).toByteArray();
+            if (!attributes.contains(key))
+                attributes.insert(key, {table.bytes(price).toByteArray(), table.line(), price});
+        }
+        if (!error.ok())
+            return result;
+    }
+    std::vector<ChosenFare> chosen(n * n);
+    QHash<QString, std::vector<std::size_t>> stopsInZone;
+    for (std::size_t i = 0; i < n; ++i)
+        stopsInZone[route.stops[i].zoneId].push_back(i);
+    if (archive.has(fareRulesFile)) {
+        FeedTable table(archive, fareRulesFile, {QStringLiteral("fare_id")}, error,
+                        tracker.file(archive, fareRulesFile));
+        if (!error.ok())
+            return result;
+        const int id = table.column(QStringLiteral("fare_id"));
+        const int routeColumn = table.column(QStringLiteral("route_id"));
+        const int origin = table.column(QStringLiteral("origin_id"));
+        const int destination = table.column(QStringLiteral("destination_id"));
+        const int contains = table.column(QStringLiteral("contains_id"));
+        static const std::vector<std::size_t> none;
+        std::vector<std::size_t> every(n);
+        for (std::size_t i = 0; i < n; ++i)
+            every[i] = i;
+        const auto stopsOf = [&](int column,
+                                 FeedError& failure) -> const std::vector<std::size_t>* {
+            const QByteArrayView zone = table.bytes(column);
+            if (zone.isEmpty())
+                return &every;
+            const std::optional<QString> text = table.text(column, failure);
+            if (!text)
+                return nullptr;
+            const auto found = stopsInZone.constFind(*text);
+            return found == stopsInZone.cend() ? &none : &*found;
+        };
+        while (table.next(error)) {
+            const QByteArrayView ruleRoute = table.bytes(routeColumn);
+            if (!ruleRoute.isEmpty() && ruleRoute != routeKey)
+                continue;
+            if (!table.bytes(contains).isEmpty()) {
+                ++route.rulesWithContains;
+                continue;
+            }
+            const std::vector<std::size_t>* from = stopsOf(origin, error);
+            const std::vector<std::size_t>* to = from ? stopsOf(destination, error) : nullptr;
+            if (!from || !to)
+                return result;
+            if (from->empty() || to->empty())
+                continue;
+            const QByteArray fareId = table.bytes(id).toByteArray();
+            if (!attributes.contains(fareId)) {
+                error = table.errorAt(Kind::UnknownFare, id, QString::fromUtf8(fareId));
+                return result;
+            }
+            const int rank = (ruleRoute.isEmpty() ? 0 : 4) +
+                             (table.bytes(origin).isEmpty() ? 0 : 1) +
+                             (table.bytes(destination).isEmpty() ? 0 : 1);
+            for (std::size_t i : *from)
+                for (std::size_t j : *to)
+                    if (i < j && chosen[i * n + j].rank < rank)
+                        chosen[i * n + j] = {rank, fareId};
+        }
+        if (!error.ok())
+            return result;
+    } else if (attributes.size() == 1) {
+        // A feed with one fare and no rules charges it for every ride.
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                chosen[i * n + j] = {0, attributes.begin().key()};
+    }
+    route.fares.assign(n * n, std::nullopt);
+    QHash<QByteArray, qint16> prices;
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+        if (chosen[k].rank < 0)
+            continue;
+        auto price = prices.constFind(chosen[k].fareId);
+        if (price == prices.cend()) {
+            const FareAttribute& attribute = attributes[chosen[k].fareId];
+            const std::optional<qint16> value = yen(attribute.price);
+            if (!value) {
+                error = {Kind::BadPrice, fareAttributesFile, attribute.line,
+                         QStringLiteral("price"),
+                         CsvReader::utf8(attribute.price).value_or(QStringLiteral("?"))};
+                return result;
+            }
+            price = prices.insert(chosen[k].fareId, *value);
+        }
+        route.fares[k] = *price;
+    }
+
+    if (archive.has(translationsFile)) {
+        QSet<QString> names;
+        QSet<QString> ids;
+        for (const TransitStop& stop : route.stops) {
+            names.insert(stop.name);
+            ids.insert(stop.stopId);
+        }
+        QHash<QString, QString> nameOfId;
+        for (const TransitStop& stop : route.stops)
+            nameOfId.insert(stop.stopId, stop.name);
+        FeedTable table(archive, translationsFile, {}, error,
+                        tracker.file(archive, translationsFile));
+        if (!error.ok())
+            return result;
+        // The first edition's layout, trans_id,lang,translation, keys by the
+        // Japanese text; GTFS's by table, field and record or value.
+        const bool firstEdition = table.column(QStringLiteral("trans_id")) >= 0;
+        const QStringList needed =
+            firstEdition ? QStringList{QStringLiteral("trans_id"), QStringLiteral("lang"),
+                                       QStringLiteral("translation")}
+                         : QStringList{QStringLiteral("table_name"), QStringLiteral("field_name"),
+                                       QStringLiteral("language"), QStringLiteral("translation")};
+        for (const QString& column : needed) {
+            if (table.column(column) < 0) {
+                error = {Kind::MissingColumn, translationsFile, 0, column, {}};
+                return result;
+            }
+        }
+        const int language =
+            table.column(firstEdition ? QStringLiteral("lang") : QStringLiteral("language"));
+        const int translation = table.column(QStringLiteral("translation"));
+        const int transId = table.column(QStringLiteral("trans_id"));
+        const int tableName = table.column(QStringLiteral("table_name"));
+        const int fieldName = table.column(QStringLiteral("field_name"));
+        const int recordId = table.column(QStringLiteral("record_id"));
+        const int fieldValue = table.column(QStringLiteral("field_value"));
+        while (table.next(error)) {
+            QString name;
+            if (firstEdition) {
+                if (!readText(table, transId, name, error))
+                    return result;
+                if (!names.contains(name))
+                    continue;
+            } else {
+                if (table.bytes(tableName) != "stops" || table.bytes(fieldName) != "stop_name")
+                    continue;
+                QString key;
+                if (!table.bytes(recordId).isEmpty()) {
+                    if (!readText(table, recordId, key, error))
+                        return result;
+                    if (!ids.contains(key))
+                        continue;
+                    name = nameOfId.value(key);
+                } else {
+                    if (!readText(table, fieldValue, name, error))
+                        return result;
+                    if (!names.contains(name))
+                        continue;
+                }
+            }
+            QString lang;
+            QString text;
+            if (!readText(table, language, lang, error) ||
+                !readText(table, translation, text, error))
+                return result;
+            if (lang.isEmpty() || text.isEmpty())
+                continue;
+            QHash<QString, QString>& ofName = route.translations[name];
+            if (!ofName.contains(lang))
+                ofName.insert(lang, text);
+        }
+        if (!error.ok())
+            return result;
+    }
+    result.route = std::move(route);
+    return result;
+}

@@ -1,0 +1,76 @@
+#include <lcd/stopnamereader.h>
+
+#include <QTest>
+
+using namespace lcd;
+
+Q_DECLARE_METATYPE(lcd::StopNames)
+
+class StopNameReaderTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hiragana_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hiragana");
+        QTest::newRow("katakana") << u"シヤクショマエ"_qs << u"しやくしょまえ"_qs;
+        QTest::newRow("small and ヶ") << u"ァヵヶ"_qs << u"ぁゕゖ"_qs;
+        QTest::newRow("long mark, hiragana, kanji stay")
+            << u"センター駅まえ"_qs << u"せんたー駅まえ"_qs;
+        QTest::newRow("ヷ and ・ stay") << u"ヷ・"_qs << u"ヷ・"_qs;
+    }
+    void hiragana()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, hiragana);
+        QCOMPARE(toHiragana(text), hiragana);
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QByteArray>("readings");
+        QTest::addColumn<QByteArray>("names");
+        QTest::addColumn<QString>("chimei");
+        QTest::addColumn<StopNames>("expected");
+
+        const QByteArray readings =
+            "市役所前,しやくしょまえ\nＪＲ,ジェイアール\n市役所,シヤクショ\n";
+        const QByteArray names = "name,language,text\n"
+                                 "市役所前,en,City Hall\n"
+                                 "市役所前,zh-Hant,市政府前\n"
+                                 "市役所前,zh-Hans,市政府\n"
+                                 "市役所前,ko,시청 앞\n"
+                                 "港,zh-Hant,港口\n"
+                                 "港,fr,Port\n";
+        QTest::newRow("all") << readings << names << u"市役所前"_qs
+                             << StopNames{u"しやくしょまえ"_qs, u"City Hall"_qs, u"市政府"_qs,
+                                          u"시청 앞"_qs};
+        QTest::newRow("traditional when no simplified, other languages left")
+            << readings << names << u"港"_qs << StopNames{{}, {}, u"港口"_qs, {}};
+        QTest::newRow("the whole name only: no kana from a part")
+            << readings << names << u"市役所前通り"_qs << StopNames{};
+        QTest::newRow("written forms match as normalised")
+            << readings << QByteArray() << u"JR"_qs << StopNames{u"じぇいあーる"_qs, {}, {}, {}};
+        QTest::newRow("nothing") << QByteArray() << QByteArray() << u"市役所前"_qs << StopNames{};
+    }
+    void names()
+    {
+        QFETCH(QByteArray, readings);
+        QFETCH(QByteArray, names);
+        QFETCH(QString, chimei);
+        QFETCH(StopNames, expected);
+        const auto dictionary = sound::ReadingDictionary::parse(readings);
+        QVERIFY(dictionary.dictionary);
+        const auto list = StopNameList::parse(names);
+        QVERIFY(list.list);
+        const StopNames got = stopNames(chimei, *dictionary.dictionary, *list.list);
+        QCOMPARE(got.kana, expected.kana);
+        QCOMPARE(got.english, expected.english);
+        QCOMPARE(got.chinese, expected.chinese);
+        QCOMPARE(got.korean, expected.korean);
+    }
+};
+
+QTEST_GUILESS_MAIN(StopNameReaderTest)
+#include "stopnamereader_test.moc"

@@ -1,0 +1,129 @@
+#include "feedfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MINATO_DATA_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class GtfsToolTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsPatterns();
+    void importsMuroranPart();
+    void exitCodes_data();
+    void exitCodes();
+};
+
+void GtfsToolTest::listsPatterns()
+{
+    QTemporaryDir dir;
+    FeedFiles files = baseFeed();
+    files[u"trips.txt"_qs] = "route_id,trip_id,direction_id,trip_headsign\nR1,T1,0,\n";
+    writeFeed(dir.path(), files);
+    const Run run = runTool({u"gtfs-patterns"_qs, dir.path()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"T1\t1\t港線\t0\t港 → 駅前\t4\t1\n"_qs);
+}
+
+void GtfsToolTest::importsMuroranPart()
+{
+    QTemporaryDir dir;
+    const QStringList arguments{u"from-gtfs"_qs, QStringLiteral(MINATO_MURORAN_PART),
+                                u"101500_weekday_1"_qs, u"5"_qs, dir.path()};
+    const Run run = runTool(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(u"停留所 26"_qs), qPrintable(run.out));
+    QVERIFY(run.out.contains(u"読みを 26 件足しました"_qs));
+    for (const char* name : {"5.hy3", "5tp.csv", "readings.csv"})
+        QVERIFY(QFile::exists(dir.filePath(QString::fromLatin1(name))));
+    const Run csv = runTool({u"to-csv"_qs, dir.filePath(u"5.hy3"_qs), dir.filePath(u"5.csv"_qs)});
+    QCOMPARE(csv.exitCode, 0);
+
+    // Once more: refused without --replace, and the second run adds no reading.
+    const Run again = runTool(arguments);
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY(again.err.contains(u"--replace"_qs));
+    const Run replaced = runTool(arguments + QStringList{u"--replace"_qs});
+    QCOMPARE(replaced.exitCode, 0);
+    QVERIFY(replaced.out.contains(u"読みを 0 件足しました"_qs));
+}
+
+void GtfsToolTest::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // FEED and OUT stand for the folders
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no feed") << QStringList{u"gtfs-patterns"_qs} << 2 << QString();
+    QTest::newRow("too few for from-gtfs")
+        << QStringList{u"from-gtfs"_qs, u"FEED"_qs, u"T1"_qs, u"OUT"_qs} << 2 << QString();
+    QTest::newRow("route number with a leading zero")
+        << QStringList{u"from-gtfs"_qs, u"FEED"_qs, u"T1"_qs, u"012"_qs, u"OUT"_qs} << 2
+        << u"012"_qs;
+    QTest::newRow("unknown trip") << QStringList{u"from-gtfs"_qs, u"FEED"_qs, u"T9"_qs, u"1"_qs,
+                                                 u"OUT"_qs}
+                                  << 1 << u"T9"_qs;
+    QTest::newRow("bad stop in stop_times") << QStringList{u"gtfs-patterns"_qs, u"BAD"_qs} << 1
+                                            << u"stop_times.txt 3 行目、stop_id 欄"_qs;
+    QTest::newRow("bad feed for from-gtfs")
+        << QStringList{u"from-gtfs"_qs, u"BAD"_qs, u"T1"_qs, u"1"_qs, u"OUT"_qs} << 1 << u"S9"_qs;
+}
+
+void GtfsToolTest::exitCodes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString feed = dir.filePath(u"feed"_qs);
+    const QString bad = dir.filePath(u"bad"_qs);
+    const QString out = dir.filePath(u"out"_qs);
+    writeFeed(feed, baseFeed());
+    FeedFiles broken = baseFeed();
+    broken[u"stop_times.txt"_qs] = "trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S9,2\n";
+    writeFeed(bad, broken);
+    QVERIFY(QDir().mkpath(out));
+    for (QString& argument : arguments)
+        argument = argument == u"FEED"_qs  ? feed
+                   : argument == u"BAD"_qs ? bad
+                   : argument == u"OUT"_qs ? out
+                                           : argument;
+    const Run run = runTool(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(says), qPrintable(run.err));
+    // Nothing is written on any error.
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+}
+
+QTEST_GUILESS_MAIN(GtfsToolTest)
+#include "gtfstool_test.moc"
