@@ -454,6 +454,7 @@ private Q_SLOTS:
     {
         writeRoute(QStringLiteral("0"), makeRows(4, risingFare));
         options().page0.Text2[1]->setText(m_dir.path());
+        options().Command4->click();
         QFile readings(m_dir.filePath(QStringLiteral("readings.csv")));
         QVERIFY(readings.open(QIODevice::WriteOnly));
         readings.write(QStringLiteral("潮見橋,しおみばし\n岬,みさき\n灯台,とうだい\n").toUtf8() +

@@ -77,6 +77,7 @@ private Q_SLOTS:
         options.page5.txtSeiriPlgDir->setText(QStringLiteral(MINATO_SAMPLE_PLUGIN));
         options.page5.chkUseSeiriPrev->setChecked(true);
         QCOMPARE(options.SetPlgin(QStringLiteral(MINATO_SAMPLE_PLUGIN)), 2);
+        options.Command4->click();
         QVERIFY(ctl.Combo1->count() >= 2);
         QCOMPARE(ctl.Combo1->currentIndex(), -1);
 
