@@ -2,6 +2,7 @@
 
 #include <editor/routedocument.h>
 #include <sound/announcementpattern.h>
+#include <transit/routeimport.h>
 
 #include <QMainWindow>
 #include <QString>
@@ -59,6 +60,11 @@ public:
     // The simulator's settings file, for the preview to look as the panel
     // does; false when it cannot be read, and the defaults stay.
     bool usePanelSettings(const QString& settingsPath);
+    // A route read from a GTFS-JP feed as a new, unsaved route `n` in
+    // `folder`; its readings and other-language names go into the
+    // announcement folder's readings.csv and names.csv at the next save.
+    // Shows what the import reports; false when the route was refused.
+    bool importTransitRoute(const TransitRoute& route, const QString& folder, const QString& n);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +82,7 @@ private:
     void askNew();
     void askTapeFolder();
     void askImport();
+    void askGtfsImport();
     void askExport();
     void askUniform();
     void askSections();
@@ -107,4 +114,6 @@ private:
     QString m_readingsProblem; // what was wrong with it, told after the route's own news
     std::unique_ptr<sound::SoundEngine> m_engine;
     std::unique_ptr<sound::TapeVoice> m_voice;
+    // The readings and names of a feed import, written at its first save.
+    std::unique_ptr<RouteImport> m_pendingLists;
 };

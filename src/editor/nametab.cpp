@@ -30,7 +30,7 @@ NameTab::NameTab(RouteDocument& document, QWidget* parent)
     }
     m_where = new QLabel(this);
     m_where->setWordWrap(true);
-    const QString caption = QStringLiteral("名前を保存(&W)");
+    const QString caption = QStringLiteral("名前を保存(&V)");
     auto* save = new QPushButton(caption, this);
     save->setToolTip(QStringLiteral("読みを readings.csv に、English・中文・한국어 を names.csv "
                                     "に保存します（どちらも放送データのフォルダー、%1）。")
