@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sound/announcementpattern.h>
 #include <editor/routedocument.h>
+#include <sound/announcementpattern.h>
 
 #include <QMainWindow>
 #include <QString>
@@ -90,6 +90,9 @@ private:
     // The operator's readings.csv of the announcement folder, for the
     // reading column and 試聴; read again when that folder changes.
     void loadReadings();
+    // 読みを登録 for announcement `row`: a written form and its reading into
+    // the announcement folder's readings.csv.
+    void registerReading(int row);
 
     RouteDocument* m_document;
     QTabWidget* m_tabs = nullptr;
