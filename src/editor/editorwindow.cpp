@@ -406,8 +406,14 @@ void EditorWindow::updatePreview()
 void EditorWindow::registerReading(int row)
 {
     const QAbstractItemModel& tape = m_document->tape();
-    ReadingDialog dialog(tape.data(tape.index(row, TapeModel::Text)).toString(),
-                         tape.data(tape.index(row, TapeModel::Reading)).toString(), this);
+    const QString text = tape.data(tape.index(row, TapeModel::Text)).toString();
+    // Offered: the name the reading most likely went wrong in.
+    const auto [written, reading] =
+        m_reader
+            ? readingsfile::likelyName(m_reader->pieces(text, *m_readings), text,
+                                       tape.data(tape.index(row, TapeModel::Reading)).toString())
+            : std::pair<QString, QString>(text, QString());
+    ReadingDialog dialog(written, reading, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString path = sound::ReadingDictionary::filePath(m_document->tapeFolder());

@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace readingsfile {
 namespace {
 
@@ -62,6 +64,28 @@ QString explanation(const std::vector<sound::ReadingPiece>& pieces)
         lines += QStringLiteral("%1 → %2（%3）").arg(piece.written, piece.kana, sourceText(piece));
     }
     return lines.join(u'\n');
+}
+
+std::pair<QString, QString> likelyName(const std::vector<sound::ReadingPiece>& pieces,
+                                       const QString& text, const QString& reading)
+{
+    using Source = sound::ReadingPiece::Source;
+    const auto kanji = [](const QString& written) {
+        return std::count_if(written.begin(), written.end(), [](QChar c) {
+            return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'々';
+        });
+    };
+    const sound::ReadingPiece* best = nullptr;
+    for (const sound::ReadingPiece& piece : pieces) {
+        if (piece.source != Source::ReadingsFile && piece.source != Source::PlaceName &&
+            piece.source != Source::MeCab)
+            continue;
+        if (kanji(piece.written) > (best ? kanji(best->written) : 0))
+            best = &piece;
+    }
+    if (!best)
+        return {text, reading};
+    return {best->written, best->kana};
 }
 
 Result withReading(QByteArrayView bytes, const QString& written, const QString& reading)

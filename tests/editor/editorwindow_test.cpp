@@ -485,8 +485,9 @@ private Q_SLOTS:
                 poll->stop();
                 const auto fields = dialog->findChildren<QLineEdit*>();
                 QCOMPARE(fields.size(), 2);
-                QCOMPARE(fields[0]->text(), QStringLiteral("次は、放出です。"));
-                fields[0]->setText(QStringLiteral("放出"));
+                // The name the reading went wrong in is offered.
+                QCOMPARE(fields[0]->text(), QStringLiteral("放出"));
+                QCOMPARE(fields[1]->text(), QStringLiteral("ホーシュツ"));
                 fields[1]->setText(QStringLiteral("はなてん"));
                 dialog->accept();
             });
