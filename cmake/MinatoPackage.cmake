@@ -4,10 +4,18 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME minatoboard)
 set(CPACK_PACKAGE_VENDOR "MinatoBoard developers")
-set(CPACK_PACKAGE_CONTACT "MinatoBoard maintainers <maintainers@users.noreply.c-seed-398727f4.example>")
+set(CPACK_PACKAGE_CONTACT "MinatoBoard maintainers <maintainers@minatoboard.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fare display and operator panel of a Japanese route bus")
+# Lines of at most 80 characters, as the control file wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "MinatoBoard shows the fare display of a Japanese route bus (sixteen seven-segment fare windows, ticket-number labels, a dot-matrix stop-name line) and the control panel that drives it, with sounds, spoken announcements and a ticket preview. Comes with a sample route and ticket plug-in.")
+    "MinatoBoard shows the fare display that hangs at the front of a Japanese
+route bus: sixteen seven-segment fare windows with their numbered-ticket
+labels and a dot-matrix stop-name line. Its control panel sets a route and
+section, steps the display stop by stop, plays the operator's sounds, speaks
+the announcements and previews the numbered ticket.
+
+A route editor, a fare-data converter and a speech tool come with it, and a
+sample route with its announcements, sounds and ticket plug-in.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLockFile>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 
@@ -216,6 +218,8 @@ void Application::loadLcdSettings()
 
 void Application::saveLcdSettings()
 {
+    if (!maySaveSettings())
+        return;
     const lcd::LcdSettings settings = m_lcd->settings();
     QDir().mkpath(m_settingsFolder);
     ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
@@ -233,12 +237,35 @@ void Application::saveLcdSettings()
                        {QStringLiteral("TurnSeconds"), settings.turnSeconds},
                        {QStringLiteral("KeyColour"),
                         QStringLiteral("%1").arg(settings.keyColour, 6, 16, QLatin1Char('0'))}});
-    if (!saved.ok())
-        qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
+    tellIniResult(ini.path(), saved);
 }
 
-void Application::start()
+bool Application::start()
 {
+    // A lock whose holder has died is taken over; one held by a running copy
+    // never goes stale, however long that copy runs.
+    m_lock = std::make_unique<QLockFile>(settingsPath() + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError) {
+        QMessageBox box(
+            QMessageBox::Warning, appTitle,
+            QStringLiteral("同じ設定ファイル（%1）を使うミナトボードがもう動いています。"
+                           "\n\nこのまま起動すると、このミナトボードの設定はどれも保存"
+                           "されません（もう一方の設定を上書きしないためです）。")
+                .arg(QDir::toNativeSeparators(settingsPath())),
+            QMessageBox::Ok | QMessageBox::Cancel);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("設定を保存せずに起動"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("終了"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        if (box.exec() != QMessageBox::Ok)
+            return false;
+        m_maySaveSettings = false;
+    }
+    // A broken <base>.ini is set aside before anything reads it.
+    const QString iniProblem =
+        m_maySaveSettings ? ProgramIni(ProgramIni::pathBeside(settingsPath())).setAsideIfBroken()
+                          : QString();
+
     m_form1->ResetAllDegits();
     InitDefaults();
 
@@ -259,12 +286,12 @@ void Application::start()
     m_form1->restoreDisplaySize(
         ini.value(QStringLiteral("display"), QStringLiteral("Size"), 100).toInt());
     connect(m_form1.get(), &Form1::displaySizeChanged, this, [this](int percent) {
+        if (!maySaveSettings())
+            return;
         QDir().mkpath(m_settingsFolder);
         ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-        const SaveResult saved =
-            ini.setValue(QStringLiteral("display"), QStringLiteral("Size"), percent);
-        if (!saved.ok())
-            qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
+        tellIniResult(ini.path(),
+                      ini.setValue(QStringLiteral("display"), QStringLiteral("Size"), percent));
     });
     // The voice-adjustment values are the program's own settings too.
     {
@@ -282,19 +309,34 @@ void Application::start()
                                  .clamped());
     }
     connect(&ctl, &frmCtl::voiceSettingsChosen, this, [this](const sound::VoiceSettings& voice) {
+        if (!maySaveSettings())
+            return;
         QDir().mkpath(m_settingsFolder);
         ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-        const SaveResult saved =
-            ini.setValues(QStringLiteral("voice"), {{QStringLiteral("Rate"), voice.rate},
-                                                    {QStringLiteral("Pitch"), voice.pitch},
-                                                    {QStringLiteral("Volume"), voice.volume}});
-        if (!saved.ok())
-            qWarning("%s: %s", qPrintable(ini.path()), qPrintable(saved.description));
+        tellIniResult(ini.path(), ini.setValues(QStringLiteral("voice"),
+                                                {{QStringLiteral("Rate"), voice.rate},
+                                                 {QStringLiteral("Pitch"), voice.pitch},
+                                                 {QStringLiteral("Volume"), voice.volume}}));
     });
     m_form1->show();
     loadLcdSettings();
     // espeak-ng takes a while to set up: not before the windows show.
     ctl.startVoiceSetup();
+    if (!iniProblem.isEmpty())
+        msgbox::show(&ctl, iniProblem, QMessageBox::Warning);
+    return true;
+}
+
+void Application::tellIniResult(const QString& path, const SaveResult& saved)
+{
+    if (saved.ok() || m_isIniFailureTold)
+        return;
+    m_isIniFailureTold = true;
+    msgbox::show(&controlPanel(),
+                 QStringLiteral("設定ファイル「%1」に書き込めません（%2）。この設定は次に起動した"
+                                "ときには戻りません。")
+                     .arg(QDir::toNativeSeparators(path), saved.description),
+                 QMessageBox::Warning);
 }
 
 void Application::InitDefaults()
@@ -334,6 +376,8 @@ QString Application::settingsPath() const
 
 void Application::SaveIniData()
 {
+    if (!maySaveSettings())
+        return;
     SettingsRecords records;
     for (int i = 1; i <= 16; ++i) {
         const M_DegitEm& degit = *m_form1->Degit[size_t(i)];

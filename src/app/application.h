@@ -18,7 +18,9 @@ class KanaLookup;
 class frmCtl;
 class frmOption;
 class OptionsHolder;
+class QLockFile;
 class QTranslator;
+struct SaveResult;
 struct SettingsError;
 
 // The program's spine: creates the display panel, the options (their dialog
@@ -38,7 +40,11 @@ public:
     explicit Application(const QString& settingsFolder = QString());
     ~Application() override;
 
-    void start();
+    // Takes the lock beside the settings, then shows the windows. When
+    // another copy holds the lock the user chooses between running without
+    // saving any setting and quitting: false for quitting, the windows never
+    // shown.
+    bool start();
 
     // <settings folder>/<model name>.in4
     QString settingsPath() const;
@@ -67,6 +73,10 @@ private:
     void loadLcdSettings();
     void saveLcdSettings();
     void showLcd();
+    // A copy that runs beside another on the same settings saves none.
+    bool maySaveSettings() const { return m_maySaveSettings; }
+    // The program's own settings file: a failed write told once a run.
+    void tellIniResult(const QString& path, const SaveResult& saved);
     // The wide display's scene of the row last shown, with the names known now.
     void showLcdRow();
     // The names of `chimei`, worked out the first time it is asked for.
@@ -74,6 +84,11 @@ private:
 
     QString m_settingsFolder;
     std::unique_ptr<QTranslator> m_translator;
+    // Held while the program runs, so that a second copy on the same
+    // settings knows.
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_maySaveSettings = true;
+    bool m_isIniFailureTold = false;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<OptionsHolder> m_options;
     std::unique_ptr<frmCtl> m_ctl;

@@ -30,6 +30,8 @@ int main(int argc, char* argv[])
         return printAndEnd(parseCommandLine(cli::arguments(argc, argv), language));
 
     QApplication qtApp(argc, argv);
+    // The desktop matches the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MINATO_APP_ID));
     const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments(), language);
     if (commandLine.isExit)
         return printAndEnd(commandLine);
@@ -48,7 +50,8 @@ int main(int argc, char* argv[])
     // ends only through the confirmed shutdown.
     QApplication::setQuitOnLastWindowClosed(false);
     Application app;
-    app.start();
+    if (!app.start())
+        return 0;
     if (!recordingProblem.isEmpty())
         msgbox::show(nullptr, recordingProblem, QMessageBox::Warning);
     return qtApp.exec();

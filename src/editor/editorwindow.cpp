@@ -3,6 +3,8 @@
 #include <editor/farecolumns.h>
 #include <editor/farepaste.h>
 #include <editor/filltools.h>
+#include <editor/gtfsimportdialog.h>
+#include <editor/nametab.h>
 #include <editor/patterndialog.h>
 #include <editor/readingdialog.h>
 #include <editor/readingsfile.h>
@@ -101,6 +103,13 @@ EditorWindow::EditorWindow(QWidget* parent)
     const QString tapeTab = QStringLiteral("放送(&A)");
     m_tabs->addTab(buildFareTab(), fareTab);
     m_tabs->addTab(buildTapeTab(), tapeTab);
+    const QString nameTab = QStringLiteral("名前(&J)");
+    m_nameTab = new NameTab(*m_document, this);
+    m_tabs->addTab(m_nameTab, nameTab);
+    m_tabs->setTabToolTip(
+        2, tip(nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
+                                       "（readings.csv と names.csv）を編集します。")));
+    connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
     m_tabs->setTabToolTip(
         0,
         tip(fareTab, QStringLiteral("停留所ごとの地名・整理券番号・運賃（N.hy3）を編集します。")));
@@ -339,6 +348,8 @@ void EditorWindow::buildMenus()
                     &EditorWindow::askTapeFolder);
     file->addAction(QStringLiteral("CSV を読み込む(&I)..."), this, &EditorWindow::askImport);
     file->addAction(QStringLiteral("CSV に書き出す(&E)..."), this, &EditorWindow::askExport);
+    file->addAction(QStringLiteral("GTFS-JP から読み込む(&G)..."), this,
+                    &EditorWindow::askGtfsImport);
     file->addSeparator();
     file->addAction(QStringLiteral("終了(&X)"), QKeySequence::Quit, this, &QWidget::close);
 
@@ -461,7 +472,7 @@ bool EditorWindow::maybeSave()
 
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (maybeSave())
+    if (maybeSave() && m_nameTab->maybeSave())
         event->accept();
     else
         event->ignore();
@@ -475,6 +486,7 @@ bool EditorWindow::openRoute(const QString& farePath)
             this, appName, QStringLiteral("運賃データを開けませんでした。\n%1").arg(result.error));
         return false;
     }
+    m_pendingLists.reset();
     if (!result.tapeError.isEmpty())
         QMessageBox::warning(
             this, appName,
@@ -494,6 +506,7 @@ bool EditorWindow::openRoute(const QString& farePath)
 
 void EditorWindow::newRoute(const QString& folder, const QString& n)
 {
+    m_pendingLists.reset();
     m_document->create(folder, n);
     updatePreview();
     showStatus(QStringLiteral("新しい系統 %1 です。停留所を挿入するか、表から貼り付けてください。")
@@ -523,7 +536,25 @@ bool EditorWindow::saveRoute()
         QMessageBox::critical(this, appName, error);
         return false;
     }
-    showStatus(QStringLiteral("%1 を保存しました").arg(m_document->farePath()));
+    QString saved = QStringLiteral("%1 を保存しました").arg(m_document->farePath());
+    if (m_pendingLists) {
+        const QString folder = m_document->tapeFolder().isEmpty()
+                                   ? QFileInfo(m_document->farePath()).path()
+                                   : m_document->tapeFolder();
+        const ImportWriteResult lists = writeImportLists(*m_pendingLists, folder);
+        if (!lists.ok()) {
+            QMessageBox::warning(this, appName, lists.error);
+        } else {
+            m_pendingLists.reset();
+            saved += QStringLiteral("（読み %1 件、名前 %2 件を足しました）")
+                         .arg(lists.readingsAdded)
+                         .arg(lists.namesAdded);
+            if (!lists.readingsDiffering.isEmpty())
+                QMessageBox::information(this, appName, lists.notes.join(u'\n'));
+            loadReadings();
+        }
+    }
+    showStatus(saved);
     return true;
 }
 
@@ -684,6 +715,51 @@ void EditorWindow::askImport()
                              QStringLiteral("CSV を読み込めませんでした。\n%1").arg(error));
     else
         showStatus(QStringLiteral("%1 を読み込みました").arg(path));
+}
+
+void EditorWindow::askGtfsImport()
+{
+    if (!maybeSave())
+        return;
+    const QString folder =
+        m_document->hasRoute() ? QFileInfo(m_document->farePath()).path() : QString();
+    GtfsImportDialog dialog(folder, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.route())
+        return;
+    const QString existing =
+        QDir(dialog.folder()).filePath(dialog.routeNumber() + QStringLiteral(".hy3"));
+    if (QFileInfo::exists(existing) &&
+        QMessageBox::question(this, appName,
+                              QStringLiteral("%1 は既にあります。読み込んだ路線を保存すると"
+                                             "置き換わります。続けますか？")
+                                  .arg(existing)) != QMessageBox::Yes)
+        return;
+    importTransitRoute(*dialog.route(), dialog.folder(), dialog.routeNumber());
+}
+
+bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& folder,
+                                      const QString& n)
+{
+    auto import = std::make_unique<RouteImport>(RouteImport::make(route));
+    if (!import->ok()) {
+        QMessageBox::warning(this, appName,
+                             QStringLiteral("この路線は読み込めません。\n%1").arg(import->error));
+        return false;
+    }
+    newRoute(folder, n);
+    m_document->fares().setFareRows(0, import->rows, QStringLiteral("GTFS-JP から読み込む"));
+    m_document->tape().setTapeRows(import->tape, QStringLiteral("GTFS-JP から読み込む"));
+    if (m_document->fares().rowCount() > 0)
+        m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
+    updatePreview();
+    QMessageBox::information(
+        this, appName,
+        QStringLiteral("%1\n\n読みと他の言語の名前は、保存するときに放送データのフォルダーの "
+                       "readings.csv と names.csv に足します（今ある行が優先されます）。")
+            .arg(import->notes.join(u'\n')));
+    showStatus(QStringLiteral("GTFS-JP から系統 %1 を読み込みました（未保存）").arg(n));
+    m_pendingLists = std::move(import);
+    return true;
 }
 
 void EditorWindow::askExport()

@@ -2,12 +2,14 @@
 
 #include <editor/routedocument.h>
 #include <sound/announcementpattern.h>
+#include <transit/routeimport.h>
 
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
 
+class NameTab;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -39,6 +41,7 @@ public:
     QTableView& tapeView() { return *m_tapeView; }
     RoutePreview& preview() { return *m_preview; }
     QTabWidget& tabs() { return *m_tabs; }
+    NameTab& nameTab() { return *m_nameTab; }
 
     // Each reports failures in a message box and says what it did in the
     // status bar; false when nothing was done.
@@ -57,6 +60,11 @@ public:
     // The simulator's settings file, for the preview to look as the panel
     // does; false when it cannot be read, and the defaults stay.
     bool usePanelSettings(const QString& settingsPath);
+    // A route read from a GTFS-JP feed as a new, unsaved route `n` in
+    // `folder`; its readings and other-language names go into the
+    // announcement folder's readings.csv and names.csv at the next save.
+    // Shows what the import reports; false when the route was refused.
+    bool importTransitRoute(const TransitRoute& route, const QString& folder, const QString& n);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +82,7 @@ private:
     void askNew();
     void askTapeFolder();
     void askImport();
+    void askGtfsImport();
     void askExport();
     void askUniform();
     void askSections();
@@ -99,6 +108,7 @@ private:
     QTableView* m_fareView = nullptr;
     QTableView* m_tapeView = nullptr;
     RoutePreview* m_preview = nullptr;
+    NameTab* m_nameTab = nullptr;
     QCheckBox* m_allColumns = nullptr;
     QComboBox* m_zeroMode = nullptr;
     std::shared_ptr<sound::KanaReader> m_reader;
@@ -107,4 +117,6 @@ private:
     QString m_readingsProblem; // what was wrong with it, told after the route's own news
     std::unique_ptr<sound::SoundEngine> m_engine;
     std::unique_ptr<sound::TapeVoice> m_voice;
+    // The readings and names of a feed import, written at its first save.
+    std::unique_ptr<RouteImport> m_pendingLists;
 };

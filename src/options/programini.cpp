@@ -1,5 +1,6 @@
 #include <options/programini.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -11,11 +12,45 @@ QString ProgramIni::pathBeside(const QString& in4Path)
     return in4.path() + QStringLiteral("/") + in4.completeBaseName() + QStringLiteral(".ini");
 }
 
+bool ProgramIni::isBroken() const
+{
+    const QFileInfo info(m_path);
+    if (!info.isFile())
+        return false;
+    if (info.size() > maxBytes)
+        return true;
+    QSettings settings(m_path, QSettings::IniFormat);
+    settings.allKeys();
+    return settings.status() == QSettings::FormatError;
+}
+
+QString ProgramIni::setAsideIfBroken()
+{
+    if (!isBroken())
+        return {};
+    const QString aside = m_path + QStringLiteral(".broken");
+    const QString shown = QDir::toNativeSeparators(m_path);
+    QFile::remove(aside);
+    if (!QFile::rename(m_path, aside))
+        return QStringLiteral(
+                   "設定ファイル「%1」が壊れています（大きすぎるか、読めません）。別の名前に"
+                   "移せないので、このファイルの設定は使わずに起動します。")
+            .arg(shown);
+    const SaveResult fresh = saveAtomically(m_path, QByteArray());
+    return QStringLiteral(
+               "設定ファイル「%1」が壊れていた（大きすぎるか、読めない）ので「%2」に移し、"
+               "新しく作り直しました%3。")
+        .arg(shown, QDir::toNativeSeparators(aside),
+             fresh.ok() ? QString()
+                        : QStringLiteral("（ただし書き込めません：%1）").arg(fresh.description));
+}
+
 QVariant ProgramIni::value(const QString& group, const QString& key, const QVariant& fallback) const
 {
     // A pipe or a device of that name is not read: it could hold the
-    // start-up for ever.
-    if (!QFileInfo(m_path).isFile())
+    // start-up for ever; nor is a file too large to be ours.
+    const QFileInfo info(m_path);
+    if (!info.isFile() || info.size() > maxBytes)
         return fallback;
     const QSettings settings(m_path, QSettings::IniFormat);
     return settings.value(group + QLatin1Char('/') + key, fallback);
@@ -35,6 +70,7 @@ SaveResult ProgramIni::setValues(const QString& group,
     if (!scratch.isValid())
         return {SaveResult::OpenFailed, QStringLiteral("作業用のフォルダを作れません")};
     const QString copy = scratch.filePath(QStringLiteral("settings.ini"));
+    setAsideIfBroken();
     if (QFileInfo(m_path).isFile() && !QFile::copy(m_path, copy))
         return {SaveResult::OpenFailed, QStringLiteral("設定を読めません")};
     {

@@ -13,6 +13,9 @@
 // ([display], [voice], ...). The .in4 keeps only what the design puts there.
 class ProgramIni final {
 public:
+    // Larger files are not ours: they are never read.
+    static constexpr qint64 maxBytes = 64 * 1024;
+
     explicit ProgramIni(QString path) : m_path(std::move(path)) {}
 
     // <folder>/<base>.ini for the settings file <folder>/<base>.in4.
@@ -20,16 +23,27 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // Once at start-up: a file larger than maxBytes, or one QSettings cannot
+    // parse, is moved aside to <base>.ini.broken and a fresh, empty one is
+    // written. The message to tell the user then; empty when the file is
+    // sound or missing.
+    QString setAsideIfBroken();
+
     // The value of `key` in `group`; `fallback` when the file, the group or
-    // the key is missing, or when something other than a file has the name.
+    // the key is missing, when the file is larger than maxBytes, or when
+    // something other than a file has the name.
     QVariant value(const QString& group, const QString& key, const QVariant& fallback) const;
 
-    // Sets `key` in `group` and writes the file anew, every other entry kept.
-    // A failed write leaves the old file whole.
+    // Sets `key` in `group` and writes the file anew, every other entry kept
+    // (a broken file is set aside first). A failed write leaves the old file
+    // whole.
     SaveResult setValue(const QString& group, const QString& key, const QVariant& value);
     // Several keys of `group` in one write.
     SaveResult setValues(const QString& group, const QList<std::pair<QString, QVariant>>& values);
 
 private:
+    // Too large, or a file QSettings cannot parse.
+    bool isBroken() const;
+
     QString m_path;
 };

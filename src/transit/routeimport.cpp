@@ -216,74 +216,43 @@ bool readExisting(const QString& path, QByteArray& bytes, QString& error)
 
 } // namespace
 
-ImportWriteResult writeImport(const RouteImport& import, const QString& folder, const QString& n,
-                              bool replace)
-{
-    ImportWriteResult result;
-    if (!import.ok()) {
-        result.error = import.error;
-        return result;
-    }
-    if (!QFileInfo(folder).isDir()) {
-        result.error = QStringLiteral("フォルダー %1 がありません。").arg(folder);
-        return result;
-    }
-    const QString farePath = QDir(folder).filePath(n + QStringLiteral(".hy3"));
-    const QString tapePath = sound::TapeData::tapeFilePath(folder, n);
-    const QString readingsPath = sound::ReadingDictionary::filePath(folder);
-    const QString namesPath = StopNameList::filePath(folder);
-    if (!replace) {
-        for (const QString& path : {farePath, tapePath}) {
-            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-                result.error = QStringLiteral("%1 は既にあります。").arg(path);
-                result.wouldReplace = true;
-                return result;
-            }
-        }
-    }
+namespace {
 
-    const Hy3File::WriteResult fare = Hy3File::write(import.rows);
-    if (!fare.ok()) {
-        result.error = fare.error;
-        return result;
-    }
-    const sound::TapeData::WriteResult tape = sound::TapeData::write(import.tape);
-    if (!tape.ok()) {
-        result.error = QStringLiteral("放送：%1").arg(tape.error);
-        return result;
-    }
+// readings.csv and names.csv of `folder` with the import merged in, ready to
+// be saved; `result` takes the counts and notes, or the error.
+struct PreparedLists {
+    QString readingsPath;
+    QByteArray readings;
+    QString namesPath;
+    QByteArray names;
+};
+
+std::optional<PreparedLists> prepareLists(const RouteImport& import, const QString& folder,
+                                          ImportWriteResult& result)
+{
+    PreparedLists lists;
+    lists.readingsPath = sound::ReadingDictionary::filePath(folder);
+    lists.namesPath = StopNameList::filePath(folder);
     QByteArray existingReadings;
-    if (!readExisting(readingsPath, existingReadings, result.error))
-        return result;
+    if (!readExisting(lists.readingsPath, existingReadings, result.error))
+        return std::nullopt;
     const ReadingsMerge readings = mergeReadings(existingReadings, import.readings);
     if (!readings.error.isEmpty()) {
-        result.error = QStringLiteral("%1：%2").arg(readingsPath, readings.error);
-        return result;
+        result.error = QStringLiteral("%1：%2").arg(lists.readingsPath, readings.error);
+        return std::nullopt;
     }
-    const StopNameList::LoadResult loadedNames = StopNameList::load(namesPath);
+    const StopNameList::LoadResult loadedNames = StopNameList::load(lists.namesPath);
     if (!loadedNames.list) {
-        result.error = QStringLiteral("%1 を読めません。").arg(namesPath);
-        return result;
+        result.error = QStringLiteral("%1 を読めません。").arg(lists.namesPath);
+        return std::nullopt;
     }
     StopNameList names = *loadedNames.list;
     const StopNameList::MergeReport namesMerged = names.merge(import.names);
+    if (readings.added > 0)
+        lists.readings = readings.bytes;
+    if (!namesMerged.added.empty())
+        lists.names = names.bytes();
 
-    const std::pair<QString, QByteArray> files[] = {
-        {farePath, fare.bytes},
-        {tapePath, tape.bytes},
-        {readingsPath, readings.bytes},
-        {namesPath, names.bytes()},
-    };
-    for (const auto& [path, bytes] : files) {
-        if ((path == readingsPath && readings.added == 0) ||
-            (path == namesPath && namesMerged.added.empty()))
-            continue;
-        const SaveResult saved = saveAtomically(path, bytes);
-        if (!saved.ok()) {
-            result.error = QStringLiteral("%1 を保存できません：%2").arg(path, saved.description);
-            return result;
-        }
-    }
     result.readingsAdded = readings.added;
     result.readingsDiffering = readings.differing;
     result.namesAdded = int(namesMerged.added.size());
@@ -300,5 +269,77 @@ ImportWriteResult writeImport(const RouteImport& import, const QString& folder, 
         result.notes << QStringLiteral(
                             "names.csv に別の表記がある名前 %1 件はファイルの表記を残しました。")
                             .arg(result.namesDiffering);
+    return lists;
+}
+
+// Saves each file in turn; false with `error` at the first that fails.
+bool saveAll(std::initializer_list<std::pair<QString, QByteArray>> files, QString& error)
+{
+    for (const auto& [path, bytes] : files) {
+        if (bytes.isNull())
+            continue;
+        const SaveResult saved = saveAtomically(path, bytes);
+        if (!saved.ok()) {
+            error = QStringLiteral("%1 を保存できません：%2").arg(path, saved.description);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ImportWriteResult writeImportLists(const RouteImport& import, const QString& folder)
+{
+    ImportWriteResult result;
+    const std::optional<PreparedLists> lists = prepareLists(import, folder, result);
+    if (!lists)
+        return result;
+    saveAll({{lists->readingsPath, lists->readings}, {lists->namesPath, lists->names}},
+            result.error);
+    return result;
+}
+
+ImportWriteResult writeImport(const RouteImport& import, const QString& folder, const QString& n,
+                              bool replace)
+{
+    ImportWriteResult result;
+    if (!import.ok()) {
+        result.error = import.error;
+        return result;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        result.error = QStringLiteral("フォルダー %1 がありません。").arg(folder);
+        return result;
+    }
+    const QString farePath = QDir(folder).filePath(n + QStringLiteral(".hy3"));
+    const QString tapePath = sound::TapeData::tapeFilePath(folder, n);
+    if (!replace) {
+        for (const QString& path : {farePath, tapePath}) {
+            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+                result.error = QStringLiteral("%1 は既にあります。").arg(path);
+                result.wouldReplace = true;
+                return result;
+            }
+        }
+    }
+    const Hy3File::WriteResult fare = Hy3File::write(import.rows);
+    if (!fare.ok()) {
+        result.error = fare.error;
+        return result;
+    }
+    const sound::TapeData::WriteResult tape = sound::TapeData::write(import.tape);
+    if (!tape.ok()) {
+        result.error = QStringLiteral("放送：%1").arg(tape.error);
+        return result;
+    }
+    const std::optional<PreparedLists> lists = prepareLists(import, folder, result);
+    if (!lists)
+        return result;
+    saveAll({{farePath, fare.bytes},
+             {tapePath, tape.bytes},
+             {lists->readingsPath, lists->readings},
+             {lists->namesPath, lists->names}},
+            result.error);
     return result;
 }

@@ -86,3 +86,6 @@ ReadingsMerge mergeReadings(const QByteArray& existing,
 // be replaced without `replace`, or when anything cannot be made.
 ImportWriteResult writeImport(const RouteImport& import, const QString& folder, const QString& n,
                               bool replace);
+// Only the readings and the names, merged into readings.csv and names.csv
+// of `folder`: the editor's import writes them when the route is saved.
+ImportWriteResult writeImportLists(const RouteImport& import, const QString& folder);

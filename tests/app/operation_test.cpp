@@ -11,6 +11,7 @@
 #include <sound/commandsink.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/segmentdigits.h>
+#include <lcd/lcdwindow.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -268,6 +269,45 @@ private Q_SLOTS:
         QVERIFY(ctl().Frame1[1]->isEnabled());
         QVERIFY(ctl().Command2[1]->isEnabled());
         QCOMPARE(degit(1).Value(), DigitValue(121));
+    }
+
+    // The wide display shows the rows the panel shows, with the same fares,
+    // and blanks and comes back with it.
+    void theWideDisplayFollowsThePanel()
+    {
+        writeRoute(QStringLiteral("2"), makeRows(5, [](int r, int i) -> qint16 {
+                       return i == 3 ? qint16(-1) : risingFare(r, i);
+                   }));
+        options().page0.Text2[1]->setText(m_dir.path());
+        QFile names(m_dir.filePath(QStringLiteral("names.csv")));
+        QVERIFY(names.open(QIODevice::WriteOnly));
+        names.write(QStringLiteral("name,language,text\n停留所2,en,Stop Two\n").toUtf8());
+        names.close();
+        const auto sameAsPanel = [this] {
+            const lcd::LcdScene& scene = m_app->lcdDisplay().scene();
+            QCOMPARE(scene.fares.size(), size_t(5));
+            for (int i = 1; i <= 5; ++i) {
+                const DigitValue shown = degit(i).Value();
+                QCOMPARE(scene.fares[size_t(i - 1)].fare, shown.isNumber() && shown.number() != 0
+                                                              ? QString::number(shown.number())
+                                                              : QString());
+            }
+            QCOMPARE(scene.turns.front().name, ctl().data().currentRow().Chimei);
+        };
+        showKeypad();
+        pressKeys({10, 2});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        sameAsPanel();
+        ctl().Check2->setChecked(true);
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        sameAsPanel();
+        QVERIFY(m_app->lcdDisplay().scene().lateNight);
+        QCOMPARE(m_app->lcdDisplay().scene().turns.back().name, QStringLiteral("Stop Two"));
+
+        QTest::mouseClick(ctl().Check1, Qt::LeftButton);
+        QVERIFY(m_app->lcdDisplay().scene().isBlank());
+        QTest::mouseClick(ctl().Check1, Qt::LeftButton);
+        sameAsPanel();
     }
 
     void settingsResendTheStopNameEvenWhileCleared()

@@ -10,9 +10,11 @@
 #include <options/settingsfile.h>
 #include <panel/form1.h>
 #include <reslib/apptitle.h>
+#include <reslib/programplace.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/segmentdigits.h>
+#include <lcd/lcdwindow.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -516,9 +519,115 @@ private Q_SLOTS:
         const QString target = m_dir->filePath(QStringLiteral("elsewhere.ini"));
         QVERIFY(QFile::rename(ini, target));
         QVERIFY(QFile::link(target, ini));
+        MessageBoxAnswers boxes;
         app->displayPanel().setDisplaySize(400);
+        app->displayPanel().setDisplaySize(300);
+        // Told once, in a box.
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxes.seen.first().text.contains(ini));
         QCOMPARE(fileBytes(target), before);
         QVERIFY(QFileInfo(ini).isSymLink());
+    }
+
+    void brokenProgramIniIsSetAsideAndToldOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size"); // grown sparse to this, when larger
+        QByteArray noise(4096, Qt::Uninitialized);
+        quint32 seed = 23;
+        for (char& byte : noise) {
+            seed = seed * 1103515245u + 12345u;
+            byte = char(seed >> 24);
+        }
+        QTest::newRow("random bytes") << noise << qint64(0);
+        QTest::newRow("1 GB, sparse") << QByteArray("[display]\nSize=200\n") << (qint64(1) << 30);
+        QTest::newRow("just over 64 KiB")
+            << QByteArray("[display]\nSize=200\n") << ProgramIni::maxBytes + 1;
+    }
+    void brokenProgramIniIsSetAsideAndToldOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        const QString ini = ProgramIni::pathBeside(settingsPath());
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+            if (size > 0)
+                QVERIFY(file.resize(size));
+        }
+        const qint64 brokenSize = QFileInfo(ini).size();
+        {
+            MessageBoxAnswers boxes;
+            const auto app = start();
+            QCOMPARE(boxes.seen.size(), 1);
+            QVERIFY2(boxes.seen.first().text.contains(ini + QStringLiteral(".broken")),
+                     qPrintable(boxes.seen.first().text));
+            QCOMPARE(QFileInfo(ini + QStringLiteral(".broken")).size(), brokenSize);
+            QCOMPARE(app->displayPanel().displaySize(), 100);
+            app->displayPanel().setDisplaySize(150);
+            QVERIFY(QFileInfo(ini).size() < 100);
+        }
+        MessageBoxAnswers boxes;
+        QCOMPARE(start()->displayPanel().displaySize(), 150);
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    void secondCopyOnTheSameSettingsAsksAndSavesNothing_data()
+    {
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("quit") << false;
+        QTest::newRow("run without saving") << true;
+    }
+    void secondCopyOnTheSameSettingsAsksAndSavesNothing()
+    {
+        QFETCH(bool, runs);
+        // The first copy: the program itself, under the name that gives it
+        // this test's settings file beside it.
+        const QString program = m_dir->filePath(programplace::modelName());
+        QVERIFY(QFile::copy(QStringLiteral(MINATOBOARD_PROGRAM), program));
+        QProcess first;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        first.setProcessEnvironment(environment);
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        const QString lock = settingsPath() + QStringLiteral(".lock");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 10000);
+
+        {
+            // Then はい to the question at the end.
+            MessageBoxAnswers boxes(runs ? QList{QMessageBox::Ok, QMessageBox::Yes}
+                                         : QList{QMessageBox::Cancel});
+            Application second(m_dir->path());
+            QCOMPARE(second.start(), runs);
+            QCOMPARE(boxes.seen.size(), 1);
+            QVERIFY(boxes.seen.first().text.contains(settingsPath()));
+            QCOMPARE(boxes.seen.first().buttonTexts.size(), 2);
+            QVERIFY(
+                boxes.seen.first().buttonTexts.contains(QStringLiteral("設定を保存せずに起動")));
+            if (runs) {
+                QVERIFY(second.controlPanel().isVisible());
+                second.displayPanel().setDisplaySize(150);
+                QCOMPARE(shutDown(second), 0);
+                QCOMPARE(boxes.seen.size(), 2);
+            } else {
+                QVERIFY(!second.controlPanel().isVisible());
+            }
+        }
+        QVERIFY(!QFileInfo::exists(settingsPath()));
+        QVERIFY(!QFileInfo::exists(ProgramIni::pathBeside(settingsPath())));
+
+        // The first copy's lock dies with it: the next start asks nothing.
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        QVERIFY(QFileInfo::exists(lock));
+        MessageBoxAnswers boxes;
+        const auto app = start();
+        QCOMPARE(boxes.seen.size(), 0);
+        app->displayPanel().setDisplaySize(150);
+        QVERIFY(fileBytes(ProgramIni::pathBeside(settingsPath())).contains("Size=150"));
     }
 
     void voiceValuesAreKeptInTheProgramsOwnFile()
@@ -567,6 +676,39 @@ private Q_SLOTS:
         }
         QCOMPARE(start()->controlPanel().tape().voiceSettings(),
                  (sound::VoiceSettings{450, 50, 0}));
+    }
+
+    // The wide display's theme, place, size and timing live in [lcd] of the
+    // program's own file; the .in4 stays as it was.
+    void lcdSettingsAreKeptInTheProgramsOwnFile()
+    {
+        QByteArray in4Before;
+        {
+            const auto app = start();
+            app->SaveIniData();
+            in4Before = fileBytes(app->settingsPath());
+            QVERIFY(!app->lcdDisplay().isVisible());
+            app->lcdDisplay().blackTheme()->trigger();
+            app->SaveIniData();
+            QCOMPARE(fileBytes(app->settingsPath()), in4Before);
+        }
+        const QString ini = ProgramIni::pathBeside(settingsPath());
+        QVERIFY2(fileBytes(ini).contains("[lcd]\n"), fileBytes(ini).constData());
+        QVERIFY(fileBytes(ini).contains("Theme=black\n"));
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[lcd]\nLeft=40\nTop=50\nWidth=1280\nHeight=720\nShown=1\n"
+                       "Theme=black\nPageSeconds=99\nTurnSeconds=4\nKeyColour=0000ff\n");
+        }
+        const auto app = start();
+        const lcd::LcdSettings shown = app->lcdDisplay().settings();
+        QVERIFY(app->lcdDisplay().isVisible());
+        QCOMPARE(app->lcdDisplay().size(), QSize(1280, 720));
+        QCOMPARE(shown.theme, lcd::LcdTheme::Black);
+        QCOMPARE(shown.pageSeconds, 60);
+        QCOMPARE(shown.turnSeconds, 4);
+        QCOMPARE(shown.keyColour, 0x0000ffu);
     }
 
     void nextStartRestoresBothWindowPositions()

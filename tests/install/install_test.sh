@@ -20,11 +20,18 @@ DESTDIR="$ROOT" cmake --install "$BUILD" --prefix /usr >"$WORK/install.log"
 for p in "${PROGRAMS[@]}"; do
   [ -x "$ROOT/usr/bin/$p" ] || fail "program not installed: /usr/bin/$p"
 done
-need usr/share/man/man1/minatoboard.1
-need usr/share/man/man1/minatoboard-data.1
-need usr/share/man/man1/minatoboard-speak.1
-need usr/share/man/ja/man1/minatoboard.1
-need usr/share/man/ja/man1/minatoboard-data.1
+# Every program has its manual page in English and in Japanese, compressed.
+for p in "${PROGRAMS[@]}"; do
+  for page in usr/share/man/man1/$p.1.gz usr/share/man/ja/man1/$p.1.gz; do
+    need "$page"
+    gzip -t "$ROOT/$page" || fail "/$page is not gzip"
+  done
+done
+need usr/share/doc/minatoboard/copyright
+need usr/share/doc/minatoboard/changelog.gz
+head -n 1 "$ROOT/usr/share/doc/minatoboard/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
 SAMPLE=usr/share/minatoboard/sample
 for f in 1.hy3 1.csv 1tp.csv readings.csv minato.4SP sounds/routeset.wav sounds/step.mp3 sounds/keyclick.wav \
          sounds/preannounce.mid; do
@@ -62,6 +69,8 @@ grep -q '<screenshot type="default">' "$ROOT/$METAINFO" || fail "no screenshot"
 for other in "$ROOT"/usr/share/applications/*.desktop; do
   program="$(sed -n 's/^Exec=//p' "$other" | cut -d' ' -f1)"
   [ -x "$ROOT/usr/bin/$program" ] || fail "$(basename "$other") runs no installed program"
+  [ "$(sed -n 's/^StartupWMClass=//p' "$other")" = "$program" ] ||
+    fail "$(basename "$other") does not name the window class of $program"
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$other"
   fi
@@ -83,6 +92,14 @@ DEB="$(ls "$WORK"/pkg/minatoboard_*.deb)"
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./||' | grep -v '/$' | sort >"$WORK/deb.list"
 (cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$WORK/destdir.list"
 diff "$WORK/destdir.list" "$WORK/deb.list" || fail "the package holds other files than the install"
+# The package goes by the project's own name, and by no other.
+for field in Homepage Maintainer; do
+  dpkg-deb -f "$DEB" "$field" | grep -q minatoboard || fail "the package's $field is not the project's"
+done
+if dpkg-deb -f "$DEB" | grep -qi 'c[-_]seed' || grep -rIqi 'c[-_]seed' "$ROOT"; then
+  fail "the package names a placeholder instead of the project"
+fi
+grep -q "<id>$APP_ID</id>" "$ROOT/$METAINFO" || fail "the AppStream id is not $APP_ID"
 DEPENDS="$(dpkg-deb -f "$DEB" Depends)"
 if command -v dpkg-shlibdeps >/dev/null; then
   mkdir -p "$WORK/shl/debian" "$WORK/shl/x"
@@ -94,4 +111,15 @@ if command -v dpkg-shlibdeps >/dev/null; then
       fail "the package does not depend on $dep"
   done
 fi
-echo "installed and packaged: $(wc -l <"$WORK/deb.list") files"
+
+# Debian's own checks of the package: no error and no warning, each
+# remaining one overridden beside the one line that explains it.
+if ! command -v lintian >/dev/null; then
+  fail "lintian is not installed (scripts/setup.sh installs it)"
+fi
+lintian --fail-on error,warning --no-tag-display-limit "$DEB" >"$WORK/lintian.log" 2>&1 ||
+  { cat "$WORK/lintian.log" >&2; fail "lintian"; }
+awk '/^#/ { explained = 1; next } /^[^[:space:]]/ { if (!explained) bad = 1; explained = 0 }
+     END { exit bad }' "$ROOT/usr/share/lintian/overrides/minatoboard" ||
+  fail "a lintian override without its explanation"
+echo "installed and packaged: $(wc -l <"$WORK/deb.list") files; lintian finds nothing"

@@ -183,6 +183,22 @@ private Q_SLOTS:
         QVERIFY(image.pixel(screen.center()) != qRgb(0, 0, 255));
     }
 
+    // 次は stands before the name from the second row on, never on the first.
+    void prefixFromTheSecondRow()
+    {
+        const FareTable table = route(16);
+        LcdWindow window;
+        window.resize(960, 540);
+        const QRect prefix = LcdGeometry::forSize(window.size()).prefix;
+        const auto prefixShown = [&](int n) {
+            window.showScene(lcdScene(LcdRow{&table, 16, n, 1, false, 0, 0, 0, 1}));
+            const QImage image = picture(window);
+            return !isPlain(image, prefix, image.pixel(prefix.topLeft()));
+        };
+        QVERIFY(!prefixShown(1));
+        QVERIFY(prefixShown(2));
+    }
+
     // The late-night sign shows with the doubled fares.
     void lateNightSign()
     {

@@ -1,0 +1,109 @@
+#include <transit/feedfiles.h>
+
+#include <editor/editorwindow.h>
+#include <editor/gtfsimportdialog.h>
+#include <reslib/desktopresourcelibrary.h>
+
+#include <support/messageboxanswers.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+class GtfsImportTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { reslib::install(std::make_unique<DesktopResourceLibrary>()); }
+
+    void findsAPatternAndReadsItsRoute()
+    {
+        QTemporaryDir dir;
+        FeedFiles files = baseFeed();
+        files[QStringLiteral("routes.txt")] =
+            "route_id,route_short_name,route_long_name\nR1,1,港線\nR2,2,山線\n";
+        files[QStringLiteral("trips.txt")] =
+            "route_id,trip_id,direction_id,trip_headsign\nR1,T1,0,\nR2,T2,0,\n";
+        files[QStringLiteral("stop_times.txt")] = "trip_id,stop_id,stop_sequence\n"
+                                                  "T1,S1,1\nT1,S2,2\nT1,S3,3\nT1,S4,4\n"
+                                                  "T2,S4,1\nT2,S2,2\n";
+        writeFeed(dir.filePath(QStringLiteral("feed")), files);
+
+        GtfsImportDialog dialog(dir.path());
+        dialog.show();
+        QSignalSpy listed(&dialog, &GtfsImportDialog::patternsListed);
+        dialog.loadFeed(dir.filePath(QStringLiteral("feed")));
+        QVERIFY(listed.wait(10000));
+        QCOMPARE(listed.first().first().toString(), QString());
+        QTableView& view = dialog.patternView();
+        QCOMPARE(view.model()->rowCount(), 2);
+        dialog.searchEdit().setText(QStringLiteral("山"));
+        QCOMPARE(view.model()->rowCount(), 1);
+        QCOMPARE(view.model()->index(0, 3).data().toString(), QStringLiteral("駅前 → 本町"));
+        QVERIFY(!dialog.importButton().isEnabled());
+        view.selectRow(0);
+        QTest::keyClicks(&dialog.numberEdit(), QStringLiteral("0042"));
+        QVERIFY(dialog.importButton().isEnabled());
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        QTest::mouseClick(&dialog.importButton(), Qt::LeftButton);
+        QVERIFY(accepted.wait(10000));
+        QVERIFY(dialog.route());
+        QCOMPARE(dialog.route()->pattern.tripId, QStringLiteral("T2"));
+        QCOMPARE(dialog.routeNumber(), QStringLiteral("42"));
+    }
+
+    void aBadFeedIsTold()
+    {
+        QTemporaryDir dir;
+        writeFeed(dir.path(), {{QStringLiteral("feed.zip"), "not a zip"}});
+        GtfsImportDialog dialog(dir.path());
+        QSignalSpy listed(&dialog, &GtfsImportDialog::patternsListed);
+        dialog.loadFeed(dir.filePath(QStringLiteral("feed.zip")));
+        QVERIFY(listed.wait(10000));
+        QVERIFY(listed.first().first().toString().contains(QStringLiteral("feed.zip")));
+        QCOMPARE(dialog.patternView().model()->rowCount(), 0);
+    }
+
+    void importOpensAnUnsavedRouteAndSavesItsReadings()
+    {
+        QTemporaryDir dir;
+        FeedFiles files = baseFeed();
+        files.insert(QStringLiteral("translations.txt"),
+                     "trans_id,lang,translation\n港,ja-Hrkt,みなと\n港,en,Port\n");
+        files.insert(QStringLiteral("fare_attributes.txt"), "fare_id,price\nA,190\n");
+        writeFeed(dir.filePath(QStringLiteral("feed")), files);
+        const GtfsFeed::RouteResult read =
+            GtfsFeed(dir.filePath(QStringLiteral("feed"))).route(QStringLiteral("T1"));
+        QVERIFY(read.route);
+
+        EditorWindow window;
+        {
+            MessageBoxAnswers answers;
+            QVERIFY(window.importTransitRoute(*read.route, dir.path(), QStringLiteral("7")));
+            QCOMPARE(answers.seen.size(), 1);
+            QVERIFY(answers.seen.first().text.contains(QStringLiteral("停留所 4")));
+        }
+        QVERIFY(window.document().isModified());
+        QCOMPARE(window.document().fares().rowCount(), 4);
+        QCOMPARE(window.document().fares().rows()[3].fare.col(1), qint16(190));
+        QCOMPARE(window.document().tape().rowCount(), 3);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("readings.csv"))));
+        QVERIFY(window.saveRoute());
+        QVERIFY(!window.document().isModified());
+        QFile readings(dir.filePath(QStringLiteral("readings.csv")));
+        QVERIFY(readings.open(QIODevice::ReadOnly));
+        QCOMPARE(readings.readAll(), QByteArray("港,みなと\n"));
+        QFile names(dir.filePath(QStringLiteral("names.csv")));
+        QVERIFY(names.open(QIODevice::ReadOnly));
+        QCOMPARE(names.readAll(), QByteArray("name,language,text\n港,en,Port\n"));
+    }
+};
+
+QTEST_MAIN(GtfsImportTest)
+#include "gtfsimport_test.moc"
