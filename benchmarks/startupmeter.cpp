@@ -1,17 +1,24 @@
-// Start-up time and resident memory of the simulator against the floor
-// program, run by run under a real X server and window manager:
+// Start-up time, processor time and memory of the simulator against the
+// floor program, run by run under a real X server and window manager:
 //
 //     startup_meter [--runs N] SIMULATOR FLOOR
 //
-// Each run starts one program, takes the time from exec until two of its
-// windows are viewable (mapped by the window manager), waits for it to settle,
-// reads its resident memory and ends it. The two programs take turns, the
-// order swapped every run, so that a slow spell of the machine hits both.
+// Each run starts each program twice. The first time it takes the time from
+// exec until two of its windows are viewable (mapped by the window manager)
+// and ends the program right then: the processor time the kernel counted for
+// all its threads up to that moment is the processor time until ready. The
+// second time it lets the program settle after its windows show, then reads
+// its resident set, its proportional share (which splits the pages it shares
+// with other processes among them) and its threads. The two programs take
+// turns, the order swapped every run, so that a slow spell of the machine
+// hits both.
 
 #include <xcb/xcb.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,43 +82,91 @@ int viewableWindowsOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pidAt
     return found;
 }
 
-long residentKiB(pid_t pid)
+// A "Name:   N kB" line of a /proc file, in KiB.
+long procKiB(const std::string& file, const char* name)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream in(file);
     std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+    const size_t length = std::strlen(name);
+    while (std::getline(in, line)) {
+        if (line.compare(0, length, name) == 0)
+            return std::strtol(line.c_str() + length, nullptr, 10);
     }
     return -1;
 }
 
+int threadsOf(pid_t pid)
+{
+    DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+    if (!tasks)
+        return -1;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks))
+        count += entry->d_name[0] != '.';
+    closedir(tasks);
+    return count;
+}
+
 struct Sample {
     double ms = -1;
-    long kib = -1;
+    double cpuMs = -1;
+    long rssKiB = -1;
+    long pssKiB = -1;
+    int threads = -1;
 };
+
+// Starts `program` and waits until two of its windows are viewable; the
+// milliseconds that took, or -1.
+double startAndWait(xcb_connection_t* c, const char* program, pid_t& pid)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    const auto start = Clock::now();
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        pid = 0;
+        return -1;
+    }
+    while (Clock::now() - start < std::chrono::seconds(20)) {
+        if (viewableWindowsOf(c, root, pidAtom, pid) >= 2)
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return -1;
+}
+
+double milliseconds(const timeval& t)
+{
+    return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000;
+}
 
 Sample measure(const char* program)
 {
     Connection x;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data->root;
-    const xcb_atom_t pidAtom = atom(x.c, "_NET_WM_PID");
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    pid_t pid = 0;
-    const auto start = Clock::now();
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0)
-        return {};
     Sample s;
-    while (Clock::now() - start < std::chrono::seconds(20)) {
-        if (viewableWindowsOf(x.c, root, pidAtom, pid) >= 2) {
-            s.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            break;
+    pid_t pid = 0;
+    s.ms = startAndWait(x.c, program, pid);
+    if (pid == 0)
+        return {};
+    kill(pid, SIGKILL);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    if (s.ms >= 0)
+        s.cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+
+    if (startAndWait(x.c, program, pid) < 0) {
+        if (pid) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        return {};
     }
     // What start-up leaves behind once the first paints and timers are done.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    s.kib = residentKiB(pid);
+    const std::string proc = "/proc/" + std::to_string(pid);
+    s.rssKiB = procKiB(proc + "/status", "VmRSS:");
+    s.pssKiB = procKiB(proc + "/smaps_rollup", "Pss:");
+    s.threads = threadsOf(pid);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return s;
@@ -126,7 +181,7 @@ double median(std::vector<double> v)
 
 void summary(const char* what, const std::vector<double>& v)
 {
-    std::printf("%-28s min %8.2f  median %8.2f  max %8.2f\n", what,
+    std::printf("%-40s min %8.2f  median %8.2f  max %8.2f\n", what,
                 *std::min_element(v.begin(), v.end()), median(v),
                 *std::max_element(v.begin(), v.end()));
 }
@@ -154,35 +209,48 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::vector<double> simMs, floorMs, simMiB, floorMiB, timeRatio, memoryRatio;
-    std::printf("run  simulator ms  floor ms  ratio   simulator MiB  floor MiB  ratio\n");
+    // Per program: start-up ms, processor ms, resident MiB, share MiB, threads.
+    constexpr int kinds = 5;
+    const char* names[kinds] = {"start-up (ms)", "processor until ready (ms)", "resident (MiB)",
+                                "proportional share (MiB)", "threads"};
+    std::vector<double> sim[kinds], base[kinds], ratio[kinds];
+    std::printf("run   start-up ms        processor ms       resident MiB       share MiB     "
+                "     threads\n");
+    std::printf("      sim  floor ratio   sim  floor ratio   sim  floor ratio   sim  floor ratio "
+                "  sim floor\n");
     for (int r = 0; r < runs; ++r) {
-        Sample sim, base;
+        Sample a, b;
         if (r % 2 == 0) {
-            sim = measure(simulator);
-            base = measure(floor);
+            a = measure(simulator);
+            b = measure(floor);
         } else {
-            base = measure(floor);
-            sim = measure(simulator);
+            b = measure(floor);
+            a = measure(simulator);
         }
-        if (sim.ms < 0 || base.ms < 0 || sim.kib < 0 || base.kib < 0) {
+        if (a.ms < 0 || b.ms < 0 || a.rssKiB < 0 || b.rssKiB < 0 || a.pssKiB < 0 || b.pssKiB < 0) {
             std::fprintf(stderr, "run %d: a program did not show two windows\n", r + 1);
             return 1;
         }
-        simMs.push_back(sim.ms);
-        floorMs.push_back(base.ms);
-        simMiB.push_back(sim.kib / 1024.0);
-        floorMiB.push_back(base.kib / 1024.0);
-        timeRatio.push_back(sim.ms / base.ms);
-        memoryRatio.push_back(double(sim.kib) / double(base.kib));
-        std::printf("%3d  %12.1f  %8.1f  %5.2f   %13.1f  %9.1f  %5.2f\n", r + 1, sim.ms, base.ms,
-                    timeRatio.back(), simMiB.back(), floorMiB.back(), memoryRatio.back());
+        const double av[kinds] = {a.ms, a.cpuMs, a.rssKiB / 1024.0, a.pssKiB / 1024.0,
+                                  double(a.threads)};
+        const double bv[kinds] = {b.ms, b.cpuMs, b.rssKiB / 1024.0, b.pssKiB / 1024.0,
+                                  double(b.threads)};
+        std::printf("%3d", r + 1);
+        for (int k = 0; k < kinds; ++k) {
+            sim[k].push_back(av[k]);
+            base[k].push_back(bv[k]);
+            ratio[k].push_back(bv[k] > 0 ? av[k] / bv[k] : 0);
+            if (k + 1 < kinds)
+                std::printf(" %6.1f %6.1f %5.2f", av[k], bv[k], ratio[k].back());
+            else
+                std::printf(" %5.0f %5.0f", av[k], bv[k]);
+        }
+        std::printf("\n");
     }
-    summary("start-up, simulator (ms)", simMs);
-    summary("start-up, floor (ms)", floorMs);
-    summary("start-up ratio", timeRatio);
-    summary("resident, simulator (MiB)", simMiB);
-    summary("resident, floor (MiB)", floorMiB);
-    summary("resident ratio", memoryRatio);
+    for (int k = 0; k < kinds; ++k) {
+        summary((std::string(names[k]) + ", simulator").c_str(), sim[k]);
+        summary((std::string(names[k]) + ", floor").c_str(), base[k]);
+        summary((std::string(names[k]) + ", ratio").c_str(), ratio[k]);
+    }
     return 0;
 }

@@ -16,7 +16,8 @@ PACKAGES=(
   skkdic skkdic-extra
   libbenchmark-dev libxcb1-dev libzbar-dev zbar-tools libcsv-dev libzip-dev
   desktop-file-utils appstream dpkg-dev lintian
-  clang-format
+  clang-format clang-14 libclang-rt-14-dev
+  mold
 )
 
 missing=()

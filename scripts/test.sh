@@ -15,7 +15,9 @@ find "$ROOT/src" "$ROOT/tests" "$ROOT/benchmarks" "$ROOT/fuzz" \( -name '*.cpp' 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" </dev/null
 
-SANITIZE_ARGS=(-S "$ROOT" -B "$SANITIZE_BUILD" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+# Line tables are all a sanitizer report needs to name the file and line.
+SANITIZE_ARGS=(-S "$ROOT" -B "$SANITIZE_BUILD" -DCMAKE_BUILD_TYPE=Debug
+               -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
                -DCMAKE_CXX_COMPILER=clang++-14 -DMINATO_SANITIZE=ON -DMINATO_FUZZ=ON
                -DMINATO_BENCHMARKS=OFF "$@")
 cmake "${SANITIZE_ARGS[@]}"

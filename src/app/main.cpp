@@ -30,6 +30,8 @@ int main(int argc, char* argv[])
         return printAndEnd(parseCommandLine(cli::arguments(argc, argv), language));
 
     QApplication qtApp(argc, argv);
+    // The desktop matches the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MINATO_APP_ID));
     const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments(), language);
     if (commandLine.isExit)
         return printAndEnd(commandLine);

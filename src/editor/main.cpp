@@ -43,6 +43,8 @@ int main(int argc, char* argv[])
         return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("minatoboard-editor"));
+    // The desktop matches the window to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MINATO_APP_ID ".Editor"));
     fonts::installSubstitutions();
     reslib::install(std::make_unique<DesktopResourceLibrary>());
     // Qt's own buttons and dialogs in Japanese.

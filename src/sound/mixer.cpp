@@ -11,14 +11,14 @@ namespace {
 // Frames mixed per pass and decoded per read; both small, so a pass is quick.
 constexpr int blockFrames = 1024;
 
-// A stream is only ever made once SDL has loaded.
-struct StreamDeleter {
-    void operator()(SDL_AudioStream* stream) const { sdl()->SDL_FreeAudioStream(stream); }
-};
-
 } // namespace
 
 struct Mixer::Voice {
+    // A stream is only ever made once SDL has loaded.
+    struct StreamDeleter {
+        void operator()(SDL_AudioStream* stream) const { sdl()->SDL_FreeAudioStream(stream); }
+    };
+
     std::unique_ptr<Decoder> decoder;
     std::unique_ptr<SDL_AudioStream, StreamDeleter> stream;
     std::vector<float> decoded;

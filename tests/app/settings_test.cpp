@@ -398,7 +398,7 @@ private Q_SLOTS:
         QCOMPARE(shutDown(*app), 0);
         QCOMPARE(boxes.seen.size(), 2);
         checkErrorBox(boxes.seen[1]);
-        QVERIFY(boxes.seen[1].text.contains(QStringLiteral("FareDataDir")));
+        QVERIFY(boxes.seen[1].text.contains(QStringLiteral("「運賃データのフォルダー」")));
         const SettingsRecords saved = SettingsFile::readFile(app->settingsPath()).records;
         QCOMPARE(saved.optionInfo.dataPath.FareDataDir, QStringLiteral("/バス/?"));
         QCOMPARE(saved.optionInfo.dataPath.TapeDataDir, QStringLiteral("/放送"));

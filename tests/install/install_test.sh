@@ -69,6 +69,8 @@ grep -q '<screenshot type="default">' "$ROOT/$METAINFO" || fail "no screenshot"
 for other in "$ROOT"/usr/share/applications/*.desktop; do
   program="$(sed -n 's/^Exec=//p' "$other" | cut -d' ' -f1)"
   [ -x "$ROOT/usr/bin/$program" ] || fail "$(basename "$other") runs no installed program"
+  [ "$(sed -n 's/^StartupWMClass=//p' "$other")" = "$program" ] ||
+    fail "$(basename "$other") does not name the window class of $program"
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$other"
   fi

@@ -25,7 +25,7 @@ bool isKanji(QChar c)
     return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'々';
 }
 
-bool isNameCharacter(QChar c)
+bool isPlaceNameCharacter(QChar c)
 {
     return isKanji(c) || isHiragana(c) || (c >= u'\u30A1' && c <= u'\u30FA') || c == u'ヶ';
 }
@@ -83,7 +83,7 @@ void collect(QByteArrayView bytes, int source, std::map<QString, Entry>& words)
         for (QStringView candidate : line.sliced(gap + 2).split(u'/')) {
             const QStringView word = candidate.first(
                 candidate.contains(u';') ? candidate.indexOf(u';') : candidate.size());
-            if (word.size() < 2 || !std::all_of(word.begin(), word.end(), isNameCharacter) ||
+            if (word.size() < 2 || !std::all_of(word.begin(), word.end(), isPlaceNameCharacter) ||
                 std::none_of(word.begin(), word.end(), isKanji))
                 continue;
             const QString written = word.toString().normalized(QString::NormalizationForm_KC);
