@@ -6,6 +6,8 @@
 #include <editor/gtfsimportdialog.h>
 #include <editor/nametab.h>
 #include <editor/patterndialog.h>
+#include <editor/readingdialog.h>
+#include <editor/readingsfile.h>
 #include <editor/routepreview.h>
 #include <editor/soundflagdelegate.h>
 #include <editor/tooltip.h>
@@ -34,6 +36,7 @@
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -183,6 +186,10 @@ void EditorWindow::loadReadings()
     m_document->tape().setReader([reader = m_reader, readings = m_readings](const QString& text) {
         return reader->reading(text, *readings);
     });
+    m_document->tape().setExplainer(
+        [reader = m_reader, readings = m_readings](const QString& text) {
+            return readingsfile::explanation(reader->pieces(text, *readings));
+        });
 }
 
 QWidget* EditorWindow::buildFareTab()
@@ -269,6 +276,19 @@ QWidget* EditorWindow::buildTapeTab()
     m_tapeView->setColumnWidth(TapeModel::Sound, 80);
     m_tapeView->horizontalHeader()->setStretchLastSection(true);
     m_tapeView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A misread name is fixed from its row: the menu key or a right click.
+    m_tapeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tapeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_tapeView->indexAt(at).isValid() ? m_tapeView->indexAt(at)
+                                                                    : m_tapeView->currentIndex();
+        if (!index.isValid())
+            return;
+        QMenu menu(m_tapeView);
+        QAction* add = menu.addAction(QStringLiteral("読みを登録(&Y)..."));
+        add->setEnabled(m_document->hasRoute());
+        if (menu.exec(m_tapeView->viewport()->mapToGlobal(at)) == add)
+            registerReading(index.row());
+    });
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(
@@ -384,6 +404,34 @@ void EditorWindow::updatePreview()
             : QStringLiteral("%1 はコード ページ 932 にない文字です。このままでは保存できません。")
                   .arg(cp932::describeCharacter(bad));
     m_preview->showStop(row, fares.rows()[std::size_t(row)].fare, problem);
+}
+
+void EditorWindow::registerReading(int row)
+{
+    const QAbstractItemModel& tape = m_document->tape();
+    const QString text = tape.data(tape.index(row, TapeModel::Text)).toString();
+    // Offered: the name the reading most likely went wrong in.
+    const auto [written, reading] =
+        m_reader
+            ? readingsfile::likelyName(m_reader->pieces(text, *m_readings), text,
+                                       tape.data(tape.index(row, TapeModel::Reading)).toString())
+            : std::pair<QString, QString>(text, QString());
+    ReadingDialog dialog(written, reading, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString path = sound::ReadingDictionary::filePath(m_document->tapeFolder());
+    if (const QString error = readingsfile::addReading(path, dialog.written(), dialog.reading());
+        !error.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("読みを登録"),
+                             QStringLiteral("読みを登録できませんでした。\n%1").arg(error));
+        return;
+    }
+    // Read afresh, so that every row reads with it at once.
+    m_readings.reset();
+    loadReadings();
+    if (m_readingsProblem.isEmpty())
+        showStatus(QStringLiteral("%1 に「%2」を「%3」と登録しました")
+                       .arg(path, dialog.written(), dialog.reading()));
 }
 
 void EditorWindow::showStatus(const QString& message)
