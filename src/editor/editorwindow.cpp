@@ -10,6 +10,7 @@
 #include <editor/readingsfile.h>
 #include <editor/routepreview.h>
 #include <editor/soundflagdelegate.h>
+#include <editor/tooltip.h>
 #include <editor/tsv.h>
 #include <fare/hy3file.h>
 #include <options/settingsfile.h>
@@ -71,23 +72,11 @@ std::pair<int, int> selectedRows(const QTableView& view)
     return {first, last};
 }
 
-// A tool tip: `sentence` (ending in 。) with the key of the caption's
-// underlined letter before its full stop, the one place to read that key.
-QString tip(const QString& caption, const QString& sentence)
-{
-    const QKeySequence key = QKeySequence::mnemonic(caption);
-    if (key.isEmpty())
-        return sentence;
-    QString text = sentence;
-    text.chop(text.endsWith(u'。') ? 1 : 0);
-    return QStringLiteral("%1（%2）。").arg(text, key.toString(QKeySequence::NativeText));
-}
-
 QPushButton* button(const QString& caption, const QString& sentence, QWidget* parent,
                     const std::function<void()>& onClick)
 {
     auto* made = new QPushButton(caption, parent);
-    made->setToolTip(tip(caption, sentence));
+    made->setToolTip(editortips::withKey(caption, sentence));
     QObject::connect(made, &QPushButton::clicked, parent, onClick);
     return made;
 }
@@ -107,14 +96,17 @@ EditorWindow::EditorWindow(QWidget* parent)
     m_nameTab = new NameTab(*m_document, this);
     m_tabs->addTab(m_nameTab, nameTab);
     m_tabs->setTabToolTip(
-        2, tip(nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
+        2, editortips::withKey(
+               nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
                                        "（readings.csv と names.csv）を編集します。")));
     connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
     m_tabs->setTabToolTip(
         0,
-        tip(fareTab, QStringLiteral("停留所ごとの地名・整理券番号・運賃（N.hy3）を編集します。")));
+        editortips::withKey(
+            fareTab, QStringLiteral("停留所ごとの地名・整理券番号・運賃（N.hy3）を編集します。")));
     m_tabs->setTabToolTip(
-        1, tip(tapeTab, QStringLiteral("停留所ごとの車内放送の文（Ntp.csv）を編集します。")));
+        1, editortips::withKey(
+               tapeTab, QStringLiteral("停留所ごとの車内放送の文（Ntp.csv）を編集します。")));
     setCentralWidget(m_tabs);
     buildMenus();
 
@@ -214,9 +206,9 @@ QWidget* EditorWindow::buildFareTab()
 
     const QString allColumns = QStringLiteral("列17〜150 も表示する(&C)");
     m_allColumns = new QCheckBox(allColumns, page);
-    m_allColumns->setToolTip(
-        tip(allColumns,
-            QStringLiteral("運賃窓 1〜16 の運賃のほかに、データの列 17〜150 も表に出します。")));
+    m_allColumns->setToolTip(editortips::withKey(
+        allColumns,
+        QStringLiteral("運賃窓 1〜16 の運賃のほかに、データの列 17〜150 も表に出します。")));
     connect(m_allColumns, &QCheckBox::toggled, this, &EditorWindow::setColumnsShown);
     m_zeroMode = new QComboBox(page);
     m_zeroMode->addItems(

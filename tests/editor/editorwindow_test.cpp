@@ -1,5 +1,6 @@
 #include <editor/editorwindow.h>
 #include <editor/farecolumns.h>
+#include <editor/gtfsimportdialog.h>
 #include <editor/patterndialog.h>
 #include <editor/readingdialog.h>
 #include <editor/routepreview.h>
@@ -301,11 +302,14 @@ private Q_SLOTS:
         window.show();
         QVERIFY(window.openRoute(route()));
         PatternDialog dialog(&window);
+        GtfsImportDialog import(m_dir.path(), &window);
         int buttons = 0;
         const auto check = [&buttons](QWidget& top) {
             for (QAbstractButton* button : top.findChildren<QAbstractButton*>()) {
+                // OK and キャンセル go without.
+                const auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget());
                 if (!button->isVisibleTo(&top) ||
-                    qobject_cast<QDialogButtonBox*>(button->parentWidget()))
+                    (box && box->standardButton(button) != QDialogButtonBox::NoButton))
                     continue;
                 ++buttons;
                 const QString tip = button->toolTip();
@@ -323,7 +327,9 @@ private Q_SLOTS:
         }
         dialog.show();
         check(dialog);
-        QVERIFY(buttons > 15);
+        import.show();
+        check(import);
+        QVERIFY(buttons > 20);
     }
 
     void soundFlagIsEditedFromZeroToThree()
