@@ -42,6 +42,7 @@ struct Program {
     {
         app.start();
         app.options().page0.Text2[0]->setText(dir.path());
+        app.options().Command4->click();
         writeRoute(dir.path(), 20);
         frmCtl& ctl = app.controlPanel();
         ctl.List2[4]->setCurrentRow(1);

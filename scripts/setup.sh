@@ -15,7 +15,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 open-jtalk-mecab-naist-jdic
   skkdic skkdic-extra
   libbenchmark-dev libxcb1-dev libzbar-dev zbar-tools libcsv-dev libzip-dev
-  desktop-file-utils appstream dpkg-dev lintian
+  desktop-file-utils appstream dpkg-dev lintian man-db
   clang-format clang-14 libclang-rt-14-dev
   mold
 )

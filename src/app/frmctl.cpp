@@ -559,6 +559,8 @@ void frmCtl::loadAnnouncements()
     // Told at each route set, which reads the file afresh.
     if (!m_tape.readingsProblem().isEmpty())
         msgbox::show(this, m_tape.readingsProblem(), QMessageBox::Warning);
+    if (!m_tape.data().problem().isEmpty())
+        msgbox::show(this, m_tape.data().problem(), QMessageBox::Warning);
     m_isTapeLoaded = *tape == sound::TapeLoadResult::Loaded;
     if (*tape == sound::TapeLoadResult::Loaded) {
         if (VoiceAvailable) {

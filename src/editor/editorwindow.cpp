@@ -6,8 +6,11 @@
 #include <editor/gtfsimportdialog.h>
 #include <editor/nametab.h>
 #include <editor/patterndialog.h>
+#include <editor/readingdialog.h>
+#include <editor/readingsfile.h>
 #include <editor/routepreview.h>
 #include <editor/soundflagdelegate.h>
+#include <editor/tooltip.h>
 #include <editor/tsv.h>
 #include <fare/hy3file.h>
 #include <options/settingsfile.h>
@@ -33,6 +36,7 @@
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,23 +72,11 @@ std::pair<int, int> selectedRows(const QTableView& view)
     return {first, last};
 }
 
-// A tool tip: `sentence` (ending in 。) with the key of the caption's
-// underlined letter before its full stop, the one place to read that key.
-QString tip(const QString& caption, const QString& sentence)
-{
-    const QKeySequence key = QKeySequence::mnemonic(caption);
-    if (key.isEmpty())
-        return sentence;
-    QString text = sentence;
-    text.chop(text.endsWith(u'。') ? 1 : 0);
-    return QStringLiteral("%1（%2）。").arg(text, key.toString(QKeySequence::NativeText));
-}
-
 QPushButton* button(const QString& caption, const QString& sentence, QWidget* parent,
                     const std::function<void()>& onClick)
 {
     auto* made = new QPushButton(caption, parent);
-    made->setToolTip(tip(caption, sentence));
+    made->setToolTip(editortips::withKey(caption, sentence));
     QObject::connect(made, &QPushButton::clicked, parent, onClick);
     return made;
 }
@@ -104,14 +96,17 @@ EditorWindow::EditorWindow(QWidget* parent)
     m_nameTab = new NameTab(*m_document, this);
     m_tabs->addTab(m_nameTab, nameTab);
     m_tabs->setTabToolTip(
-        2, tip(nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
+        2, editortips::withKey(
+               nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
                                        "（readings.csv と names.csv）を編集します。")));
     connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
     m_tabs->setTabToolTip(
         0,
-        tip(fareTab, QStringLiteral("停留所ごとの地名・整理券番号・運賃（N.hy3）を編集します。")));
+        editortips::withKey(
+            fareTab, QStringLiteral("停留所ごとの地名・整理券番号・運賃（N.hy3）を編集します。")));
     m_tabs->setTabToolTip(
-        1, tip(tapeTab, QStringLiteral("停留所ごとの車内放送の文（Ntp.csv）を編集します。")));
+        1, editortips::withKey(
+               tapeTab, QStringLiteral("停留所ごとの車内放送の文（Ntp.csv）を編集します。")));
     setCentralWidget(m_tabs);
     buildMenus();
 
@@ -191,6 +186,10 @@ void EditorWindow::loadReadings()
     m_document->tape().setReader([reader = m_reader, readings = m_readings](const QString& text) {
         return reader->reading(text, *readings);
     });
+    m_document->tape().setExplainer(
+        [reader = m_reader, readings = m_readings](const QString& text) {
+            return readingsfile::explanation(reader->pieces(text, *readings));
+        });
 }
 
 QWidget* EditorWindow::buildFareTab()
@@ -207,9 +206,9 @@ QWidget* EditorWindow::buildFareTab()
 
     const QString allColumns = QStringLiteral("列17〜150 も表示する(&C)");
     m_allColumns = new QCheckBox(allColumns, page);
-    m_allColumns->setToolTip(
-        tip(allColumns,
-            QStringLiteral("運賃窓 1〜16 の運賃のほかに、データの列 17〜150 も表に出します。")));
+    m_allColumns->setToolTip(editortips::withKey(
+        allColumns,
+        QStringLiteral("運賃窓 1〜16 の運賃のほかに、データの列 17〜150 も表に出します。")));
     connect(m_allColumns, &QCheckBox::toggled, this, &EditorWindow::setColumnsShown);
     m_zeroMode = new QComboBox(page);
     m_zeroMode->addItems(
@@ -277,6 +276,19 @@ QWidget* EditorWindow::buildTapeTab()
     m_tapeView->setColumnWidth(TapeModel::Sound, 80);
     m_tapeView->horizontalHeader()->setStretchLastSection(true);
     m_tapeView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A misread name is fixed from its row: the menu key or a right click.
+    m_tapeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tapeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_tapeView->indexAt(at).isValid() ? m_tapeView->indexAt(at)
+                                                                    : m_tapeView->currentIndex();
+        if (!index.isValid())
+            return;
+        QMenu menu(m_tapeView);
+        QAction* add = menu.addAction(QStringLiteral("読みを登録(&Y)..."));
+        add->setEnabled(m_document->hasRoute());
+        if (menu.exec(m_tapeView->viewport()->mapToGlobal(at)) == add)
+            registerReading(index.row());
+    });
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(
@@ -392,6 +404,34 @@ void EditorWindow::updatePreview()
             : QStringLiteral("%1 はコード ページ 932 にない文字です。このままでは保存できません。")
                   .arg(cp932::describeCharacter(bad));
     m_preview->showStop(row, fares.rows()[std::size_t(row)].fare, problem);
+}
+
+void EditorWindow::registerReading(int row)
+{
+    const QAbstractItemModel& tape = m_document->tape();
+    const QString text = tape.data(tape.index(row, TapeModel::Text)).toString();
+    // Offered: the name the reading most likely went wrong in.
+    const auto [written, reading] =
+        m_reader
+            ? readingsfile::likelyName(m_reader->pieces(text, *m_readings), text,
+                                       tape.data(tape.index(row, TapeModel::Reading)).toString())
+            : std::pair<QString, QString>(text, QString());
+    ReadingDialog dialog(written, reading, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString path = sound::ReadingDictionary::filePath(m_document->tapeFolder());
+    if (const QString error = readingsfile::addReading(path, dialog.written(), dialog.reading());
+        !error.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("読みを登録"),
+                             QStringLiteral("読みを登録できませんでした。\n%1").arg(error));
+        return;
+    }
+    // Read afresh, so that every row reads with it at once.
+    m_readings.reset();
+    loadReadings();
+    if (m_readingsProblem.isEmpty())
+        showStatus(QStringLiteral("%1 に「%2」を「%3」と登録しました")
+                       .arg(path, dialog.written(), dialog.reading()));
 }
 
 void EditorWindow::showStatus(const QString& message)

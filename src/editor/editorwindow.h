@@ -99,6 +99,9 @@ private:
     // The operator's readings.csv of the announcement folder, for the
     // reading column and 試聴; read again when that folder changes.
     void loadReadings();
+    // 読みを登録 for announcement `row`: a written form and its reading into
+    // the announcement folder's readings.csv.
+    void registerReading(int row);
 
     RouteDocument* m_document;
     QTabWidget* m_tabs = nullptr;

@@ -1,5 +1,7 @@
 #include <editor/gtfsimportdialog.h>
 
+#include <editor/tooltip.h>
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -38,6 +40,11 @@ GtfsImportDialog::GtfsImportDialog(const QString& folder, QWidget* parent)
     m_feed->setPlaceholderText(QStringLiteral("zip ファイルかフォルダーを選んでください"));
     auto* chooseZip = new QPushButton(QStringLiteral("zip を選ぶ(&Z)..."), this);
     auto* chooseFolderFeed = new QPushButton(QStringLiteral("フォルダーを選ぶ(&D)..."), this);
+    chooseZip->setToolTip(editortips::withKey(
+        chooseZip->text(), QStringLiteral("GTFS-JP のフィードを zip ファイルのまま選びます。")));
+    chooseFolderFeed->setToolTip(editortips::withKey(
+        chooseFolderFeed->text(),
+        QStringLiteral("zip を展開した GTFS-JP のフィードのフォルダーを選びます。")));
     connect(chooseZip, &QPushButton::clicked, this, [this] { chooseFeed(true); });
     connect(chooseFolderFeed, &QPushButton::clicked, this, [this] { chooseFeed(false); });
 
@@ -70,11 +77,19 @@ GtfsImportDialog::GtfsImportDialog(const QString& folder, QWidget* parent)
     connect(m_number, &QLineEdit::textChanged, this, &GtfsImportDialog::updateButtons);
     m_folder->setReadOnly(true);
     auto* chooseTarget = new QPushButton(QStringLiteral("参照(&B)..."), this);
+    chooseTarget->setToolTip(editortips::withKey(
+        chooseTarget->text(),
+        QStringLiteral("作る運賃データと放送データを保存するフォルダーを選びます。")));
     connect(chooseTarget, &QPushButton::clicked, this, &GtfsImportDialog::chooseFolder);
 
     m_progress->setVisible(false);
     m_progress->setAccessibleName(QStringLiteral("読み込みの進み具合"));
     m_stop->setVisible(false);
+    m_stop->setToolTip(
+        editortips::withKey(m_stop->text(), QStringLiteral("フィードの読み込みを止めます。")));
+    m_import->setToolTip(editortips::withKey(
+        m_import->text(), QStringLiteral("選んだ停車パターンの停留所と運賃を、その系統番号の"
+                                         "新しい系統として読み込みます。")));
     connect(m_stop, &QPushButton::clicked, this, &GtfsImportDialog::stopReading);
     m_status->setWordWrap(true);
 

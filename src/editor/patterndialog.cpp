@@ -1,5 +1,7 @@
 #include <editor/patterndialog.h>
 
+#include <editor/tooltip.h>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,8 +22,9 @@ PatternDialog::PatternDialog(QWidget* parent)
     m_middle->setText(defaults.middle);
     m_last->setText(defaults.last);
     m_step->setChecked(defaults.stepFlag);
-    m_step->setToolTip(QStringLiteral("作る放送の行に、放送のあと運賃表示を次の停留所へ送る印を"
-                                      "付けます（Alt+S）。"));
+    m_step->setToolTip(editortips::withKey(
+        m_step->text(),
+        QStringLiteral("作る放送の行に、放送のあと運賃表示を次の停留所へ送る印を付けます。")));
     for (QSpinBox* sound : {m_firstSound, m_otherSound})
         sound->setRange(0, 3);
     m_firstSound->setValue(defaults.firstSound);

@@ -3,10 +3,13 @@
 #include <editor/routefiles.h>
 #include <editor/savefile.h>
 #include <fare/hy3file.h>
+#include <reslib/systemreason.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -32,11 +35,16 @@ ReadBytes readAll(const QString& path)
             {},
             QStringLiteral("ファイルが大きすぎます（%1、%2 バイト）").arg(path).arg(info.size())};
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("ファイルを開けません（%1）：%2").arg(path, file.errorString())};
+        return {{},
+                QStringLiteral("ファイルを開けません（%1）：%2")
+                    .arg(path, systemreason::ofFile(file, errno))};
     QByteArray bytes = file.read(maxFileBytes);
     if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("ファイルを読めません（%1）：%2").arg(path, file.errorString())};
+        return {{},
+                QStringLiteral("ファイルを読めません（%1）：%2")
+                    .arg(path, systemreason::ofFile(file, errno))};
     return {std::move(bytes), {}};
 }
 

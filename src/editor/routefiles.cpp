@@ -12,20 +12,6 @@ quint16 u16At(QByteArrayView bytes, qsizetype at)
     return qFromLittleEndian<quint16>(bytes.data() + at);
 }
 
-// The lines of a tp.csv with their line ends, split as the reader splits them.
-QList<QByteArrayView> rawLines(QByteArrayView bytes)
-{
-    QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype lf = bytes.indexOf('\n', start);
-        const qsizetype end = lf < 0 ? bytes.size() : lf + 1;
-        lines.append(bytes.sliced(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
 } // namespace
 
 Route readRoute(QByteArrayView bytes)
@@ -100,10 +86,14 @@ Tape readTape(QByteArrayView bytes)
                                .arg(data.GetTapeCount());
         return tape;
     }
-    const QList<QByteArrayView> lines = rawLines(bytes);
+    bool isUtf8 = false;
+    const QList<QByteArrayView> lines = sound::TapeData::fileLines(bytes, &isUtf8);
     tape.rows.reserve(std::size_t(lines.size()));
+    // A file in UTF-8 is written back in code page 932, as the format has it.
     for (qsizetype i = 0; i < lines.size(); ++i)
-        tape.rows.push_back({*data.tapeRow(qint32(i + 1)), lines.at(i).toByteArray()});
+        tape.rows.push_back(
+            {*data.tapeRow(qint32(i + 1)),
+             isUtf8 ? std::nullopt : std::optional<QByteArray>(lines.at(i).toByteArray())});
     return tape;
 }
 

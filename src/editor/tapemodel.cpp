@@ -28,6 +28,11 @@ void TapeModel::setReader(Reader reader)
         Q_EMIT dataChanged(index(0, Reading), index(rowCount() - 1, Reading));
 }
 
+void TapeModel::setExplainer(Reader explainer)
+{
+    m_explainer = std::move(explainer);
+}
+
 int TapeModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -61,6 +66,8 @@ QVariant TapeModel::data(const QModelIndex& index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Reading:
+        if (role == Qt::ToolTipRole && m_explainer)
+            return m_explainer(row.TapeText);
         if (role != Qt::DisplayRole || !m_reader)
             return {};
         if (auto found = m_readings.constFind(row.TapeText); found != m_readings.constEnd())

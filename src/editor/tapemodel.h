@@ -27,6 +27,9 @@ public:
     // What turns a text into the katakana that is spoken; without one the
     // reading column stays empty.
     void setReader(Reader reader);
+    // What the reading column tells on hover: where each piece's reading
+    // came from.
+    void setExplainer(Reader explainer);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -56,5 +59,6 @@ private:
     QUndoStack& m_undo;
     std::vector<TapeLine> m_rows;
     Reader m_reader;
+    Reader m_explainer;
     mutable QHash<QString, QString> m_readings;
 };

@@ -2,9 +2,12 @@
 
 #include <reslib/cp932.h>
 #include <reslib/safesave.h>
+#include <reslib/systemreason.h>
 
 #include <QFile>
 #include <QtEndian>
+
+#include <cerrno>
 
 namespace {
 
@@ -113,17 +116,19 @@ Hy3File::ReadResult Hy3File::read(QByteArrayView data)
 Hy3File::ReadResult Hy3File::readFile(const QString& path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         ReadResult result;
         result.error = QStringLiteral("運賃データファイルを開けません（%1）：%2")
-                           .arg(path, file.errorString());
+                           .arg(path, systemreason::ofFile(file, errno));
         return result;
     }
+    errno = 0;
     const QByteArray bytes = file.read(qMin(file.size(), maxUsefulBytes));
     if (file.error() != QFileDevice::NoError) {
         ReadResult result;
         result.error = QStringLiteral("運賃データファイルを読めません（%1）：%2")
-                           .arg(path, file.errorString());
+                           .arg(path, systemreason::ofFile(file, errno));
         return result;
     }
     return read(bytes);

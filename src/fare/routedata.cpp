@@ -5,10 +5,12 @@
 #include <fare/stepping.h>
 
 #include <reslib/caselessfile.h>
+#include <reslib/systemreason.h>
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <limits>
 
 void DataIo::setEntry(const QString& routeText, const QString& sectionText)
@@ -25,13 +27,15 @@ RouteLoadResult DataIo::loadRoute(const QString& requestedPath)
         return RouteLoadResult::fileMissing();
 
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         return RouteLoadResult::readFailed(
             QStringLiteral("運賃データファイルを開けません（%1）：%2")
-                .arg(path, file.errorString()));
+                .arg(path, systemreason::ofFile(file, errno)));
+    errno = 0;
     const QByteArray bytes = file.read(qMin(file.size(), Hy3File::maxUsefulBytes));
     const bool readOk = file.error() == QFileDevice::NoError;
-    const QString readError = file.errorString();
+    const QString readError = systemreason::ofFile(file, errno);
     file.close();
     if (!readOk)
         return RouteLoadResult::readFailed(

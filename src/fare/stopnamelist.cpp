@@ -1,10 +1,13 @@
 #include <fare/stopnamelist.h>
 
 #include <reslib/csvreader.h>
+#include <reslib/systemreason.h>
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -48,11 +51,13 @@ StopNameList::LoadResult StopNameList::load(const QString& path)
     if (info.size() > maximumFileBytes)
         return {std::nullopt, {}, Failure::TooLarge, 0, {}};
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, {}, Failure::Unreadable, 0, file.errorString()};
+        return {std::nullopt, {}, Failure::Unreadable, 0, systemreason::ofFile(file, errno)};
+    errno = 0;
     const QByteArray bytes = file.read(maximumFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, {}, Failure::Unreadable, 0, file.errorString()};
+        return {std::nullopt, {}, Failure::Unreadable, 0, systemreason::ofFile(file, errno)};
     return parse(bytes);
 }
 

@@ -1,6 +1,7 @@
 #include <options/frmoption.h>
 
 #include <options/colorbutton.h>
+#include <options/frmoptionfields.h>
 #include <options/optiontexts.h>
 #include <options/panellook.h>
 #include <reslib/cp932.h>
@@ -36,50 +37,57 @@ namespace {
 
 constexpr int tabY[6] = {3, 60, 116, 172, 228, 284};
 
-// Check boxes hold 0 (off), 1 (on) or 2 (grey, from a settings file only).
-qint16 checkValue(const QCheckBox* box)
-{
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
+// Reads each control of a field table into its field. Check boxes hold 0
+// (off), 1 (on) or 2 (grey, from a settings file only), option buttons -1
+// (selected) or 0, lists their index or -1.
+struct ControlsToRecords {
+    void operator()(const QLineEdit* box, QString& field) const { field = box->text(); }
+    void operator()(const QLabel* label, QString& field) const { field = label->text(); }
+    void operator()(const ColorButton* button, WinColor& field) const { field = button->color(); }
+    void operator()(const QComboBox* list, qint16& field) const
+    {
+        field = qint16(list->currentIndex());
     }
-}
-
-// A value other than 0 and 1 shows grey: neither on nor off, as it reads.
-void setCheckValue(QCheckBox* box, qint16 value)
-{
-    if (value == 0 || value == 1) {
-        box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
-    } else {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
+    void operator()(const QRadioButton* option, qint16& field) const
+    {
+        field = option->isChecked() ? -1 : 0;
     }
-}
+    void operator()(const QCheckBox* box, qint16& field) const
+    {
+        switch (box->checkState()) {
+        case Qt::Checked:
+            field = 1;
+            break;
+        case Qt::PartiallyChecked:
+            field = 2;
+            break;
+        default:
+            field = 0;
+        }
+    }
+};
 
-qint16 optionValue(const QAbstractButton* option)
-{
-    return option->isChecked() ? -1 : 0;
-}
-
-void setOptionValue(QAbstractButton* option, qint16 value)
-{
-    option->setChecked(value != 0);
-}
-
-qint16 listValue(const QComboBox* list)
-{
-    return qint16(list->currentIndex());
-}
-
-// An index outside the list leaves it without a selection.
-void setListValue(QComboBox* list, qint16 value)
-{
-    list->setCurrentIndex(value);
-}
+// Shows each field of a field table in its control.
+struct RecordsToControls {
+    void operator()(QLineEdit* box, const QString& field) const { box->setText(field); }
+    void operator()(QLabel* label, const QString& field) const { label->setText(field); }
+    void operator()(ColorButton* button, WinColor field) const { button->setColor(field); }
+    // An index outside the list leaves it without a selection.
+    void operator()(QComboBox* list, qint16 field) const { list->setCurrentIndex(field); }
+    // A selected button stays selected when set to 0: only selecting another
+    // of its group unselects it.
+    void operator()(QRadioButton* option, qint16 field) const { option->setChecked(field != 0); }
+    // A value other than 0 and 1 shows grey: neither on nor off, as it reads.
+    void operator()(QCheckBox* box, qint16 field) const
+    {
+        if (field == 0 || field == 1) {
+            box->setCheckState(field == 1 ? Qt::Checked : Qt::Unchecked);
+        } else {
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+        }
+    }
+};
 
 // Flips the widget's own enabled state, whatever its parents' state is.
 void flipEnabled(QWidget* widget)
@@ -309,6 +317,7 @@ void frmOption::connectRules()
     });
     connect(page5.Command7, &QPushButton::clicked, this, &frmOption::chooseDate);
     connect(Command4, &QPushButton::clicked, this, [this] {
+        Q_EMIT confirmed(currentOptionInfo(), CustColors);
         SetProp();
         accept();
     });
@@ -412,87 +421,8 @@ qint32 frmOption::SetPlgin(const QString& strFileName)
 OptionInfo frmOption::currentOptionInfo() const
 {
     OptionInfo info;
-    OptDataPath& path = info.dataPath;
-    path.FareDataDir = page0.Text2[0]->text();
-    path.TapeDataDir = page0.Text2[1]->text();
-
-    const Page1& p1 = page1;
-    OptPanel& panel = info.panel;
-    panel.SeiriAutoDisp = checkValue(p1.Check1);
-    panel.SeiriColorOff = p1.Command5[0]->color();
-    panel.SeiriColorOn1 = p1.Command5[1]->color();
-    panel.SeiriColorOn2 = p1.Command5[2]->color();
-    panel.SeiriStyle = listValue(p1.Combo2);
-    panel.SeiriZero = checkValue(p1.Check2);
-    panel.PanelAuto = optionValue(p1.Option3[0]);
-    panel.PanelIndiv = optionValue(p1.Option3[1]);
-    panel.PanelOffBuiltIn = optionValue(p1.Option3[7]);
-    panel.PanelOffUser = optionValue(p1.Option3[6]);
-    panel.PanelOn1BuiltIn = optionValue(p1.Option3[3]);
-    panel.PanelOn1User = optionValue(p1.Option3[2]);
-    panel.PanelOn2BuiltIn = optionValue(p1.Option3[4]);
-    panel.PanelOn2User = optionValue(p1.Option3[5]);
-    panel.PanelFileOff = p1.txtSelectPanel[0]->text();
-    panel.PanelFileOn1 = p1.txtSelectPanel[1]->text();
-    panel.PanelFileOn2 = p1.txtSelectPanel[2]->text();
-
-    const Page2& p2 = page2;
-    OptDegit& degit = info.degit;
-    degit.BackColor = p2.Command8[0]->color();
-    degit.BaseForeColor = p2.Command8[1]->color();
-    degit.DegitForeColor = p2.Command8[2]->color();
-    degit.InfoStopOn = checkValue(p2.Check3[0]);
-    degit.InfoStopKoma = listValue(p2.Combo4[0]);
-    degit.InfoZeroBase = checkValue(p2.Check3[4]);
-    degit.InfoSeiriOn = checkValue(p2.Check3[1]);
-    degit.InfoSeiriKoma = listValue(p2.Combo4[1]);
-    degit.InfoRouteOn = checkValue(p2.Check3[2]);
-    degit.InfoRouteKoma = listValue(p2.Combo4[2]);
-    degit.InfoColOn = checkValue(p2.Check3[3]);
-    degit.InfoColNo = listValue(p2.Combo4[4]);
-    degit.InfoColKoma = listValue(p2.Combo4[3]);
-
-    const Page3& p3 = page3;
-    OptChimei& chimei = info.chimei;
-    chimei.BackColor = p3.Command9[0]->color();
-    chimei.ForeColor = p3.Command9[1]->color();
-    chimei.FontMode = listValue(p3.Combo3);
-    chimei.FontBold = checkValue(p3.Check4);
-    chimei.TsugiwaMode = listValue(p3.Combo6);
-    chimei.TsugiwaColor = p3.Command9[2]->color();
-    chimei.TsugiwaFontMode = listValue(p3.Combo5);
-    chimei.TsugiwaBold = checkValue(p3.Check5);
-
-    const Page4& p4 = page4;
-    OptSound& sound = info.sound;
-    sound.SndRouteSet = p4.txtSelectSound[0]->text();
-    sound.SndReset = p4.txtSelectSound[1]->text();
-    sound.StepSndAlways = optionValue(p4.Option2[0]);
-    sound.StepSndByCol = optionValue(p4.Option2[1]);
-    sound.StepSndSync = optionValue(p4.Option6[0]);
-    sound.StepSndAsync = optionValue(p4.Option6[1]);
-    sound.SndStep = p4.txtSelectSound[7]->text();
-    sound.StepSndCol = listValue(p4.Combo1);
-    sound.SndStep1 = p4.txtSelectSound[8]->text();
-    sound.SndStep2 = p4.txtSelectSound[9]->text();
-    sound.SndStep3 = p4.txtSelectSound[10]->text();
-    sound.PreSndAlways = optionValue(p4.Option2[2]);
-    sound.PreSndByFlag = optionValue(p4.Option2[3]);
-    sound.PreSndSync = optionValue(p4.Option7[0]);
-    sound.PreSndAsync = optionValue(p4.Option7[1]);
-    sound.SndPre = p4.txtSelectSound[3]->text();
-    sound.SndPre1 = p4.txtSelectSound[4]->text();
-    sound.SndPre2 = p4.txtSelectSound[5]->text();
-    sound.SndPre3 = p4.txtSelectSound[6]->text();
-
-    const Page5& p5 = page5;
-    OptSeiriPrev& prev = info.seiriPrev;
-    prev.UseSeiriPrev = checkValue(p5.chkUseSeiriPrev);
-    prev.SeiriPlgDir = p5.txtSeiriPlgDir->text();
-    prev.DatePrint = optionValue(p5.Option4[0]);
-    prev.DateRouteSet = optionValue(p5.Option4[1]);
-    prev.DateFixed = optionValue(p5.Option4[2]);
-    prev.FixedDate = p5.Label10->text();
+    ControlsToRecords io;
+    frmoptionfields::pages(io, *this, info);
     return info;
 }
 
@@ -503,93 +433,19 @@ void frmOption::GetOptionInfo()
 
 void frmOption::SetOptionInfo()
 {
-    const OptDataPath& path = optionInfo.dataPath;
-    page0.Text2[0]->setText(path.FareDataDir);
-    page0.Text2[1]->setText(path.TapeDataDir);
-
-    const OptPanel& panel = optionInfo.panel;
-    Page1& p1 = page1;
-    setCheckValue(p1.Check1, panel.SeiriAutoDisp);
-    p1.Command5[0]->setColor(panel.SeiriColorOff);
-    p1.Command5[1]->setColor(panel.SeiriColorOn1);
-    p1.Command5[2]->setColor(panel.SeiriColorOn2);
-    setListValue(p1.Combo2, panel.SeiriStyle);
-    setCheckValue(p1.Check2, panel.SeiriZero);
-    setOptionValue(p1.Option3[0], panel.PanelAuto);
-    setOptionValue(p1.Option3[1], panel.PanelIndiv);
-    setOptionValue(p1.Option3[7], panel.PanelOffBuiltIn);
-    setOptionValue(p1.Option3[6], panel.PanelOffUser);
-    setOptionValue(p1.Option3[3], panel.PanelOn1BuiltIn);
-    setOptionValue(p1.Option3[2], panel.PanelOn1User);
-    setOptionValue(p1.Option3[4], panel.PanelOn2BuiltIn);
-    setOptionValue(p1.Option3[5], panel.PanelOn2User);
-    p1.txtSelectPanel[0]->setText(panel.PanelFileOff);
-    p1.txtSelectPanel[1]->setText(panel.PanelFileOn1);
-    p1.txtSelectPanel[2]->setText(panel.PanelFileOn2);
-
+    RecordsToControls io;
+    const OptionInfo& o = optionInfo;
+    frmoptionfields::page0(io, page0, o.dataPath);
+    frmoptionfields::page1(io, page1, o.panel);
     // New pictures and colours take effect in the backlight state now shown.
     Q_EMIT panelOptionsChanged();
-
-    const OptDegit& degit = optionInfo.degit;
-    Page2& p2 = page2;
-    p2.Command8[0]->setColor(degit.BackColor);
-    p2.Command8[1]->setColor(degit.BaseForeColor);
-    p2.Command8[2]->setColor(degit.DegitForeColor);
-    setCheckValue(p2.Check3[0], degit.InfoStopOn);
-    setListValue(p2.Combo4[0], degit.InfoStopKoma);
-    setCheckValue(p2.Check3[4], degit.InfoZeroBase);
-    setCheckValue(p2.Check3[1], degit.InfoSeiriOn);
-    setListValue(p2.Combo4[1], degit.InfoSeiriKoma);
-    setCheckValue(p2.Check3[2], degit.InfoRouteOn);
-    setListValue(p2.Combo4[2], degit.InfoRouteKoma);
-    setCheckValue(p2.Check3[3], degit.InfoColOn);
-    setListValue(p2.Combo4[4], degit.InfoColNo);
-    setListValue(p2.Combo4[3], degit.InfoColKoma);
+    frmoptionfields::page2(io, page2, o.degit);
     refreshPreview();
+    frmoptionfields::page3(io, page3, o.chimei);
+    frmoptionfields::page4(io, page4, o.sound);
+    frmoptionfields::page5(io, page5, o.seiriPrev);
 
-    const OptChimei& chimei = optionInfo.chimei;
-    Page3& p3 = page3;
-    p3.Command9[0]->setColor(chimei.BackColor);
-    p3.Command9[1]->setColor(chimei.ForeColor);
-    setListValue(p3.Combo3, chimei.FontMode);
-    setCheckValue(p3.Check4, chimei.FontBold);
-    setListValue(p3.Combo6, chimei.TsugiwaMode);
-    p3.Command9[2]->setColor(chimei.TsugiwaColor);
-    setListValue(p3.Combo5, chimei.TsugiwaFontMode);
-    setCheckValue(p3.Check5, chimei.TsugiwaBold);
-
-    const OptSound& sound = optionInfo.sound;
-    Page4& p4 = page4;
-    p4.txtSelectSound[0]->setText(sound.SndRouteSet);
-    p4.txtSelectSound[1]->setText(sound.SndReset);
-    setOptionValue(p4.Option6[0], sound.StepSndSync);
-    setOptionValue(p4.Option6[1], sound.StepSndAsync);
-    setOptionValue(p4.Option2[0], sound.StepSndAlways);
-    setOptionValue(p4.Option2[1], sound.StepSndByCol);
-    p4.txtSelectSound[7]->setText(sound.SndStep);
-    setListValue(p4.Combo1, sound.StepSndCol);
-    p4.txtSelectSound[8]->setText(sound.SndStep1);
-    p4.txtSelectSound[9]->setText(sound.SndStep2);
-    p4.txtSelectSound[10]->setText(sound.SndStep3);
-    setOptionValue(p4.Option7[0], sound.PreSndSync);
-    setOptionValue(p4.Option7[1], sound.PreSndAsync);
-    setOptionValue(p4.Option2[2], sound.PreSndAlways);
-    setOptionValue(p4.Option2[3], sound.PreSndByFlag);
-    p4.txtSelectSound[3]->setText(sound.SndPre);
-    p4.txtSelectSound[4]->setText(sound.SndPre1);
-    p4.txtSelectSound[5]->setText(sound.SndPre2);
-    p4.txtSelectSound[6]->setText(sound.SndPre3);
-
-    const OptSeiriPrev& prev = optionInfo.seiriPrev;
-    Page5& p5 = page5;
-    setCheckValue(p5.chkUseSeiriPrev, prev.UseSeiriPrev);
-    p5.txtSeiriPlgDir->setText(prev.SeiriPlgDir);
-    setOptionValue(p5.Option4[0], prev.DatePrint);
-    setOptionValue(p5.Option4[1], prev.DateRouteSet);
-    setOptionValue(p5.Option4[2], prev.DateFixed);
-    p5.Label10->setText(prev.FixedDate);
-
-    SetPlgin(p5.txtSeiriPlgDir->text());
+    SetPlgin(page5.txtSeiriPlgDir->text());
 }
 
 void frmOption::SetProp()

@@ -24,18 +24,19 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// The options dialog. Once built, its controls are the options: every other
-// part takes a snapshot of them, currentOptionInfo, at the moment of use.
-// Built when first wanted (see OptionsHolder), shown modally by "設定...",
-// hidden by "OK", never destroyed. Controls carry the
-// names of the design, grouped by page; arrays are indexed as the design
-// indexes them, with unused indexes left null.
+// The options dialog. Its controls edit a copy of the options, which
+// OptionsHolder owns for the whole run: "OK" hands the edited records back
+// (confirmed), then applies them. Built when first wanted (see OptionsHolder),
+// shown modally by "設定...", hidden by "OK", never destroyed. Controls carry
+// the names of the design, grouped by page; arrays are indexed as the design
+// indexes them, with unused indexes left null. Each page's field table
+// (frmoptionfields.h) binds its controls to the records' fields.
 //
-// Options flow out of it three ways: SetProp pushes the look of the display
-// (labels, digit and stop-name colours, the backlight) into the display
-// panel's parts, the ticket-number style by ticketNumberStyleChosen;
-// GetOptionInfo and SetOptionInfo copy the controls to and from the records of
-// the settings file; every other window reads the snapshot.
+// Options flow out of it three ways: confirmed hands the records to the
+// holder; SetProp pushes the look of the display (labels, digit and stop-name
+// colours, the backlight) into the display panel's parts, the ticket-number
+// style by ticketNumberStyleChosen; GetOptionInfo and SetOptionInfo copy the
+// controls to and from the records of the settings file.
 class frmOption final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmOption)
@@ -135,7 +136,7 @@ public:
     CustColorTable CustColors{};
 
     // The options as the controls hold them now, in the settings file's
-    // records; what every other window reads.
+    // records.
     OptionInfo currentOptionInfo() const;
     void GetOptionInfo();
     void SetOptionInfo();
@@ -155,6 +156,9 @@ public Q_SLOTS:
     void setBacklight(int state) { m_backlight = qint16(state); }
 
 Q_SIGNALS:
+    // "OK" was pressed: the options as the controls hold them, and the custom
+    // colours of the colour picker. Sent before they are applied.
+    void confirmed(const OptionInfo& options, const CustColorTable& colours);
     // Pictures or colours of the backlight states may have changed; the state
     // now shown is to be applied again.
     void panelOptionsChanged();

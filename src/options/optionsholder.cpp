@@ -49,6 +49,11 @@ frmOption& OptionsHolder::dialog()
             step(dialog);
     }
     m_replay.clear();
+    connect(&dialog, &frmOption::confirmed, this,
+            [this](const OptionInfo& options, const CustColorTable& colours) {
+                m_records = options;
+                m_colours = colours;
+            });
     connect(&dialog, &frmOption::panelOptionsChanged, this, &OptionsHolder::panelOptionsChanged);
     connect(&dialog, &frmOption::ticketNumberStyleChosen, this,
             &OptionsHolder::ticketNumberStyleChosen);
@@ -60,23 +65,12 @@ frmOption& OptionsHolder::dialog()
     return dialog;
 }
 
-OptionInfo OptionsHolder::current() const
-{
-    return m_dialog ? m_dialog->currentOptionInfo() : m_records;
-}
-
-CustColorTable OptionsHolder::customColours() const
-{
-    return m_dialog ? m_dialog->CustColors : m_colours;
-}
-
 void OptionsHolder::setDefaults()
 {
-    if (m_dialog) {
+    if (m_dialog)
         setDefaultsOf(*m_dialog);
-        return;
-    }
-    m_replay.emplace_back(&setDefaultsOf);
+    else
+        m_replay.emplace_back(&setDefaultsOf);
     OptPanel& panel = m_records.panel;
     panel.SeiriAutoDisp = 1;
     panel.SeiriColorOff = optionrecords::ticketLabelColours[0];
@@ -86,18 +80,18 @@ void OptionsHolder::setDefaults()
 
 void OptionsHolder::load(const OptionInfo& info, const CustColorTable& colours)
 {
+    m_records = optionrecords::settled(m_records, info);
+    m_colours = colours;
     if (m_dialog) {
         m_dialog->CustColors = colours;
         m_dialog->optionInfo = info;
         m_dialog->SetOptionInfo();
         return;
     }
-    m_colours = colours;
     m_replay.emplace_back([info](frmOption& dialog) {
         dialog.optionInfo = info;
         dialog.SetOptionInfo();
     });
-    m_records = optionrecords::settled(m_records, info);
     const OptSound& sound = m_records.sound;
     for (const QString* file :
          {&sound.SndRouteSet, &sound.SndReset, &sound.SndPre, &sound.SndPre1, &sound.SndPre2,

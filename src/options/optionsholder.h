@@ -15,12 +15,14 @@
 
 class frmOption;
 
-// The options every window reads, and the options dialog that edits them,
-// built when it is first wanted rather than at start-up. Until then the
-// options live in the settings file's records, settled as the dialog would
-// hold them, and what the dialog would push into the display panel is pushed
-// from them. Building the dialog hands it the same settings in the same
-// order as at start-up, so it ends up just as if it had been there all along.
+// The options every window reads, owned for the whole run as the settings
+// file's records, and the options dialog that edits a copy of them, built
+// when it is first wanted rather than at start-up. Settings handed to the
+// holder are settled as the dialog's controls would hold them; the dialog
+// hands its records back on "OK". Until the dialog is built, what it would
+// push into the display panel is pushed from the records, and building it
+// hands it the same settings in the same order as at start-up, so it ends up
+// just as if it had been there all along.
 class OptionsHolder final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OptionsHolder)
@@ -33,9 +35,9 @@ public:
     // The dialog, built on the first call.
     frmOption& dialog();
 
-    // The options as the dialog holds them, or would.
-    OptionInfo current() const;
-    CustColorTable customColours() const;
+    // The options, as the dialog last handed them back or would hold them.
+    const OptionInfo& current() const { return m_records; }
+    const CustColorTable& customColours() const { return m_colours; }
 
     // The first-start defaults of the ticket-number labels.
     void setDefaults();

@@ -2,10 +2,13 @@
 
 #include <reslib/cp932.h>
 #include <reslib/safesave.h>
+#include <reslib/systemreason.h>
 
 #include <QFile>
 #include <QStringView>
 #include <QtEndian>
+
+#include <cerrno>
 
 namespace {
 
@@ -14,8 +17,8 @@ namespace {
 template <typename Io, typename Records> void walk(Io& io, Records& r)
 {
     auto& path = r.optionInfo.dataPath;
-    io.str(path.FareDataDir, u"FareDataDir");
-    io.str(path.TapeDataDir, u"TapeDataDir");
+    io.str(path.FareDataDir, u"運賃データのフォルダー");
+    io.str(path.TapeDataDir, u"放送用データのフォルダー");
 
     auto& panel = r.optionInfo.panel;
     io.i16(panel.SeiriAutoDisp);
@@ -32,9 +35,9 @@ template <typename Io, typename Records> void walk(Io& io, Records& r)
     io.i16(panel.PanelOn1User);
     io.i16(panel.PanelOn2BuiltIn);
     io.i16(panel.PanelOn2User);
-    io.str(panel.PanelFileOff, u"PanelFileOff");
-    io.str(panel.PanelFileOn1, u"PanelFileOn1");
-    io.str(panel.PanelFileOn2, u"PanelFileOn2");
+    io.str(panel.PanelFileOff, u"バックライトOFF時の画像");
+    io.str(panel.PanelFileOn1, u"バックライトON1時の画像");
+    io.str(panel.PanelFileOn2, u"バックライトON2時の画像");
 
     auto& degit = r.optionInfo.degit;
     io.color(degit.BackColor);
@@ -62,33 +65,33 @@ template <typename Io, typename Records> void walk(Io& io, Records& r)
     io.i16(chimei.TsugiwaBold);
 
     auto& sound = r.optionInfo.sound;
-    io.str(sound.SndRouteSet, u"SndRouteSet");
-    io.str(sound.SndReset, u"SndReset");
+    io.str(sound.SndRouteSet, u"系統設定時のサウンド");
+    io.str(sound.SndReset, u"リセット時のサウンド");
     io.i16(sound.StepSndAlways);
     io.i16(sound.StepSndByCol);
     io.i16(sound.StepSndSync);
     io.i16(sound.StepSndAsync);
-    io.str(sound.SndStep, u"SndStep");
+    io.str(sound.SndStep, u"データ送り・戻しのサウンド");
     io.i16(sound.StepSndCol);
-    io.str(sound.SndStep1, u"SndStep1");
-    io.str(sound.SndStep2, u"SndStep2");
-    io.str(sound.SndStep3, u"SndStep3");
+    io.str(sound.SndStep1, u"データ送り・戻しのサウンド（列の値 1）");
+    io.str(sound.SndStep2, u"データ送り・戻しのサウンド（列の値 2）");
+    io.str(sound.SndStep3, u"データ送り・戻しのサウンド（列の値 3）");
     io.i16(sound.PreSndAlways);
     io.i16(sound.PreSndByFlag);
     io.i16(sound.PreSndSync);
     io.i16(sound.PreSndAsync);
-    io.str(sound.SndPre, u"SndPre");
-    io.str(sound.SndPre1, u"SndPre1");
-    io.str(sound.SndPre2, u"SndPre2");
-    io.str(sound.SndPre3, u"SndPre3");
+    io.str(sound.SndPre, u"放送前のサウンド");
+    io.str(sound.SndPre1, u"放送前のサウンド（フラグ 1）");
+    io.str(sound.SndPre2, u"放送前のサウンド（フラグ 2）");
+    io.str(sound.SndPre3, u"放送前のサウンド（フラグ 3）");
 
     auto& prev = r.optionInfo.seiriPrev;
     io.i16(prev.UseSeiriPrev);
-    io.str(prev.SeiriPlgDir, u"SeiriPlgDir");
+    io.str(prev.SeiriPlgDir, u"整理券プラグイン");
     io.i16(prev.DatePrint);
     io.i16(prev.DateRouteSet);
     io.i16(prev.DateFixed);
-    io.str(prev.FixedDate, u"FixedDate");
+    io.str(prev.FixedDate, u"整理券の固定日付");
 
     auto& ctl = r.ctrlDataInfo;
     io.i16(ctl.EntryMode);
@@ -124,6 +127,7 @@ public:
     void color(WinColor v) { append(qint32(v)); }
     void degitCount() { append(SettingsFile::degitCount); }
 
+    // `field` names the setting as the operator knows it, for the messages.
     void str(const QString& text, QStringView field)
     {
         if (!error.ok())
@@ -132,7 +136,7 @@ public:
         if (!encoded) {
             if (warning.ok()) {
                 warning = {SettingsError::TextNotRepresentable,
-                           QStringLiteral("設定 %1 の文字列の文字「%2」はシフトJISで表せないため、"
+                           QStringLiteral("設定「%1」の文字「%2」はシフトJISで表せないため、"
                                           "「?」に置き換えて保存しました")
                                .arg(field, cp932::firstUnrepresentable(text))};
             }
@@ -140,7 +144,7 @@ public:
         }
         if (encoded->size() > 0xFFFF) {
             error = {SettingsError::TextTooLong,
-                     QStringLiteral("設定 %1 の文字列が長すぎて保存できません"
+                     QStringLiteral("設定「%1」の文字列が長すぎて保存できません"
                                     "（%2 バイト、最大 65535 バイト）")
                          .arg(field)
                          .arg(encoded->size())};
@@ -263,14 +267,16 @@ SettingsRecords SettingsFile::read(QByteArrayView data)
 SettingsFile::ReadResult SettingsFile::readFile(const QString& path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         return {SettingsRecords{},
                 fileError(SettingsError::OpenFailed, QStringLiteral("設定ファイルを開けません"),
-                          path, file.errorString())};
+                          path, systemreason::ofFile(file, errno))};
+    errno = 0;
     const QByteArray data = file.read(maxUsefulBytes);
     if (file.error() != QFileDevice::NoError)
         return {SettingsRecords{},
                 fileError(SettingsError::ReadFailed, QStringLiteral("設定ファイルを読み込めません"),
-                          path, file.errorString())};
+                          path, systemreason::ofFile(file, errno))};
     return {read(data), SettingsError{}};
 }

@@ -1,12 +1,13 @@
 #include <reslib/safesave.h>
 
+#include <reslib/systemreason.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,11 +18,6 @@ namespace {
 SaveResult failure(SaveResult::Failure failure, const QString& description)
 {
     return {failure, description};
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString kindOf(mode_t mode)
@@ -102,7 +98,7 @@ SaveResult rewriteInPlace(const QByteArray& nativePath, QByteArrayView bytes)
         return failure(
             SaveResult::OpenFailed,
             QStringLiteral("フォルダーに新しいファイルを作れず、元のファイルも開けません：%1")
-                .arg(systemReason(errno)));
+                .arg(systemreason::text(errno)));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return notRegular(st.st_mode);
@@ -118,7 +114,7 @@ SaveResult rewriteInPlace(const QByteArray& nativePath, QByteArrayView bytes)
             (void)!::ftruncate(fd.get(), off_t(old.size()));
             return failure(
                 SaveResult::WriteFailed,
-                QStringLiteral("書き込む場所を確保できません：%1").arg(systemReason(error)));
+                QStringLiteral("書き込む場所を確保できません：%1").arg(systemreason::text(error)));
         }
     }
     int error = writeAllAt(fd.get(), bytes, 0);
@@ -133,9 +129,10 @@ SaveResult rewriteInPlace(const QByteArray& nativePath, QByteArrayView bytes)
                               ::fsync(fd.get()) == 0;
         return failure(
             SaveResult::WriteFailed,
-            restored ? QStringLiteral("書き込みが途中で失敗しました：%1").arg(systemReason(error))
-                     : QStringLiteral("書き込みが途中で失敗し、元の内容も戻せません：%1")
-                           .arg(systemReason(error)));
+            restored
+                ? QStringLiteral("書き込みが途中で失敗しました：%1").arg(systemreason::text(error))
+                : QStringLiteral("書き込みが途中で失敗し、元の内容も戻せません：%1")
+                      .arg(systemreason::text(error)));
     }
     return {};
 }
@@ -159,36 +156,41 @@ SaveResult saveAtomically(const QString& path, QByteArrayView bytes)
             return rewriteInPlace(nativePath, bytes);
     } else if (errno != ENOENT) {
         return failure(SaveResult::OpenFailed,
-                       QStringLiteral("保存先を調べられません：%1").arg(systemReason(errno)));
+                       QStringLiteral("保存先を調べられません：%1").arg(systemreason::text(errno)));
     }
 
     // Unbuffered, so that a failing write shows here and never only inside
     // commit(), which would rename the cut file over the old one regardless.
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(SaveResult::OpenFailed,
-                       QStringLiteral("一時ファイルを作れません：%1").arg(file.errorString()));
+        return failure(
+            SaveResult::OpenFailed,
+            QStringLiteral("一時ファイルを作れません：%1").arg(systemreason::ofFile(file, errno)));
     qsizetype done = 0;
     while (done < bytes.size()) {
         // A short write comes back without a reason; the next one gives it.
+        errno = 0;
         const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
-            const QString reason = file.errorString();
+            const QString reason = systemreason::ofFile(file, errno);
             file.cancelWriting();
             return failure(SaveResult::WriteFailed,
                            QStringLiteral("書き込みが途中で失敗しました：%1").arg(reason));
         }
         done += qsizetype(n);
     }
+    errno = 0;
     if (!file.flush()) {
-        const QString reason = file.errorString();
+        const QString reason = systemreason::ofFile(file, errno);
         file.cancelWriting();
         return failure(SaveResult::WriteFailed,
                        QStringLiteral("書き込みが途中で失敗しました：%1").arg(reason));
     }
+    errno = 0;
     if (!file.commit())
         return failure(SaveResult::CommitFailed,
                        QStringLiteral("一時ファイルを元のファイルと入れ替えられません：%1")
-                           .arg(file.errorString()));
+                           .arg(systemreason::ofFile(file, errno)));
     return {};
 }

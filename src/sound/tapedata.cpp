@@ -3,9 +3,11 @@
 #include <reslib/caselessfile.h>
 #include <reslib/cp932.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringDecoder>
 
 namespace sound {
 namespace {
@@ -13,25 +15,26 @@ namespace {
 constexpr QChar quote = u'"';
 constexpr QChar comma = u',';
 
-// The lines of a file: split at LF, a CR before it dropped. Text after the
-// last LF is a line of its own, an empty remainder is not. Code page 932 never
-// uses CR or LF as the second byte of a character, so splitting the bytes is
-// safe.
-QList<QByteArrayView> splitLines(QByteArrayView bytes)
+// A line's bytes without its CR LF or LF.
+QByteArrayView withoutLineEnd(QByteArrayView line)
 {
-    QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView line = bytes.sliced(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines.append(line);
-        start = end + 1;
-    }
-    return lines;
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+bool isBlank(QByteArrayView line)
+{
+    return withoutLineEnd(line).trimmed().isEmpty();
+}
+
+bool isStrictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 std::optional<qint16> flagField(QStringView field)
@@ -46,11 +49,12 @@ std::optional<qint16> flagField(QStringView field)
     return ok ? std::optional<qint16>(value) : std::nullopt;
 }
 
-std::optional<TapeRow> parseLine(QByteArrayView bytes)
+std::optional<TapeRow> parseLine(QByteArrayView bytes, bool isUtf8)
 {
     if (bytes.isEmpty())
         return std::nullopt;
-    const auto decoded = cp932::decode(bytes.toByteArray());
+    const auto decoded = isUtf8 ? std::optional<QString>(QString::fromUtf8(bytes))
+                                : cp932::decode(bytes.toByteArray());
     if (!decoded)
         return std::nullopt;
     const QStringView line(*decoded);
@@ -111,29 +115,72 @@ QString TapeData::tapeFilePath(const QString& folder, const QString& n)
 
 TapeLoadResult TapeData::LoadTapeData(const QString& folder, const QString& n)
 {
+    m_problem.clear();
     // "Tp" is how the options page writes the name.
     const QString path =
         caselessfile::resolve(tapeFilePath(folder, n), {n + QStringLiteral("Tp.csv")});
+    const QFileInfo info(path);
+    if (!info.exists())
+        return TapeLoadResult::Failed;
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto fail = [&](const QString& why) {
+        m_problem = QStringLiteral("放送データ「%1」を読めません（%2）。放送は使えません。")
+                        .arg(shown, why);
+        return TapeLoadResult::Failed;
+    };
     // A folder or a pipe of that name is no announcement file, and opening a
     // pipe would hold the program.
-    if (!QFileInfo(path).isFile())
-        return TapeLoadResult::Failed;
+    if (!info.isFile())
+        return fail(QStringLiteral("通常のファイルではありません"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return TapeLoadResult::Failed;
+        return fail(file.errorString());
     // Far more than any route announces; a larger file is not announcement data.
     constexpr qint64 maxBytes = 4 * 1024 * 1024;
     if (file.size() > maxBytes)
-        return TapeLoadResult::Failed;
+        return fail(QStringLiteral("4 MiB を超えています"));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return TapeLoadResult::Failed;
-    return readTapeData(bytes);
+        return fail(file.errorString());
+    const TapeLoadResult result = readTapeData(bytes);
+    if (result == TapeLoadResult::Loaded)
+        return result;
+    if (m_tapeCount == 0)
+        return fail(QStringLiteral("行がありません"));
+    m_problem =
+        QStringLiteral("放送データ「%1」の %2 行目を読めません（「文,数,数」の形でないか、UTF-8 "
+                       "でもシフトJIS でもありません）。放送は使えません。")
+            .arg(shown)
+            .arg(m_tapePos);
+    return result;
+}
+
+QList<QByteArrayView> TapeData::fileLines(QByteArrayView bytes, bool* isUtf8)
+{
+    const bool utf8 = isStrictUtf8(bytes);
+    if (isUtf8)
+        *isUtf8 = utf8;
+    if (utf8 && bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    // Split at LF: code page 932 never uses CR or LF as the second byte of a
+    // character. Text after the last LF is a line of its own.
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        const qsizetype end = lf < 0 ? bytes.size() : lf + 1;
+        lines.append(bytes.sliced(start, end - start));
+        start = end;
+    }
+    while (!lines.isEmpty() && isBlank(lines.last()))
+        lines.removeLast();
+    return lines;
 }
 
 TapeLoadResult TapeData::readTapeData(QByteArrayView bytes)
 {
-    const QList<QByteArrayView> lines = splitLines(bytes);
+    bool isUtf8 = false;
+    const QList<QByteArrayView> lines = fileLines(bytes, &isUtf8);
     m_tapeCount = qint32(lines.size());
     m_tapeTable.assign(size_t(m_tapeCount), TapeRow());
     m_tapePos = 0;
@@ -141,7 +188,7 @@ TapeLoadResult TapeData::readTapeData(QByteArrayView bytes)
         return TapeLoadResult::Failed;
     for (const QByteArrayView line : lines) {
         ++m_tapePos;
-        auto row = parseLine(line);
+        auto row = parseLine(withoutLineEnd(line), isUtf8);
         if (!row)
             return TapeLoadResult::Failed;
         m_tapeTable[size_t(m_tapePos - 1)] = std::move(*row);

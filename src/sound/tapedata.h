@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -44,14 +45,15 @@ enum class TapeLoadResult {
 // The announcement data of the current route and the position in it.
 //
 // The file N + "tp.csv": code page 932 text, lines ended by CR LF (a bare LF
-// is accepted), no header, line k is row k. Each line has exactly three
-// comma-separated fields: the text, then StepFlag and SndFlag as signed
-// 16-bit decimal integers (blanks around them allowed, empty reads as 0).
-// The text may be enclosed in double quotes, which it must be when it holds
-// a comma; the quotes are not part of it and the closing one must be followed
-// by the comma. A blank line, fewer or more fields, a number that is not a
-// 16-bit integer, an unclosed quote (a field spanning lines) or bytes that are
-// not code page 932 make the line bad.
+// is accepted), no header, line k is row k. A file an ordinary text editor
+// saved is read too: one that is strict UTF-8 throughout (with or without a
+// byte order mark) is read as UTF-8, and blank lines at the end are no rows. Each line has exactly
+// three comma-separated fields: the text, then StepFlag and SndFlag as signed 16-bit decimal
+// integers (blanks around them allowed, empty reads as 0). The text may be enclosed in double
+// quotes, which it must be when it holds a comma; the quotes are not part of it and the closing one
+// must be followed by the comma. A blank line, fewer or more fields, a number that is not a 16-bit
+// integer, an unclosed quote (a field spanning lines) or bytes that are not code page 932 make the
+// line bad.
 //
 // TapePos is independent of the fare data's current row; 0 means before the
 // first row.
@@ -72,6 +74,15 @@ public:
     TapeLoadResult LoadTapeData(const QString& folder, const QString& n);
     // The same on the bytes of a file that could be read.
     TapeLoadResult readTapeData(QByteArrayView bytes);
+
+    // The rows' lines of a file's bytes as the reader takes them: after any
+    // byte order mark, without blank lines at the end, each with its line
+    // end. `isUtf8` tells whether they are read as UTF-8.
+    static QList<QByteArrayView> fileLines(QByteArrayView bytes, bool* isUtf8 = nullptr);
+
+    // Why the last LoadTapeData() failed, naming the file and the line, for
+    // the operator; empty when it loaded or there is no such file.
+    const QString& problem() const { return m_problem; }
 
     struct WriteResult {
         QByteArray bytes;
@@ -108,6 +119,7 @@ private:
     std::vector<TapeRow> m_tapeTable; // rows 1 to TapeCount at 0 to TapeCount - 1
     qint32 m_tapeCount = 0;
     qint32 m_tapePos = 0;
+    QString m_problem;
 };
 
 } // namespace sound

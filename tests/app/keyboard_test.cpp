@@ -63,6 +63,7 @@ void KeyboardTest::initTestCase()
     m_app->start();
     m_app->options().page0.Text2[0]->setText(m_dir.path());
     m_app->options().page0.Text2[1]->setText(m_dir.path());
+    m_app->options().Command4->click();
     std::vector<FareRow> rows(6);
     for (int r = 0; r < 6; ++r) {
         rows[size_t(r)].Chimei = QStringLiteral("港%1").arg(r + 1);

@@ -81,6 +81,7 @@ private Q_SLOTS:
         m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();
         options().page0.Text2[0]->setText(m_dir.path());
+        options().Command4->click();
         QFile soundFile(m_dir.filePath(QStringLiteral("key.wav")));
         QVERIFY(soundFile.open(QIODevice::WriteOnly));
     }
@@ -92,6 +93,7 @@ private Q_SLOTS:
         writeRoute(QStringLiteral("12"), makeRows(3, risingFare));
         options().page2.Check3[2]->setChecked(true);
         options().page2.Combo4[2]->setCurrentIndex(15);
+        options().Command4->click();
         const int digits[5] = {0, 0, 0, 1, 2};
         for (int k = 0; k < 5; ++k)
             ctl().List2[size_t(k)]->setCurrentRow(digits[k]);
@@ -238,6 +240,7 @@ private Q_SLOTS:
         sounds.Combo1->setCurrentIndex(16);
         for (int k = 8; k <= 10; ++k)
             sounds.txtSelectSound[size_t(k)]->setText(m_dir.filePath(QStringLiteral("key.wav")));
+        options().Command4->click();
         showKeypad();
         pressKeys({10, 6});
         QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
@@ -491,6 +494,7 @@ private Q_SLOTS:
     {
         writeRoute(QStringLiteral("0"), makeRows(4, risingFare));
         options().page0.Text2[1]->setText(m_dir.path());
+        options().Command4->click();
         QFile readings(m_dir.filePath(QStringLiteral("readings.csv")));
         QVERIFY(readings.open(QIODevice::WriteOnly));
         readings.write(QStringLiteral("潮見橋,しおみばし\n岬,みさき\n灯台,とうだい\n").toUtf8() +
@@ -570,6 +574,7 @@ private:
     void showKeypad()
     {
         options().page4.txtSelectSound[1]->setText(m_dir.filePath(QStringLiteral("key.wav")));
+        options().Command4->click();
         if (!ctl().Frame1[1]->isVisible())
             QTest::mouseDClick(ctl().Frame1[0], Qt::LeftButton, {}, QPoint(120, 160));
         m_commands.clear();

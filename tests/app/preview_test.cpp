@@ -77,6 +77,7 @@ private Q_SLOTS:
         options.page5.txtSeiriPlgDir->setText(QStringLiteral(MINATO_SAMPLE_PLUGIN));
         options.page5.chkUseSeiriPrev->setChecked(true);
         QCOMPARE(options.SetPlgin(QStringLiteral(MINATO_SAMPLE_PLUGIN)), 2);
+        options.Command4->click();
         QVERIFY(ctl.Combo1->count() >= 2);
         QCOMPARE(ctl.Combo1->currentIndex(), -1);
 
@@ -129,11 +130,13 @@ private Q_SLOTS:
         options.page0.Text2[0]->setText(m_dir.path());
         options.page5.txtSeiriPlgDir->setText(QStringLiteral(MINATO_SAMPLE_PLUGIN));
         QCOMPARE(options.SetPlgin(QStringLiteral(MINATO_SAMPLE_PLUGIN)), 2);
+        options.Command4->click();
 
         QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
         QCOMPARE(nonWhitePixels(ctl.picSeirikenPrev->pixmap().toImage()), 0);
 
         options.page5.chkUseSeiriPrev->setChecked(true);
+        options.Command4->click();
         QTest::mouseClick(ctl.Command2[1], Qt::LeftButton);
         const QImage ticket = ctl.picSeirikenPrev->pixmap().toImage();
         QCOMPARE(ticket.size(), QSize(226, 112));
@@ -163,6 +166,7 @@ private Q_SLOTS:
         options.page5.txtSeiriPlgDir->setText(QStringLiteral(MINATO_SAMPLE_PLUGIN));
         QCOMPARE(options.SetPlgin(QStringLiteral(MINATO_SAMPLE_PLUGIN)), 2);
         options.page5.chkUseSeiriPrev->setChecked(true);
+        options.Command4->click();
 
         const int digits[5] = {0, 0, 9, 9, 9};
         for (int k = 0; k < 5; ++k)

@@ -193,6 +193,7 @@ private Q_SLOTS:
             dialog.optionInfo = options;
             dialog.SetOptionInfo();
             dialog.CustColors = custom;
+            dialog.Command4->click();
             for (int i = 1; i <= 16; ++i) {
                 M_DegitEm& degit = *app->displayPanel().Degit[size_t(i)];
                 degit.setShift(qint16(i % 3));
@@ -283,9 +284,11 @@ private Q_SLOTS:
         const auto app = start();
         QLineEdit* fareDir = app->options().page0.Text2[0];
         fareDir->setText(QString(400, QLatin1Char('x')));
+        app->options().Command4->click();
         app->SaveIniData();
         const qint64 longer = QFileInfo(app->settingsPath()).size();
         fareDir->setText(QStringLiteral("/bus"));
+        app->options().Command4->click();
         app->SaveIniData();
         const QByteArray bytes = fileBytes(app->settingsPath());
         QCOMPARE(bytes.size(), longer - 396);
@@ -332,6 +335,7 @@ private Q_SLOTS:
             const auto app = start();
             app->options().page0.Text2[0]->setText(QStringLiteral("/バス"));
             app->options().page0.Text2[1]->setText(QStringLiteral("/放送"));
+            app->options().Command4->click();
             app->SaveIniData();
         }
         QVERIFY(QFile::resize(settingsPath(), 20));
@@ -394,11 +398,12 @@ private Q_SLOTS:
         const auto app = start();
         app->options().page0.Text2[0]->setText(QStringLiteral("/バス/🚌"));
         app->options().page0.Text2[1]->setText(QStringLiteral("/放送"));
+        app->options().Command4->click();
         MessageBoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
         QCOMPARE(shutDown(*app), 0);
         QCOMPARE(boxes.seen.size(), 2);
         checkErrorBox(boxes.seen[1]);
-        QVERIFY(boxes.seen[1].text.contains(QStringLiteral("FareDataDir")));
+        QVERIFY(boxes.seen[1].text.contains(QStringLiteral("「運賃データのフォルダー」")));
         const SettingsRecords saved = SettingsFile::readFile(app->settingsPath()).records;
         QCOMPARE(saved.optionInfo.dataPath.FareDataDir, QStringLiteral("/バス/?"));
         QCOMPARE(saved.optionInfo.dataPath.TapeDataDir, QStringLiteral("/放送"));

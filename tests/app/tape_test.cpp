@@ -30,6 +30,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_app->controlPanel().VoiceAvailable);
         m_app->options().page0.Text2[0]->setText(m_dir.path());
         m_app->options().page0.Text2[1]->setText(m_dir.path());
+        m_app->options().Command4->click();
         std::vector<FareRow> rows(4);
         for (int r = 0; r < 4; ++r) {
             rows[size_t(r)].Chimei = QStringLiteral("港%1").arg(r + 1);
@@ -58,6 +59,7 @@ private Q_SLOTS:
         QVERIFY(!ctl.grpM_Tape->isEnabled());
         m_app->options().page0.Text2[0]->setText(m_dir.path());
         m_app->options().page0.Text2[1]->setText(m_dir.path());
+        m_app->options().Command4->click();
         writeTape("0tp.csv", "港2,0,0\r\n");
         QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
         QTRY_VERIFY(ctl.VoiceAvailable);

@@ -1,6 +1,8 @@
 #include <editor/editorwindow.h>
 #include <editor/farecolumns.h>
+#include <editor/gtfsimportdialog.h>
 #include <editor/patterndialog.h>
+#include <editor/readingdialog.h>
 #include <editor/routepreview.h>
 #include <options/optionrecords.h>
 #include <options/settingsfile.h>
@@ -15,17 +17,21 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <memory>
@@ -296,11 +302,14 @@ private Q_SLOTS:
         window.show();
         QVERIFY(window.openRoute(route()));
         PatternDialog dialog(&window);
+        GtfsImportDialog import(m_dir.path(), &window);
         int buttons = 0;
         const auto check = [&buttons](QWidget& top) {
             for (QAbstractButton* button : top.findChildren<QAbstractButton*>()) {
+                // OK and キャンセル go without.
+                const auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget());
                 if (!button->isVisibleTo(&top) ||
-                    qobject_cast<QDialogButtonBox*>(button->parentWidget()))
+                    (box && box->standardButton(button) != QDialogButtonBox::NoButton))
                     continue;
                 ++buttons;
                 const QString tip = button->toolTip();
@@ -318,7 +327,9 @@ private Q_SLOTS:
         }
         dialog.show();
         check(dialog);
-        QVERIFY(buttons > 15);
+        import.show();
+        check(import);
+        QVERIFY(buttons > 20);
     }
 
     void soundFlagIsEditedFromZeroToThree()
@@ -444,6 +455,66 @@ private Q_SLOTS:
         const QString reading = tape.data(tape.index(1, TapeModel::Reading)).toString();
         QVERIFY2(reading.contains(u"ホンマチサンチョウメ"), qPrintable(reading));
         QFile::remove(readings.fileName());
+    }
+
+    // Hovering over a reading tells where each piece came from; a right click
+    // on its row registers a corrected reading, which the row reads at once.
+    void readingIsExplainedAndFixedFromItsRow()
+    {
+        if (!sound::KanaReader::isAvailable())
+            QSKIP("MeCab has no dictionary here");
+        const QString path = m_dir.filePath(QStringLiteral("readings.csv"));
+        QFile::remove(path);
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAbstractItemModel& tape = *window.tapeView().model();
+        QVERIFY(tape.setData(tape.index(0, TapeModel::Text), QStringLiteral("次は、放出です。")));
+        const QString tip =
+            tape.data(tape.index(0, TapeModel::Reading), Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("次 → ツギ（MeCab）\n")), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("放出 → ホーシュツ（MeCab）")), qPrintable(tip));
+
+        QString menuText;
+        QTimer::singleShot(0, &window, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            menuText = menu->actions().front()->text();
+            menu->setActiveAction(menu->actions().front());
+            // The dialog comes up once the menu has gone.
+            auto* poll = new QTimer(&window);
+            connect(poll, &QTimer::timeout, &window, [poll] {
+                auto* dialog = qobject_cast<ReadingDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                poll->stop();
+                const auto fields = dialog->findChildren<QLineEdit*>();
+                QCOMPARE(fields.size(), 2);
+                // The name the reading went wrong in is offered.
+                QCOMPARE(fields[0]->text(), QStringLiteral("放出"));
+                QCOMPARE(fields[1]->text(), QStringLiteral("ホーシュツ"));
+                fields[1]->setText(QStringLiteral("はなてん"));
+                dialog->accept();
+            });
+            poll->start(10);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QWidget* viewport = window.tapeView().viewport();
+        const QPoint at = window.tapeView().visualRect(tape.index(0, TapeModel::Reading)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &click);
+
+        QCOMPARE(menuText, QStringLiteral("読みを登録(&Y)..."));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QStringLiteral("放出,はなてん\n").toUtf8());
+        QCOMPARE(tape.data(tape.index(0, TapeModel::Reading)).toString(),
+                 QStringLiteral("ツギワ、ハナテンデス。"));
+        QVERIFY(tape.data(tape.index(0, TapeModel::Reading), Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("放出 → ハナテン（readings.csv の 1 行目）")));
+        QFile::remove(path);
     }
 
 private:

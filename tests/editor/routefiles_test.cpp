@@ -145,6 +145,24 @@ private Q_SLOTS:
                  cp(QStringLiteral("二,0,3\r\n一,1,2\r\n")));
     }
 
+    void tapeFromATextEditorIsWrittenInCodePage932_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8 with a byte order mark")
+            << QByteArray("\xEF\xBB\xBF") + QStringLiteral("一,1,0\n二,0,3\n").toUtf8();
+        QTest::newRow("code page 932 and a blank line at the end")
+            << cp(QStringLiteral("一,1,0\r\n二,0,3\r\n\r\n"));
+    }
+    void tapeFromATextEditorIsWrittenInCodePage932()
+    {
+        QFETCH(QByteArray, bytes);
+        const routefiles::Tape tape = routefiles::readTape(bytes);
+        QVERIFY2(tape.ok(), qPrintable(tape.error));
+        QCOMPARE(tape.rows.size(), std::size_t(2));
+        QCOMPARE(routefiles::writeTape(tape.rows).bytes,
+                 cp(QStringLiteral("一,1,0\r\n二,0,3\r\n")));
+    }
+
     void damagedTapeSaysWhere()
     {
         const routefiles::Tape tape =

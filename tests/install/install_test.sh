@@ -27,6 +27,12 @@ for p in "${PROGRAMS[@]}"; do
     gzip -t "$ROOT/$page" || fail "/$page is not gzip"
   done
 done
+# groff sets every page without a complaint (a Japanese line it cannot break
+# runs past the margin).
+for page in "$ROOT"/usr/share/man/man1/*.1.gz "$ROOT"/usr/share/man/ja/man1/*.1.gz; do
+  warnings="$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "$page: $warnings"
+done
 need usr/share/doc/minatoboard/copyright
 need usr/share/doc/minatoboard/changelog.gz
 head -n 1 "$ROOT/usr/share/doc/minatoboard/copyright" |

@@ -1,5 +1,6 @@
 #include <options/settingsfile.h>
 #include <reslib/cp932.h>
+#include <reslib/systemreason.h>
 
 #include <support/childprocess.h>
 
@@ -7,7 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QtEndian>
+#include <cerrno>
 
 namespace {
 
@@ -268,7 +271,8 @@ private Q_SLOTS:
         const SettingsFile::WriteResult written = SettingsFile::write(r);
         QCOMPARE(written.error.code, code);
         QVERIFY(written.bytes.isEmpty());
-        QVERIFY(written.error.description.contains(QStringLiteral("SndPre3")));
+        QVERIFY(
+            written.error.description.contains(QStringLiteral("「放送前のサウンド（フラグ 3）」")));
         QVERIFY(written.error.description.contains(mentioned));
 
         QCOMPARE(SettingsFile::writeFile(path, r).code, code);
@@ -284,7 +288,8 @@ private Q_SLOTS:
         const SettingsFile::WriteResult written = SettingsFile::write(r);
         QVERIFY(written.ok());
         QCOMPARE(written.warning.code, int(SettingsError::TextNotRepresentable));
-        QVERIFY(written.warning.description.contains(QStringLiteral("SndPre3")));
+        QVERIFY(written.warning.description.contains(
+            QStringLiteral("「放送前のサウンド（フラグ 3）」")));
         QVERIFY(written.warning.description.contains(QStringLiteral("🚌")));
         // A character that would come back as another is warned of the same way.
         r.optionInfo.sound.SndPre3 = QStringLiteral("/バス/系統1〜3/🚌.wav");
@@ -398,11 +403,15 @@ private Q_SLOTS:
         const SettingsFile::ReadResult missing =
             SettingsFile::readFile(dir.filePath(QStringLiteral("none.in4")));
         QCOMPARE(missing.error.code, qint32(SettingsError::OpenFailed));
-        QVERIFY(!missing.error.description.isEmpty());
+        // The reason is told in Japanese, whatever the locale.
+        QVERIFY(missing.error.description.endsWith(
+            QStringLiteral("：") + systemreason::text(ENOENT) + QStringLiteral("）")));
 
         const QString folder = dir.filePath(QStringLiteral("A1.in4"));
         QVERIFY(QDir().mkdir(folder));
-        QVERIFY(!SettingsFile::readFile(folder).ok());
+        const SettingsFile::ReadResult inFolder = SettingsFile::readFile(folder);
+        QVERIFY(!inFolder.ok());
+        QVERIFY(inFolder.error.description.contains(systemreason::text(EISDIR)));
     }
 
     void folderInPlaceOfTheFileFailsTheSave()

@@ -1,4 +1,5 @@
 #include <reslib/safesave.h>
+#include <reslib/systemreason.h>
 
 #include <support/childprocess.h>
 
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -142,10 +145,13 @@ private Q_SLOTS:
         if (oldSize >= 0)
             QVERIFY(put(path, pattern(oldSize, 'a')));
         const QByteArray fresh = pattern(newSize, 'A');
+        // The reason is the system's, in Japanese: 100 more when it is not.
         const int failure = runInChild([&] {
             if (!limitFileSize(limit))
                 return 255;
-            return int(saveAtomically(path, fresh).failure);
+            const SaveResult saved = saveAtomically(path, fresh);
+            const bool toldWhy = saved.description.endsWith(systemreason::text(EFBIG));
+            return int(saved.failure) + (toldWhy ? 0 : 100);
         });
         QCOMPARE(failure, int(SaveResult::WriteFailed));
         if (oldSize >= 0)
@@ -165,7 +171,8 @@ private Q_SLOTS:
         const SaveResult missingFolder =
             saveAtomically(dir.filePath(QStringLiteral("none/a.in4")), "x");
         QCOMPARE(int(missingFolder.failure), int(SaveResult::OpenFailed));
-        QVERIFY(!missingFolder.description.isEmpty());
+        QCOMPARE(missingFolder.description,
+                 QStringLiteral("一時ファイルを作れません：") + systemreason::text(ENOENT));
     }
 
     // A folder another user may not add files to, holding a file that user may

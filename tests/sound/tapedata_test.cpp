@@ -78,6 +78,9 @@ private Q_SLOTS:
     void lineEndings();
     void badLineEndsReadKeepingEarlierRows_data();
     void badLineEndsReadKeepingEarlierRows();
+    void readsWhatTextEditorsSave_data();
+    void readsWhatTextEditorsSave();
+    void badFileOrLineIsToldNamingFileAndLine();
     void writeLine_data();
     void writeLine();
     void writeRefuses_data();
@@ -264,7 +267,7 @@ void TapeDataTest::missingFileKeepsPrevious()
     QCOMPARE(data.LoadTapeData(m_dir.path(), QStringLiteral("404")), TapeLoadResult::Failed);
     // A folder where the file should be cannot be read either.
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("9tp.csv")));
-    QCOMPARE(data.LoadTapeData(m_dir.path(), QStringLiteral("9")), TapeLoadResult::Failed);
+    QCOMPARE(data.LoadTapeData(m_dir.path(), QStringLiteral("77")), TapeLoadResult::Failed);
     QCOMPARE(data.GetTapeCount(), 5);
     QCOMPARE(data.GetTapePos(), 2);
     QCOMPARE(text(data, 5), QStringLiteral("放送5"));
@@ -395,6 +398,56 @@ void TapeDataTest::badLineEndsReadKeepingEarlierRows()
     }
     // The rows that were read can be stepped through.
     QCOMPARE(data.TapeBack(sounds(false))->row, 2);
+}
+
+void TapeDataTest::readsWhatTextEditorsSave_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString first = QStringLiteral("次は、市役所前です,1,2");
+    const QString second = QStringLiteral("①番のりば～,0,3");
+    const QByteArray utf8 =
+        (first + QStringLiteral("\r\n") + second + QStringLiteral("\r\n")).toUtf8();
+    QTest::newRow("UTF-8") << utf8;
+    QTest::newRow("UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + utf8;
+    QTest::newRow("UTF-8, LF and a blank line at the end")
+        << (first + u'\n' + second + QStringLiteral("\n\n")).toUtf8();
+    QTest::newRow("code page 932 and an empty line at the end")
+        << crlfLines({first, second}) + "\r\n";
+    QTest::newRow("code page 932 and blank lines at the end")
+        << crlfLines({first, second}) + " \r\n\t\r\n\r\n";
+}
+
+void TapeDataTest::readsWhatTextEditorsSave()
+{
+    QFETCH(QByteArray, bytes);
+    TapeData data;
+    QCOMPARE(load(data, QStringLiteral("6"), bytes), TapeLoadResult::Loaded);
+    QCOMPARE(data.GetTapeCount(), 2);
+    QCOMPARE(text(data, 1), QStringLiteral("次は、市役所前です"));
+    QCOMPARE(data.GetTapeSndFlag(1), qint16(2));
+    QCOMPARE(text(data, 2), QStringLiteral("①番のりば～"));
+    QCOMPARE(data.problem(), QString());
+}
+
+void TapeDataTest::badFileOrLineIsToldNamingFileAndLine()
+{
+    TapeData data;
+    QCOMPARE(load(data, QStringLiteral("7"), "a,1,1\r\n\x81\x20,0,0\r\nc,0,0\r\n"),
+             TapeLoadResult::Failed);
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("7tp.csv"));
+    QVERIFY2(data.problem().contains(path) && data.problem().contains(QStringLiteral("2 行目")),
+             qPrintable(data.problem()));
+    // A blank line within the file is still a bad line.
+    QCOMPARE(load(data, QStringLiteral("7"), "a,1,1\r\n\r\nc,0,0\r\n"), TapeLoadResult::Failed);
+    QVERIFY(data.problem().contains(QStringLiteral("2 行目")));
+    QCOMPARE(load(data, QStringLiteral("7"), "\r\n\r\n"), TapeLoadResult::Failed);
+    QVERIFY(data.problem().contains(QStringLiteral("行がありません")));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("8tp.csv")));
+    QCOMPARE(data.LoadTapeData(m_dir.path(), QStringLiteral("8")), TapeLoadResult::Failed);
+    QVERIFY(data.problem().contains(QStringLiteral("通常のファイルではありません")));
+    // No file: a route without announcements, nothing to tell.
+    QCOMPARE(data.LoadTapeData(m_dir.path(), QStringLiteral("77")), TapeLoadResult::Failed);
+    QCOMPARE(data.problem(), QString());
 }
 
 void TapeDataTest::writeLine_data()

@@ -1,6 +1,7 @@
 #include <sound/speech/readingdictionary.h>
 
 #include <reslib/cp932.h>
+#include <reslib/systemreason.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace sound {
 namespace {
@@ -63,11 +65,13 @@ ReadingDictionary::LoadResult ReadingDictionary::load(const QString& path)
     if (info.size() > maximumFileBytes)
         return {std::nullopt, {}, Failure::TooLarge, {}};
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, {}, Failure::Unreadable, file.errorString()};
+        return {std::nullopt, {}, Failure::Unreadable, systemreason::ofFile(file, errno)};
+    errno = 0;
     const QByteArray bytes = file.read(maximumFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, {}, Failure::Unreadable, file.errorString()};
+        return {std::nullopt, {}, Failure::Unreadable, systemreason::ofFile(file, errno)};
     return parse(bytes);
 }
 

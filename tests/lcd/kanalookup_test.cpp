@@ -1,0 +1,50 @@
+#include <lcd/kanalookup.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace lcd;
+
+class KanaLookupTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!sound::KanaReader::isAvailable())
+            QSKIP("MeCab or its dictionary is not installed");
+    }
+
+    // Jobs run in turn; of those asked for while one runs, only the last is read.
+    void readsOnItsOwnThread()
+    {
+        KanaLookup lookup;
+        QSignalSpy read(&lookup, &KanaLookup::kanaRead);
+        const auto readings = sound::ReadingDictionary::parse("港,みなと\n");
+        QVERIFY(readings.dictionary);
+        lookup.read({u"市役所前"_qs}, *readings.dictionary);
+        lookup.read({u"図書館"_qs}, *readings.dictionary);
+        lookup.read({u"港"_qs, u"市役所"_qs}, *readings.dictionary);
+        QTRY_COMPARE_WITH_TIMEOUT(read.count(), 2, 30'000);
+        const auto first = read.at(0).at(0).value<QHash<QString, QString>>();
+        const auto last = read.at(1).at(0).value<QHash<QString, QString>>();
+        QCOMPARE(first, (QHash<QString, QString>{{u"市役所前"_qs, u"しやくしょまえ"_qs}}));
+        // The operator's reading comes first, in hiragana.
+        QCOMPARE(last.value(u"港"_qs), u"みなと"_qs);
+        QCOMPARE(last.value(u"市役所"_qs), u"しやくしょ"_qs);
+        QVERIFY(!last.contains(u"図書館"_qs));
+    }
+
+    // Destroyed while a job runs: it waits for it, and nothing is told.
+    void destroyedWhileReading()
+    {
+        auto lookup = std::make_unique<KanaLookup>();
+        QSignalSpy read(lookup.get(), &KanaLookup::kanaRead);
+        lookup->read({u"市役所前"_qs}, sound::ReadingDictionary());
+        lookup.reset();
+        QCOMPARE(read.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(KanaLookupTest)
+#include "kanalookup_test.moc"
