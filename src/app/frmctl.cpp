@@ -544,7 +544,7 @@ void frmCtl::playRouteSetSound()
 void frmCtl::takeEntry()
 {
     if (m_routeSetEntry == 1)
-        m_data.setEntry(Label2[0]->text(), Label2[2]->text());
+        m_data.setEntry(m_keypad.routeText(), m_keypad.sectionText());
     else
         m_data.setEntry(joinedDigits(List2), joinedDigits(List3));
 }

@@ -28,7 +28,7 @@ qint16 number(const FareRow& row, int column)
 } // namespace
 
 FareModel::FareModel(QUndoStack& undoStack, QObject* parent)
-    : QAbstractTableModel(parent), m_undo(undoStack)
+    : RowsTableModel(parent), m_undo(undoStack)
 {
 }
 
@@ -258,26 +258,9 @@ void FareModel::moveStops(int row, int count, int direction)
 
 std::vector<RouteRow> FareModel::replaceRows(int first, int count, std::vector<RouteRow> rows)
 {
-    const auto begin = m_rows.begin() + first;
-    std::vector<RouteRow> taken(std::make_move_iterator(begin),
-                                std::make_move_iterator(begin + count));
     const int common = std::min(count, int(rows.size()));
-    std::move(rows.begin(), rows.begin() + common, begin);
-    if (count > common) {
-        beginRemoveRows({}, first + common, first + count - 1);
-        m_rows.erase(m_rows.begin() + first + common, m_rows.begin() + first + count);
-        recountIssued();
-        endRemoveRows();
-    } else if (int(rows.size()) > common) {
-        beginInsertRows({}, first + common, first + int(rows.size()) - 1);
-        m_rows.insert(m_rows.begin() + first + common,
-                      std::make_move_iterator(rows.begin() + common),
-                      std::make_move_iterator(rows.end()));
-        recountIssued();
-        endInsertRows();
-    } else {
-        recountIssued();
-    }
+    std::vector<RouteRow> taken =
+        replaceStoredRows(m_rows, first, count, std::move(rows), [this] { recountIssued(); });
     // Tickets issued at a changed row grey or ungrey the cells below it.
     if (common > 0 || first < rowCount())
         Q_EMIT dataChanged(index(std::min(first, rowCount() - 1), 0),

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <editor/routerow.h>
+#include <editor/rowstablemodel.h>
 
-#include <QAbstractTableModel>
 #include <QString>
 
 #include <optional>
@@ -16,7 +16,7 @@ class QUndoStack;
 // ZeroMode 0, 0 stays blank); cells of a ticket not yet issued at a stop are
 // greyed, names code page 932 cannot hold are marked. Every change goes
 // through the undo stack as a ReplaceRowsCommand.
-class FareModel final : public QAbstractTableModel {
+class FareModel final : public RowsTableModel {
     Q_OBJECT
 
 public:

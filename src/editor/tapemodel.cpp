@@ -16,7 +16,7 @@ bool sameTape(const sound::TapeRow& a, const sound::TapeRow& b)
 } // namespace
 
 TapeModel::TapeModel(QUndoStack& undoStack, QObject* parent)
-    : QAbstractTableModel(parent), m_undo(undoStack)
+    : RowsTableModel(parent), m_undo(undoStack)
 {
 }
 
@@ -196,22 +196,8 @@ void TapeModel::moveTapeRows(int row, int count, int direction)
 
 std::vector<TapeLine> TapeModel::replaceRows(int first, int count, std::vector<TapeLine> rows)
 {
-    const auto begin = m_rows.begin() + first;
-    std::vector<TapeLine> taken(std::make_move_iterator(begin),
-                                std::make_move_iterator(begin + count));
     const int common = std::min(count, int(rows.size()));
-    std::move(rows.begin(), rows.begin() + common, begin);
-    if (count > common) {
-        beginRemoveRows({}, first + common, first + count - 1);
-        m_rows.erase(m_rows.begin() + first + common, m_rows.begin() + first + count);
-        endRemoveRows();
-    } else if (int(rows.size()) > common) {
-        beginInsertRows({}, first + common, first + int(rows.size()) - 1);
-        m_rows.insert(m_rows.begin() + first + common,
-                      std::make_move_iterator(rows.begin() + common),
-                      std::make_move_iterator(rows.end()));
-        endInsertRows();
-    }
+    std::vector<TapeLine> taken = replaceStoredRows(m_rows, first, count, std::move(rows), [] {});
     if (common > 0)
         Q_EMIT dataChanged(index(first, 0), index(first + common - 1, ColumnCount - 1));
     return taken;

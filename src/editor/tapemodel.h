@@ -1,8 +1,8 @@
 #pragma once
 
 #include <editor/routerow.h>
+#include <editor/rowstablemodel.h>
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QString>
 
@@ -14,7 +14,7 @@ class QUndoStack;
 // The announcements of a route: 放送文, StepFlag as a check box, SndFlag 0 to
 // 3, and the reading the voice will speak. Every change goes through the
 // undo stack.
-class TapeModel final : public QAbstractTableModel {
+class TapeModel final : public RowsTableModel {
     Q_OBJECT
 
 public:

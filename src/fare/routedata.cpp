@@ -55,15 +55,11 @@ RouteLoadResult DataIo::loadRoute(const QString& requestedPath)
 
     // Every check is behind us: from here on nothing can fail, so the table
     // is never left half replaced.
+    static_assert(Hy3File::maxRows <= FareTable::rowCount, "every row read has its place");
     ClearFareTable();
     int r = 0;
-    for (const FareRow& row : data.rows) {
-        ++r;
-        SetFareCell(r, 1, row.Chimei);
-        SetFareCell(r, 2, row.SeiriNum);
-        for (int c = 3; c <= 2 + FareRow::columnCount; ++c)
-            SetFareCell(r, c, row.col(c - 2));
-    }
+    for (const FareRow& row : data.rows)
+        m_table.row(++r) = row;
     m_dataPos = qint16(m_sectionNo - 1);
     m_dataCount = *count;
     return RouteLoadResult::loaded();

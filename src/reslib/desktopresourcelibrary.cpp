@@ -33,11 +33,6 @@ DesktopResourceLibrary::DesktopResourceLibrary(DigitPreviewRenderer digitPreview
 {
 }
 
-void DesktopResourceLibrary::setDigitPreviewRenderer(DigitPreviewRenderer renderer)
-{
-    m_digitPreview = std::move(renderer);
-}
-
 qint32 DesktopResourceLibrary::Call_dlg100(QWidget* owner, qint16 keta, qint16& zeroMode,
                                            qint16& shift, qint16& fillZero)
 {

@@ -29,8 +29,6 @@ public:
     qint32 RB4_SetPlgComment(const QByteArray& plugin, QPlainTextEdit* box) override;
     qint32 RB4_SetCorpAddList(const QByteArray& plugin, QComboBox* list) override;
 
-    void setDigitPreviewRenderer(DigitPreviewRenderer renderer);
-
 private:
     DigitPreviewRenderer m_digitPreview;
 };

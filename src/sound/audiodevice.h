@@ -50,7 +50,6 @@ public:
     void resume();
     // Blocks the audio thread until the next resume().
     void park();
-    bool isParked() const { return m_isParked; }
 
     // `listener` (or nullptr) hears what is played from now on; it must
     // outlive the device or be replaced first.

@@ -177,11 +177,6 @@ void ChimeiCtl_C2::DrawTsugiwa()
     m_scratchBold = false;
 }
 
-void ChimeiCtl_C2::Refresh()
-{
-    update();
-}
-
 void ChimeiCtl_C2::resizeStrip(qint32 width)
 {
     m_stripWidth = width;

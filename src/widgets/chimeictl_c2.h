@@ -48,7 +48,6 @@ public:
     void DrawDot54(qint32 X, qint32 Y, const QString& strText);
     // Draws "次" in the cell at x 0 and "は" in the cell at x 54, in TsugiwaColor.
     void DrawTsugiwa();
-    void Refresh();
 
     // Device-independent size of the display: 1 is 100 %, 4 is 400 %.
     qreal displayScale() const { return m_scale; }
@@ -70,10 +69,8 @@ public:
     void setFontMode(qint16 mode) { m_fontMode = mode; }
     bool FontBold() const { return m_fontBold; }
     void setFontBold(bool bold);
-    qint16 Appearance() const { return m_appearance; }
-    void setAppearance(qint16 appearance) { m_appearance = appearance; }
-    qint16 Mode() const { return m_mode; }
-    void setMode(qint16 mode) { m_mode = mode; }
+    // Three-dimensional; the window has no border, so it shows nothing of it.
+    qint16 Appearance() const { return 1; }
     qint16 TsugiwaMode() const { return m_tsugiwaMode; }
     void setTsugiwaMode(qint16 mode) { m_tsugiwaMode = (mode < 0 || mode > 2) ? 0 : mode; }
     WinColor TsugiwaColor() const { return m_tsugiwaColor; }
@@ -127,8 +124,6 @@ private:
     qint32 m_scrollStartWait = 1500;
     qint16 m_fontMode = 0;
     bool m_fontBold = false;
-    qint16 m_appearance = 1;
-    qint16 m_mode = 0;
     qint16 m_tsugiwaMode = 0;
     WinColor m_tsugiwaColor = 0x79B9FF;
     qint16 m_tsugiwaFontMode = 0;

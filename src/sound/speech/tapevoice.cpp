@@ -178,15 +178,6 @@ private:
 
 } // namespace
 
-VoiceSettings VoiceSettings::clamped() const
-{
-    VoiceSettings result;
-    result.rate = std::clamp(rate, minimumRate, maximumRate);
-    result.pitch = std::clamp(pitch, minimumPitch, maximumPitch);
-    result.volume = std::clamp(volume, minimumVolume, maximumVolume);
-    return result;
-}
-
 bool TapeVoice::prepare()
 {
     return speechsynth::sampleRate() > 0 && KanaReader::isAvailable();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace sound {
 
 // How the announcements sound; the voice-adjustment dialog edits these, and
@@ -20,7 +22,12 @@ struct VoiceSettings {
     int volume = defaultVolume;
 
     // Each value brought into its range.
-    VoiceSettings clamped() const;
+    constexpr VoiceSettings clamped() const
+    {
+        return {std::clamp(rate, minimumRate, maximumRate),
+                std::clamp(pitch, minimumPitch, maximumPitch),
+                std::clamp(volume, minimumVolume, maximumVolume)};
+    }
     friend bool operator==(const VoiceSettings&, const VoiceSettings&) = default;
 };
 
