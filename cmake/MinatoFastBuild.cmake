@@ -3,7 +3,8 @@
 #  - ccache in front of the compiler where it is installed;
 #  - the fastest linker the compiler can use (mold, then lld);
 #  - a unity build: each target's sources compiled a few at a time as one;
-#  - line tables only as the debug information of tests, benchmarks and fuzzers;
+#  - line tables only as the debug information of tests, benchmarks and fuzzers,
+#    and the tests' own code optimised for debugging only;
 #  - precompiled Qt headers, one set for each mix of Qt modules, built once and
 #    shared by every target of that mix. A target gets the headers of exactly
 #    the modules it links, so a widget header still fails to build in a
@@ -38,6 +39,7 @@ endif()
 
 # Debug information of line tables only, where a build type has any.
 set(MINATO_LINE_TABLES $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+set(MINATO_TEST_OPTIMISATION $<$<CONFIG:RelWithDebInfo>:-Og> $<$<CONFIG:Debug>:-O0>)
 
 # The Qt headers most sources include, by module.
 set(MINATO_PCH_Core
@@ -133,22 +135,26 @@ function(minato_fast_build)
     endforeach()
     # Tests, benchmarks and fuzzers keep line tables only, enough for a
     # backtrace, which halves their compile time; what is shipped keeps all.
+    # The tests' own code is optimised no further than debugging allows: the
+    # libraries they check are built as shipped.
     get_target_property(dir ${target} SOURCE_DIR)
-    set(lines OFF)
+    set(options)
     if(dir MATCHES "^${PROJECT_SOURCE_DIR}/(tests|benchmarks|fuzz)(/|$)")
-      set(lines ON)
+      list(APPEND options ${MINATO_LINE_TABLES})
       string(APPEND mix Lines)
-      target_compile_options(${target} PRIVATE ${MINATO_LINE_TABLES})
     endif()
+    if(dir MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
+      list(APPEND options ${MINATO_TEST_OPTIMISATION})
+      string(APPEND mix Test)
+    endif()
+    target_compile_options(${target} PRIVATE ${options})
     set(pch minato_pch_${mix})
     if(NOT TARGET ${pch})
       add_library(${pch} STATIC ${dummy})
       target_link_libraries(${pch} PRIVATE ${libs})
       target_precompile_headers(${pch} PRIVATE ${headers})
       set_target_properties(${pch} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
-      if(lines)
-        target_compile_options(${pch} PRIVATE ${MINATO_LINE_TABLES})
-      endif()
+      target_compile_options(${pch} PRIVATE ${options})
     endif()
     set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${pch})
   endforeach()

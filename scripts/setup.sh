@@ -17,7 +17,7 @@ PACKAGES=(
   libbenchmark-dev libxcb1-dev libzbar-dev zbar-tools libcsv-dev libzip-dev
   desktop-file-utils appstream dpkg-dev lintian man-db
   clang-format clang-14 libclang-rt-14-dev
-  mold
+  mold ninja-build
 )
 
 missing=()
@@ -36,6 +36,7 @@ if ((${#missing[@]})); then
   "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-CMAKE_ARGS=(-S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@")
+CMAKE_ARGS=(-S "$ROOT" -B "$BUILD" $(bash "$ROOT/scripts/generator.sh" "$BUILD")
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@")
 cmake "${CMAKE_ARGS[@]}"
 cmake --build "$BUILD" -j"$(nproc)"
