@@ -1,11 +1,13 @@
 // Costs of the announcements as the operator meets them: espeak-ng's set-up
 // (once, in the background after start-up), the reading of a 40-character
 // sentence, the time from 送り to the first speech sample the mixer hands
-// the device (with the dictionary loading on that first use, and later), and
-// what a very long line holds in memory while it is spoken. The dictionary
-// costs are measured without (argument 0) and with (1) the place-name
-// dictionary of the build tree.
+// the device (the first of a fresh process, with the dictionary loading then
+// or beforehand as the program does, and later ones), and what a very long
+// line holds in memory while it is spoken. The dictionary costs are measured
+// without (argument 0) and with (1) the place-name dictionary of the build
+// tree.
 
+#include <sound/audiodevice.h>
 #include <sound/soundengine.h>
 #include <sound/speech/kanareader.h>
 #include <sound/speech/placenames.h>
@@ -17,11 +19,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -110,22 +121,134 @@ BENCHMARK(dictionaryLoad)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
-// A new voice each time: its dictionary loads on this first announcement,
-// with the resident memory the voice added.
+// Notes when the first audible frame handed to the device is due.
+class FirstAudible final : public sound::DeviceListener {
+public:
+    void played(const float* frames, int count) override
+    {
+        if (m_heard.load())
+            return;
+        for (int i = 0; i < count * sound::Mixer::channels; ++i)
+            if (frames[i] > 1e-3f || frames[i] < -1e-3f) {
+                m_at = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(double(i / sound::Mixer::channels) /
+                                                         sound::AudioDevice::sampleRate));
+                m_heard = true;
+                return;
+            }
+    }
+    void setLive(bool) override {}
+
+    // Seconds from `start` to the first audible frame; -1 when none came
+    // within two seconds.
+    double secondsSince(std::chrono::steady_clock::time_point start) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!m_heard.load() && std::chrono::steady_clock::now() < deadline)
+            usleep(50);
+        return m_heard.load() ? std::chrono::duration<double>(m_at - start).count() : -1;
+    }
+
+private:
+    std::atomic<bool> m_heard = false;
+    std::chrono::steady_clock::time_point m_at;
+};
+
+// The first announcement of a fresh process, from speak() to its first
+// audible frame handed to the device (SDL's dummy driver, opened beforehand
+// as the route set's sound opens it), with espeak-ng set up beforehand as the
+// program does after start-up; with `prepared`, the text read ahead a second
+// before, as the route set has the voice do with its first announcement. The
+// child that --first-announcement starts prints the seconds and the resident
+// KiB the voice added.
+int firstAnnouncement(bool prepared, bool placeNames)
+{
+    usePlaceNames(placeNames);
+    sound::SoundEngine engine;
+    FirstAudible heard;
+    engine.setDeviceListener(&heard);
+    if (!engine.hasDevice() || !sound::TapeVoice::prepare())
+        return 1;
+    const long before = residentKiB();
+    auto voice = sound::TapeVoice::create(engine);
+    if (!voice)
+        return 1;
+    if (prepared) {
+        voice->prepareFor(sentence);
+        usleep(1000 * 1000);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    voice->speak(sentence);
+    const double seconds = heard.secondsSince(start);
+    const long added = residentKiB() - before;
+    voice.reset();
+    engine.setDeviceListener(nullptr);
+    std::printf("%.9f %ld\n", seconds, added);
+    return seconds < 0;
+}
+
+// Runs firstAnnouncement() in a new process of this program, so that
+// nothing an earlier case loaded is warm; false when it failed.
+bool firstAnnouncementApart(bool prepared, bool placeNames, double& seconds, double& addedKiB)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char self[] = "/proc/self/exe";
+    char option[] = "--first-announcement";
+    char which[32];
+    std::snprintf(which, sizeof which, "%s%s", prepared ? "prepared" : "unprepared",
+                  placeNames ? "+places" : "");
+    char* argv[] = {self, option, which, nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return false;
+    char* end = nullptr;
+    seconds = std::strtod(text.c_str(), &end);
+    addedKiB = std::strtod(end, nullptr);
+    return true;
+}
+
+// Arguments: the dictionary loaded on the first announcement (0) or with the
+// text read ahead, as the route set has it (1); without or with the place
+// names. Each iteration is a fresh process.
 void firstSpeechBlockFirstUse(benchmark::State& state)
 {
-    usePlaceNames(state.range(0) != 0);
-    sound::SoundEngine engine(sound::SoundEngine::Output::None);
     for (auto _ : state) {
-        const long before = residentKiB();
-        auto voice = sound::TapeVoice::create(engine);
-        const auto start = std::chrono::steady_clock::now();
-        voice->speak(sentence);
-        state.SetIterationTime(untilFirstSound(engine.mixer(), start));
-        state.counters["addedKiB"] = double(residentKiB() - before);
+        double seconds = 0;
+        double added = 0;
+        if (!firstAnnouncementApart(state.range(0) != 0, state.range(1) != 0, seconds, added)) {
+            state.SkipWithError("no announcement was heard");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        state.counters["addedKiB"] = added;
     }
 }
-BENCHMARK(firstSpeechBlockFirstUse)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(firstSpeechBlockFirstUse)
+    ->ArgNames({"prepared", "places"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The first speech block of every later 送り.
 void firstSpeechBlock(benchmark::State& state)
@@ -175,7 +298,12 @@ BENCHMARK(longLine)->Arg(1)->Arg(400)->Arg(4096)->Iterations(1)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
+    // Runs at the real rate without a sound server; a driver set outside wins.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     QCoreApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--first-announcement") == 0)
+        return firstAnnouncement(std::strncmp(argv[2], "prepared", 8) == 0,
+                                 std::strstr(argv[2], "+places") != nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

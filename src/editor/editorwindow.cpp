@@ -41,10 +41,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -462,6 +464,67 @@ bool EditorWindow::maybeSave()
     }
 }
 
+EditorWindow::DiskAnswer EditorWindow::askAboutDisk(const QStringList& changed)
+{
+    const QScopedValueRollback asking(m_isAskingAboutDisk, true);
+    QMessageBox box(QMessageBox::Warning, appName,
+                    QStringLiteral("ディスク上のファイルが変更されています"),
+                    QMessageBox::Reset | QMessageBox::Save | QMessageBox::Cancel, this);
+    box.setInformativeText(
+        QStringLiteral("ほかのプログラムが書き換えました：\n%1\n\n再読み込みすると、ここでの変更は"
+                       "なくなります。上書き保存すると、ここで変えたファイルがディスク上の変更の"
+                       "代わりになります。")
+            .arg(changed.join(u'\n')));
+    box.button(QMessageBox::Reset)->setText(QStringLiteral("再読み込み"));
+    box.button(QMessageBox::Save)->setText(QStringLiteral("上書き保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Reset:
+        return DiskAnswer::Reload;
+    case QMessageBox::Save:
+        return DiskAnswer::Overwrite;
+    default:
+        return DiskAnswer::Cancel;
+    }
+}
+
+void EditorWindow::reloadRoute()
+{
+    const QString tapeFolder = m_document->tapeFolder();
+    openRoute(m_document->farePath(),
+              tapeFolder == QFileInfo(m_document->farePath()).path() ? QString() : tapeFolder);
+}
+
+void EditorWindow::lookAtDisk()
+{
+    if (m_isAskingAboutDisk)
+        return;
+    const QStringList changed = m_document->changedOnDisk(true);
+    if (changed.isEmpty())
+        return;
+    switch (askAboutDisk(changed)) {
+    case DiskAnswer::Reload:
+        reloadRoute();
+        break;
+    case DiskAnswer::Overwrite:
+        saveRouteAsking(false);
+        break;
+    case DiskAnswer::Cancel:
+        // Asked again before the next save, not at every return to the front.
+        m_document->markDiskSeen();
+        break;
+    }
+}
+
+bool EditorWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_isAskingAboutDisk)
+        // Once the activation is over: the question is a window of its own.
+        QTimer::singleShot(0, this, &EditorWindow::lookAtDisk);
+    return QMainWindow::event(event);
+}
+
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
     if (maybeSave() && m_nameTab->maybeSave())
@@ -470,9 +533,9 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-bool EditorWindow::openRoute(const QString& farePath)
+bool EditorWindow::openRoute(const QString& farePath, const QString& tapeFolder)
 {
-    const RouteDocument::OpenResult result = m_document->open(farePath);
+    const RouteDocument::OpenResult result = m_document->open(farePath, tapeFolder);
     if (!result.ok()) {
         QMessageBox::warning(
             this, appName, QStringLiteral("運賃データを開けませんでした。\n%1").arg(result.error));
@@ -507,6 +570,11 @@ void EditorWindow::newRoute(const QString& folder, const QString& n)
 
 bool EditorWindow::saveRoute()
 {
+    return saveRouteAsking(true);
+}
+
+bool EditorWindow::saveRouteAsking(bool asksAboutDisk)
+{
     if (!m_document->hasRoute()) {
         askNew();
         if (!m_document->hasRoute())
@@ -524,10 +592,26 @@ bool EditorWindow::saveRoute()
             QStringLiteral("%1\n\nこのまま保存しますか？").arg(findings.warnings.join(u'\n'))) !=
             QMessageBox::Yes)
         return false;
+    bool isOverwriting = !asksAboutDisk;
+    if (const QStringList changed = m_document->changedOnDisk();
+        asksAboutDisk && !changed.isEmpty()) {
+        switch (askAboutDisk(changed)) {
+        case DiskAnswer::Reload:
+            reloadRoute();
+            return false;
+        case DiskAnswer::Cancel:
+            return false;
+        case DiskAnswer::Overwrite:
+            isOverwriting = true;
+            break;
+        }
+    }
     if (const QString error = m_document->save(); !error.isEmpty()) {
         QMessageBox::critical(this, appName, error);
         return false;
     }
+    if (isOverwriting)
+        m_document->takeDiskAsKnown();
     QString saved = QStringLiteral("%1 を保存しました").arg(m_document->farePath());
     if (m_pendingLists) {
         const QString folder = m_document->tapeFolder().isEmpty()

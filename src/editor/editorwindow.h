@@ -45,7 +45,7 @@ public:
 
     // Each reports failures in a message box and says what it did in the
     // status bar; false when nothing was done.
-    bool openRoute(const QString& farePath);
+    bool openRoute(const QString& farePath, const QString& tapeFolder = {});
     void newRoute(const QString& folder, const QString& n);
     bool saveRoute();
     // A tab-separated block at the current cell of the fare table.
@@ -68,6 +68,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Coming back to the front, the window looks for outside changes.
+    bool event(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -78,6 +80,14 @@ private:
     // Asks 保存 / 破棄 / キャンセル when there are unsaved changes; true
     // when the caller may go on.
     bool maybeSave();
+    // A file of the route changed on disk: 再読み込み opens the route again
+    // (losing the changes here), 上書き保存 saves what is here, キャンセル
+    // leaves both. `changed` names the files.
+    enum class DiskAnswer { Reload, Overwrite, Cancel };
+    DiskAnswer askAboutDisk(const QStringList& changed);
+    bool saveRouteAsking(bool asksAboutDisk);
+    void reloadRoute();
+    void lookAtDisk();
     void askOpen();
     void askNew();
     void askTapeFolder();
@@ -119,4 +129,5 @@ private:
     std::unique_ptr<sound::TapeVoice> m_voice;
     // The readings and names of a feed import, written at its first save.
     std::unique_ptr<RouteImport> m_pendingLists;
+    bool m_isAskingAboutDisk = false; // the question itself takes the front
 };

@@ -3,8 +3,10 @@
 #include <editor/routefiles.h>
 #include <editor/savefile.h>
 #include <fare/hy3file.h>
+#include <reslib/caselessfile.h>
 #include <reslib/systemreason.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,12 +71,69 @@ RouteDocument::~RouteDocument()
 
 QString RouteDocument::farePath() const
 {
-    return hasRoute() ? joined(m_fareFolder, m_routeNumber + QStringLiteral(".hy3")) : QString();
+    return hasRoute() ? joined(m_fareFolder, m_fareName) : QString();
 }
 
 QString RouteDocument::tapePath() const
 {
-    return hasRoute() ? joined(m_tapeFolder, m_routeNumber + QStringLiteral("tp.csv")) : QString();
+    return hasRoute() ? joined(m_tapeFolder, m_tapeName) : QString();
+}
+
+QString RouteDocument::findTape() const
+{
+    // "Tp" is how the simulator's options page writes the name.
+    return QFileInfo(
+               caselessfile::resolve(joined(m_tapeFolder, m_routeNumber + QStringLiteral("tp.csv")),
+                                     {m_routeNumber + QStringLiteral("Tp.csv")}))
+        .fileName();
+}
+
+RouteDocument::DiskState RouteDocument::diskState(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    return {true, bytes.size(), info.lastModified(),
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+}
+
+RouteDocument::DiskState RouteDocument::diskState(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (!info.isFile() || info.size() > maxFileBytes)
+        return {true, info.size(), info.lastModified(), {}};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {true, info.size(), info.lastModified(), {}};
+    return diskState(path, file.readAll());
+}
+
+QStringList RouteDocument::changedOnDisk(bool unseenOnly) const
+{
+    QStringList changed;
+    if (!hasRoute())
+        return changed;
+    const auto look = [&](const QString& path, const DiskState& known, const DiskState& seen) {
+        const DiskState now = diskState(path);
+        if (!(now == known) && !(unseenOnly && now == seen))
+            changed << path;
+    };
+    look(farePath(), m_fareDisk, m_fareSeen);
+    look(tapePath(), m_tapeDisk, m_tapeSeen);
+    return changed;
+}
+
+void RouteDocument::markDiskSeen()
+{
+    m_fareSeen = diskState(farePath());
+    m_tapeSeen = diskState(tapePath());
+}
+
+void RouteDocument::takeDiskAsKnown()
+{
+    markDiskSeen();
+    m_fareDisk = m_fareSeen;
+    m_tapeDisk = m_tapeSeen;
 }
 
 RouteDocument::OpenResult RouteDocument::open(const QString& farePath, const QString& tapeFolder)
@@ -93,10 +152,16 @@ RouteDocument::OpenResult RouteDocument::open(const QString& farePath, const QSt
     const QFileInfo info(farePath);
     m_routeNumber = info.completeBaseName();
     m_fareFolder = info.path();
+    m_fareName = info.fileName();
     m_tapeFolder = tapeFolder.isEmpty() ? m_fareFolder : tapeFolder;
     m_trailer = std::move(route.trailer);
     m_undo.clear();
     m_fares.resetRows(std::move(route.rows));
+    m_fareDisk = diskState(farePath, read.bytes);
+    m_fareSeen = m_fareDisk;
+    const routefiles::Bytes written = routefiles::writeRoute(m_fares.rows(), m_trailer);
+    m_fareWritten = written.ok() ? std::optional(written.bytes) : std::nullopt;
+    m_tapeName = findTape();
     result.tapeError = readTape(tapePath());
     Q_EMIT routeChanged();
     return result;
@@ -106,7 +171,15 @@ void RouteDocument::create(const QString& folder, const QString& n)
 {
     m_routeNumber = n;
     m_fareFolder = folder;
+    m_fareName = n + QStringLiteral(".hy3");
     m_tapeFolder = folder;
+    m_tapeName = n + QStringLiteral("tp.csv");
+    m_fareWritten.reset();
+    m_tapeWritten.reset();
+    m_fareDisk = diskState(farePath());
+    m_fareSeen = m_fareDisk;
+    m_tapeDisk = diskState(tapePath());
+    m_tapeSeen = m_tapeDisk;
     m_trailer.clear();
     m_undo.clear();
     m_fares.resetRows({});
@@ -120,6 +193,7 @@ void RouteDocument::create(const QString& folder, const QString& n)
 QString RouteDocument::openTapeFolder(const QString& folder)
 {
     m_tapeFolder = folder;
+    m_tapeName = findTape();
     // The steps on the stack may name announcement rows that are gone now.
     const bool wasModified = isModified();
     m_undo.clear();
@@ -133,6 +207,9 @@ QString RouteDocument::openTapeFolder(const QString& folder)
 QString RouteDocument::readTape(const QString& path)
 {
     m_tape.resetRows({});
+    m_tapeWritten.reset();
+    m_tapeDisk = diskState(path);
+    m_tapeSeen = m_tapeDisk;
     if (!QFileInfo::exists(path)) {
         m_tapeOnDisk = TapeOnDisk::Missing;
         return {};
@@ -146,6 +223,9 @@ QString RouteDocument::readTape(const QString& path)
         return QStringLiteral("%1\n%2").arg(path, tape.error);
     m_tape.resetRows(std::move(tape.rows));
     m_tapeOnDisk = TapeOnDisk::Read;
+    const routefiles::Bytes written = routefiles::writeTape(m_tape.rows());
+    if (written.ok())
+        m_tapeWritten = written.bytes;
     return {};
 }
 
@@ -166,21 +246,32 @@ QString RouteDocument::save()
     if (!route.ok())
         return route.error;
     // Announcements that could not be read are not replaced by none.
-    const bool writeTape = m_tapeOnDisk == TapeOnDisk::Read || !m_tape.rows().empty();
+    bool writeTape = m_tapeOnDisk == TapeOnDisk::Read || !m_tape.rows().empty();
     routefiles::Bytes tape;
     if (writeTape) {
         tape = routefiles::writeTape(m_tape.rows());
         if (!tape.ok())
             return tape.error;
     }
-    if (const QString error = savefile::write(farePath(), route.bytes); !error.isEmpty())
-        return QStringLiteral("運賃データを保存できませんでした。\n%1").arg(error);
+    // Only what changed here is written; a file that went missing comes back.
+    const bool writeFares = route.bytes != m_fareWritten || !m_fareDisk.exists;
+    writeTape = writeTape && (tape.bytes != m_tapeWritten || !m_tapeDisk.exists);
+    if (writeFares) {
+        if (const QString error = savefile::write(farePath(), route.bytes); !error.isEmpty())
+            return QStringLiteral("運賃データを保存できませんでした。\n%1").arg(error);
+        m_fareWritten = route.bytes;
+        m_fareDisk = diskState(farePath());
+        m_fareSeen = m_fareDisk;
+    }
     if (writeTape) {
         if (const QString error = savefile::write(tapePath(), tape.bytes); !error.isEmpty())
-            return QStringLiteral(
-                       "運賃データは保存しましたが、放送データを保存できませんでした。\n%1")
-                .arg(error);
+            return QStringLiteral("%1放送データを保存できませんでした。\n%2")
+                .arg(writeFares ? QStringLiteral("運賃データは保存しましたが、") : QString(),
+                     error);
         m_tapeOnDisk = TapeOnDisk::Read;
+        m_tapeWritten = tape.bytes;
+        m_tapeDisk = diskState(tapePath());
+        m_tapeSeen = m_tapeDisk;
     }
     m_undo.setClean();
     return {};

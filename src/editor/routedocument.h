@@ -6,9 +6,12 @@
 #include <fare/farecsv.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
+
+#include <optional>
 
 // One route being edited: its stops and fares (N.hy3), its announcements
 // (Ntp.csv, beside it or in a folder of its own) and the undo stack every
@@ -54,8 +57,20 @@ public:
 
     savechecks::Findings checks() const;
     // Writes N.hy3 and then Ntp.csv, each replacing its file only once
-    // written in full. Empty on success; else what failed, in Japanese.
+    // written in full, and each only when its contents changed here since
+    // it was read or saved: a file nobody touched is left as it is. Empty on
+    // success; else what failed, in Japanese.
     QString save();
+
+    // The route's files that changed on disk (contents, or there or not)
+    // since they were read or saved here. `unseenOnly` leaves out those
+    // already told of as they are now (markDiskSeen()).
+    QStringList changedOnDisk(bool unseenOnly = false) const;
+    // The files as they are on disk now count as told of.
+    void markDiskSeen();
+    // The files as they are on disk now count as known: after 上書き保存,
+    // what is here wins over them from now on.
+    void takeDiskAsKnown();
 
     // The fares as the CSV of minatoboard-data: importing replaces every
     // stop, as one undoable step.
@@ -68,6 +83,23 @@ Q_SIGNALS:
 
 private:
     enum class TapeOnDisk { Missing, Read, Damaged };
+    // What a file was: whether it was there, its size, time and a hash of
+    // its contents.
+    struct DiskState {
+        bool exists = false;
+        qint64 size = 0;
+        QDateTime modified;
+        QByteArray hash;
+        bool operator==(const DiskState& other) const
+        {
+            return exists == other.exists && size == other.size && hash == other.hash;
+        }
+    };
+    static DiskState diskState(const QString& path);
+    static DiskState diskState(const QString& path, const QByteArray& bytes);
+    // The announcement file of the route in the announcement folder, in the
+    // letter case the simulator finds it.
+    QString findTape() const;
     QString readTape(const QString& path);
 
     QUndoStack m_undo;
@@ -75,7 +107,17 @@ private:
     TapeModel m_tape;
     QString m_routeNumber;
     QString m_fareFolder;
+    QString m_fareName; // as it was opened: "1.HY3" stays "1.HY3"
     QString m_tapeFolder;
+    QString m_tapeName;
+    // The bytes our writers make of what was read or saved last: a file is
+    // written only when they would make other bytes now.
+    std::optional<QByteArray> m_fareWritten;
+    std::optional<QByteArray> m_tapeWritten;
+    DiskState m_fareDisk;
+    DiskState m_tapeDisk;
+    DiskState m_fareSeen;
+    DiskState m_tapeSeen;
     QByteArray m_trailer;
     TapeOnDisk m_tapeOnDisk = TapeOnDisk::Missing;
 };

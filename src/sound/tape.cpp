@@ -35,9 +35,16 @@ bool Tape::InitTape(SoundEngine& engine)
     if (m_voice) {
         m_voice->setSettings(m_voiceSettings);
         m_voice->setReadings(m_readings);
+        prepareNext();
     }
     m_voiceAvailable = m_voice != nullptr;
     return m_voiceAvailable;
+}
+
+void Tape::prepareNext()
+{
+    if (const TapeRow* next = m_data.tapeRow(m_data.GetTapePos() + 1))
+        m_voice->prepareFor(next->TapeText);
 }
 
 std::optional<TapeLoadResult> Tape::LoadTapeData(const QString& folder, const QString& n)
@@ -50,7 +57,12 @@ std::optional<TapeLoadResult> Tape::LoadTapeData(const QString& folder, const QS
     m_readings = loaded.dictionary ? std::move(*loaded.dictionary) : ReadingDictionary();
     if (m_voice)
         m_voice->setReadings(m_readings);
-    return m_data.LoadTapeData(folder, n);
+    const std::optional<TapeLoadResult> result = m_data.LoadTapeData(folder, n);
+    // The dictionary loads while the route set runs, before 送り can be
+    // pressed, rather than at start-up, where nothing reads with it yet.
+    if (m_voice)
+        prepareNext();
+    return result;
 }
 
 void Tape::TapeNext(const PreSoundSettings& settings)

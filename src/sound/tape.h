@@ -71,6 +71,8 @@ public:
 
 private:
     void play(const std::optional<TapeStep>& step);
+    // Has the voice read ahead the row that TapeNext speaks next.
+    void prepareNext();
 
     TapeData m_data;
     ReadingDictionary m_readings;

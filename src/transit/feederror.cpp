@@ -69,6 +69,10 @@ QString FeedError::message(bool english) const
                    QStringLiteral("%1: stop \"%2\" is not in stops.txt."))
             .arg(at, value);
     case Kind::UnknownTrip:
+        if (line > 0)
+            return say(QStringLiteral("%1：便「%2」が trips.txt にありません。"),
+                       QStringLiteral("%1: trip \"%2\" is not in trips.txt."))
+                .arg(at, value);
         return say(QStringLiteral("%1 に便「%2」がありません。"),
                    QStringLiteral("%1 has no trip \"%2\"."))
             .arg(file, value);

@@ -4,8 +4,10 @@
 #include <editor/patterndialog.h>
 #include <editor/readingdialog.h>
 #include <editor/routepreview.h>
+#include <editor/tapemodel.h>
 #include <options/optionrecords.h>
 #include <options/settingsfile.h>
+#include <reslib/cp932.h>
 #include <reslib/desktopresourcelibrary.h>
 #include <sound/speech/kanareader.h>
 #include <widgets/chimeictl_c2.h>
@@ -25,6 +27,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -517,7 +520,154 @@ private Q_SLOTS:
         QFile::remove(path);
     }
 
+    void outsideChangeAsksBeforeSaving_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("キャンセル") << int(QMessageBox::Cancel);
+        QTest::newRow("再読み込み") << int(QMessageBox::Reset);
+        QTest::newRow("上書き保存") << int(QMessageBox::Save);
+    }
+    void outsideChangeAsksBeforeSaving()
+    {
+        QFETCH(int, answer);
+        const QString theirs = m_dir.filePath(QStringLiteral("theirs.hy3"));
+        const QByteArray original = readFile(route());
+        {
+            EditorWindow other;
+            QVERIFY(other.openRoute(route()));
+            QAbstractItemModel& fares = *other.fareView().model();
+            QVERIFY(fares.setData(fares.index(2, farecolumns::ofCol(1)), 555));
+            QVERIFY(other.saveRoute());
+            QFile::remove(theirs);
+            QVERIFY(QFile::rename(route(), theirs));
+            writeFile(route(), original);
+        }
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        const int tapeRows = window.document().tape().rowCount();
+        QAbstractItemModel& fares = *window.fareView().model();
+        QVERIFY(fares.setData(fares.index(2, farecolumns::ofCol(1)), 999));
+
+        // Another program rewrites the route and adds an announcement.
+        const QString tape = m_dir.filePath(QStringLiteral("1tp.csv"));
+        QCOMPARE(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                                          QStringLiteral("cp \"$0\" \"$1\" && "
+                                                                         "printf 'x,0,0\\r\\n' >> "
+                                                                         "\"$2\""),
+                                                          theirs, route(), tape}),
+                 0);
+        const QByteArray theirRoute = readFile(route());
+        const QByteArray theirTape = readFile(tape);
+
+        MessageBoxAnswers boxes({QMessageBox::StandardButton(answer)});
+        QCOMPARE(window.saveRoute(), answer == QMessageBox::Save);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().text, QStringLiteral("ディスク上のファイルが変更されています"));
+        QCOMPARE(boxes.seen.first().buttonTexts.size(), 3);
+        // The announcements were not touched here: they stay theirs whatever
+        // the answer.
+        QCOMPARE(readFile(tape), theirTape);
+        switch (answer) {
+        case QMessageBox::Cancel:
+            QCOMPARE(readFile(route()), theirRoute);
+            QVERIFY(window.isWindowModified());
+            break;
+        case QMessageBox::Reset:
+            QCOMPARE(readFile(route()), theirRoute);
+            QCOMPARE(window.document().fares().rows()[2].fare.col(1), qint16(555));
+            QCOMPARE(window.document().tape().rowCount(), tapeRows + 1);
+            QVERIFY(!window.isWindowModified());
+            break;
+        default:
+            QCOMPARE(window.document().fares().rows()[2].fare.col(1), qint16(999));
+            QVERIFY(readFile(route()) != theirRoute);
+            QVERIFY(readFile(route()) != original);
+            // Asked once: the saved file is the known one now.
+            QVERIFY(fares.setData(fares.index(2, farecolumns::ofCol(1)), 998));
+            QVERIFY(window.saveRoute());
+            QCOMPARE(boxes.seen.size(), 1);
+            break;
+        }
+    }
+
+    void outsideChangeIsToldOnceWhenTheWindowComesBack()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        const QString tape = m_dir.filePath(QStringLiteral("1tp.csv"));
+        QCOMPARE(QProcess::execute(QStringLiteral("sh"),
+                                   {QStringLiteral("-c"),
+                                    QStringLiteral("printf 'x,0,0\\r\\n' >> \"$0\""), tape}),
+                 0);
+        MessageBoxAnswers boxes({QMessageBox::Cancel, QMessageBox::Cancel});
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &activate);
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxes.seen.first().informativeText.contains(tape));
+        QApplication::sendEvent(&window, &activate);
+        QTest::qWait(50);
+        QCOMPARE(boxes.seen.size(), 1);
+        // Still asked before a save.
+        QAbstractItemModel& fares = *window.fareView().model();
+        QVERIFY(fares.setData(fares.index(2, farecolumns::ofCol(1)), 999));
+        QVERIFY(!window.saveRoute());
+        QCOMPARE(boxes.seen.size(), 2);
+    }
+
+    void untouchedAnnouncementsAreNotWritten()
+    {
+        // An announcement file that cannot be replaced: a link.
+        const QString tape = m_dir.filePath(QStringLiteral("1tp.csv"));
+        const QString target = m_dir.filePath(QStringLiteral("shared-tp.csv"));
+        QFile::remove(target);
+        QVERIFY(QFile::rename(tape, target));
+        QVERIFY(QFile::link(target, tape));
+        const QByteArray before = readFile(target);
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QVERIFY(window.document().tape().rowCount() > 0);
+        QAbstractItemModel& fares = *window.fareView().model();
+        QVERIFY(fares.setData(fares.index(2, farecolumns::ofCol(1)), 999));
+        MessageBoxAnswers boxes;
+        QVERIFY(window.saveRoute());
+        QCOMPARE(boxes.seen.size(), 0);
+        QVERIFY(QFileInfo(tape).isSymLink());
+        QCOMPARE(readFile(target), before);
+        QCOMPARE(window.document().fares().rows()[2].fare.col(1), qint16(999));
+        QFile::remove(tape);
+        QFile::remove(target);
+    }
+
+    void namesInOtherCaseAreOpenedAndSavedAsThey_are()
+    {
+        QTemporaryDir dir;
+        const QString fare = QDir(dir.path()).filePath(QStringLiteral("1.HY3"));
+        const QString tape = QDir(dir.path()).filePath(QStringLiteral("1TP.CSV"));
+        QVERIFY(QFile::copy(route(), fare));
+        QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("1tp.csv")), tape));
+        EditorWindow window;
+        QVERIFY(window.openRoute(fare));
+        QVERIFY(window.document().tape().rowCount() > 0);
+        QAbstractItemModel& fares = *window.fareView().model();
+        QVERIFY(fares.setData(fares.index(2, farecolumns::ofCol(1)), 999));
+        TapeModel& tapeModel = window.document().tape();
+        QVERIFY(tapeModel.setData(tapeModel.index(0, TapeModel::Text),
+                                  QStringLiteral("次は、岬です。")));
+        QVERIFY(window.saveRoute());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("1.HY3"), QStringLiteral("1TP.CSV")}));
+        QVERIFY(readFile(fare) != readFile(route()));
+        QVERIFY(readFile(tape).startsWith(*cp932::encode(QStringLiteral("次は、岬です。"))));
+    }
+
 private:
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
     QString route() const { return m_dir.filePath(QStringLiteral("1.hy3")); }
 
     QTemporaryDir m_dir;

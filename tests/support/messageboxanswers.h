@@ -17,6 +17,7 @@ public:
     struct Seen {
         QString title;
         QString text;
+        QString informativeText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         QStringList buttonTexts;
@@ -40,7 +41,8 @@ private:
         QStringList texts;
         for (QAbstractButton* b : box->buttons())
             texts << b->text();
-        seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), texts});
+        seen.append({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
+                     box->standardButtons(), texts});
         const QMessageBox::StandardButton button =
             m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
         box->button(button)->click();

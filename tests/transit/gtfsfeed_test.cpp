@@ -232,35 +232,39 @@ void GtfsFeedTest::badInput_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<qint64>("line");
     QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("listing"); // the error comes from patterns(), else from route()
     QTest::newRow("missing file") << u"stops.txt"_qs << QByteArray() << int(Kind::MissingFile)
-                                  << qint64(0) << QString();
+                                  << qint64(0) << QString() << false;
     QTest::newRow("missing column")
         << u"stop_times.txt"_qs << QByteArray("trip_id,stop_id\nT1,S1\n")
-        << int(Kind::MissingColumn) << qint64(0) << u"stop_sequence"_qs;
+        << int(Kind::MissingColumn) << qint64(0) << u"stop_sequence"_qs << false;
+    QTest::newRow("trip trips.txt lacks")
+        << u"stop_times.txt"_qs << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,1\nT7,S2,2\n")
+        << int(Kind::UnknownTrip) << qint64(3) << u"trip_id"_qs << true;
     QTest::newRow("stop stops.txt lacks")
         << u"stop_times.txt"_qs << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S9,2\n")
-        << int(Kind::UnknownStop) << qint64(3) << u"stop_id"_qs;
+        << int(Kind::UnknownStop) << qint64(3) << u"stop_id"_qs << false;
     QTest::newRow("sequence not a number")
         << u"stop_times.txt"_qs << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,x\n")
-        << int(Kind::BadNumber) << qint64(2) << u"stop_sequence"_qs;
+        << int(Kind::BadNumber) << qint64(2) << u"stop_sequence"_qs << false;
     QTest::newRow("code page 932")
         << u"stops.txt"_qs << QByteArray("stop_id,stop_name\nS1,\x8d\x60\nS2,a\nS3,b\nS4,c\n")
-        << int(Kind::Encoding) << qint64(2) << u"stop_name"_qs;
+        << int(Kind::Encoding) << qint64(2) << u"stop_name"_qs << false;
     QTest::newRow("quote never closed")
         << u"stops.txt"_qs << QByteArray("stop_id,stop_name\nS1,a\nS2,\"b\nS3,c\n")
-        << int(Kind::Quoting) << qint64(3) << QString();
+        << int(Kind::Quoting) << qint64(3) << QString() << false;
     QTest::newRow("price with sen")
         << u"fare_attributes.txt"_qs << QByteArray("fare_id,price\nA,100\nB,160.5\n")
-        << int(Kind::BadPrice) << qint64(3) << u"price"_qs;
+        << int(Kind::BadPrice) << qint64(3) << u"price"_qs << false;
     QTest::newRow("price over 32767")
         << u"fare_attributes.txt"_qs << QByteArray("fare_id,price\nA,100\nB,40000\n")
-        << int(Kind::BadPrice) << qint64(3) << u"price"_qs;
+        << int(Kind::BadPrice) << qint64(3) << u"price"_qs << false;
     QTest::newRow("fare rule of an unknown fare")
         << u"fare_rules.txt"_qs << QByteArray("fare_id,origin_id\nA,\nC,Z1\n")
-        << int(Kind::UnknownFare) << qint64(3) << u"fare_id"_qs;
+        << int(Kind::UnknownFare) << qint64(3) << u"fare_id"_qs << false;
     QTest::newRow("trip's route not in routes.txt")
         << u"routes.txt"_qs << QByteArray("route_id,route_long_name\nR9,x\n")
-        << int(Kind::UnknownRoute) << qint64(0) << u"route_id"_qs;
+        << int(Kind::UnknownRoute) << qint64(0) << u"route_id"_qs << false;
 }
 
 void GtfsFeedTest::badInput()
@@ -270,6 +274,7 @@ void GtfsFeedTest::badInput()
     QFETCH(int, kind);
     QFETCH(qint64, line);
     QFETCH(QString, field);
+    QFETCH(bool, listing);
     FeedFiles files = baseFeed();
     files.insert(QStringLiteral("fare_attributes.txt"), "fare_id,price\nA,100\n");
     files.insert(QStringLiteral("fare_rules.txt"), "fare_id,route_id\nA,R1\n");
@@ -280,8 +285,13 @@ void GtfsFeedTest::badInput()
     else
         files[file] = bytes;
     writeFeed(feedPath(), files);
-    const GtfsFeed::RouteResult result = GtfsFeed(feedPath()).route(QStringLiteral("T1"));
-    QVERIFY(!result.route);
+    GtfsFeed::RouteResult result = GtfsFeed(feedPath()).route(QStringLiteral("T1"));
+    if (listing) {
+        QVERIFY(result.route);
+        result.error = GtfsFeed(feedPath()).patterns().error;
+    } else {
+        QVERIFY(!result.route);
+    }
     QCOMPARE(int(result.error.kind), kind);
     QCOMPARE(result.error.file, file == u"routes.txt"_qs ? u"trips.txt"_qs : file);
     QCOMPARE(result.error.line, line);

@@ -90,6 +90,9 @@ void GtfsToolTest::exitCodes_data()
     QTest::newRow("route number with a leading zero")
         << QStringList{u"from-gtfs"_qs, u"FEED"_qs, u"T1"_qs, u"012"_qs, u"OUT"_qs} << 2
         << u"012"_qs;
+    QTest::newRow("route number of six digits")
+        << QStringList{u"from-gtfs"_qs, u"FEED"_qs, u"T1"_qs, u"123456"_qs, u"OUT"_qs} << 2
+        << u"123456"_qs;
     QTest::newRow("unknown trip") << QStringList{u"from-gtfs"_qs, u"FEED"_qs, u"T9"_qs, u"1"_qs,
                                                  u"OUT"_qs}
                                   << 1 << u"T9"_qs;

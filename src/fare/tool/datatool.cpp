@@ -207,10 +207,10 @@ int DataTool::run(const QStringList& arguments)
     if (command == QLatin1String("gtfs-patterns"))
         return gtfsPatterns(positional.at(0));
     if (command == QLatin1String("from-gtfs")) {
-        static const QRegularExpression routeNumber(QStringLiteral("^(0|[1-9][0-9]{0,8})$"));
+        static const QRegularExpression routeNumber(QStringLiteral("^(0|[1-9][0-9]{0,4})$"));
         if (!routeNumber.match(positional.at(2)).hasMatch()) {
-            m_err << say(u"系統番号は先頭に 0 のない数字です：%1\n",
-                         u"The route number must be digits without a leading zero: %1\n")
+            m_err << say(u"系統番号は先頭に 0 のない 5 桁までの数字です：%1\n",
+                         u"The route number must be up to 5 digits without a leading zero: %1\n")
                          .arg(positional.at(2))
                   << usageHint();
             return BadUsage;

@@ -199,8 +199,14 @@ TapeVoice::TapeVoice(SoundEngine& engine)
     // A double quote never appears in a command's alias, so no sound can
     // take this voice's name.
     : m_engine(engine), m_voiceName(QStringLiteral("\"speech %1\"").arg(quintptr(this), 0, 16)),
-      m_readings(std::make_shared<const ReadingDictionary>()), m_worker([this] { run(); })
+      m_readings(std::make_shared<const ReadingDictionary>())
 {
+}
+
+void TapeVoice::startWorker()
+{
+    if (!m_worker.joinable())
+        m_worker = std::thread([this] { run(); });
 }
 
 TapeVoice::~TapeVoice()
@@ -213,7 +219,8 @@ TapeVoice::~TapeVoice()
     if (m_current)
         m_current->cancel();
     m_wake.notify_one();
-    m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
     m_engine.mixer().remove(m_voiceName);
 }
 
@@ -240,6 +247,7 @@ bool TapeVoice::speak(const QString& text)
         m_pending = std::move(utterance);
     }
     m_wake.notify_one();
+    startWorker();
     return true;
 }
 
@@ -291,23 +299,44 @@ qsizetype TapeVoice::pendingSamples() const
     return m_current ? m_current->pending() : 0;
 }
 
+void TapeVoice::prepareFor(const QString& text)
+{
+    {
+        const std::lock_guard guard(m_lock);
+        m_preparing = text;
+    }
+    m_wake.notify_one();
+    startWorker();
+}
+
 void TapeVoice::run()
 {
     for (;;) {
         std::shared_ptr<Utterance> utterance;
+        std::optional<QString> preparing;
         VoiceSettings settings;
         std::shared_ptr<const ReadingDictionary> readings;
         {
             std::unique_lock guard(m_lock);
-            m_wake.wait(guard, [this] { return m_isQuitting || m_pending; });
+            m_wake.wait(guard, [this] { return m_isQuitting || m_pending || m_preparing; });
             if (m_isQuitting)
                 return;
+            // A text to speak goes first: it loads the dictionary as well.
             utterance = std::exchange(m_pending, nullptr);
+            if (!utterance)
+                preparing = std::exchange(m_preparing, std::nullopt);
             settings = m_settings;
             readings = m_readings;
         }
         if (!m_reader)
             m_reader = KanaReader::create();
+        if (preparing) {
+            // MeCab maps its dictionary and reads in only what a text looks
+            // up, from disk when no one has lately.
+            if (m_reader)
+                m_reader->reading(*preparing, *readings);
+            continue;
+        }
         if (m_reader && !utterance->isCancelled) {
             speechsynth::speakAnnouncement(*m_reader, *readings, utterance->text, settings,
                                            [&utterance](const qint16* samples, qsizetype count) {

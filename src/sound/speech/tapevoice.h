@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sound {
@@ -18,7 +19,8 @@ class SoundEngine;
 
 // Speaks Japanese announcements in the background: on a worker thread each
 // piece of the text (speechPieces) is read into katakana (KanaReader, whose
-// dictionary loads at the first announcement) and synthesised by espeak-ng's
+// dictionary loads with prepareFor() or else the first announcement) and
+// synthesised by espeak-ng's
 // "ja" voice into a bounded buffer, which a voice of its own in the sound
 // engine's mixer drains. So the speech sounds together with the sounds of the
 // aliases, starts once its first piece is synthesised, stops the moment it is
@@ -28,8 +30,9 @@ class SoundEngine;
 // as someone pulls the mixer.
 //
 // speak() returns at once; every call but the worker's runs on the GUI
-// thread. The engine must outlive the voice. Destroying the voice releases
-// it: the speech stops, the worker finishes its current block and is joined.
+// thread. The worker starts at the first prepareFor() or speak(). The engine
+// must outlive the voice. Destroying the voice releases it: the speech stops,
+// the worker finishes its current block and is joined.
 class TapeVoice final {
 public:
     enum Status : qint32 { Idle = 0, Speaking = 1 };
@@ -50,6 +53,11 @@ public:
     bool speak(const QString& text);
     // Silences the speech at once.
     void stop();
+    // Loads the reading dictionary on the worker, unless it has, and reads
+    // `text` with it, which brings in what reading such a text needs: so the
+    // first announcement starts as promptly as later ones. Returns at once; a
+    // speak() meanwhile waits for it.
+    void prepareFor(const QString& text);
     // Speaking while the text is being synthesised or its sound is still
     // being heard; Idle otherwise.
     Status status() const;
@@ -69,6 +77,7 @@ public:
 
 private:
     explicit TapeVoice(SoundEngine& engine);
+    void startWorker();
     void run();
 
     SoundEngine& m_engine;
@@ -79,14 +88,15 @@ private:
     std::shared_ptr<Utterance> m_current;
     quint64 m_ticket = 0;
 
-    mutable std::mutex m_lock; // guards the four below
+    mutable std::mutex m_lock; // guards the five below
     std::condition_variable m_wake;
     std::shared_ptr<Utterance> m_pending;
+    std::optional<QString> m_preparing; // a text to read ahead
     VoiceSettings m_settings;
     std::shared_ptr<const ReadingDictionary> m_readings;
     bool m_isQuitting = false;
 
-    std::thread m_worker; // last: starts when everything above is ready
+    std::thread m_worker; // GUI thread only: started when first needed
 };
 
 } // namespace sound

@@ -522,6 +522,20 @@ void ReadingTest::placeNameFile()
     QVERIFY(places->readings(u"あ").isEmpty());
     QVERIFY(!sound::PlaceNames::open(dir.filePath(QStringLiteral("none.tsv"))));
     QVERIFY(!sound::PlaceNames::open(dir.path()));
+
+    // A damaged file finds nothing, or what its bytes say, but always ends.
+    for (const QByteArray& damaged :
+         {QByteArray("\xFF\xFE\t\t\n\n\n"), QByteArray(5000, '\n'), QByteArray(5000, 'x'),
+          QByteArray("\t\n") + file.left(100), file.right(77) + file.left(55)}) {
+        QFile broken(path);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(damaged);
+        broken.close();
+        const auto opened = sound::PlaceNames::open(path);
+        QVERIFY(opened);
+        for (const QStringView written : {u"東山町", u"", u"x", u"\t"})
+            (void)opened->readings(written);
+    }
 }
 
 // The place names change only the stretches of nouns they know as a whole.

@@ -136,6 +136,8 @@ private Q_SLOTS:
     void emptyTextIsSilent();
     void stopCutsTheSpeech();
     void newTextReplacesTheOld();
+    void speakingRightAfterPreparing_data();
+    void speakingRightAfterPreparing();
     void speakingWhileADeviceRuns();
     void releaseWhileSpeakingIsSafe();
     void settingsAreClampedAndHeard();
@@ -198,6 +200,34 @@ void TapeVoiceTest::newTextReplacesTheOld()
     const std::vector<float> samples = spoken(*tapeVoice, engine, QStringLiteral("バス"));
     const double seconds = heardFrames(samples) / double(rate);
     QVERIFY2(seconds > 0.1 && seconds < 0.8, qPrintable(QString::number(seconds)));
+}
+
+// A text read ahead is never said itself, and a text said while it is being
+// read waits for it and is said whole.
+void TapeVoiceTest::speakingRightAfterPreparing_data()
+{
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<double>("shortest");
+    QTest::addColumn<double>("longest");
+    QTest::newRow("the same text") << announcement << announcement << 0.8 << 3.0;
+    QTest::newRow("a long text, then a short one")
+        << announcement.repeated(3) << QStringLiteral("バス") << 0.1 << 0.8;
+}
+
+void TapeVoiceTest::speakingRightAfterPreparing()
+{
+    QFETCH(QString, prepared);
+    QFETCH(QString, said);
+    QFETCH(double, shortest);
+    QFETCH(double, longest);
+    SoundEngine engine(SoundEngine::Output::None);
+    auto tapeVoice = voice(engine);
+    tapeVoice->prepareFor(prepared);
+    const std::vector<float> samples = spoken(*tapeVoice, engine, said);
+    QVERIFY(rms(samples) > 0.01);
+    const double seconds = heardFrames(samples) / double(rate);
+    QVERIFY2(seconds > shortest && seconds < longest, qPrintable(QString::number(seconds)));
 }
 
 // SDL's dummy driver pulls the mixer at the real rate, so the speech lasts.
