@@ -3,9 +3,12 @@
 #include <reslib/systemreason.h>
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -88,9 +91,28 @@ bool readAll(int fd, QByteArray& out, qsizetype size)
     return true;
 }
 
+// A copy of `old`, the bytes of `path` before it is rewritten in place, in
+// the user's cache folder; its path, or empty when it cannot be made.
+QString keepCopy(const QString& path, const QByteArray& old)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/minatoboard/before-rewrite");
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString copy = QDir(folder).filePath(
+        QFileInfo(path).fileName() + u'.' +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")));
+    QSaveFile file(copy);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(old) != old.size() ||
+        !file.commit())
+        return {};
+    return copy;
+}
+
 // The folder takes no new file, so no temporary one can stand in: the old file
 // is overwritten, after the disk has promised room for the new bytes, and put
-// back as it was should a write fail even so.
+// back as it was should a write fail even so. A copy of the old bytes waits in
+// the user's cache folder meanwhile, for when even that fails.
 SaveResult rewriteInPlace(const QByteArray& nativePath, QByteArrayView bytes)
 {
     const Descriptor fd(::open(nativePath.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
@@ -106,6 +128,12 @@ SaveResult rewriteInPlace(const QByteArray& nativePath, QByteArrayView bytes)
     if (!readAll(fd.get(), old, qsizetype(st.st_size)))
         return failure(SaveResult::OpenFailed,
                        QStringLiteral("元のファイルを読み込めないため上書きしません"));
+    const QString copy = keepCopy(QFile::decodeName(nativePath), old);
+    if (copy.isEmpty())
+        return failure(
+            SaveResult::OpenFailed,
+            QStringLiteral("フォルダーに新しいファイルを作れず、元の内容の控えもキャッシュ"
+                           "フォルダーに作れないため上書きしません"));
 
     if (bytes.size() > old.size()) {
         const int error = ::posix_fallocate(fd.get(), 0, off_t(bytes.size()));
@@ -127,13 +155,17 @@ SaveResult rewriteInPlace(const QByteArray& nativePath, QByteArrayView bytes)
         const bool restored = writeAllAt(fd.get(), old, 0) == 0 &&
                               ::ftruncate(fd.get(), off_t(old.size())) == 0 &&
                               ::fsync(fd.get()) == 0;
+        if (restored)
+            QFile::remove(copy);
         return failure(
             SaveResult::WriteFailed,
             restored
                 ? QStringLiteral("書き込みが途中で失敗しました：%1").arg(systemreason::text(error))
-                : QStringLiteral("書き込みが途中で失敗し、元の内容も戻せません：%1")
-                      .arg(systemreason::text(error)));
+                : QStringLiteral("書き込みが途中で失敗し、元の内容も戻せません。元の"
+                                 "内容は %1 にあります：%2")
+                      .arg(QDir::toNativeSeparators(copy), systemreason::text(error)));
     }
+    QFile::remove(copy);
     return {};
 }
 

@@ -28,6 +28,7 @@ struct SaveResult {
 // untouched. The bytes go to a temporary file in the same folder, synced, and
 // then renamed over the old file. When the folder takes no new files but the
 // old file is writable, the file is rewritten in place, but only after the
-// space for the new bytes has been reserved; a write that fails even so puts
-// the old bytes back.
+// space for the new bytes has been reserved and a copy of the old bytes is
+// kept in the user's cache folder; a write that fails even so puts the old
+// bytes back, and when that fails too the description says where the copy is.
 SaveResult saveAtomically(const QString& path, QByteArrayView bytes);

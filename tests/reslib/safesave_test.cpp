@@ -9,8 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
@@ -38,7 +40,35 @@ QByteArray pattern(qsizetype size, char seed)
 // The uid and gid of "nobody" on Debian.
 constexpr uid_t otherUser = 65534;
 
+// A disk that fills under one file: once armed, writes into the file with
+// that inode take `room` bytes more, then fail with ENOSPC; the way back too,
+// unless room `comesBack` after the first failure.
+struct FullDisk {
+    ino_t inode = 0;
+    qint64 room = 0;
+    bool comesBack = false;
+};
+FullDisk* fullDisk = nullptr; // set in a child process only
+
 } // namespace
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
+{
+    using Real = ssize_t (*)(int, const void*, size_t, off_t);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "pwrite"));
+    struct stat st {};
+    if (fullDisk && ::fstat(fd, &st) == 0 && st.st_ino == fullDisk->inode) {
+        if (fullDisk->room <= 0) {
+            if (fullDisk->comesBack)
+                fullDisk->room = qint64(1) << 40;
+            errno = ENOSPC;
+            return -1;
+        }
+        count = std::min(count, size_t(fullDisk->room));
+        fullDisk->room -= qint64(count);
+    }
+    return real(fd, buffer, count, offset);
+}
 
 class SafeSaveTest final : public QObject {
     Q_OBJECT
@@ -203,6 +233,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + QStringLiteral("/a.in4");
         QVERIFY(put(path, pattern(oldSize, 'a')));
+        // Where the old bytes wait meanwhile.
+        const QString cache = dir.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkdir(cache));
+        QVERIFY(::chmod(QFile::encodeName(cache).constData(), 0777) == 0);
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
@@ -213,6 +247,7 @@ private Q_SLOTS:
                 return 255;
             if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
                 return unreachable;
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
             if (!limitFileSize(limit))
                 return 255;
             return int(saveAtomically(path, fresh).failure);
@@ -222,6 +257,71 @@ private Q_SLOTS:
         QCOMPARE(result, failure);
         QCOMPARE(contents(path), failure == int(SaveResult::None) ? fresh : pattern(oldSize, 'a'));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    }
+
+    // The disk fills during an in-place rewrite, and putting the old bytes
+    // back fails too: the old bytes wait in the cache folder, and the
+    // description says where. When they could be put back, or the rewrite
+    // went through, no copy is left.
+    void failedRewriteInPlaceSaysWhereTheOldBytesAre_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<bool>("comesBack");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<bool>("isCopyKept");
+        QTest::newRow("restore fails too")
+            << qint64(4000) << false << int(SaveResult::WriteFailed) << true;
+        QTest::newRow("restored") << qint64(4000) << true << int(SaveResult::WriteFailed) << false;
+        QTest::newRow("room enough") << qint64(1) << false << int(SaveResult::None) << false;
+    }
+    void failedRewriteInPlaceSaysWhereTheOldBytesAre()
+    {
+        QFETCH(qint64, room);
+        QFETCH(bool, comesBack);
+        QFETCH(int, failure);
+        QFETCH(bool, isCopyKept);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("program"));
+        const QString cache = dir.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(QDir().mkdir(cache));
+        const QString path = folder + QStringLiteral("/1.hy3");
+        const QByteArray old = pattern(9000, 'a');
+        QVERIFY(put(path, old));
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(cache).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        const QByteArray fresh = pattern(9000, 'A');
+        const QString copies = cache + QStringLiteral("/minatoboard/before-rewrite");
+        constexpr int unreachable = 254;
+        const int result = runInChild([&] {
+            if (::setgid(otherUser) != 0 || ::setuid(otherUser) != 0)
+                return 255;
+            if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+                return unreachable;
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+            FullDisk disk{st.st_ino, room == 1 ? qint64(1) << 40 : room, comesBack};
+            fullDisk = &disk;
+            const SaveResult saved = saveAtomically(path, fresh);
+            fullDisk = nullptr;
+            const QStringList kept = QDir(copies).entryList(QDir::Files);
+            if (kept.size() != (isCopyKept ? 1 : 0))
+                return 100 + int(kept.size());
+            if (isCopyKept && (contents(QDir(copies).filePath(kept.first())) != old ||
+                               !saved.description.contains(QDir(copies).filePath(kept.first()))))
+                return 200;
+            return int(saved.failure);
+        });
+        if (result == unreachable)
+            QSKIP("the temporary folder lies where another user cannot reach it");
+        QCOMPARE(result, failure);
+        if (failure == int(SaveResult::None))
+            QCOMPARE(contents(path), fresh);
+        else if (!isCopyKept)
+            QCOMPARE(contents(path), old);
     }
 };
 
