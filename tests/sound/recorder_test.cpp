@@ -118,16 +118,22 @@ void RecorderTest::recordsWhatIsPlayedAtItsTimeAndTheSilenceAround()
     QVERIFY(writeWav(sound, constant(0.25f, rate / 5), 2, rate));
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("heard.wav"));
     auto engine = std::make_unique<sound::SoundEngine>();
+    // The file's time 0 lies between these two readings of the clock; the
+    // device opens at the first sound, which under load can take a while, so
+    // the sound starts somewhere while PlaySnd runs.
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!engine->record(path));
+    const double recordReturned = double(clock.elapsed()) / 1000;
     sound::installCommandSink(std::move(engine));
 
     QTest::qWait(300);
-    const double playedAt = double(clock.elapsed()) / 1000;
+    const double playCalled = double(clock.elapsed()) / 1000;
     PlaySnd(sound, QStringLiteral("S2"), true, 0);
+    const double playReturned = double(clock.elapsed()) / 1000;
     // Long enough for the device to be parked for a while.
     QTest::qWait(3000);
+    const double stopCalled = double(clock.elapsed()) / 1000;
     sound::installCommandSink(nullptr);
     const double seconds = double(clock.elapsed()) / 1000;
 
@@ -136,8 +142,11 @@ void RecorderTest::recordsWhatIsPlayedAtItsTimeAndTheSilenceAround()
     QCOMPARE(wav.left(44), expectedHeader(dataBytes));
     const qsizetype frames = dataBytes / 4;
     const double recorded = double(frames) / rate;
-    QVERIFY2(recorded > seconds - 0.05 && recorded < seconds + 0.25,
-             qPrintable(QStringLiteral("%1 s recorded in %2 s").arg(recorded).arg(seconds)));
+    QVERIFY2(recorded > stopCalled - recordReturned - 0.05 && recorded < seconds + 0.25,
+             qPrintable(QStringLiteral("%1 s recorded between %2 s and %3 s")
+                            .arg(recorded)
+                            .arg(recordReturned)
+                            .arg(seconds)));
 
     // The sound at the time it was played, whole, and silence everywhere else.
     qsizetype first = -1;
@@ -154,10 +163,15 @@ void RecorderTest::recordsWhatIsPlayedAtItsTimeAndTheSilenceAround()
         ++loud;
     }
     QCOMPARE(loud, rate / 5);
+    // PlaySnd returns once the sound has ended, so it started 0.2 s before
+    // that at the latest.
     const double startedAt = double(first) / rate;
-    QVERIFY2(std::abs(startedAt - playedAt) < 0.05,
-             qPrintable(
-                 QStringLiteral("played at %1 s, recorded at %2 s").arg(playedAt).arg(startedAt)));
+    QVERIFY2(startedAt > playCalled - recordReturned - 0.05 &&
+                 startedAt < playReturned - 0.2 + 0.05,
+             qPrintable(QStringLiteral("played between %1 s and %2 s, recorded at %3 s")
+                            .arg(playCalled)
+                            .arg(playReturned)
+                            .arg(startedAt)));
 }
 
 void RecorderTest::waitingSoundEndsWithoutDeviceWhileRecording()
@@ -198,15 +212,26 @@ void RecorderTest::fileIsValidEverySecondWithoutDevice()
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("quiet.wav"));
     auto engine = std::make_unique<sound::SoundEngine>();
     QVERIFY(!engine->hasDevice());
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(!engine->record(path));
 
-    QTest::qWait(2300);
-    // Read while it records: the header already covers what is there.
-    const QByteArray wav = readAll(path);
+    // Read while it records, at a moment between two writes (the file stays
+    // the same for a while): the header already covers what is there.
+    QByteArray wav;
+    const auto isWrittenTwice = [&] {
+        const QByteArray before = readAll(path);
+        QTest::qWait(100);
+        wav = readAll(path);
+        return wav == before && wav.size() >= 44 + 2 * rate * 4;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(isWrittenTwice(), 10000);
+    const double seconds = double(clock.elapsed()) / 1000;
     const auto dataBytes = quint32(wav.size() - 44);
     QCOMPARE(wav.left(44), expectedHeader(dataBytes));
     const double recorded = double(dataBytes / 4) / rate;
-    QVERIFY2(recorded >= 1.9 && recorded <= 2.35, qPrintable(QString::number(recorded)));
+    QVERIFY2(recorded <= seconds + 0.05,
+             qPrintable(QStringLiteral("%1 s recorded in %2 s").arg(recorded).arg(seconds)));
     QCOMPARE(wav.count('\0'), wav.size() - 44 + wav.left(44).count('\0'));
 }
 
