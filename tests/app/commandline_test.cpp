@@ -99,10 +99,15 @@ void CommandLineTest::recordingThatCannotStartGivesMessage_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("message");
+    // The box speaks Japanese whatever the locale, the system's reason too.
     QTest::newRow("folder inside a file ja")
         << QStringLiteral("plain.txt/x.wav") << Language::Japanese
-        << QStringLiteral("録音ファイル「%1」に書き込めません（");
-    // The box speaks Japanese whatever the locale.
+        << QStringLiteral("録音ファイル「%1」に書き込めません（途中の名前がフォルダーではありませ"
+                          "ん）。録音せずに起動します。");
+    QTest::newRow("folder inside a file en")
+        << QStringLiteral("plain.txt/x.wav") << Language::English
+        << QStringLiteral("録音ファイル「%1」に書き込めません（途中の名前がフォルダーではありませ"
+                          "ん）。録音せずに起動します。");
     QTest::newRow("a folder en")
         << QStringLiteral("folder") << Language::English
         << QStringLiteral(

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 
+#include <clocale>
 #include <csignal>
 #include <thread>
 
@@ -243,6 +244,9 @@ void RecorderTest::failedWriteKeepsTheSecondsBeforeAndSaysWhy()
     // the second write fails part way.
     const pid_t child = fork();
     if (child == 0) {
+        // The box's reason is Japanese whatever the locale; standard error
+        // keeps the system's words.
+        std::setlocale(LC_ALL, "C");
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{44 + secondBytes * 3 / 2, 44 + secondBytes * 3 / 2};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -251,7 +255,8 @@ void RecorderTest::failedWriteKeepsTheSecondsBeforeAndSaysWhy()
         auto recorder =
             Recorder::create(path, rate, &error, nullptr, [&heard](const Recorder::End& end) {
                 const bool isTold = end.kind == Recorder::End::CannotWrite &&
-                                    end.reason == QString::fromLocal8Bit(std::strerror(EFBIG)) &&
+                                    end.reason == QStringLiteral("ファイルが大きすぎます") &&
+                                    end.localReason == QStringLiteral("File too large") &&
                                     std::abs(end.seconds - 1.5) < 0.001;
                 heard = isTold ? 1 : 2;
             });
@@ -277,21 +282,28 @@ void RecorderTest::refusesWhatItCannotWrite_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Recorder::Error::Kind>("kind");
-    QTest::newRow("a folder") << QStringLiteral("folder") << Recorder::Error::NotAFile;
-    QTest::newRow("a link") << QStringLiteral("link.wav") << Recorder::Error::NotAFile;
-    QTest::newRow("a pipe") << QStringLiteral("pipe.wav") << Recorder::Error::NotAFile;
+    QTest::addColumn<QString>("reason"); // in Japanese whatever the locale
+    QTest::newRow("a folder") << QStringLiteral("folder") << Recorder::Error::NotAFile << QString();
+    QTest::newRow("a link") << QStringLiteral("link.wav") << Recorder::Error::NotAFile << QString();
+    QTest::newRow("a pipe") << QStringLiteral("pipe.wav") << Recorder::Error::NotAFile << QString();
     QTest::newRow("inside a file")
-        << QStringLiteral("plain.txt/x.wav") << Recorder::Error::CannotWrite;
-    QTest::newRow("a fare file") << QStringLiteral("plain.txt") << Recorder::Error::NotAWave;
-    QTest::newRow("RIFF but no WAVE") << QStringLiteral("riff.avi") << Recorder::Error::NotAWave;
+        << QStringLiteral("plain.txt/x.wav") << Recorder::Error::CannotWrite
+        << QStringLiteral("途中の名前がフォルダーではありません");
+    QTest::newRow("in no folder") << QStringLiteral("none/x.wav") << Recorder::Error::CannotWrite
+                                  << QStringLiteral("ファイルまたはフォルダーがありません");
+    QTest::newRow("a fare file") << QStringLiteral("plain.txt") << Recorder::Error::NotAWave
+                                 << QString();
+    QTest::newRow("RIFF but no WAVE")
+        << QStringLiteral("riff.avi") << Recorder::Error::NotAWave << QString();
     QTest::newRow("shorter than a header")
-        << QStringLiteral("short.wav") << Recorder::Error::NotAWave;
+        << QStringLiteral("short.wav") << Recorder::Error::NotAWave << QString();
 }
 
 void RecorderTest::refusesWhatItCannotWrite()
 {
     QFETCH(QString, name);
     QFETCH(Recorder::Error::Kind, kind);
+    QFETCH(QString, reason);
     const QDir dir(m_dir.path());
     const QString plain = dir.filePath(QStringLiteral("plain.txt"));
     QVERIFY(writeFile(plain, "kept"));
@@ -305,7 +317,8 @@ void RecorderTest::refusesWhatItCannotWrite()
     Recorder::Error error;
     QVERIFY(!Recorder::create(dir.filePath(name), rate, &error));
     QCOMPARE(error.kind, kind);
-    QCOMPARE(error.reason.isEmpty(), kind != Recorder::Error::CannotWrite);
+    QCOMPARE(error.reason, reason);
+    QCOMPARE(error.localReason.isEmpty(), kind != Recorder::Error::CannotWrite);
     QCOMPARE(readAll(plain), QByteArray("kept"));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("riff.avi"))), avi);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("short.wav"))), QByteArray("RIFF"));
