@@ -128,7 +128,7 @@ QString startRecording(const QString& path, Language language,
                 .arg(shown,
                      isFull ? text(language, QStringLiteral("WAV ファイルの大きさの上限です"),
                                    QStringLiteral("the WAV format's size limit"))
-                            : end.reason,
+                            : text(language, end.reason, end.localReason),
                      seconds));
         if (onStop)
             onStop(QStringLiteral("録音ファイル「%1」への録音が止まりました（%2）。それまでの "
@@ -151,7 +151,7 @@ QString startRecording(const QString& path, Language language,
         case sound::Recorder::Error::CannotWrite:
             break;
         }
-        return error->reason;
+        return text(in, error->reason, error->localReason);
     };
     say(text(language,
              QStringLiteral("録音ファイル「%1」に書き込めません（%2）。録音せずに起動します。"),

@@ -778,13 +778,18 @@ void frmCtl::Check4_Click()
 
 void frmCtl::keepFrameOnScreen()
 {
+    const QPoint place = keptOnScreen(frameGeometry().topLeft());
+    if (place != frameGeometry().topLeft())
+        move(place);
+}
+
+QPoint frmCtl::keptOnScreen(QPoint place) const
+{
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return;
-    const QRect frame = frameGeometry();
-    const QPoint place = windowreach::keptInside(frame, screen->availableGeometry());
-    if (place != frame.topLeft())
-        move(place);
+        return place;
+    return windowreach::keptInside(QRect(place, frameGeometry().size()),
+                                   screen->availableGeometry());
 }
 
 void frmCtl::Frame1_DblClick(int index)
@@ -829,15 +834,19 @@ void frmCtl::GetCtrlDataInfo()
 void frmCtl::SetCtrlDataInfo()
 {
     const QPoint place(twips::toPixels(ctrlDataInfo.CtlLeft), twips::toPixels(ctrlDataInfo.CtlTop));
+    // The preview first, so that the place is worked out for the width it
+    // gives.
+    Check4->setChecked(ctrlDataInfo.PreviewOpen != 0);
+    Check4_Click();
     // Only this window ends the program: a place where it cannot be grabbed
-    // gives way to the first start's corner.
+    // gives way to the first start's corner. An open preview keeps the frame
+    // on the screen, also when the window manager frames the window later.
     placeFrame([this, place]() {
-        return FramePlacement::isReachableAt(*this, place) ? place : firstStartPlace();
+        const QPoint at = FramePlacement::isReachableAt(*this, place) ? place : firstStartPlace();
+        return Check4->isChecked() ? keptOnScreen(at) : at;
     });
     scrollBars->setValues(qint16(ctrlDataInfo.ScrollSpeed), qint16(ctrlDataInfo.ScrollInterval));
     EntryMode = ctrlDataInfo.EntryMode;
-    Check4->setChecked(ctrlDataInfo.PreviewOpen != 0);
-    Check4_Click();
     Check2->setChecked(ctrlDataInfo.LateNight != 0);
     Frame1_DblClick(EntryMode);
 }

@@ -256,6 +256,9 @@ private:
     // Moves the window left and up by just enough to keep its frame inside
     // the screen's available area.
     void keepFrameOnScreen();
+    // Where the frame goes to stay on its screen's available area when its
+    // top-left corner is at `place`: moved left and up, as far as needed.
+    QPoint keptOnScreen(QPoint place) const;
     void Option4_Click(qint16 index);
     // Sends entry frame `index` to the back, so the other one shows.
     void Frame1_DblClick(int index);

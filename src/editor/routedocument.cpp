@@ -92,7 +92,7 @@ RouteDocument::DiskState RouteDocument::diskState(const QString& path, const QBy
 {
     const QFileInfo info(path);
     return {true, bytes.size(), info.lastModified(),
-            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+            QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256)};
 }
 
 RouteDocument::DiskState RouteDocument::diskState(const QString& path)

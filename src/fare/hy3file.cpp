@@ -178,9 +178,16 @@ Hy3File::WriteResult Hy3File::write(std::span<const FareRow> rows)
         }
         append<quint16>(out, quint16(name->size()));
         out.append(*name);
-        append<qint16>(out, row.SeiriNum);
-        for (qint16 v : row.Col)
-            append<qint16>(out, v);
+        // The ticket number and the fare columns in one piece: appending them two bytes at a
+        // time made a 301-row file cost as much to write as to read and decode.
+        const qsizetype at = out.size();
+        out.resize(at + qsizetype(sizeof(qint16) * (1 + row.Col.size())));
+        char* cursor = out.data() + at;
+        qToLittleEndian<qint16>(row.SeiriNum, cursor);
+        for (qint16 v : row.Col) {
+            cursor += sizeof(qint16);
+            qToLittleEndian<qint16>(v, cursor);
+        }
     }
     result.bytes = std::move(out);
     return result;

@@ -2,6 +2,8 @@
 
 #include <sound/mixer.h>
 
+#include <reslib/systemreason.h>
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -60,7 +62,26 @@ std::array<char, headerBytes> header(int sampleRate, quint32 dataBytes)
 
 bool writeAt(QFile& file, qint64 offset, const char* bytes, qint64 size)
 {
+    errno = 0;
     return file.seek(offset) && file.write(bytes, size) == size;
+}
+
+// Why `file` failed, from the errno value `error` it left: in Japanese for
+// the windows, and in the system's words for standard error.
+struct Reason {
+    QString japanese;
+    QString local;
+};
+
+Reason reasonOf(int error)
+{
+    return {systemreason::text(error), QString::fromLocal8Bit(std::strerror(error))};
+}
+
+Reason reasonOf(const QFileDevice& file, int error)
+{
+    return {systemreason::ofFile(file, error),
+            error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString()};
 }
 
 } // namespace
@@ -68,9 +89,9 @@ bool writeAt(QFile& file, qint64 offset, const char* bytes, qint64 size)
 std::unique_ptr<Recorder> Recorder::create(const QString& path, int sampleRate, Error* error,
                                            Mixer* source, EndListener onEnd)
 {
-    const auto fail = [error](Error::Kind kind, const QString& reason = {}) {
+    const auto fail = [error](Error::Kind kind, const Reason& reason = {}) {
         if (error)
-            *error = {kind, reason};
+            *error = {kind, reason.japanese, reason.local};
         return nullptr;
     };
     // Opened without following a link and without waiting on a pipe, so that
@@ -78,9 +99,8 @@ std::unique_ptr<Recorder> Recorder::create(const QString& path, int sampleRate, 
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
-        return errno == ELOOP || errno == EISDIR
-                   ? fail(Error::NotAFile)
-                   : fail(Error::CannotWrite, QString::fromLocal8Bit(std::strerror(errno)));
+        return errno == ELOOP || errno == EISDIR ? fail(Error::NotAFile)
+                                                 : fail(Error::CannotWrite, reasonOf(errno));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
@@ -97,17 +117,19 @@ std::unique_ptr<Recorder> Recorder::create(const QString& path, int sampleRate, 
     if (::ftruncate(fd, 0) != 0) {
         const int cause = errno;
         ::close(fd);
-        return fail(Error::CannotWrite, QString::fromLocal8Bit(std::strerror(cause)));
+        return fail(Error::CannotWrite, reasonOf(cause));
     }
     auto file = std::make_unique<QFile>();
     const auto bytes = header(sampleRate, 0);
+    errno = 0;
     if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
                     QFileDevice::AutoCloseHandle)) {
+        const Reason reason = reasonOf(*file, errno);
         ::close(fd);
-        return fail(Error::CannotWrite, file->errorString());
+        return fail(Error::CannotWrite, reason);
     }
     if (!writeAt(*file, 0, bytes.data(), headerBytes))
-        return fail(Error::CannotWrite, file->errorString());
+        return fail(Error::CannotWrite, reasonOf(*file, errno));
     return std::unique_ptr<Recorder>(
         new Recorder(std::move(file), sampleRate, source, std::move(onEnd)));
 }
@@ -239,15 +261,17 @@ std::optional<Recorder::End> Recorder::writeOut(const std::vector<qint16>& sampl
     QByteArray little(bytes, Qt::Uninitialized);
     qToLittleEndian<qint16>(samples.data(), bytes / qint64(sizeof(qint16)), little.data());
     qint64 written = 0;
-    QString reason;
+    Reason reason;
+    errno = 0;
     if (!m_file->seek(headerBytes + m_dataBytes)) {
-        reason = m_file->errorString();
+        reason = reasonOf(*m_file, errno);
     } else {
         // A write cut short is tried on, so that the system says why.
         while (written < bytes) {
+            errno = 0;
             const qint64 got = m_file->write(little.constData() + written, bytes - written);
             if (got <= 0) {
-                reason = m_file->errorString();
+                reason = reasonOf(*m_file, errno);
                 break;
             }
             written += got;
@@ -256,12 +280,14 @@ std::optional<Recorder::End> Recorder::writeOut(const std::vector<qint16>& sampl
     // A write cut short keeps the whole frames it got.
     m_dataBytes += quint32(written / bytesPerFrame * bytesPerFrame);
     const auto sizes = header(m_sampleRate, m_dataBytes);
-    if (!writeAt(*m_file, 4, sizes.data() + 4, 4) || !writeAt(*m_file, 40, sizes.data() + 40, 4))
-        return End{End::CannotWrite, m_file->errorString(), seconds()};
+    if (!writeAt(*m_file, 4, sizes.data() + 4, 4) || !writeAt(*m_file, 40, sizes.data() + 40, 4)) {
+        const Reason failed = reasonOf(*m_file, errno);
+        return End{End::CannotWrite, failed.japanese, failed.local, seconds()};
+    }
     if (written != bytes)
-        return End{End::CannotWrite, reason, seconds()};
+        return End{End::CannotWrite, reason.japanese, reason.local, seconds()};
     if (isFull)
-        return End{End::Full, {}, seconds()};
+        return End{End::Full, {}, {}, seconds()};
     return std::nullopt;
 }
 

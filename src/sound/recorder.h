@@ -46,7 +46,8 @@ public:
             NotAWave,    // a file with other contents: left alone
             CannotWrite, // the system refused; `reason` says why
         } kind = CannotWrite;
-        QString reason;
+        QString reason;      // in Japanese, as the windows show it
+        QString localReason; // the system's own words, in the user's locale
     };
 
     // Why a recording under way ended, and how much of it the file keeps.
@@ -55,7 +56,8 @@ public:
             CannotWrite, // the system refused; `reason` says why
             Full,        // the format's size limit was reached
         } kind = CannotWrite;
-        QString reason;
+        QString reason;      // in Japanese, as the windows show it
+        QString localReason; // the system's own words, in the user's locale
         double seconds = 0;
     };
     // Called once, on the worker thread, when the recording ends before the

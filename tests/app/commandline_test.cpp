@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,10 +99,15 @@ void CommandLineTest::recordingThatCannotStartGivesMessage_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("message");
+    // The box speaks Japanese whatever the locale, the system's reason too.
     QTest::newRow("folder inside a file ja")
         << QStringLiteral("plain.txt/x.wav") << Language::Japanese
-        << QStringLiteral("録音ファイル「%1」に書き込めません（");
-    // The box speaks Japanese whatever the locale.
+        << QStringLiteral("録音ファイル「%1」に書き込めません（途中の名前がフォルダーではありませ"
+                          "ん）。録音せずに起動します。");
+    QTest::newRow("folder inside a file en")
+        << QStringLiteral("plain.txt/x.wav") << Language::English
+        << QStringLiteral("録音ファイル「%1」に書き込めません（途中の名前がフォルダーではありませ"
+                          "ん）。録音せずに起動します。");
     QTest::newRow("a folder en")
         << QStringLiteral("folder") << Language::English
         << QStringLiteral(
@@ -147,15 +153,24 @@ void CommandLineTest::killedRecordingStaysValid()
     process.setWorkingDirectory(dir.path());
     process.start(program, {QStringLiteral("--record"), wav});
     QVERIFY(process.waitForStarted());
-    QTest::qWait(2600);
+    // Killed once the header, rewritten last, counts a second, however long
+    // start-up took.
+    QFile file(wav);
+    const auto hasWrittenASecond = [&file] {
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray header = file.read(44);
+        file.close();
+        return header.size() == 44 &&
+               qFromLittleEndian<quint32>(header.constData() + 40) >= 48000 * 4;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(hasWrittenASecond(), 20000);
     QCOMPARE(process.state(), QProcess::Running);
     process.kill();
     QVERIFY(process.waitForFinished());
 
-    QFile file(wav);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY(bytes.size() > 44);
     QCOMPARE(bytes.left(4), QByteArray("RIFF"));
     QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(bytes.size() - 8));
     QCOMPARE(bytes.mid(8, 8), QByteArray("WAVEfmt "));
@@ -164,7 +179,7 @@ void CommandLineTest::killedRecordingStaysValid()
     QCOMPARE(dataBytes, quint32(bytes.size() - 44));
     // Whole seconds written before the kill; at most the last one is lost.
     const double seconds = double(dataBytes) / (48000 * 4);
-    QVERIFY2(seconds >= 0.99 && seconds <= 2.6, qPrintable(QString::number(seconds)));
+    QVERIFY2(seconds >= 0.99, qPrintable(QString::number(seconds)));
 }
 
 void CommandLineTest::recordingCutShortIsToldAtOnce()
@@ -186,20 +201,28 @@ void CommandLineTest::recordingCutShortIsToldAtOnce()
     process.setProcessEnvironment(environment);
     process.start(program, {QStringLiteral("--record"), wav});
     QVERIFY(process.waitForStarted());
+    // Told while it runs, soon after the file stopped growing at the limit,
+    // however long start-up took.
     QByteArray told;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 5000 && !told.contains("The recording into")) {
-        process.waitForReadyRead(100);
+    qint64 fullAt = -1;
+    while (clock.elapsed() < 20000 && !told.contains("The recording into")) {
+        process.waitForReadyRead(20);
         told += process.readAllStandardError();
+        if (fullAt < 0 && QFileInfo(wav).size() == 44 + 48000 * 4 * 3 / 2)
+            fullAt = clock.elapsed();
     }
+    const qint64 toldAt = clock.elapsed();
     process.kill();
     QVERIFY(process.waitForFinished());
     const QString line = QString::fromUtf8(told);
     QVERIFY2(line.contains(wav) && line.contains(QString::fromLocal8Bit(std::strerror(EFBIG))) &&
                  line.contains(QStringLiteral("1.50")),
              qPrintable(line));
-    QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(fullAt >= 0);
+    QVERIFY2(toldAt - fullAt < 1500,
+             qPrintable(QStringLiteral("full at %1 ms, told at %2 ms").arg(fullAt).arg(toldAt)));
 
     QFile file(wav);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -13,6 +13,7 @@
 #include <reslib/programplace.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
+#include <widgets/frameplacement.h>
 #include <widgets/segmentdigits.h>
 #include <lcd/lcdwindow.h>
 
@@ -449,6 +450,57 @@ private Q_SLOTS:
         QCOMPARE(saved.formInfo.Left, kept ? units : 0);
         QCOMPARE(saved.ctrlDataInfo.CtlLeft, kept ? units : corner.x() * 15);
         QCOMPARE(saved.ctrlDataInfo.CtlTop, kept ? units : corner.y() * 15);
+    }
+
+    // A place stored on a larger screen, near this screen's right or bottom
+    // edge, with the preview open: restored before a window manager frames
+    // the panel (as it does under X, a while after the panel shows), the
+    // panel still moves left and up just enough to stay on the screen once
+    // its frame shows.
+    void restoredPreviewStaysOnScreen_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("movesLeft");
+        QTest::addColumn<bool>("movesUp");
+        QTest::newRow("near the right edge") << QPoint(1300, 200) << true << false;
+        QTest::newRow("in the bottom-right corner") << QPoint(1240, 900) << true << true;
+        QTest::newRow("room enough") << QPoint(100, 100) << false << false;
+    }
+    void restoredPreviewStaysOnScreen()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(bool, movesLeft);
+        QFETCH(bool, movesUp);
+        const auto app = start();
+        // A panel not shown yet has no frame; it comes after the restore, as
+        // a window manager's does.
+        frmCtl panel(app->displayPanel().parts());
+        QVERIFY(!FramePlacement::isFramed(panel));
+        panel.ctrlDataInfo.CtlLeft = stored.x() * 15;
+        panel.ctrlDataInfo.CtlTop = stored.y() * 15;
+        panel.ctrlDataInfo.PreviewOpen = 1;
+        panel.SetCtrlDataInfo();
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTRY_VERIFY(FramePlacement::isFramed(panel));
+        QTest::qWait(50); // anything the placement still has waiting
+
+        QCOMPARE(panel.width(), 594);
+        const QRect area = panel.screen()->availableGeometry();
+        const QRect frame = panel.frameGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())));
+        if (movesLeft)
+            QCOMPARE(frame.right(), area.right());
+        else
+            QCOMPARE(frame.left(), stored.x());
+        if (movesUp)
+            QCOMPARE(frame.bottom(), area.bottom());
+        else
+            QCOMPARE(frame.top(), stored.y());
     }
 
     // A move at once after the start is never undone by the start's own

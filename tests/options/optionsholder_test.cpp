@@ -235,6 +235,7 @@ private Q_SLOTS:
     void notBuiltUntilWanted();
     void sameBuiltLate_data();
     void sameBuiltLate();
+    void editsCountFromOk();
 };
 
 void OptionsHolderTest::freshIsNewDialog()
@@ -322,6 +323,33 @@ void OptionsHolderTest::sameBuiltLate()
     // Building told the windows nothing new.
     QCOMPARE(late.changes.count(), early.changes.count());
     QCOMPARE(late.plugins.count(), early.plugins.count());
+}
+
+// The dialog edits a copy: the windows read the holder's records, which take
+// the edits only when "OK" hands them back, before they are applied.
+void OptionsHolderTest::editsCountFromOk()
+{
+    Windows windows;
+    windows.start({ordinary()});
+    frmOption& dialog = windows.holder.dialog();
+    const OptionInfo before = windows.holder.current();
+    dialog.page0.Text2[0]->setText(QStringLiteral("/新しい運賃"));
+    dialog.page3.Check4->setChecked(!dialog.page3.Check4->isChecked());
+    dialog.CustColors[3] = 0x123456;
+    QVERIFY(windows.holder.current() == before);
+    QCOMPARE(windows.holder.customColours()[3], WinColor(0));
+
+    // What the windows find when they hear of the applied options.
+    OptionInfo seen;
+    connect(&windows.holder, &OptionsHolder::panelOptionsChanged, this,
+            [&] { seen = windows.holder.current(); });
+    dialog.Command4->click();
+    OptionInfo expected = before;
+    expected.dataPath.FareDataDir = QStringLiteral("/新しい運賃");
+    expected.chimei.FontBold = before.chimei.FontBold == 0 ? 1 : 0;
+    compareRecords(windows.holder.current(), expected);
+    compareRecords(seen, expected);
+    QCOMPARE(windows.holder.customColours()[3], WinColor(0x123456));
 }
 
 QTEST_MAIN(OptionsHolderTest)

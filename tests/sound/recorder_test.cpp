@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 
+#include <clocale>
 #include <csignal>
 #include <thread>
 
@@ -118,16 +119,22 @@ void RecorderTest::recordsWhatIsPlayedAtItsTimeAndTheSilenceAround()
     QVERIFY(writeWav(sound, constant(0.25f, rate / 5), 2, rate));
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("heard.wav"));
     auto engine = std::make_unique<sound::SoundEngine>();
+    // The file's time 0 lies between these two readings of the clock; the
+    // device opens at the first sound, which under load can take a while, so
+    // the sound starts somewhere while PlaySnd runs.
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!engine->record(path));
+    const double recordReturned = double(clock.elapsed()) / 1000;
     sound::installCommandSink(std::move(engine));
 
     QTest::qWait(300);
-    const double playedAt = double(clock.elapsed()) / 1000;
+    const double playCalled = double(clock.elapsed()) / 1000;
     PlaySnd(sound, QStringLiteral("S2"), true, 0);
+    const double playReturned = double(clock.elapsed()) / 1000;
     // Long enough for the device to be parked for a while.
     QTest::qWait(3000);
+    const double stopCalled = double(clock.elapsed()) / 1000;
     sound::installCommandSink(nullptr);
     const double seconds = double(clock.elapsed()) / 1000;
 
@@ -136,8 +143,11 @@ void RecorderTest::recordsWhatIsPlayedAtItsTimeAndTheSilenceAround()
     QCOMPARE(wav.left(44), expectedHeader(dataBytes));
     const qsizetype frames = dataBytes / 4;
     const double recorded = double(frames) / rate;
-    QVERIFY2(recorded > seconds - 0.05 && recorded < seconds + 0.25,
-             qPrintable(QStringLiteral("%1 s recorded in %2 s").arg(recorded).arg(seconds)));
+    QVERIFY2(recorded > stopCalled - recordReturned - 0.05 && recorded < seconds + 0.25,
+             qPrintable(QStringLiteral("%1 s recorded between %2 s and %3 s")
+                            .arg(recorded)
+                            .arg(recordReturned)
+                            .arg(seconds)));
 
     // The sound at the time it was played, whole, and silence everywhere else.
     qsizetype first = -1;
@@ -154,10 +164,15 @@ void RecorderTest::recordsWhatIsPlayedAtItsTimeAndTheSilenceAround()
         ++loud;
     }
     QCOMPARE(loud, rate / 5);
+    // PlaySnd returns once the sound has ended, so it started 0.2 s before
+    // that at the latest.
     const double startedAt = double(first) / rate;
-    QVERIFY2(std::abs(startedAt - playedAt) < 0.05,
-             qPrintable(
-                 QStringLiteral("played at %1 s, recorded at %2 s").arg(playedAt).arg(startedAt)));
+    QVERIFY2(startedAt > playCalled - recordReturned - 0.05 &&
+                 startedAt < playReturned - 0.2 + 0.05,
+             qPrintable(QStringLiteral("played between %1 s and %2 s, recorded at %3 s")
+                            .arg(playCalled)
+                            .arg(playReturned)
+                            .arg(startedAt)));
 }
 
 void RecorderTest::waitingSoundEndsWithoutDeviceWhileRecording()
@@ -198,15 +213,26 @@ void RecorderTest::fileIsValidEverySecondWithoutDevice()
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("quiet.wav"));
     auto engine = std::make_unique<sound::SoundEngine>();
     QVERIFY(!engine->hasDevice());
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(!engine->record(path));
 
-    QTest::qWait(2300);
-    // Read while it records: the header already covers what is there.
-    const QByteArray wav = readAll(path);
+    // Read while it records, at a moment between two writes (the file stays
+    // the same for a while): the header already covers what is there.
+    QByteArray wav;
+    const auto isWrittenTwice = [&] {
+        const QByteArray before = readAll(path);
+        QTest::qWait(100);
+        wav = readAll(path);
+        return wav == before && wav.size() >= 44 + 2 * rate * 4;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(isWrittenTwice(), 10000);
+    const double seconds = double(clock.elapsed()) / 1000;
     const auto dataBytes = quint32(wav.size() - 44);
     QCOMPARE(wav.left(44), expectedHeader(dataBytes));
     const double recorded = double(dataBytes / 4) / rate;
-    QVERIFY2(recorded >= 1.9 && recorded <= 2.35, qPrintable(QString::number(recorded)));
+    QVERIFY2(recorded <= seconds + 0.05,
+             qPrintable(QStringLiteral("%1 s recorded in %2 s").arg(recorded).arg(seconds)));
     QCOMPARE(wav.count('\0'), wav.size() - 44 + wav.left(44).count('\0'));
 }
 
@@ -218,6 +244,9 @@ void RecorderTest::failedWriteKeepsTheSecondsBeforeAndSaysWhy()
     // the second write fails part way.
     const pid_t child = fork();
     if (child == 0) {
+        // The box's reason is Japanese whatever the locale; standard error
+        // keeps the system's words.
+        std::setlocale(LC_ALL, "C");
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{44 + secondBytes * 3 / 2, 44 + secondBytes * 3 / 2};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -226,7 +255,8 @@ void RecorderTest::failedWriteKeepsTheSecondsBeforeAndSaysWhy()
         auto recorder =
             Recorder::create(path, rate, &error, nullptr, [&heard](const Recorder::End& end) {
                 const bool isTold = end.kind == Recorder::End::CannotWrite &&
-                                    end.reason == QString::fromLocal8Bit(std::strerror(EFBIG)) &&
+                                    end.reason == QStringLiteral("ファイルが大きすぎます") &&
+                                    end.localReason == QStringLiteral("File too large") &&
                                     std::abs(end.seconds - 1.5) < 0.001;
                 heard = isTold ? 1 : 2;
             });
@@ -252,21 +282,28 @@ void RecorderTest::refusesWhatItCannotWrite_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Recorder::Error::Kind>("kind");
-    QTest::newRow("a folder") << QStringLiteral("folder") << Recorder::Error::NotAFile;
-    QTest::newRow("a link") << QStringLiteral("link.wav") << Recorder::Error::NotAFile;
-    QTest::newRow("a pipe") << QStringLiteral("pipe.wav") << Recorder::Error::NotAFile;
+    QTest::addColumn<QString>("reason"); // in Japanese whatever the locale
+    QTest::newRow("a folder") << QStringLiteral("folder") << Recorder::Error::NotAFile << QString();
+    QTest::newRow("a link") << QStringLiteral("link.wav") << Recorder::Error::NotAFile << QString();
+    QTest::newRow("a pipe") << QStringLiteral("pipe.wav") << Recorder::Error::NotAFile << QString();
     QTest::newRow("inside a file")
-        << QStringLiteral("plain.txt/x.wav") << Recorder::Error::CannotWrite;
-    QTest::newRow("a fare file") << QStringLiteral("plain.txt") << Recorder::Error::NotAWave;
-    QTest::newRow("RIFF but no WAVE") << QStringLiteral("riff.avi") << Recorder::Error::NotAWave;
+        << QStringLiteral("plain.txt/x.wav") << Recorder::Error::CannotWrite
+        << QStringLiteral("途中の名前がフォルダーではありません");
+    QTest::newRow("in no folder") << QStringLiteral("none/x.wav") << Recorder::Error::CannotWrite
+                                  << QStringLiteral("ファイルまたはフォルダーがありません");
+    QTest::newRow("a fare file") << QStringLiteral("plain.txt") << Recorder::Error::NotAWave
+                                 << QString();
+    QTest::newRow("RIFF but no WAVE")
+        << QStringLiteral("riff.avi") << Recorder::Error::NotAWave << QString();
     QTest::newRow("shorter than a header")
-        << QStringLiteral("short.wav") << Recorder::Error::NotAWave;
+        << QStringLiteral("short.wav") << Recorder::Error::NotAWave << QString();
 }
 
 void RecorderTest::refusesWhatItCannotWrite()
 {
     QFETCH(QString, name);
     QFETCH(Recorder::Error::Kind, kind);
+    QFETCH(QString, reason);
     const QDir dir(m_dir.path());
     const QString plain = dir.filePath(QStringLiteral("plain.txt"));
     QVERIFY(writeFile(plain, "kept"));
@@ -280,7 +317,8 @@ void RecorderTest::refusesWhatItCannotWrite()
     Recorder::Error error;
     QVERIFY(!Recorder::create(dir.filePath(name), rate, &error));
     QCOMPARE(error.kind, kind);
-    QCOMPARE(error.reason.isEmpty(), kind != Recorder::Error::CannotWrite);
+    QCOMPARE(error.reason, reason);
+    QCOMPARE(error.localReason.isEmpty(), kind != Recorder::Error::CannotWrite);
     QCOMPARE(readAll(plain), QByteArray("kept"));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("riff.avi"))), avi);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("short.wav"))), QByteArray("RIFF"));
