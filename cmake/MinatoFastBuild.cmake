@@ -1,7 +1,7 @@
 # What keeps the build short on a machine with two cores, for every target of
 # every folder without a line of its own:
 #  - ccache in front of the compiler where it is installed;
-#  - the linker that links fastest here (lld, then mold);
+#  - the fastest linker the compiler can use (mold, then lld);
 #  - a unity build: each target's sources compiled a few at a time as one;
 #  - line tables only as the debug information of tests, benchmarks and fuzzers,
 #    and the tests' own code optimised for debugging only;
@@ -12,7 +12,7 @@
 #    as a macro, which would need a set for every folder.
 # MINATO_FAST_BUILD=OFF builds every source alone as it is written.
 option(MINATO_FAST_BUILD "Unity build and precompiled Qt headers" ON)
-set(MINATO_LINKER "" CACHE STRING "Linker for -fuse-ld= (empty: lld, else mold, else the default)")
+set(MINATO_LINKER "" CACHE STRING "Linker for -fuse-ld= (empty: mold, else lld, else the default)")
 
 find_program(MINATO_CCACHE ccache)
 if(MINATO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
@@ -28,7 +28,7 @@ include(CheckLinkerFlag)
 if(MINATO_LINKER)
   add_link_options(-fuse-ld=${MINATO_LINKER})
 else()
-  foreach(linker lld mold)
+  foreach(linker mold lld)
     check_linker_flag(CXX -fuse-ld=${linker} MINATO_LINKER_${linker})
     if(MINATO_LINKER_${linker})
       add_link_options(-fuse-ld=${linker})
@@ -37,17 +37,9 @@ else()
   endforeach()
 endif()
 
-# Debug information of line tables only in a build with all of it otherwise.
-set(MINATO_LINE_TABLES)
-if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-  set(MINATO_LINE_TABLES -g1)
-endif()
+# Debug information of line tables only, where a build type has any.
+set(MINATO_LINE_TABLES $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 set(MINATO_TEST_OPTIMISATION $<$<CONFIG:RelWithDebInfo>:-Og> $<$<CONFIG:Debug>:-O0>)
-# The fuzzers' coverage belongs in the libraries they link and in their own
-# code; the tests need none.
-if(MINATO_FUZZ)
-  list(APPEND MINATO_TEST_OPTIMISATION -fno-sanitize=fuzzer-no-link)
-endif()
 
 # The Qt headers most sources include, by module.
 set(MINATO_PCH_Core
@@ -147,7 +139,7 @@ function(minato_fast_build)
     # libraries they check are built as shipped.
     get_target_property(dir ${target} SOURCE_DIR)
     set(options)
-    if(MINATO_LINE_TABLES AND dir MATCHES "^${PROJECT_SOURCE_DIR}/(tests|benchmarks|fuzz)(/|$)")
+    if(dir MATCHES "^${PROJECT_SOURCE_DIR}/(tests|benchmarks|fuzz)(/|$)")
       list(APPEND options ${MINATO_LINE_TABLES})
       string(APPEND mix Lines)
     endif()

@@ -17,7 +17,7 @@ PACKAGES=(
   libbenchmark-dev libxcb1-dev libzbar-dev zbar-tools libcsv-dev libzip-dev
   desktop-file-utils appstream dpkg-dev lintian man-db
   clang-format clang-14 libclang-rt-14-dev
-  lld ninja-build
+  mold ninja-build
 )
 
 missing=()
