@@ -173,6 +173,23 @@ std::optional<qint16> yen(QByteArrayView price)
     return qint16(value);
 }
 
+// Whether the feed opened and holds the files that every pattern and route needs; if not,
+// `error` says which.
+bool hasRequiredFiles(const FeedArchive& archive, FeedError& error)
+{
+    if (!archive.isOpen()) {
+        error = archive.error();
+        return false;
+    }
+    for (const QString& file : {agencyFile, stopsFile, routesFile, tripsFile, stopTimesFile}) {
+        if (!archive.has(file)) {
+            error = {Kind::MissingFile, file, 0, {}, {}};
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 GtfsFeed::PatternsResult GtfsFeed::patterns(const Progress& progress) const
@@ -180,16 +197,8 @@ GtfsFeed::PatternsResult GtfsFeed::patterns(const Progress& progress) const
     PatternsResult result;
     FeedError& error = result.error;
     const FeedArchive archive(m_path);
-    if (!archive.isOpen()) {
-        error = archive.error();
+    if (!hasRequiredFiles(archive, error))
         return result;
-    }
-    for (const QString& file : {agencyFile, stopsFile, routesFile, tripsFile, stopTimesFile}) {
-        if (!archive.has(file)) {
-            error = {Kind::MissingFile, file, 0, {}, {}};
-            return result;
-        }
-    }
     ProgressTracker tracker(archive, {routesFile, tripsFile, stopsFile, stopTimesFile}, progress);
 
     QHash<QByteArray, RouteNames> routes;
@@ -380,16 +389,8 @@ GtfsFeed::RouteResult GtfsFeed::route(const QString& tripId, const Progress& pro
     RouteResult result;
     FeedError& error = result.error;
     const FeedArchive archive(m_path);
-    if (!archive.isOpen()) {
-        error = archive.error();
+    if (!hasRequiredFiles(archive, error))
         return result;
-    }
-    for (const QString& file : {agencyFile, stopsFile, routesFile, tripsFile, stopTimesFile}) {
-        if (!archive.has(file)) {
-            error = {Kind::MissingFile, file, 0, {}, {}};
-            return result;
-        }
-    }
     ProgressTracker tracker(archive,
                             {agencyFile, tripsFile, routesFile, stopTimesFile, stopsFile,
                              fareAttributesFile, fareRulesFile, translationsFile},
