@@ -290,7 +290,7 @@ void LcdWindow::prepare()
     const Colours c = colours();
     const LcdGeometry& g = m_geometry;
     if (g.screen.isEmpty() || m_scene.isBlank()) {
-        drawPicture();
+        drawPictureIfShown();
         return;
     }
     const QFont japanese = fontFor(Language::Kanji);
@@ -362,7 +362,17 @@ void LcdWindow::prepare()
                 w.fare.adjusted(w.fare.width() / 12, 0, -w.fare.width() / 12, 0), c.fare,
                 Qt::AlignHCenter, 0.72);
     }
-    drawPicture();
+    drawPictureIfShown();
+}
+
+void LcdWindow::drawPictureIfShown()
+{
+    // A hidden window keeps no picture: at 1280 x 720 it is 3.5 MiB that most runs never show.
+    // The first paint draws it.
+    if (isVisible())
+        drawPicture();
+    else
+        m_picture = QImage();
 }
 
 void LcdWindow::drawPicture()
@@ -385,8 +395,10 @@ void LcdWindow::drawPicture()
 
 void LcdWindow::paintEvent(QPaintEvent* event)
 {
-    if (m_geometrySize != size() || m_picture.deviceIndependentSize() != QSizeF(size()))
+    if (m_geometrySize != size())
         prepare();
+    if (m_picture.deviceIndependentSize() != QSizeF(size()))
+        drawPicture();
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r, m_picture,

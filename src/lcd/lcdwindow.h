@@ -97,6 +97,7 @@ private:
     // Lays out everything drawn for the current scene, turn, page and size.
     void prepare();
     // Draws the prepared layout into the picture a repaint copies.
+    void drawPictureIfShown();
     void drawPicture();
     void addText(const QString& text, const QFont& font, const QRect& rect, const QColor& colour,
                  Qt::Alignment alignment, double heightFraction);
