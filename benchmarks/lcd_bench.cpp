@@ -65,12 +65,13 @@ BENCHMARK(BM_LcdRepaint)
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// A step: the engine's scene and the window's layout of it.
+// A step on a shown window: the engine's scene, the window's layout of it and its picture.
 void BM_LcdNewRow(benchmark::State& state)
 {
     const Route route;
     LcdWindow window;
     window.resize(LcdWindow::recordingSizes[1]);
+    window.show();
     int n = 1;
     for (auto _ : state) {
         window.showScene(route.scene(n));
