@@ -72,6 +72,14 @@ void usePlaceNames(bool isUsed)
             isUsed ? QByteArray(MINATO_PLACENAMES_FOLDER) : QByteArray("/nonexistent"));
 }
 
+// What the tape frame costs at start: a look at the installed files.
+void voiceInstalledCheck(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sound::TapeVoice::isInstalled());
+}
+BENCHMARK(voiceInstalledCheck)->Unit(benchmark::kMicrosecond);
+
 void espeakSetup(benchmark::State& state)
 {
     for (auto _ : state) {

@@ -23,57 +23,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
 #include <QPushButton>
-#include <QSet>
-#include <QTimer>
 #include <QTranslator>
-
-#include <functional>
-#include <initializer_list>
-
-namespace {
-
-// Runs `then` once every one of `windows` has painted for the first time, on
-// the next turn of the event loop, and goes.
-class AfterFirstPaint final : public QObject {
-public:
-    AfterFirstPaint(std::initializer_list<QWidget*> windows, std::function<void()> then,
-                    QObject* parent)
-        : QObject(parent), m_then(std::move(then))
-    {
-        for (QWidget* window : windows) {
-            m_waiting.insert(window);
-            window->installEventFilter(this);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && m_waiting.remove(watched)) {
-            watched->removeEventFilter(this);
-            if (m_waiting.isEmpty()) {
-                QTimer::singleShot(0, parent(), m_then);
-                deleteLater();
-            }
-        }
-        return false;
-    }
-
-private:
-    QSet<QObject*> m_waiting;
-    std::function<void()> m_then;
-};
-
-// A window that does not paint (hidden, or off every screen) holds the voice
-// up no longer than this.
-constexpr int voiceSetupLatestMs = 2000;
-
-} // namespace
 
 Application::Application(const QString& settingsFolder)
     : m_settingsFolder(settingsFolder.isEmpty()
@@ -363,11 +317,6 @@ bool Application::start()
                                                  {QStringLiteral("Pitch"), voice.pitch},
                                                  {QStringLiteral("Volume"), voice.volume}}));
     });
-    // espeak-ng and the reading dictionary take a while to load: not before
-    // both windows have painted, so that they hold up neither.
-    const auto startVoiceSetup = [&ctl] { ctl.startVoiceSetup(); };
-    new AfterFirstPaint({m_form1.get(), &ctl}, startVoiceSetup, this);
-    QTimer::singleShot(voiceSetupLatestMs, this, startVoiceSetup);
     m_form1->show();
     loadLcdSettings();
     if (!iniProblem.isEmpty())

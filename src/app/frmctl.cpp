@@ -111,11 +111,7 @@ frmCtl::frmCtl(const PanelParts& panel, QWidget* parent)
     load();
 }
 
-frmCtl::~frmCtl()
-{
-    if (m_voiceSetup)
-        m_voiceSetup->wait();
-}
+frmCtl::~frmCtl() = default;
 
 void frmCtl::buildWindow()
 {
@@ -324,16 +320,7 @@ void frmCtl::load()
         outline.addRoundedRect(QRectF(2, 2, 26, 23), 1, 1);
         key->setMask(QRegion(outline.toFillPolygon().toPolygon()));
     }
-}
-
-void frmCtl::startVoiceSetup()
-{
-    if (m_voiceSetup)
-        return;
-    m_voiceSetup = QThread::create([] { sound::TapeVoice::prepare(); });
-    m_voiceSetup->setParent(this);
-    connect(m_voiceSetup, &QThread::finished, this, &frmCtl::InitTape);
-    m_voiceSetup->start(QThread::LowPriority);
+    InitTape();
 }
 
 void frmCtl::setVoiceSettings(const sound::VoiceSettings& settings)
@@ -343,16 +330,25 @@ void frmCtl::setVoiceSettings(const sound::VoiceSettings& settings)
 
 void frmCtl::InitTape()
 {
+    // The voice loads espeak-ng at its first use, on its own thread; should
+    // that fail, the frame says so from then on.
+    m_tape.setVoiceLostHandler(
+        [this] { QMetaObject::invokeMethod(this, &frmCtl::loseVoice, Qt::QueuedConnection); });
     VoiceAvailable = m_tape.InitTape();
     grpM_Tape->setTitle(VoiceAvailable ? QStringLiteral("音合使用可")
                                        : QStringLiteral("音合使用不可"));
     grpM_Tape->setEnabled(VoiceAvailable);
-    // A route set while the voice was being set up left the buttons off.
-    if (VoiceAvailable && m_isTapeLoaded) {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
-            w->setEnabled(true);
-    }
+}
+
+void frmCtl::loseVoice()
+{
+    m_tape.loseVoice();
+    VoiceAvailable = false;
+    grpM_Tape->setTitle(QStringLiteral("音合使用不可"));
+    grpM_Tape->setEnabled(false);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
+        w->setEnabled(false);
 }
 
 void frmCtl::ReleaseTape()
@@ -561,7 +557,6 @@ void frmCtl::loadAnnouncements()
         msgbox::show(this, m_tape.readingsProblem(), QMessageBox::Warning);
     if (!m_tape.data().problem().isEmpty())
         msgbox::show(this, m_tape.data().problem(), QMessageBox::Warning);
-    m_isTapeLoaded = *tape == sound::TapeLoadResult::Loaded;
     if (*tape == sound::TapeLoadResult::Loaded) {
         if (VoiceAvailable) {
             for (QWidget* w : std::initializer_list<QWidget*>{grpM_Tape, cmdTapeNext, cmdTapeBack,

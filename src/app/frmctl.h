@@ -12,7 +12,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QThread>
 #include <QWidget>
 
 #include <array>
@@ -167,10 +166,6 @@ public:
     bool VoiceAvailable = false;
     // Releases the speech voice; called once, at shutdown.
     void ReleaseTape();
-    // Sets espeak-ng up on a thread of its own, which takes a while; the
-    // tape frame says whether announcements can be spoken once it is done.
-    // Called once the windows show, so it never holds up the start.
-    void startVoiceSetup();
     // The voice-adjustment values, as kept from the last run.
     void setVoiceSettings(const sound::VoiceSettings& settings);
     // The announcements of the current route.
@@ -216,6 +211,8 @@ protected:
 private:
     void load();
     void InitTape();
+    // The voice did not work at its first use: the tape frame goes off.
+    void loseVoice();
     void buildWindow();
     void buildListFrame();
     void buildKeypadFrame();
@@ -282,7 +279,5 @@ private:
     RouteSetSequence m_routeSet;
     KeypadEntry m_keypad;
     sound::Tape m_tape;
-    QThread* m_voiceSetup = nullptr; // a child; waited for before the window goes
-    bool m_isTapeLoaded = false;     // the last route set read its announcements
     QList<QAction*> m_operatorKeys;
 };

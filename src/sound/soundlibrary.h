@@ -23,6 +23,14 @@ QString libraryFileName(SoundLibrary library);
 // been tried or when it loaded with every function.
 QString libraryError(SoundLibrary library);
 
+// Where the dynamic loader would find `library`'s file, without opening it;
+// empty when it is not there. A name with a slash is taken as it is; a bare
+// name is looked for in the folders of LD_LIBRARY_PATH, then in the folder the
+// C library was loaded from and in /usr/local/lib, /usr/lib and /lib. So the
+// program can tell at start whether a feature will work without paying for
+// the library until the feature is used.
+QString foundLibraryPath(SoundLibrary library);
+
 // Opens `library` from `fileName` instead, so that tests can make it
 // missing. Only before its first use: false, changing nothing, afterwards.
 bool setLibraryFileName(SoundLibrary library, const QString& fileName);

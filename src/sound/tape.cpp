@@ -33,12 +33,24 @@ bool Tape::InitTape(SoundEngine& engine)
     if (!isWindowsVista())
         m_voice = TapeVoice::create(engine);
     if (m_voice) {
+        m_voice->setLostHandler(m_onVoiceLost);
         m_voice->setSettings(m_voiceSettings);
         m_voice->setReadings(m_readings);
         prepareNext();
     }
     m_voiceAvailable = m_voice != nullptr;
     return m_voiceAvailable;
+}
+
+void Tape::setVoiceLostHandler(std::function<void()> handler)
+{
+    m_onVoiceLost = std::move(handler);
+}
+
+void Tape::loseVoice()
+{
+    m_voice.reset();
+    m_voiceAvailable = false;
 }
 
 void Tape::prepareNext()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,11 +26,18 @@ public:
 
     // Decides once whether announcements can be spoken: not on Windows Vista
     // (as the resource library names the system), nor when the voice cannot
-    // be created on the process's sound engine. Returns VoiceAvailable.
+    // be created on the process's sound engine. Returns VoiceAvailable. Quick:
+    // the voice looks at its files here and loads at its first use.
     bool InitTape();
     // The same on a given engine, which must outlive the voice.
     bool InitTape(SoundEngine& engine);
     bool VoiceAvailable() const { return m_voiceAvailable; }
+    // Called on the voice's own thread when the voice, loading at its first
+    // use, does not work after all; loseVoice() then ends it on the GUI
+    // thread. Set before InitTape.
+    void setVoiceLostHandler(std::function<void()> handler);
+    // No voice from now on: VoiceAvailable becomes false.
+    void loseVoice();
 
     // Reads the announcement data of route `n` from `folder` (see TapeData),
     // and the operator's readings.csv from the same folder afresh, so an
@@ -78,6 +86,7 @@ private:
     ReadingDictionary m_readings;
     QString m_readingsProblem;
     VoiceSettings m_voiceSettings;
+    std::function<void()> m_onVoiceLost;
     std::unique_ptr<TapeVoice> m_voice;
     bool m_voiceAvailable = false;
 };

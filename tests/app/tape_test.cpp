@@ -5,6 +5,7 @@
 #include <reslib/cp932.h>
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
+#include <sound/soundlibrary.h>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -26,8 +27,7 @@ private Q_SLOTS:
             std::make_unique<sound::SoundEngine>(sound::SoundEngine::Output::None));
         m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();
-        // The voice is set up in the background once the windows show.
-        QTRY_VERIFY(m_app->controlPanel().VoiceAvailable);
+        QVERIFY(m_app->controlPanel().VoiceAvailable);
         m_app->options().page0.Text2[0]->setText(m_dir.path());
         m_app->options().page0.Text2[1]->setText(m_dir.path());
         m_app->options().Command4->click();
@@ -45,27 +45,32 @@ private Q_SLOTS:
         sound::installCommandSink(nullptr);
     }
 
-    // espeak-ng is set up after the windows show, off the GUI thread; a route
-    // set meanwhile gets its buttons once the voice is there.
-    void voiceIsSetUpAfterStartAndRouteSetWaitsForIt()
+    // The frame tells at once that a voice is installed; espeak-ng itself
+    // loads with the first route set that reads announcements, on the
+    // voice's thread, and only then.
+    void voiceIsKnownAtStartAndLoadsAtTheFirstRouteSet()
     {
         m_app.reset();
         m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();
         frmCtl& ctl = m_app->controlPanel();
-        QVERIFY(ctl.isVisible());
-        QVERIFY(!ctl.VoiceAvailable);
-        QCOMPARE(ctl.grpM_Tape->title(), QStringLiteral("音合使用不可"));
-        QVERIFY(!ctl.grpM_Tape->isEnabled());
+        QVERIFY(ctl.VoiceAvailable);
+        QCOMPARE(ctl.grpM_Tape->title(), QStringLiteral("音合使用可"));
+        QVERIFY(ctl.grpM_Tape->isEnabled());
+        // A library can be pointed elsewhere only while it has not been used.
+        const QString espeak = sound::libraryFileName(sound::SoundLibrary::EspeakNg);
+        QVERIFY(sound::setLibraryFileName(sound::SoundLibrary::EspeakNg, espeak));
         m_app->options().page0.Text2[0]->setText(m_dir.path());
         m_app->options().page0.Text2[1]->setText(m_dir.path());
         m_app->options().Command4->click();
+        QTest::qWait(100);
+        QVERIFY(sound::setLibraryFileName(sound::SoundLibrary::EspeakNg, espeak));
         writeTape("0tp.csv", "港2,0,0\r\n");
         QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
-        QTRY_VERIFY(ctl.VoiceAvailable);
-        QCOMPARE(ctl.grpM_Tape->title(), QStringLiteral("音合使用可"));
-        QVERIFY(ctl.grpM_Tape->isEnabled());
         QVERIFY(ctl.cmdTapeNext->isEnabled());
+        QTRY_VERIFY(!sound::setLibraryFileName(sound::SoundLibrary::EspeakNg, espeak));
+        QVERIFY(ctl.VoiceAvailable);
+        QCOMPARE(ctl.grpM_Tape->title(), QStringLiteral("音合使用可"));
     }
 
     void voiceIsAvailableButTheButtonsWaitForData()

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 using sound::SoundEngine;
@@ -88,7 +89,9 @@ private Q_SLOTS:
     void missingLibraryFailsTheSound_data();
     void missingLibraryFailsTheSound();
     void missingSdlLeavesNoDevice();
+    void aLibraryIsFoundWithoutLoadingIt();
     void missingEspeakLeavesTheTapeWithoutVoice();
+    void brokenEspeakIsLostAtItsFirstUse();
     void missingFunctionLeavesNoReadings();
     void aLibraryIsPointedElsewhereOnlyBeforeItsFirstUse();
 
@@ -147,21 +150,78 @@ void SoundLibraryTest::missingSdlLeavesNoDevice()
     verifyErrorNames(SoundLibrary::Sdl);
 }
 
+void SoundLibraryTest::aLibraryIsFoundWithoutLoadingIt()
+{
+    const SoundLibrary espeak = SoundLibrary::EspeakNg;
+    const QString fake = QDir(m_dir.path()).filePath(QStringLiteral("libminato-fake.so.1"));
+    QVERIFY(writeFile(fake, "not a library"));
+    QVERIFY(sound::setLibraryFileName(espeak, fake));
+    QCOMPARE(sound::foundLibraryPath(espeak), fake);
+    // A bare name: in LD_LIBRARY_PATH, then where the C library is.
+    QVERIFY(sound::setLibraryFileName(espeak, QStringLiteral("libminato-fake.so.1")));
+    QVERIFY(sound::foundLibraryPath(espeak).isEmpty());
+    const QByteArray searched = qgetenv("LD_LIBRARY_PATH");
+    qputenv("LD_LIBRARY_PATH", "/nonexistent:" + QFile::encodeName(m_dir.path()));
+    QCOMPARE(sound::foundLibraryPath(espeak), fake);
+    qputenv("LD_LIBRARY_PATH", searched);
+    QVERIFY(sound::setLibraryFileName(espeak, QStringLiteral("libm.so.6")));
+    QVERIFY(sound::foundLibraryPath(espeak).endsWith(QStringLiteral("/libm.so.6")));
+    QVERIFY(sound::setLibraryFileName(espeak, missingFile(espeak)));
+    QVERIFY(sound::foundLibraryPath(espeak).isEmpty());
+    // Looking loaded nothing.
+    QVERIFY(sound::libraryError(espeak).isEmpty());
+}
+
 void SoundLibraryTest::missingEspeakLeavesTheTapeWithoutVoice()
 {
     SoundEngine engine(SoundEngine::Output::None);
     sound::Tape tape;
-    expectWarning(SoundLibrary::EspeakNg);
+    // Told from the files alone: nothing is loaded for it.
+    QVERIFY(!sound::TapeVoice::isInstalled());
     QVERIFY(!tape.InitTape(engine));
     QVERIFY(!tape.VoiceAvailable());
-    QCOMPARE(sound::speechsynth::sampleRate(), 0);
-    verifyErrorNames(SoundLibrary::EspeakNg);
+    QVERIFY(sound::libraryError(SoundLibrary::EspeakNg).isEmpty());
     // Without libsndfile (already tried above) no WAV file is started.
     QString error;
     const QString wav = QDir(m_dir.path()).filePath(QStringLiteral("out.wav"));
     QVERIFY(!sound::WavWriter::create(wav, 22050, &error));
     QVERIFY2(error.contains(missingFile(SoundLibrary::SndFile)), qPrintable(error));
     QVERIFY(!QFile::exists(wav));
+}
+
+// A file where espeak-ng should be, with its data beside it, that is no
+// library: the voice counts as there until its first use finds it out.
+void SoundLibraryTest::brokenEspeakIsLostAtItsFirstUse()
+{
+    const QDir dir(m_dir.path());
+    const QString broken = dir.filePath(QStringLiteral("libminato-broken-espeak-ng.so.1"));
+    QVERIFY(writeFile(broken, "not a library"));
+    QVERIFY(dir.mkpath(QStringLiteral("espeak-ng-data")));
+    for (const char* name : {"phontab", "ja_dict"})
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("espeak-ng-data/") + QLatin1String(name)),
+                          "data"));
+    QVERIFY(sound::setLibraryFileName(SoundLibrary::EspeakNg, broken));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(broken)));
+    if (!sound::KanaReader::isAvailable()) {
+        QCOMPARE(sound::speechsynth::sampleRate(), 0);
+        QSKIP("no MeCab dictionary is installed");
+    }
+    SoundEngine engine(SoundEngine::Output::None);
+    sound::Tape tape;
+    std::atomic<int> losses = 0;
+    tape.setVoiceLostHandler([&losses] { ++losses; });
+    QVERIFY(tape.InitTape(engine));
+    QVERIFY(tape.VoiceAvailable());
+    QVERIFY(sound::libraryError(SoundLibrary::EspeakNg).isEmpty());
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("1tp.csv")), "港,0,0\r\n"));
+    QVERIFY(tape.LoadTapeData(m_dir.path() + QLatin1Char('/'), QStringLiteral("1")));
+    QTRY_COMPARE(losses.load(), 1);
+    QVERIFY2(sound::libraryError(SoundLibrary::EspeakNg).contains(broken),
+             qPrintable(sound::libraryError(SoundLibrary::EspeakNg)));
+    QCOMPARE(sound::speechsynth::sampleRate(), 0);
+    tape.loseVoice();
+    QVERIFY(!tape.VoiceAvailable());
+    QCOMPARE(tape.status(), 0);
 }
 
 void SoundLibraryTest::missingFunctionLeavesNoReadings()
@@ -178,7 +238,11 @@ void SoundLibraryTest::aLibraryIsPointedElsewhereOnlyBeforeItsFirstUse()
 {
     for (const SoundLibrary library : libraries) {
         QVERIFY(!sound::setLibraryFileName(library, QStringLiteral("libSDL2-2.0.so.0")));
-        QCOMPARE(sound::libraryFileName(library), missingFile(library));
+        const QString expected =
+            library == SoundLibrary::EspeakNg
+                ? QDir(m_dir.path()).filePath(QStringLiteral("libminato-broken-espeak-ng.so.1"))
+                : missingFile(library);
+        QCOMPARE(sound::libraryFileName(library), expected);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <sound/speech/kanareader.h>
 
+#include <sound/soundlibrary.h>
+
 #include <sound/libraryfunctions.h>
 #include <sound/speech/placenames.h>
 #include <sound/speech/readingrules.h>
@@ -209,6 +211,8 @@ KanaReader::~KanaReader() = default;
 
 bool KanaReader::isAvailable()
 {
+    if (foundLibraryPath(SoundLibrary::MeCab).isEmpty())
+        return false;
     return QFile::exists(QString::fromLatin1(naistFolder) + QStringLiteral("/sys.dic")) ||
            QFile::exists(QString::fromLatin1(ipadicFolder) + QStringLiteral("/sys.dic"));
 }

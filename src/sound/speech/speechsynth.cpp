@@ -1,8 +1,12 @@
 #include <sound/speech/speechsynth.h>
 
 #include <sound/libraryfunctions.h>
+#include <sound/soundlibrary.h>
 #include <sound/speech/kanareader.h>
 #include <sound/speech/speechpieces.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -116,7 +120,32 @@ bool silence(int milliseconds, const Sink& sink)
     return true;
 }
 
+// The data folder espeak_ng_InitializePath(nullptr) takes: one named by
+// ESPEAK_DATA_PATH, else one in the home folder, else the one installed
+// beside the library.
+QString espeakDataFolder(const QString& libraryPath)
+{
+    const QString name = QStringLiteral("espeak-ng-data");
+    const QByteArray chosen = qgetenv("ESPEAK_DATA_PATH");
+    if (!chosen.isEmpty() && QFileInfo(QDir(QString::fromLocal8Bit(chosen)).filePath(name)).isDir())
+        return QDir(QString::fromLocal8Bit(chosen)).filePath(name);
+    const QString home = QDir(QString::fromLocal8Bit(qgetenv("HOME"))).filePath(name);
+    if (QFileInfo(home).isReadable())
+        return home;
+    return QDir(QFileInfo(libraryPath).absolutePath()).filePath(name);
+}
+
 } // namespace
+
+bool isInstalled()
+{
+    const QString library = foundLibraryPath(SoundLibrary::EspeakNg);
+    if (library.isEmpty())
+        return false;
+    const QDir data(espeakDataFolder(library));
+    return QFileInfo(data.filePath(QStringLiteral("phontab"))).isFile() &&
+           QFileInfo(data.filePath(QStringLiteral("ja_dict"))).isFile();
+}
 
 int sampleRate()
 {

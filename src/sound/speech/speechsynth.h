@@ -23,6 +23,11 @@ namespace speechsynth {
 // synthesis.
 using Sink = std::function<bool(const qint16* samples, qsizetype count)>;
 
+// Whether espeak-ng's library, its data and its Japanese voice are where
+// sampleRate() will look for them, without loading anything: quick enough for
+// start-up, so that espeak-ng itself loads only when a voice is first needed.
+bool isInstalled();
+
 // Sets espeak-ng up on the first call, which takes a while (it scans all its
 // voices), from any thread. The voice's sample rate; 0 when espeak-ng (the
 // library or its data) or its Japanese voice is missing.

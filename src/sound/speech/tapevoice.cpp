@@ -39,6 +39,7 @@ struct TapeVoice::Utterance {
     size_t count = 0;
     bool isFinished = false;
     bool hasStarted = false; // the mixer took samples
+    int sourceRate = 0;      // espeak-ng's, known once the worker has set it up
 
     // Waits for room while the ring is full; false once cancelled.
     bool append(const qint16* samples, qsizetype total)
@@ -69,6 +70,11 @@ struct TapeVoice::Utterance {
         const std::lock_guard guard(lock);
         hasRoom.notify_all();
     }
+    void setSourceRate(int rate)
+    {
+        const std::lock_guard guard(lock);
+        sourceRate = rate;
+    }
     void finish()
     {
         const std::lock_guard guard(lock);
@@ -97,19 +103,17 @@ struct StreamDeleter {
 
 // The mixer's side of an utterance, at the mixer's own rate: the speech is
 // converted here, so that the silence handed out while the worker is behind
-// never sits in a resampler's queue ahead of the first sound.
+// never sits in a resampler's queue ahead of the first sound. The converter
+// is made with the first samples, when the worker has told espeak-ng's rate.
 class SpeechDecoder final : public Decoder {
 public:
-    SpeechDecoder(std::shared_ptr<TapeVoice::Utterance> utterance, int sourceRate, int rate)
-        : m_utterance(std::move(utterance)), m_rate(rate), m_sdl(sdl()),
-          m_stream(
-              m_sdl ? m_sdl->SDL_NewAudioStream(AUDIO_F32SYS, 1, sourceRate, AUDIO_F32SYS, 1, rate)
-                    : nullptr)
+    SpeechDecoder(std::shared_ptr<TapeVoice::Utterance> utterance, int rate)
+        : m_utterance(std::move(utterance)), m_rate(rate), m_sdl(sdl())
     {
     }
 
     // False when SDL is missing.
-    bool isValid() const { return m_stream != nullptr; }
+    bool isValid() const { return m_sdl != nullptr; }
 
     int channels() const override { return 1; }
     int sampleRate() const override { return m_rate; }
@@ -118,8 +122,9 @@ public:
     {
         // A resampler holds back a few frames before it gives any out.
         for (int attempt = 0; attempt < 4; ++attempt) {
-            const int got =
-                m_sdl->SDL_AudioStreamGet(m_stream.get(), out, frames * int(sizeof(float)));
+            const int got = m_stream ? m_sdl->SDL_AudioStreamGet(m_stream.get(), out,
+                                                                 frames * int(sizeof(float)))
+                                     : 0;
             if (got > 0)
                 return got / int(sizeof(float));
             if (m_isFlushed)
@@ -152,9 +157,18 @@ private:
             if (!utterance.isFinished)
                 return false;
             std::vector<qint16>().swap(utterance.ring);
-            m_sdl->SDL_AudioStreamFlush(m_stream.get());
+            if (m_stream)
+                m_sdl->SDL_AudioStreamFlush(m_stream.get());
             m_isFlushed = true;
             return true;
+        }
+        if (!m_stream) {
+            m_stream.reset(m_sdl->SDL_NewAudioStream(AUDIO_F32SYS, 1, utterance.sourceRate,
+                                                     AUDIO_F32SYS, 1, m_rate));
+            if (!m_stream) {
+                m_isFlushed = true;
+                return false;
+            }
         }
         const size_t taken = std::min(utterance.count, m_input.size());
         for (size_t i = 0; i < taken; ++i) {
@@ -178,6 +192,11 @@ private:
 
 } // namespace
 
+bool TapeVoice::isInstalled()
+{
+    return speechsynth::isInstalled() && KanaReader::isAvailable();
+}
+
 bool TapeVoice::prepare()
 {
     return speechsynth::sampleRate() > 0 && KanaReader::isAvailable();
@@ -190,7 +209,7 @@ qsizetype TapeVoice::bufferedSamples()
 
 std::unique_ptr<TapeVoice> TapeVoice::create(SoundEngine& engine)
 {
-    if (!prepare())
+    if (!isInstalled())
         return nullptr;
     return std::unique_ptr<TapeVoice>(new TapeVoice(engine));
 }
@@ -231,8 +250,7 @@ bool TapeVoice::speak(const QString& text)
         return true;
     auto utterance = std::make_shared<Utterance>(text);
     Mixer& mixer = m_engine.mixer();
-    auto decoder =
-        std::make_unique<SpeechDecoder>(utterance, speechsynth::sampleRate(), mixer.sampleRate());
+    auto decoder = std::make_unique<SpeechDecoder>(utterance, mixer.sampleRate());
     if (!decoder->isValid() || !mixer.add(m_voiceName, std::move(decoder)))
         return false;
     const auto ticket = mixer.playFromStart(m_voiceName);
@@ -294,6 +312,11 @@ void TapeVoice::setReadings(ReadingDictionary readings)
     m_readings = std::move(shared);
 }
 
+void TapeVoice::setLostHandler(std::function<void()> handler)
+{
+    m_onLost = std::move(handler);
+}
+
 qsizetype TapeVoice::pendingSamples() const
 {
     return m_current ? m_current->pending() : 0;
@@ -328,8 +351,16 @@ void TapeVoice::run()
             settings = m_settings;
             readings = m_readings;
         }
-        if (!m_reader)
-            m_reader = KanaReader::create();
+        if (!m_reader && !m_isLost) {
+            const int rate = speechsynth::sampleRate();
+            if (rate > 0)
+                m_reader = KanaReader::create();
+            if (!m_reader) {
+                m_isLost = true;
+                if (m_onLost)
+                    m_onLost();
+            }
+        }
         if (preparing) {
             // MeCab maps its dictionary and reads in only what a text looks
             // up, from disk when no one has lately.
@@ -338,6 +369,7 @@ void TapeVoice::run()
             continue;
         }
         if (m_reader && !utterance->isCancelled) {
+            utterance->setSourceRate(speechsynth::sampleRate());
             speechsynth::speakAnnouncement(*m_reader, *readings, utterance->text, settings,
                                            [&utterance](const qint16* samples, qsizetype count) {
                                                return utterance->append(samples, count);

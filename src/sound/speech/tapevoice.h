@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,18 +31,21 @@ class SoundEngine;
 // as someone pulls the mixer.
 //
 // speak() returns at once; every call but the worker's runs on the GUI
-// thread. The worker starts at the first prepareFor() or speak(). The engine
-// must outlive the voice. Destroying the voice releases it: the speech stops,
+// thread. The worker starts at the first prepareFor() or speak() and sets
+// espeak-ng up then, so that a voice costs nothing until it is used. The
+// engine must outlive the voice. Destroying the voice releases it: the speech stops,
 // the worker finishes its current block and is joined.
 class TapeVoice final {
 public:
     enum Status : qint32 { Idle = 0, Speaking = 1 };
 
-    // nullptr when espeak-ng, its Japanese voice or MeCab's dictionary is
-    // missing. Sets espeak-ng up unless prepare() has.
+    // Whether espeak-ng, its Japanese voice, MeCab and a dictionary of it are
+    // installed, from their files alone: loads nothing.
+    static bool isInstalled();
+    // nullptr unless isInstalled(). Loads nothing either.
     static std::unique_ptr<TapeVoice> create(SoundEngine& engine);
-    // Sets espeak-ng up, which takes a while, from any thread; true when a
-    // voice can then be created at once.
+    // Sets espeak-ng up, which takes a while, from any thread; true when it
+    // can speak.
     static bool prepare();
     // The most samples one announcement holds at a time.
     static qsizetype bufferedSamples();
@@ -67,6 +71,10 @@ public:
     void setSettings(const VoiceSettings& settings);
     // The operator's readings; apply from the next speak().
     void setReadings(ReadingDictionary readings);
+    // Called once, on the worker, when espeak-ng turns out not to work
+    // although its files are there; the voice stays silent from then on.
+    // Set it before the first prepareFor() or speak().
+    void setLostHandler(std::function<void()> handler);
 
     // Samples of the current announcement waiting in its buffer, for the
     // tests of its bound.
@@ -83,6 +91,8 @@ private:
     SoundEngine& m_engine;
     const QString m_voiceName;
     std::unique_ptr<KanaReader> m_reader; // the worker's alone, made at its first text
+    std::function<void()> m_onLost;       // set before the worker starts
+    bool m_isLost = false;                // the worker's alone
 
     // GUI thread only.
     std::shared_ptr<Utterance> m_current;
