@@ -3,8 +3,8 @@
 #  - ccache in front of the compiler where it is installed;
 #  - the fastest linker the compiler can use (mold, then lld);
 #  - a unity build: each target's sources compiled a few at a time as one;
-#  - line tables only as the debug information of tests, benchmarks and fuzzers,
-#    and the tests' own code optimised for debugging only;
+#  - line tables only as the debug information of tests, and the tests' own
+#    code optimised for debugging only;
 #  - precompiled Qt headers, one set for each mix of Qt modules, built once and
 #    shared by every target of that mix. A target gets the headers of exactly
 #    the modules it links, so a widget header still fails to build in a
@@ -133,21 +133,29 @@ function(minato_fast_build)
         list(APPEND libs Qt6::${module})
       endif()
     endforeach()
-    # Tests, benchmarks and fuzzers keep line tables only, enough for a
-    # backtrace, which halves their compile time; what is shipped keeps all.
-    # The tests' own code is optimised no further than debugging allows: the
-    # libraries they check are built as shipped.
+    # Tests keep line tables only, enough for a backtrace, which halves their
+    # compile time, and their own code is optimised no further than debugging
+    # allows: the libraries they check are built as shipped, with all their
+    # debug information. Benchmarks and fuzzers are built as the libraries
+    # are, so they share their precompiled headers: a set of its own for the
+    # two dozen sources they have would cost more than it saves.
     get_target_property(dir ${target} SOURCE_DIR)
     set(options)
-    if(dir MATCHES "^${PROJECT_SOURCE_DIR}/(tests|benchmarks|fuzz)(/|$)")
-      list(APPEND options ${MINATO_LINE_TABLES})
-      string(APPEND mix Lines)
-    endif()
     if(dir MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
-      list(APPEND options ${MINATO_TEST_OPTIMISATION})
-      string(APPEND mix Test)
+      list(APPEND options ${MINATO_LINE_TABLES} ${MINATO_TEST_OPTIMISATION})
+      string(APPEND mix LinesTest)
     endif()
     target_compile_options(${target} PRIVATE ${options})
+    # AUTOMOC compiles a mocs_compilation.cpp for every target, which for a
+    # test, a benchmark or a fuzzer holds nothing (their classes' moc output
+    # is included by their own sources): without the precompiled headers it
+    # costs a hundredth of the half second that loading them does.
+    if(dir MATCHES "^${PROJECT_SOURCE_DIR}/(tests|benchmarks|fuzz)(/|$)")
+      get_target_property(binaryDir ${target} BINARY_DIR)
+      set_source_files_properties(${binaryDir}/${target}_autogen/mocs_compilation.cpp
+                                  TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     set(pch minato_pch_${mix})
     if(NOT TARGET ${pch})
       add_library(${pch} STATIC ${dummy})
