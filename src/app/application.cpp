@@ -43,6 +43,11 @@ Application::Application(const QString& settingsFolder)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_translator.get());
     fonts::installSubstitutions();
+    // Captions without a font of their own get the one forms have on a
+    // Japanese desktop, ＭＳ Ｐゴシック at the system's size: the panel's
+    // labels load that face anyway, and Japanese text then needs no second
+    // face to fall back on.
+    QApplication::setFont(fonts::font(fonts::pGothic, QApplication::font().pointSizeF()));
     QCoreApplication::instance()->installEventFilter(new ModalRestorer(this));
     reslib::install(std::make_unique<DesktopResourceLibrary>(&renderDigitPreview));
     QApplication::setWindowIcon(Form1::panelIcon());
