@@ -165,18 +165,18 @@ private:
 
 // The first announcement of a fresh process, from speak() to its first
 // audible frame handed to the device (SDL's dummy driver, opened beforehand
-// as the route set's sound opens it), with espeak-ng set up beforehand as the
-// program does after start-up; with `prepared`, the text read ahead a second
-// before, as the route set has the voice do with its first announcement. The
-// child that --first-announcement starts prints the seconds and the resident
-// KiB the voice added.
+// as the route set's sound opens it). With `prepared`, the text is read ahead
+// a second before, which sets espeak-ng up and loads the dictionary, as the
+// route set has the voice do with its first announcement; without, speak()
+// pays for all of it. The child that --first-announcement starts prints the
+// seconds and the resident KiB the voice added.
 int firstAnnouncement(bool prepared, bool placeNames)
 {
     usePlaceNames(placeNames);
     sound::SoundEngine engine;
     FirstAudible heard;
     engine.setDeviceListener(&heard);
-    if (!engine.hasDevice() || !sound::TapeVoice::prepare())
+    if (!engine.hasDevice() || !sound::TapeVoice::isInstalled())
         return 1;
     const long before = residentKiB();
     auto voice = sound::TapeVoice::create(engine);
