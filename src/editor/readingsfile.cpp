@@ -90,50 +90,82 @@ std::pair<QString, QString> likelyName(const std::vector<sound::ReadingPiece>& p
 
 Result withReading(QByteArrayView bytes, const QString& written, const QString& reading)
 {
-    const QString name = written.trimmed();
-    const QString kana = reading.trimmed();
-    for (const QString& field : {name, kana})
-        for (const QChar c : field)
-            if (c == u',' || c == u'"' || c == u'\n' || c == u'\r')
-                return {{}, QStringLiteral("表記と読みにはコンマ・二重引用符・改行を使えません")};
-    const QString line = name + u',' + kana;
-    // The line must read back as this one entry.
-    const auto check = sound::ReadingDictionary::parse(line.toUtf8());
-    if (name.isEmpty() || !check.dictionary || !check.skipped.empty())
+    if (reading.trimmed().isEmpty())
         return {{}, QStringLiteral("読みはひらがなかカタカナで書いてください")};
+    return withReadings(bytes, {{written, reading}});
+}
 
+Result withReadings(QByteArrayView bytes, const std::vector<std::pair<QString, QString>>& readings)
+{
     const bool hasBom = bytes.startsWith("\xEF\xBB\xBF");
     const QByteArrayView body = hasBom ? bytes.sliced(3) : bytes;
     const bool isCp932 = !isUtf8(body) && cp932::decode(body.toByteArray()).has_value();
     const QByteArray lineEnd = body.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-    const auto encode = [isCp932](const QString& text) -> std::optional<QByteArray> {
-        if (!isCp932)
-            return text.toUtf8();
-        return cp932::encode(text);
-    };
-    const std::optional<QByteArray> encoded = encode(line);
-    if (!encoded)
-        return {{}, QStringLiteral("readings.csv はシフトJISなので、この文字は書けません")};
 
-    // Lines as they are, the one of the same written form replaced.
-    QList<QByteArray> lines = body.toByteArray().split('\n');
-    const QString key = name.normalized(QString::NormalizationForm_KC);
-    for (QByteArray& raw : lines) {
+    // What becomes of each written form: its new line, or nothing.
+    struct Change {
+        QString key;
+        std::optional<QByteArray> line;
+        bool isWritten = false;
+    };
+    std::vector<Change> changes;
+    for (const auto& [written, reading] : readings) {
+        const QString name = written.trimmed();
+        const QString kana = reading.trimmed();
+        for (const QString& field : {name, kana})
+            for (const QChar c : field)
+                if (c == u',' || c == u'"' || c == u'\n' || c == u'\r')
+                    return {{},
+                            QStringLiteral("表記と読みにはコンマ・二重引用符・改行を使えません")};
+        if (name.isEmpty())
+            return {{}, QStringLiteral("表記がありません")};
+        Change change{name.normalized(QString::NormalizationForm_KC), std::nullopt};
+        if (!kana.isEmpty()) {
+            const QString line = name + u',' + kana;
+            // The line must read back as this one entry.
+            const auto check = sound::ReadingDictionary::parse(line.toUtf8());
+            if (!check.dictionary || !check.skipped.empty())
+                return {{}, QStringLiteral("読みはひらがなかカタカナで書いてください")};
+            change.line = isCp932 ? cp932::encode(line) : std::optional(line.toUtf8());
+            if (!change.line)
+                return {{}, QStringLiteral("readings.csv はシフトJISなので、この文字は書けません")};
+        }
+        changes.push_back(std::move(change));
+    }
+
+    // Lines as they are: the first of a changed written form replaced, as
+    // the reader keeps the first one, and all of a cleared one left out.
+    QList<QByteArray> lines;
+    for (const QByteArray& raw : body.toByteArray().split('\n')) {
         const bool hasCr = raw.endsWith('\r');
         const QByteArray content = hasCr ? raw.chopped(1) : raw;
         const std::optional<QString> text =
             isCp932 ? cp932::decode(content) : std::optional<QString>(QString::fromUtf8(content));
-        if (!text || text->trimmed().startsWith(u'#') || writtenOf(*text) != key)
-            continue;
-        raw = *encoded + (hasCr ? QByteArray("\r") : QByteArray());
-        QByteArray file = hasBom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-        return {file + lines.join('\n'), {}};
+        const auto change =
+            !text || text->trimmed().startsWith(u'#')
+                ? changes.end()
+                : std::find_if(changes.begin(), changes.end(),
+                               [key = writtenOf(*text)](const Change& c) { return c.key == key; });
+        if (change == changes.end()) {
+            lines << raw;
+        } else if (change->line && !change->isWritten) {
+            lines << *change->line + (hasCr ? QByteArray("\r") : QByteArray());
+            change->isWritten = true;
+        } else if (change->line) {
+            // A later line of the same written form, which the reader never takes.
+            lines << raw;
+        }
     }
     QByteArray file = hasBom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    file += body.toByteArray();
-    if (!file.isEmpty() && !file.endsWith('\n'))
-        file += lineEnd;
-    return {file + *encoded + lineEnd, {}};
+    file += lines.join('\n');
+    for (const Change& change : changes) {
+        if (!change.line || change.isWritten)
+            continue;
+        if (!file.isEmpty() && !file.endsWith('\n'))
+            file += lineEnd;
+        file += *change.line + lineEnd;
+    }
+    return {file, {}};
 }
 
 QString addReading(const QString& path, const QString& written, const QString& reading)

@@ -39,6 +39,12 @@ struct Result {
 // end, a reading with anything but kana, a character code page 932 lacks).
 Result withReading(QByteArrayView bytes, const QString& written, const QString& reading);
 
+// `bytes` with several names changed at once, in the same way: each pair is
+// a written form and its reading, an empty reading taking every line of that
+// written form out. Lines of names not given keep their bytes. Refused as
+// above, as a whole.
+Result withReadings(QByteArrayView bytes, const std::vector<std::pair<QString, QString>>& readings);
+
 // The same on the file at `path` (none yet is an empty one), saved so that a
 // failure leaves it as it was. Empty on success, else why, in Japanese.
 QString addReading(const QString& path, const QString& written, const QString& reading);

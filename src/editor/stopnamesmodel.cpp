@@ -1,5 +1,7 @@
 #include <editor/stopnamesmodel.h>
 
+#include <editor/readingsfile.h>
+
 #include <fare/stopnamelist.h>
 #include <reslib/cp932.h>
 #include <sound/speech/readingdictionary.h>
@@ -165,38 +167,18 @@ void StopNamesModel::setStops(const QStringList& stops)
     endResetModel();
 }
 
-QByteArray StopNamesModel::readingsBytes() const
+readingsfile::Result StopNamesModel::readingsBytes() const
 {
-    QHash<QString, QString> readings; // written form → reading, for the route's names
-    for (const Row& row : m_rows)
-        readings.insert(written(row.name), row.texts[Reading].trimmed());
-    QSet<QString> done;
-    QStringList out;
-    const QString text = cp932::decodeUtf8OrCp932(m_readingsFile).value_or(QString());
-    for (const QString& line : linesOf(text)) {
-        const auto fields = readingFields(line);
-        const QString key = fields ? written(fields->first) : QString();
-        if (!fields || !readings.contains(key)) {
-            out << line;
-            continue;
-        }
-        // The first line of a name takes the edit; later ones were never read.
-        if (done.contains(key))
-            continue;
-        done.insert(key);
-        if (!readings.value(key).isEmpty())
-            out << fields->first + QLatin1Char(',') + readings.value(key);
-    }
+    // Only names whose reading was changed: every other line keeps its bytes.
+    std::vector<std::pair<QString, QString>> changed;
     for (const Row& row : m_rows) {
-        const QString key = written(row.name);
-        if (!done.contains(key) && !readings.value(key).isEmpty()) {
-            done.insert(key);
-            out << row.name + QLatin1Char(',') + readings.value(key);
-        }
+        const QString reading = row.texts[Reading].trimmed();
+        if (reading != rowFor(row.name).texts[Reading])
+            changed.emplace_back(row.name, reading);
     }
-    if (out.isEmpty())
-        return {};
-    return (out.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (changed.empty())
+        return {m_readingsFile, {}};
+    return readingsfile::withReadings(m_readingsFile, changed);
 }
 
 QByteArray StopNamesModel::namesBytes() const
@@ -260,9 +242,12 @@ QString StopNamesModel::save()
 {
     if (m_folder.isEmpty())
         return QStringLiteral("放送データのフォルダーが決まっていません");
-    const QByteArray readings = readingsBytes();
+    const readingsfile::Result changed = readingsBytes();
     const QString readingsPath = sound::ReadingDictionary::filePath(m_folder);
-    if (!(readings.isEmpty() && !QFileInfo::exists(readingsPath))) {
+    if (!changed.ok())
+        return QStringLiteral("%1 を保存できません：%2").arg(readingsPath, changed.error);
+    const QByteArray& readings = changed.bytes;
+    if (readings != m_readingsFile) {
         const SaveResult saved = saveAtomically(readingsPath, readings);
         if (!saved.ok())
             return QStringLiteral("%1 を保存できません：%2").arg(readingsPath, saved.description);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <editor/readingsfile.h>
 #include <reslib/safesave.h>
 
 #include <QAbstractTableModel>
@@ -38,8 +39,10 @@ public:
     bool isModified() const { return m_isModified; }
     const QString& folder() const { return m_folder; }
 
-    // The files' bytes as save() writes them.
-    QByteArray readingsBytes() const;
+    // The files' bytes as save() writes them. readings.csv keeps its
+    // encoding, its line ends and the bytes of every line whose name was not
+    // edited; an edit the file cannot hold is refused with the reason.
+    readingsfile::Result readingsBytes() const;
     QByteArray namesBytes() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

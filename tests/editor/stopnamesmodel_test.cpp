@@ -98,18 +98,35 @@ private Q_SLOTS:
         QCOMPARE(cell(again, 2, StopNamesModel::Chinese), u"岬角"_qs);
     }
 
-    // A code page 932 readings.csv is read, and written back in UTF-8.
-    void codePage932Readings()
+    // readings.csv stays in its code page and its line ends, and the lines
+    // of names not edited keep their bytes; a name the code page lacks is
+    // refused and nothing is written. Only names.csv changes when only a
+    // language was edited.
+    void readingsKeepTheFilesOwnForm()
     {
         QTemporaryDir dir;
         const QString readings = dir.filePath(u"readings.csv"_qs);
-        write(readings, *cp932::encode(u"市役所前,しやくしょまえ\n"_qs));
+        const QByteArray before =
+            *cp932::encode(u"\"市役所前\" , しやくしょまえ\r\n本町,ほんちょう\r\n"_qs);
+        write(readings, before);
         StopNamesModel model;
         model.load(dir.path(), stops);
         QCOMPARE(cell(model, 0, StopNamesModel::Reading), u"しやくしょまえ"_qs);
+        QVERIFY(model.setData(model.index(0, StopNamesModel::English), u"City Hall"_qs));
+        QCOMPARE(model.save(), QString());
+        QCOMPARE(read(readings), before);
+        QVERIFY(QFile::exists(dir.filePath(u"names.csv"_qs)));
+
         QVERIFY(model.setData(model.index(1, StopNamesModel::Reading), u"みなと"_qs));
         QCOMPARE(model.save(), QString());
-        QCOMPARE(read(readings), QByteArray("市役所前,しやくしょまえ\n港,みなと\n"));
+        QCOMPARE(read(readings), before + *cp932::encode(u"港,みなと\r\n"_qs));
+
+        StopNamesModel other;
+        other.load(dir.path(), {u"𠮷野"_qs});
+        QVERIFY(other.setData(other.index(0, StopNamesModel::Reading), u"よしの"_qs));
+        QVERIFY(other.save().contains(u"シフトJIS"_qs));
+        QVERIFY(other.isModified());
+        QCOMPARE(read(readings), before + *cp932::encode(u"港,みなと\r\n"_qs));
     }
 
     void readingMustBeKana_data()
