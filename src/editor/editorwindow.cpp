@@ -971,8 +971,22 @@ void EditorWindow::listen()
     }
     if (!m_engine)
         m_engine = std::make_unique<sound::SoundEngine>();
-    if (!m_voice)
+    if (!m_voice) {
         m_voice = sound::TapeVoice::create(*m_engine);
+        // espeak-ng loads with the first text: should it fail there, say so.
+        if (m_voice) {
+            m_voice->setLostHandler([this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_voice.reset();
+                        showStatus(
+                            QStringLiteral("音声合成を使えません（espeak-ng を読み込めません）"));
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+    }
     if (!m_voice) {
         showStatus(
             QStringLiteral("音声合成を使えません（espeak-ng または MeCab の辞書がありません）"));
