@@ -47,6 +47,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -348,9 +349,19 @@ void EditorWindow::buildMenus()
     file->addAction(QStringLiteral("終了(&X)"), QKeySequence::Quit, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-    QAction* undo = m_document->undoStack().createUndoAction(this, QStringLiteral("元に戻す"));
+    // The 名前 tab keeps its own edits, saved to files of their own: undo
+    // works on the tab in front.
+    auto* undoGroup = new QUndoGroup(this);
+    undoGroup->addStack(&m_document->undoStack());
+    undoGroup->addStack(&m_nameTab->model().undoStack());
+    undoGroup->setActiveStack(&m_document->undoStack());
+    connect(m_tabs, &QTabWidget::currentChanged, undoGroup, [this, undoGroup](int tab) {
+        undoGroup->setActiveStack(m_tabs->widget(tab) == m_nameTab ? &m_nameTab->model().undoStack()
+                                                                   : &m_document->undoStack());
+    });
+    QAction* undo = undoGroup->createUndoAction(this, QStringLiteral("元に戻す"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = m_document->undoStack().createRedoAction(this, QStringLiteral("やり直し"));
+    QAction* redo = undoGroup->createRedoAction(this, QStringLiteral("やり直し"));
     redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);

@@ -121,9 +121,8 @@ QString StopNamesModel::load(const QString& folder, const QStringList& stops)
     beginResetModel();
     m_rows.clear();
     endResetModel();
-    m_isModified = false;
+    m_undo.clear();
     setStops(stops);
-    m_isModified = false;
     return errors.join(QLatin1Char('\n'));
 }
 
@@ -261,7 +260,7 @@ QString StopNamesModel::save()
     }
     m_readingsFile = readings;
     m_namesFile = names;
-    m_isModified = false;
+    m_undo.setClean();
     return QString();
 }
 
@@ -299,6 +298,27 @@ Qt::ItemFlags StopNamesModel::flags(const QModelIndex& index) const
     return index.column() == Name ? base : base | Qt::ItemIsEditable;
 }
 
+// One cell's edit, found again by its stop name: rows follow the fare table.
+class StopNamesModel::CellEdit final : public QUndoCommand {
+public:
+    CellEdit(StopNamesModel& model, QString name, int column, QString before, QString after)
+        : QUndoCommand(QStringLiteral("%1の%2").arg(
+              name, model.headerData(column, Qt::Horizontal).toString())),
+          m_model(model), m_name(std::move(name)), m_column(column), m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    void redo() override { m_model.setCell(m_name, m_column, m_after); }
+    void undo() override { m_model.setCell(m_name, m_column, m_before); }
+
+private:
+    StopNamesModel& m_model;
+    const QString m_name;
+    const int m_column;
+    const QString m_before;
+    const QString m_after;
+};
+
 bool StopNamesModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || index.column() == Name ||
@@ -311,11 +331,21 @@ bool StopNamesModel::setData(const QModelIndex& index, const QVariant& value, in
         Q_EMIT inputRejected(QStringLiteral("読みはひらがなかカタカナで入力してください"));
         return false;
     }
-    QString& cell = m_rows[size_t(index.row())].texts[index.column()];
-    if (cell == text)
+    const Row& row = m_rows[size_t(index.row())];
+    if (row.texts[index.column()] == text)
         return true;
-    cell = text;
-    m_isModified = true;
-    Q_EMIT dataChanged(index, index);
+    m_undo.push(new CellEdit(*this, row.name, index.column(), row.texts[index.column()], text));
     return true;
+}
+
+void StopNamesModel::setCell(const QString& name, int column, const QString& text)
+{
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r].name != name)
+            continue;
+        m_rows[r].texts[column] = text;
+        const QModelIndex cell = index(int(r), column);
+        Q_EMIT dataChanged(cell, cell);
+        return;
+    }
 }

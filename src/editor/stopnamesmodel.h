@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <vector>
 
@@ -36,7 +37,11 @@ public:
     // Writes readings.csv, then names.csv, into the folder last loaded.
     // Empty on success; else what failed, in Japanese.
     QString save();
-    bool isModified() const { return m_isModified; }
+    // Edits since the last load or save that are not undone.
+    bool isModified() const { return !m_undo.isClean(); }
+    // Each accepted edit is a command here, undone name by name; loading
+    // clears it.
+    QUndoStack& undoStack() { return m_undo; }
     const QString& folder() const { return m_folder; }
 
     // The files' bytes as save() writes them. readings.csv keeps its
@@ -63,11 +68,14 @@ private:
         QString texts[ColumnCount];
     };
     Row rowFor(const QString& name) const;
+    class CellEdit;
+    // Sets the cell of `name` in `column`, when the name still has a row.
+    void setCell(const QString& name, int column, const QString& text);
 
     QString m_folder;
     std::vector<Row> m_rows;
     // What the files held when read: the texts of the names they give.
     QByteArray m_readingsFile;
     QByteArray m_namesFile;
-    bool m_isModified = false;
+    QUndoStack m_undo;
 };

@@ -1,9 +1,11 @@
 #include <editor/editorwindow.h>
 #include <editor/farecolumns.h>
 #include <editor/gtfsimportdialog.h>
+#include <editor/nametab.h>
 #include <editor/patterndialog.h>
 #include <editor/readingdialog.h>
 #include <editor/routepreview.h>
+#include <editor/stopnamesmodel.h>
 #include <editor/tapemodel.h>
 #include <options/optionrecords.h>
 #include <options/settingsfile.h>
@@ -17,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -31,6 +34,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +126,35 @@ private Q_SLOTS:
         QVERIFY(window.saveRoute());
         QVERIFY(!window.isWindowModified());
         QVERIFY(readFile(route()) != readFile(QStringLiteral(MINATO_SAMPLE_DIR "/1.hy3")));
+    }
+
+    // Ctrl+Z undoes the edits of the tab in front: the 名前 tab's own, or
+    // the route's.
+    void undoFollowsTheTabInFront()
+    {
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& fares = *window.fareView().model();
+        QVERIFY(fares.setData(fares.index(2, farecolumns::ofCol(1)), 999));
+        StopNamesModel& names = window.nameTab().model();
+        auto* tabs = window.findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        tabs->setCurrentWidget(&window.nameTab());
+        QVERIFY(names.setData(names.index(0, StopNamesModel::English), u"Minato Station"_qs));
+        QAction* undo = nullptr;
+        for (QAction* action : window.findChildren<QAction*>()) {
+            if (action->shortcut() == QKeySequence(QKeySequence::Undo))
+                undo = action;
+        }
+        QVERIFY(undo);
+        undo->trigger();
+        QCOMPARE(names.data(names.index(0, StopNamesModel::English)).toString(), QString());
+        QVERIFY(!names.isModified());
+        QCOMPARE(fares.data(fares.index(2, farecolumns::ofCol(1))).toString(), u"999"_qs);
+        tabs->setCurrentIndex(0);
+        undo->trigger();
+        QVERIFY(fares.data(fares.index(2, farecolumns::ofCol(1))).toString() != u"999"_qs);
+        QVERIFY(!window.isWindowModified());
     }
 
     void pastingWordsLeavesCellsAndSaysSo()

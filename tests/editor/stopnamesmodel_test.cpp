@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 namespace {
 
@@ -127,6 +128,44 @@ private Q_SLOTS:
         QVERIFY(other.save().contains(u"シフトJIS"_qs));
         QVERIFY(other.isModified());
         QCOMPARE(read(readings), before + *cp932::encode(u"港,みなと\r\n"_qs));
+    }
+
+    // Edits are undone one by one, found again by their name; an edit of a
+    // name the route no longer has is passed over. Undone back to the last
+    // save, nothing is left to save.
+    void editsAreUndoneNameByName()
+    {
+        QTemporaryDir dir;
+        StopNamesModel model;
+        model.load(dir.path(), stops);
+        QUndoStack& undo = model.undoStack();
+        QVERIFY(model.setData(model.index(1, StopNamesModel::Reading), u"みなと"_qs));
+        QVERIFY(model.setData(model.index(0, StopNamesModel::English), u"City Hall"_qs));
+        QVERIFY(model.setData(model.index(0, StopNamesModel::English), u"City Hall"_qs));
+        QCOMPARE(undo.count(), 2);
+        undo.undo();
+        QCOMPARE(cell(model, 0, StopNamesModel::English), QString());
+        QVERIFY(model.isModified());
+        undo.undo();
+        QCOMPARE(cell(model, 1, StopNamesModel::Reading), QString());
+        QVERIFY(!model.isModified());
+        undo.redo();
+        QCOMPARE(cell(model, 1, StopNamesModel::Reading), u"みなと"_qs);
+        QCOMPARE(model.save(), QString());
+        QVERIFY(!model.isModified());
+        undo.undo();
+        QVERIFY(model.isModified());
+        undo.redo();
+
+        QVERIFY(model.setData(model.index(2, StopNamesModel::Korean), u"곶"_qs));
+        model.setStops({u"市役所前"_qs, u"港"_qs});
+        undo.undo();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(cell(model, 1, StopNamesModel::Reading), u"みなと"_qs);
+        // A fresh load starts a fresh history.
+        model.load(dir.path(), stops);
+        QCOMPARE(undo.count(), 0);
+        QVERIFY(!model.isModified());
     }
 
     void readingMustBeKana_data()
