@@ -164,8 +164,7 @@ void frmCtl::buildWindow()
     cmdTapeStop->setAccessibleName(QStringLiteral("■ 停止"));
     cmdTapeSet = makeButton(grpM_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"),
                             {44, 62, 38, 20});
-    for (QPushButton* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
-        b->setEnabled(false);
+    setTapeButtonsEnabled(false);
 
     Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -346,9 +345,13 @@ void frmCtl::loseVoice()
     VoiceAvailable = false;
     grpM_Tape->setTitle(QStringLiteral("音合使用不可"));
     grpM_Tape->setEnabled(false);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
-        w->setEnabled(false);
+    setTapeButtonsEnabled(false);
+}
+
+void frmCtl::setTapeButtonsEnabled(bool isEnabled)
+{
+    for (QPushButton* b : {cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
+        b->setEnabled(isEnabled);
 }
 
 void frmCtl::ReleaseTape()
@@ -559,9 +562,8 @@ void frmCtl::loadAnnouncements()
         msgbox::show(this, m_tape.data().problem(), QMessageBox::Warning);
     if (*tape == sound::TapeLoadResult::Loaded) {
         if (VoiceAvailable) {
-            for (QWidget* w : std::initializer_list<QWidget*>{grpM_Tape, cmdTapeNext, cmdTapeBack,
-                                                              cmdTapeStop, cmdTapeSet})
-                w->setEnabled(true);
+            grpM_Tape->setEnabled(true);
+            setTapeButtonsEnabled(true);
         }
     } else {
         grpM_Tape->setEnabled(false);

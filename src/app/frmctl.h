@@ -213,6 +213,8 @@ private:
     void InitTape();
     // The voice did not work at its first use: the tape frame goes off.
     void loseVoice();
+    // 送り, 戻し, ■ and 調整.
+    void setTapeButtonsEnabled(bool isEnabled);
     void buildWindow();
     void buildListFrame();
     void buildKeypadFrame();

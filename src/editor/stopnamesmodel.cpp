@@ -126,24 +126,32 @@ QString StopNamesModel::load(const QString& folder, const QStringList& stops)
     return errors.join(QLatin1Char('\n'));
 }
 
-StopNamesModel::Row StopNamesModel::rowFor(const QString& name) const
+QHash<QString, QString> StopNamesModel::fileReadings() const
+{
+    QHash<QString, QString> readings;
+    const QString text = cp932::decodeUtf8OrCp932(m_readingsFile).value_or(QString());
+    for (const QString& line : linesOf(text)) {
+        // The first line of a written form is the one read.
+        if (const auto fields = readingFields(line);
+            fields && !readings.contains(written(fields->first)))
+            readings.insert(written(fields->first), fields->second);
+    }
+    return readings;
+}
+
+StopNamesModel::Row StopNamesModel::rowFor(const QString& name,
+                                           const QHash<QString, QString>& readings,
+                                           const std::optional<StopNameList>& names) const
 {
     Row row;
     row.name = name;
     row.texts[Name] = name;
-    const QString text = cp932::decodeUtf8OrCp932(m_readingsFile).value_or(QString());
-    for (const QString& line : linesOf(text)) {
-        const auto fields = readingFields(line);
-        if (fields && written(fields->first) == written(name)) {
-            row.texts[Reading] = fields->second;
-            break;
-        }
-    }
-    if (const auto list = StopNameList::parse(m_namesFile).list) {
+    row.texts[Reading] = readings.value(written(name));
+    if (names) {
         for (int column : {English, Chinese, Korean})
-            row.texts[column] = list->text(name, languageOf(column));
+            row.texts[column] = names->text(name, languageOf(column));
         if (row.texts[Chinese].isEmpty())
-            row.texts[Chinese] = list->text(name, QStringLiteral("zh-Hant"));
+            row.texts[Chinese] = names->text(name, QStringLiteral("zh-Hant"));
     }
     return row;
 }
@@ -155,11 +163,13 @@ void StopNamesModel::setStops(const QStringList& stops)
         if (!stop.isEmpty() && !names.contains(stop))
             names << stop;
     }
+    const QHash<QString, QString> readings = fileReadings();
+    const auto list = StopNameList::parse(m_namesFile).list;
     std::vector<Row> rows;
     for (const QString& name : names) {
         const auto kept = std::find_if(m_rows.begin(), m_rows.end(),
                                        [&](const Row& row) { return row.name == name; });
-        rows.push_back(kept != m_rows.end() ? *kept : rowFor(name));
+        rows.push_back(kept != m_rows.end() ? *kept : rowFor(name, readings, list));
     }
     beginResetModel();
     m_rows = std::move(rows);
@@ -169,10 +179,11 @@ void StopNamesModel::setStops(const QStringList& stops)
 readingsfile::Result StopNamesModel::readingsBytes() const
 {
     // Only names whose reading was changed: every other line keeps its bytes.
+    const QHash<QString, QString> inFile = fileReadings();
     std::vector<std::pair<QString, QString>> changed;
     for (const Row& row : m_rows) {
         const QString reading = row.texts[Reading].trimmed();
-        if (reading != rowFor(row.name).texts[Reading])
+        if (reading != inFile.value(written(row.name)))
             changed.emplace_back(row.name, reading);
     }
     if (changed.empty())

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <editor/readingsfile.h>
+#include <fare/stopnamelist.h>
 #include <reslib/safesave.h>
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUndoStack>
 
+#include <optional>
 #include <vector>
 
 // The 名前 tab's table: one row per stop name of the route, with its reading
@@ -67,7 +70,10 @@ private:
         QString name;
         QString texts[ColumnCount];
     };
-    Row rowFor(const QString& name) const;
+    // The file's reading of each written form, as the reader takes it.
+    QHash<QString, QString> fileReadings() const;
+    Row rowFor(const QString& name, const QHash<QString, QString>& readings,
+               const std::optional<StopNameList>& names) const;
     class CellEdit;
     // Sets the cell of `name` in `column`, when the name still has a row.
     void setCell(const QString& name, int column, const QString& text);

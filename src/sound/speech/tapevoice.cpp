@@ -352,8 +352,7 @@ void TapeVoice::run()
             readings = m_readings;
         }
         if (!m_reader && !m_isLost) {
-            const int rate = speechsynth::sampleRate();
-            if (rate > 0)
+            if (speechsynth::sampleRate() > 0)
                 m_reader = KanaReader::create();
             if (!m_reader) {
                 m_isLost = true;

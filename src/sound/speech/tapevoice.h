@@ -33,8 +33,8 @@ class SoundEngine;
 // speak() returns at once; every call but the worker's runs on the GUI
 // thread. The worker starts at the first prepareFor() or speak() and sets
 // espeak-ng up then, so that a voice costs nothing until it is used. The
-// engine must outlive the voice. Destroying the voice releases it: the speech stops,
-// the worker finishes its current block and is joined.
+// engine must outlive the voice. Destroying the voice releases it: the
+// speech stops, the worker finishes its current block and is joined.
 class TapeVoice final {
 public:
     enum Status : qint32 { Idle = 0, Speaking = 1 };
