@@ -33,6 +33,7 @@ struct Input {
     SwrContext* resampler = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
+    FrameVisitor visit;
     ~Input()
     {
         av_packet_free(&packet);
@@ -72,7 +73,12 @@ void takePicture(Input& in, DecodedVideo& out)
             for (int x = 0; x < image.width(); ++x)
                 line[x] |= 0xFF000000u;
         }
-    out.frames.push_back(image);
+    out.frameSize = image.size();
+    if (in.visit)
+        in.visit(out.frameCount, image);
+    else
+        out.frames.push_back(image);
+    ++out.frameCount;
 }
 
 void takeSound(Input& in, DecodedVideo& out)
@@ -106,9 +112,10 @@ void receive(Input& in, AVCodecContext* codec, DecodedVideo& out)
 
 } // namespace
 
-std::optional<DecodedVideo> decodeVideo(const QString& path)
+std::optional<DecodedVideo> decodeVideo(const QString& path, const FrameVisitor& visit)
 {
     Input in;
+    in.visit = visit;
     if (avformat_open_input(&in.format, QFile::encodeName(path).constData(), nullptr, nullptr) <
             0 ||
         avformat_find_stream_info(in.format, nullptr) < 0)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,9 @@ struct DecodedVideo {
     QString pixelFormat;
     bool hasAlpha = false;
     double framesPerSecond = 0;
-    std::vector<QImage> frames;
+    std::vector<QImage> frames; // unless a visitor took them
+    int frameCount = 0;
+    QSize frameSize;
     int sampleRate = 0;
     std::vector<float> samples;
 
@@ -26,7 +29,12 @@ struct DecodedVideo {
     qint64 firstSoundAbove(float level) const;
 };
 
-// nullopt when the file cannot be opened or has no picture.
-std::optional<DecodedVideo> decodeVideo(const QString& path);
+// Each picture in turn, numbered from 0, for a long video that would not fit
+// in memory whole.
+using FrameVisitor = std::function<void(int k, const QImage& frame)>;
+
+// nullopt when the file cannot be opened or has no picture. With a visitor
+// the pictures go to it rather than into `frames`.
+std::optional<DecodedVideo> decodeVideo(const QString& path, const FrameVisitor& visit = {});
 
 } // namespace fixtures

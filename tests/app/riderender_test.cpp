@@ -1,0 +1,231 @@
+#include "decodedvideo.h"
+#include "soundfixtures.h"
+
+#include <app/application.h>
+#include <app/frmctl.h>
+#include <app/riderender.h>
+#include <fare/hy3file.h>
+#include <options/frmoption.h>
+#include <panel/form1.h>
+#include <sound/commandsink.h>
+#include <sound/soundengine.h>
+#include <widgets/chimeictl_c2.h>
+#include <lcd/lcdwindow.h>
+#include <video/videoencoder.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using Displays = RenderRequest::Displays;
+
+Q_DECLARE_METATYPE(Displays)
+
+namespace {
+
+// Three stops, fare 100 + 10 × r in every window of row r.
+std::vector<FareRow> rows()
+{
+    const QString names[] = {QStringLiteral("東町"), QStringLiteral("西町"),
+                             QStringLiteral("南町")};
+    std::vector<FareRow> out(std::size(names));
+    for (int r = 1; r <= int(out.size()); ++r) {
+        FareRow& row = out[size_t(r - 1)];
+        row.Chimei = names[r - 1];
+        row.SeiriNum = qint16(r);
+        row.Col.fill(qint16(100 + 10 * r));
+    }
+    return out;
+}
+
+// Whether some pixels of `r` differ clearly between the two pictures, as a
+// changed character does; coding noise stays far below.
+bool differ(const QImage& a, const QImage& b, const QRect& r)
+{
+    int count = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = lineA[x], q = lineB[x];
+            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                               std::abs(qBlue(p) - qBlue(q))}) > 64;
+        }
+    }
+    return count >= 8;
+}
+
+} // namespace
+
+class RideRenderTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        sound::installCommandSink(
+            std::make_unique<sound::SoundEngine>(sound::SoundEngine::Output::None));
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_app = std::make_unique<Application>(m_dir->path());
+        QVERIFY(m_app->start());
+        QVERIFY(Hy3File::writeFile(m_dir->filePath(QStringLiteral("7.hy3")), rows()).ok());
+        m_tone = m_dir->filePath(QStringLiteral("step.wav"));
+        QVERIFY(fixtures::writeWav(m_tone, fixtures::sine(440, 0.5f, 48000 / 4, 48000), 1, 48000));
+        frmOption& options = m_app->options();
+        options.page0.Text2[0]->setText(m_dir->path());
+        options.page4.txtSelectSound[7]->setText(m_tone);
+        options.Command4->click();
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        m_dir.reset();
+    }
+    void rideIsWrittenStopForStop_data();
+    void rideIsWrittenStopForStop();
+    void failureLeavesNoVideo_data();
+    void failureLeavesNoVideo();
+    void cancelLeavesNoVideo();
+
+private:
+    RenderRequest request(const QString& name) const
+    {
+        RenderRequest r;
+        r.path = m_dir->filePath(name);
+        r.route = QStringLiteral("7");
+        r.holdSeconds = 1;
+        return r;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Application> m_app;
+    QString m_tone;
+};
+
+void RideRenderTest::rideIsWrittenStopForStop_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Displays>("displays");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("isKeyed");
+    QTest::newRow("MP4, the panel at 200 %") << "a.mp4" << Displays::Panel << 200 << false;
+    QTest::newRow("MOV, both side by side") << "b.mov" << Displays::Both << 100 << false;
+    QTest::newRow("MOV keyed, the wide display") << "c.mov" << Displays::Lcd << 100 << true;
+}
+
+// Three stops held a second each after the three seconds of the lamp test:
+// the displays change at 3, 4 and 5 seconds and at no other frame, the
+// stepping sound starts with the steps' frames, and the windows are as they
+// were once it is written.
+void RideRenderTest::rideIsWrittenStopForStop()
+{
+    QFETCH(QString, name);
+    QFETCH(Displays, displays);
+    QFETCH(int, percent);
+    QFETCH(bool, isKeyed);
+    Form1& panel = m_app->displayPanel();
+    LcdWindow& lcd = m_app->lcdDisplay();
+    const int percentBefore = panel.displaySize();
+    const QSize lcdBefore = lcd.size();
+    RenderRequest r = request(name);
+    r.displays = displays;
+    r.panelPercent = percent;
+    r.isKeyed = isKeyed;
+    const RenderOutcome outcome = renderRide(*m_app, r);
+    QVERIFY2(outcome.isWritten, qPrintable(outcome.message));
+    QCOMPARE(panel.displaySize(), percentBefore);
+    QCOMPARE(lcd.size(), lcdBefore);
+
+    const bool hasPanel = displays != Displays::Lcd;
+    const QSize panelSize = hasPanel ? Form1::clientSize * percent / 100 : QSize(0, 0);
+    const int lcdWidth = displays == Displays::Panel ? 0 : 1280;
+    const QRect dots(panel.ChimeiCtl->geometry().topLeft() * percent / 100,
+                     panel.ChimeiCtl->size() * percent / 100);
+    const QRect wide(panelSize.width(), 0, lcdWidth, 720);
+    // The frames that differ from the one before in each display.
+    QList<int> panelChanges, lcdChanges;
+    QImage previous;
+    QRgb corner = 0;
+    const auto v = fixtures::decodeVideo(r.path, [&](int k, const QImage& frame) {
+        if (k == 0)
+            corner = frame.pixel(0, 0);
+        else if (hasPanel && differ(previous, frame, dots))
+            panelChanges.append(k);
+        if (k > 0 && lcdWidth && differ(previous, frame, wide))
+            lcdChanges.append(k);
+        previous = frame;
+    });
+    QVERIFY(v);
+    QCOMPARE(v->frameCount, 6 * 30);
+    const QSize size(panelSize.width() + lcdWidth,
+                     std::max(panelSize.height(), lcdWidth ? 720 : 0));
+    QCOMPARE(v->frameSize.width(), size.width() + size.width() % 2);
+    QCOMPARE(v->frameSize.height(), size.height() + size.height() % 2);
+    const bool isClear = name.endsWith(QLatin1String(".mov")) && !isKeyed;
+    QCOMPARE(qAlpha(corner), isClear ? 0 : 255);
+    if (!isClear && hasPanel)
+        QVERIFY(qGreen(corner) > 200 && qRed(corner) < 60); // the key colour, green
+
+    const QList<int> steps{90, 120, 150};
+    if (hasPanel)
+        QCOMPARE(panelChanges, steps);
+    if (lcdWidth)
+        QCOMPARE(lcdChanges, steps);
+    // The step to the second stop sounds with its first frame.
+    const qint64 oneFrame = v->sampleRate / 30;
+    const qint64 soundAt = v->firstSoundAbove(0.05f);
+    QVERIFY2(std::abs(soundAt - qint64(v->sampleRate) * 4) <= oneFrame,
+             qPrintable(QStringLiteral("sound at sample %1").arg(soundAt)));
+}
+
+void RideRenderTest::failureLeavesNoVideo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a folder that is not there") << "none/a.mp4"
+                                                << "7"
+                                                << "作れません";
+    QTest::newRow("neither MP4 nor MOV") << "a.avi"
+                                         << "7"
+                                         << ".mp4";
+    QTest::newRow("a route with no data") << "a.mp4"
+                                          << "8"
+                                          << "系統設定できませんでした";
+}
+
+void RideRenderTest::failureLeavesNoVideo()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, route);
+    QFETCH(QString, says);
+    RenderRequest r = request(name);
+    r.route = route;
+    const RenderOutcome outcome = renderRide(*m_app, r);
+    QVERIFY(!outcome.isWritten);
+    QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+    QVERIFY(!QFile::exists(r.path));
+    QVERIFY(!QFile::exists(video::Encoder::partialPath(r.path)));
+}
+
+void RideRenderTest::cancelLeavesNoVideo()
+{
+    const RenderRequest r = request(QStringLiteral("a.mp4"));
+    qint64 asked = 0;
+    const RenderOutcome outcome = renderRide(*m_app, r, [&](qint64 done, qint64) {
+        asked = done;
+        return done < 2000;
+    });
+    QVERIFY(outcome.isCancelled);
+    QVERIFY(!outcome.isWritten);
+    QCOMPARE(asked, qint64(2000));
+    QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("a.mp4*")}, QDir::Files).isEmpty());
+}
+
+QTEST_MAIN(RideRenderTest)
+#include "riderender_test.moc"
