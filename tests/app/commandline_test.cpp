@@ -27,6 +27,8 @@ private Q_SLOTS:
     void languageFollowsLocale();
     void parse_data();
     void parse();
+    void parseRender_data();
+    void parseRender();
     void recordingThatCannotStartGivesMessage_data();
     void recordingThatCannotStartGivesMessage();
     void killedRecordingStaysValid();
@@ -92,6 +94,77 @@ void CommandLineTest::parse()
         QCOMPARE(line.exitCode, exitCode);
     QVERIFY2(line.text.contains(textHas), qPrintable(line.text));
     QCOMPARE(line.recordPath, recordPath);
+}
+
+void CommandLineTest::parseRender_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("mistake"); // empty: the ride is taken
+    QTest::addColumn<QString>(
+        "summary"); // route/section hold length fps displays size lcd key start
+    const auto args = [](const char* line) { return QString::fromUtf8(line).split(u' '); };
+    QTest::newRow("defaults") << args("--render a.mp4 --route 12") << QString()
+                              << "12/1 10 0 30 0 100 1280x720 0 00:00";
+    QTest::newRow("everything")
+        << args("--render a.mov --route 00012 --section 3 --hold 8 --length 600 --fps 60 "
+                "--show both --size 200 --lcd-size 1920x1080 --key --start 7:05")
+        << QString() << "00012/3 8 600 60 2 200 1920x1080 1 07:05";
+    QTest::newRow("the wide display") << args("--render a.mp4 --route 1 --show lcd") << QString()
+                                      << "1/1 10 0 30 1 100 1280x720 0 00:00";
+    const auto wrong = [](const char* option) {
+        return QStringLiteral("--%1 has a wrong value").arg(QLatin1String(option));
+    };
+    QTest::newRow("no route") << args("--render a.mp4") << wrong("route") << QString();
+    QTest::newRow("route of letters")
+        << args("--render a.mp4 --route 1a") << wrong("route") << QString();
+    QTest::newRow("route too long")
+        << args("--render a.mp4 --route 123456") << wrong("route") << QString();
+    QTest::newRow("section too long")
+        << args("--render a.mp4 --route 1 --section 1234") << wrong("section") << QString();
+    QTest::newRow("fps 25") << args("--render a.mp4 --route 1 --fps 25") << wrong("fps")
+                            << QString();
+    QTest::newRow("size off the list")
+        << args("--render a.mp4 --route 1 --size 130") << wrong("size") << QString();
+    QTest::newRow("hold 0") << args("--render a.mp4 --route 1 --hold 0") << wrong("hold")
+                            << QString();
+    QTest::newRow("show what") << args("--render a.mp4 --route 1 --show all") << wrong("show")
+                               << QString();
+    QTest::newRow("lcd size") << args("--render a.mp4 --route 1 --lcd-size 800x600")
+                              << wrong("lcd-size") << QString();
+    QTest::newRow("start") << args("--render a.mp4 --route 1 --start 25:00") << wrong("start")
+                           << QString();
+    QTest::newRow("ride options without --render")
+        << args("--route 1") << QStringLiteral("--route goes with --render.") << QString();
+}
+
+void CommandLineTest::parseRender()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, mistake);
+    QFETCH(QString, summary);
+    const CommandLine line =
+        parseCommandLine(QStringList{QStringLiteral("minatoboard")} + arguments, Language::English);
+    QCOMPARE(line.isExit, !mistake.isEmpty());
+    if (line.isExit) {
+        QCOMPARE(line.exitCode, 1);
+        QVERIFY2(line.text.contains(mistake), qPrintable(line.text));
+        return;
+    }
+    QVERIFY(line.render);
+    const RenderRequest& r = *line.render;
+    QCOMPARE(r.path, arguments.at(1));
+    QCOMPARE(QStringLiteral("%1/%2 %3 %4 %5 %6 %7 %8x%9 %10 %11")
+                 .arg(r.route, r.section)
+                 .arg(r.holdSeconds)
+                 .arg(r.lengthSeconds)
+                 .arg(r.framesPerSecond)
+                 .arg(int(r.displays))
+                 .arg(r.panelPercent)
+                 .arg(r.lcdSize.width())
+                 .arg(r.lcdSize.height())
+                 .arg(int(r.isKeyed))
+                 .arg(r.start.toString(QStringLiteral("HH:mm"))),
+             summary);
 }
 
 void CommandLineTest::recordingThatCannotStartGivesMessage_data()
