@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -80,10 +81,11 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
                               info.hasAlpha && !request.isKeyed ? QColor(Qt::transparent) : key};
     sound::Mixer* mixer = engine ? &engine->mixer() : nullptr;
     QString error;
-    auto encoder = video::Encoder::create(
-        request.path, info,
-        {scene.frameSize(), request.framesPerSecond, mixer ? mixer->sampleRate() : 48000, 0},
-        &error);
+    auto encoder =
+        video::Encoder::create(request.path, info,
+                               {scene.frameSize(), request.framesPerSecond,
+                                mixer ? mixer->sampleRate() : 48000, QThread::idealThreadCount()},
+                               &error);
     const auto restore = [&] {
         ctl.setLampTestWait({});
         if (hasPanel) {

@@ -41,7 +41,10 @@ RideRenderer::RideRenderer(const Scene& scene, sound::Mixer* mixer, video::Encod
                            QTime clockStart)
     : m_scene(scene), m_mixer(mixer), m_encoder(encoder), m_clockStart(clockStart),
       m_fps(encoder.settings().framesPerSecond), m_rate(encoder.settings().sampleRate),
-      m_frame(encoder.settings().size, QImage::Format_ARGB32_Premultiplied)
+      // In the encoder's own layout, so that no frame is converted again;
+      // opaque where nothing shows through.
+      m_frame(encoder.settings().size,
+              scene.background.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32)
 {
     if (m_scene.chimei)
         m_scene.chimei->setPushedClock(m_fps);

@@ -261,9 +261,10 @@ bool Encoder::addFrame(const QImage& frame)
         return false;
     }
     Codecs& c = *m_codecs;
-    const QImage argb = frame.format() == QImage::Format_ARGB32
-                            ? frame
-                            : frame.convertToFormat(QImage::Format_ARGB32);
+    // Both keep their pixels as 0xAARRGGBB words, the opaque one with 0xFF.
+    const bool isReady =
+        frame.format() == QImage::Format_ARGB32 || frame.format() == QImage::Format_RGB32;
+    const QImage argb = isReady ? frame : frame.convertToFormat(QImage::Format_ARGB32);
     int code = av_frame_make_writable(c.picture);
     if (code < 0)
         return fail(QStringLiteral("符号化できません"), code);

@@ -8,7 +8,8 @@ FormatInfo formatInfo(Format format)
 {
     switch (format) {
     case Format::Mp4H264:
-        return {"mp4", "libx264", "yuv420p", "preset=veryfast:crf=20", "aac", false, true};
+        return {"mp4", "libx264", "yuv420p", "preset=veryfast:tune=zerolatency:crf=20",
+                "aac", false,     true};
     case Format::MovProRes4444:
         return {"mov", "prores_aw", "yuva444p10le", "profile=4", "pcm_s16le", true, false};
     }
