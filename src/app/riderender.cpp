@@ -126,7 +126,9 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
         bool isLampTested = false;
         ctl.setLampTestWait([&](int ms) {
             isLampTested = true;
-            isRendering = isRendering && renderer.runTo(renderer.clockMs() + ms);
+            const qint64 until = renderer.clockMs() + ms;
+            isRendering =
+                isRendering && renderer.runTo(totalMs > 0 ? std::min(until, totalMs) : until);
         });
         ctl.Command1[1]->click();
         ctl.setLampTestWait({});

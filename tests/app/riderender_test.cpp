@@ -4,6 +4,7 @@
 #include <app/application.h>
 #include <app/frmctl.h>
 #include <app/riderender.h>
+#include <app/videoexportdialog.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
 #include <panel/form1.h>
@@ -13,6 +14,7 @@
 #include <lcd/lcdwindow.h>
 #include <video/videoencoder.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void failureLeavesNoVideo_data();
     void failureLeavesNoVideo();
     void cancelLeavesNoVideo();
+    void exportDialogGivesWhatItShows_data();
+    void exportDialogGivesWhatItShows();
 
 private:
     RenderRequest request(const QString& name) const
@@ -225,6 +229,54 @@ void RideRenderTest::cancelLeavesNoVideo()
     QVERIFY(!outcome.isWritten);
     QCOMPARE(asked, qint64(2000));
     QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("a.mp4*")}, QDir::Files).isEmpty());
+}
+
+void RideRenderTest::exportDialogGivesWhatItShows_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("mayWrite");
+    QTest::newRow("MP4") << "/videos/a.mp4"
+                         << "12" << true;
+    QTest::newRow("MOV in capitals") << "/videos/a.MOV"
+                                     << "00012" << true;
+    QTest::newRow("AVI") << "/videos/a.avi"
+                         << "12" << false;
+    QTest::newRow("no route") << "/videos/a.mp4"
+                              << "" << false;
+}
+
+void RideRenderTest::exportDialogGivesWhatItShows()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, route);
+    QFETCH(bool, mayWrite);
+    RenderRequest start;
+    start.path = path;
+    start.route = route;
+    start.section = QStringLiteral("3");
+    start.holdSeconds = 7;
+    start.displays = Displays::Both;
+    start.panelPercent = 200;
+    start.lcdSize = QSize(1920, 1080);
+    start.framesPerSecond = 60;
+    start.isKeyed = true;
+    start.start = QTime(7, 5);
+    VideoExportDialog dialog(start);
+    const RenderRequest r = dialog.request();
+    QCOMPARE(r.path, path);
+    QCOMPARE(r.route, route);
+    QCOMPARE(r.section, start.section);
+    QCOMPARE(r.holdSeconds, 7);
+    QCOMPARE(r.lengthSeconds, 0);
+    QCOMPARE(r.displays, Displays::Both);
+    QCOMPARE(r.panelPercent, 200);
+    QCOMPARE(r.lcdSize, QSize(1920, 1080));
+    QCOMPARE(r.framesPerSecond, 60);
+    QVERIFY(r.isKeyed);
+    QCOMPARE(r.start, QTime(7, 5));
+    QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(),
+             mayWrite);
 }
 
 QTEST_MAIN(RideRenderTest)
