@@ -130,6 +130,13 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
             isRendering =
                 isRendering && renderer.runTo(totalMs > 0 ? std::min(until, totalMs) : until);
         });
+        // A sound played to its end holds the ride for its length of video.
+        if (engine)
+            engine->setPlayWait([&](const std::function<bool()>& isSounding) {
+                while (isRendering && isSounding() &&
+                       (totalMs <= 0 || renderer.clockMs() < totalMs))
+                    isRendering = renderer.runTo(renderer.clockMs() + 1);
+            });
         ctl.Command1[1]->click();
         ctl.setLampTestWait({});
         if (!isLampTested) {
@@ -153,6 +160,8 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
                 ctl.Command2[1]->click();
         }
         isRendering = isRendering && renderer.runTo(schedule.lengthMs);
+        if (engine)
+            engine->setPlayWait({});
         outcome.isCancelled = renderer.isCancelled();
         outcome.frames = renderer.framesDrawn();
         outcome.videoMs = renderer.clockMs();

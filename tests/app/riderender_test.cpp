@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void failureLeavesNoVideo_data();
     void failureLeavesNoVideo();
     void cancelLeavesNoVideo();
+    void soundPlayedToItsEndHoldsTheStep();
     void exportDialogGivesWhatItShows_data();
     void exportDialogGivesWhatItShows();
 
@@ -229,6 +231,31 @@ void RideRenderTest::cancelLeavesNoVideo()
     QVERIFY(!outcome.isWritten);
     QCOMPARE(asked, qint64(2000));
     QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("a.mp4*")}, QDir::Files).isEmpty());
+}
+
+// With the stepping sound played to its end, each stop shows once its sound
+// of a quarter second is over, in the video's time as on the screen.
+void RideRenderTest::soundPlayedToItsEndHoldsTheStep()
+{
+    m_app->options().page4.Option6[0]->setChecked(true);
+    m_app->options().Command4->click();
+    const RenderRequest r = request(QStringLiteral("a.mp4"));
+    const RenderOutcome outcome = renderRide(*m_app, r);
+    QVERIFY2(outcome.isWritten, qPrintable(outcome.message));
+    const ChimeiCtl_C2& chimei = *m_app->displayPanel().ChimeiCtl;
+    const QRect dots(chimei.geometry().topLeft(), chimei.size());
+    QList<int> changes;
+    QImage previous;
+    const auto v = fixtures::decodeVideo(r.path, [&](int k, const QImage& frame) {
+        if (k > 0 && differ(previous, frame, dots))
+            changes.append(k);
+        previous = frame;
+    });
+    QVERIFY(v);
+    // 4.25 s and 5.25 s fall inside frames 127 and 157: the name shows from
+    // the next frame on.
+    QCOMPARE(changes, QList<int>({90, 128, 158}));
+    QVERIFY(std::abs(v->firstSoundAbove(0.05f) - qint64(v->sampleRate) * 4) <= v->sampleRate / 30);
 }
 
 void RideRenderTest::exportDialogGivesWhatItShows_data()
