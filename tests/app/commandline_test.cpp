@@ -1,4 +1,5 @@
 #include <app/commandline.h>
+#include <fare/hy3file.h>
 #include <sound/commandsink.h>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void recordingThatCannotStartGivesMessage();
     void killedRecordingStaysValid();
     void recordingCutShortIsToldAtOnce();
+    void renderProgram_data();
+    void renderProgram();
 };
 
 void CommandLineTest::languageFollowsLocale()
@@ -301,6 +305,56 @@ void CommandLineTest::recordingCutShortIsToldAtOnce()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(qFromLittleEndian<quint32>(file.read(44).constData() + 40),
              quint32(48000 * 4 * 3 / 2));
+}
+
+void CommandLineTest::renderProgram_data()
+{
+    QTest::addColumn<int>("limit"); // bytes a file may grow to; 0 for no limit
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("written") << 0 << 0 << QStringLiteral("Wrote 150 frames (5.0 s)");
+    QTest::newRow("the disk fills")
+        << 64 * 1024 << 1 << QString::fromLocal8Bit(std::strerror(EFBIG));
+}
+
+// The program itself, with no screen: a ride of a stop and a half into a
+// video, or a disk that fills on the way, which leaves no video behind.
+void CommandLineTest::renderProgram()
+{
+    QFETCH(int, limit);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString program = QDir(dir.path()).filePath(QStringLiteral("minatoboard"));
+    QVERIFY(QFile::copy(QStringLiteral(MINATOBOARD_PROGRAM), program));
+    std::vector<FareRow> rows(2);
+    rows[0].Chimei = QStringLiteral("東町");
+    rows[1].Chimei = QStringLiteral("西町");
+    QVERIFY(Hy3File::writeFile(QDir(dir.path()).filePath(QStringLiteral("1.hy3")), rows).ok());
+    const QString video = QDir(dir.path()).filePath(QStringLiteral("ride.mp4"));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.setChildProcessModifier([limit] {
+        if (limit == 0)
+            return;
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit bytes{rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &bytes);
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("--render"), video, QStringLiteral("--route"),
+                            QStringLiteral("1"), QStringLiteral("--hold"), QStringLiteral("1"),
+                            QStringLiteral("--length"), QStringLiteral("5"),
+                            QStringLiteral("--size"), QStringLiteral("200")});
+    QVERIFY(process.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY2(errors.contains(told), qPrintable(errors));
+    QCOMPARE(QFile::exists(video), exitCode == 0);
+    QVERIFY(!QFile::exists(video + QStringLiteral(".partial")));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
