@@ -67,10 +67,8 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
     const QSize oldLcdSize = lcd.size();
     const bool hasPanel = request.displays != Displays::Lcd;
     const bool hasLcd = request.displays != Displays::Panel;
-    if (hasPanel) {
+    if (hasPanel)
         panel.setDisplaySize(request.panelPercent);
-        panel.applyRoundedOutline();
-    }
     if (hasLcd)
         lcd.resize(request.lcdSize);
 
@@ -88,10 +86,8 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
                                &error);
     const auto restore = [&] {
         ctl.setLampTestWait({});
-        if (hasPanel) {
+        if (hasPanel)
             panel.setDisplaySize(oldPercent);
-            panel.applyRoundedOutline();
-        }
         if (hasLcd)
             lcd.resize(oldLcdSize);
     };

@@ -46,23 +46,6 @@ std::vector<FareRow> rows()
     return out;
 }
 
-// Whether some pixels of `r` differ clearly between the two pictures, as a
-// changed character does; coding noise stays far below.
-bool differ(const QImage& a, const QImage& b, const QRect& r)
-{
-    int count = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QRgb p = lineA[x], q = lineB[x];
-            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                               std::abs(qBlue(p) - qBlue(q))}) > 64;
-        }
-    }
-    return count >= 8;
-}
-
 } // namespace
 
 class RideRenderTest : public QObject {
@@ -160,9 +143,9 @@ void RideRenderTest::rideIsWrittenStopForStop()
     const auto v = fixtures::decodeVideo(r.path, [&](int k, const QImage& frame) {
         if (k == 0)
             corner = frame.pixel(0, 0);
-        else if (hasPanel && differ(previous, frame, dots))
+        else if (hasPanel && fixtures::clearlyDiffer(previous, frame, dots))
             panelChanges.append(k);
-        if (k > 0 && lcdWidth && differ(previous, frame, wide))
+        if (k > 0 && lcdWidth && fixtures::clearlyDiffer(previous, frame, wide))
             lcdChanges.append(k);
         previous = frame;
     });
@@ -247,7 +230,7 @@ void RideRenderTest::soundPlayedToItsEndHoldsTheStep()
     QList<int> changes;
     QImage previous;
     const auto v = fixtures::decodeVideo(r.path, [&](int k, const QImage& frame) {
-        if (k > 0 && differ(previous, frame, dots))
+        if (k > 0 && fixtures::clearlyDiffer(previous, frame, dots))
             changes.append(k);
         previous = frame;
     });

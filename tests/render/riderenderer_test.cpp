@@ -40,25 +40,12 @@ FareTable route(int rows)
     return table;
 }
 
-// The mean difference of the channels of two pictures inside `r`.
-double difference(const QImage& a, const QImage& b, const QRect& r)
-{
-    double sum = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * r.width() * r.height());
-}
-
-// The first frame from `from` on that differs from the one before it inside
-// `r`, or -1.
+// The first frame from `from` on that differs clearly from the one before it
+// inside `r`, or -1.
 int firstChange(const fixtures::DecodedVideo& v, const QRect& r, int from)
 {
     for (size_t k = size_t(std::max(from, 1)); k < v.frames.size(); ++k)
-        if (difference(v.frames[k - 1], v.frames[k], r) > 1.0)
+        if (fixtures::clearlyDiffer(v.frames[k - 1], v.frames[k], r))
             return int(k);
     return -1;
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -21,6 +22,21 @@ qint64 DecodedVideo::firstSoundAbove(float level) const
         if (std::fabs(samples[i]) > level)
             return qint64(i / 2);
     return -1;
+}
+
+bool clearlyDiffer(const QImage& a, const QImage& b, const QRect& r)
+{
+    int count = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = lineA[x], q = lineB[x];
+            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                               std::abs(qBlue(p) - qBlue(q))}) > 64;
+        }
+    }
+    return count >= 8;
 }
 
 namespace {

@@ -29,6 +29,10 @@ struct DecodedVideo {
     qint64 firstSoundAbove(float level) const;
 };
 
+// Whether some pixels of `r` differ clearly between the two pictures, as a
+// changed character or digit does; coding noise stays far below.
+bool clearlyDiffer(const QImage& a, const QImage& b, const QRect& r);
+
 // Each picture in turn, numbered from 0, for a long video that would not fit
 // in memory whole.
 using FrameVisitor = std::function<void(int k, const QImage& frame)>;
