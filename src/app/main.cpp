@@ -4,6 +4,7 @@
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
 #include <widgets/messagebox.h>
+#include <video/videoencoder.h>
 
 #include <QApplication>
 
@@ -39,13 +40,16 @@ int renderAndEnd(const RenderRequest& request, CommandLine::Language language)
         say(boxes.texts());
         return 1;
     }
+    video::Encoder::keepLibrariesToErrors();
     int lastTenth = -1;
     const RenderOutcome outcome = renderRide(app, request, [&](qint64 done, qint64 total) {
-        const int tenth = total > 0 ? int(done * 10 / total) : 0;
-        if (tenth != lastTenth) {
+        // The length is known once the route is set.
+        const int tenth = total > 0 ? int(done * 10 / total) : -1;
+        if (tenth >= 0 && tenth != lastTenth) {
             lastTenth = tenth;
-            say((isJapanese ? QStringLiteral("書き出し中 %1 秒 / %2 秒")
-                            : QStringLiteral("Rendering %1 s of %2 s"))
+            say((isJapanese ? QStringLiteral("書き出し中 %1 %（%2 秒 / %3 秒）")
+                            : QStringLiteral("Rendering: %1 % (%2 s of %3 s)"))
+                    .arg(tenth * 10)
                     .arg(done / 1000)
                     .arg(total / 1000));
         }

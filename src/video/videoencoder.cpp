@@ -11,6 +11,7 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
@@ -66,6 +67,11 @@ struct Encoder::Codecs {
         }
     }
 };
+
+void Encoder::keepLibrariesToErrors()
+{
+    av_log_set_level(AV_LOG_ERROR);
+}
 
 QString Encoder::partialPath(const QString& path)
 {

@@ -40,6 +40,11 @@ public:
 
     static constexpr int channels = 2;
 
+    // FFmpeg's libraries tell their statistics on standard error; a program
+    // that speaks there itself keeps them to their errors. For the whole
+    // process.
+    static void keepLibrariesToErrors();
+
     // The partial name a file is written under until it is finished.
     static QString partialPath(const QString& path);
 
