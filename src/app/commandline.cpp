@@ -46,7 +46,8 @@ QString helpText(const QString& program, Language language)
                    "    --fps <30|60>         毎秒のコマ数（既定 30）\n"
                    "    --show <panel|lcd|both>  本体・液晶表示器・両方を並べて（既定 panel）\n"
                    "    --size <%>            本体の表示サイズ（既定 100）\n"
-                   "    --lcd-size <1280x720|1920x1080>  液晶表示器の大きさ\n"
+                   "    --lcd-size <幅x高さ>  液晶表示器の大きさ（既定 1280x720、1920x1080 や\n"
+                   "                          2 画面の 3840x1080 なども）\n"
                    "    --key                 周りを透過でなくキー色で塗ります。\n"
                    "    --start <HH:MM>       液晶表示器の時計が最初のコマで示す時刻\n"),
                QStringLiteral(
@@ -69,7 +70,8 @@ QString helpText(const QString& program, Language language)
                    "    --fps <30|60>         Frames a second (30).\n"
                    "    --show <panel|lcd|both>  The display panel, the wide display, or both.\n"
                    "    --size <percent>      The display panel's size (100).\n"
-                   "    --lcd-size <1280x720|1920x1080>  The wide display's size.\n"
+                   "    --lcd-size <WxH>      The wide display's size (1280x720; 1920x1080, two\n"
+                   "                          screens as 3840x1080, ...).\n"
                    "    --key                 The key colour around the displays, not transparency.\n"
                    "    --start <HH:MM>       The time the wide display's clock shows first.\n"))
         .arg(program);
@@ -136,13 +138,17 @@ std::optional<RenderRequest> renderRequest(const QCommandLineParser& parser, Lan
     else if (isSet("show") && shown != QLatin1String("panel"))
         return wrong("show");
     if (isSet("lcd-size")) {
-        const auto sizes = LcdWindow::recordingSizes;
-        const auto it = std::find_if(sizes.begin(), sizes.end(), [&](QSize s) {
-            return value("lcd-size") == QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-        });
-        if (it == sizes.end())
+        // Any size the window takes, two screens side by side too.
+        const QStringList wh = value("lcd-size").split(u'x');
+        bool isWidth = false, isHeight = false;
+        const QSize size =
+            wh.size() == 2 ? QSize(wh[0].toInt(&isWidth), wh[1].toInt(&isHeight)) : QSize();
+        if (!isWidth || !isHeight || size.width() < RenderRequest::smallestLcd.width() ||
+            size.height() < RenderRequest::smallestLcd.height() ||
+            size.width() > RenderRequest::largestLcd.width() ||
+            size.height() > RenderRequest::largestLcd.height())
             return wrong("lcd-size");
-        r.lcdSize = *it;
+        r.lcdSize = size;
     }
     if (isSet("start")) {
         r.start = QTime::fromString(value("start"), QStringLiteral("H:mm"));

@@ -10,6 +10,10 @@ struct RenderRequest {
     enum class Displays { Panel, Lcd, Both };
 
     static constexpr int defaultHoldSeconds = 10;
+    // The wide display's sizes: its window's smallest, and two screens of
+    // 3840 x 2160 side by side.
+    static constexpr QSize smallestLcd{320, 180};
+    static constexpr QSize largestLcd{7680, 2160};
 
     QString path; // .mp4 (H.264) or .mov (ProRes 4444 with alpha)
     // The route set as entered on the keypad: 系統 and 区間.

@@ -133,8 +133,14 @@ void CommandLineTest::parseRender_data()
                             << QString();
     QTest::newRow("show what") << args("--render a.mp4 --route 1 --show all") << wrong("show")
                                << QString();
-    QTest::newRow("lcd size") << args("--render a.mp4 --route 1 --lcd-size 800x600")
-                              << wrong("lcd-size") << QString();
+    QTest::newRow("two screens") << args("--render a.mp4 --route 1 --show lcd --lcd-size 3840x1080")
+                                 << QString() << "1/1 10 0 30 1 100 3840x1080 0 00:00";
+    QTest::newRow("lcd too small")
+        << args("--render a.mp4 --route 1 --lcd-size 319x180") << wrong("lcd-size") << QString();
+    QTest::newRow("lcd too large")
+        << args("--render a.mp4 --route 1 --lcd-size 7681x1080") << wrong("lcd-size") << QString();
+    QTest::newRow("lcd size of words")
+        << args("--render a.mp4 --route 1 --lcd-size wide") << wrong("lcd-size") << QString();
     QTest::newRow("start") << args("--render a.mp4 --route 1 --start 25:00") << wrong("start")
                            << QString();
     QTest::newRow("ride options without --render")
