@@ -133,7 +133,17 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
                        (totalMs <= 0 || renderer.clockMs() < totalMs))
                     isRendering = renderer.runTo(renderer.clockMs() + 1);
             });
-        ctl.Command1[1]->click();
+        const auto apply = [&ctl](render::DisplayEvent::Kind kind) {
+            switch (kind) {
+            case render::DisplayEvent::Kind::RouteSet:
+                return ctl.Command1[1]->click();
+            case render::DisplayEvent::Kind::Forward:
+                return ctl.Command2[1]->click();
+            }
+        };
+        // The route set comes first; how many steps follow it depends on the
+        // fare data it reads.
+        apply(render::DisplayEvent::Kind::RouteSet);
         ctl.setLampTestWait({});
         if (!isLampTested) {
             outcome.message = QStringLiteral("系統 %1・区間 %2 を系統設定できませんでした。")
@@ -146,14 +156,10 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
             RouteSetSequence::lampTestMilliseconds);
         schedule = render::cutAt(schedule, totalMs);
         totalMs = schedule.lengthMs;
-        for (const render::DisplayEvent& e : schedule.events) {
-            if (!isRendering)
-                break;
-            if (e.kind != render::DisplayEvent::Kind::Forward)
-                continue;
-            isRendering = renderer.runTo(e.atMs);
+        for (size_t i = 1; i < schedule.events.size() && isRendering; ++i) {
+            isRendering = renderer.runTo(schedule.events[i].atMs);
             if (isRendering)
-                ctl.Command2[1]->click();
+                apply(schedule.events[i].kind);
         }
         isRendering = isRendering && renderer.runTo(schedule.lengthMs);
         if (engine)

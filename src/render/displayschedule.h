@@ -13,9 +13,6 @@ struct DisplayEvent {
     enum class Kind {
         RouteSet, // リセット: the route set with its sound and lamp test
         Forward,  // データ送り
-        Back,     // データ戻し
-        Clear,    // 表示消去, pressed or released
-        LateNight // 深夜料金, checked or unchecked
     };
     qint64 atMs = 0;
     Kind kind = Kind::Forward;

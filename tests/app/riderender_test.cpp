@@ -170,6 +170,7 @@ void RideRenderTest::rideIsWrittenStopForStop()
     const qint64 soundAt = v->firstSoundAbove(0.05f);
     QVERIFY2(std::abs(soundAt - qint64(v->sampleRate) * 4) <= oneFrame,
              qPrintable(QStringLiteral("sound at sample %1").arg(soundAt)));
+    QVERIFY(std::abs(v->soundFrames() - qint64(v->sampleRate) * 6) <= oneFrame);
 }
 
 void RideRenderTest::failureLeavesNoVideo_data()
