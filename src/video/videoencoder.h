@@ -13,6 +13,8 @@ struct AVStream;
 
 namespace video {
 
+struct Ffmpeg;
+
 // Writes pictures and sound into one video file through FFmpeg's libraries,
 // at the video's own clock: frame k is shown from k ÷ fps seconds, and the
 // sound runs on from sample 0 at the same moment, whatever the time it takes
@@ -70,7 +72,7 @@ public:
 private:
     struct Codecs;
 
-    Encoder(const QString& path, const Settings& settings);
+    Encoder(const QString& path, const Settings& settings, const Ffmpeg& ff);
     bool fail(const QString& what, int code);
     bool encodeVideo(bool flush);
     bool encodeAudio(bool flush);
@@ -80,7 +82,7 @@ private:
     const QString m_path;
     const QString m_partial;
     const Settings m_settings;
-    std::unique_ptr<Codecs> m_codecs;
+    std::unique_ptr<Codecs> m_codecs; // with FFmpeg's functions; gone once closed
     qint64 m_framesIn = 0;
     qint64 m_samplesOut = 0;
     bool m_isOpen = false;
