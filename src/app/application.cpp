@@ -80,6 +80,7 @@ void Application::exportVideo()
     start.section = QString::number(data.SectionNo());
     start.path = QDir::home().filePath(QStringLiteral("ride.mp4"));
     start.start = QTime::currentTime();
+    start.isLateNight = m_ctl->Check2->isChecked();
     VideoExportDialog dialog(start, m_ctl.get());
     if (dialog.exec() != QDialog::Accepted)
         return;

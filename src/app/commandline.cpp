@@ -49,7 +49,8 @@ QString helpText(const QString& program, Language language)
                    "    --lcd-size <幅x高さ>  液晶表示器の大きさ（既定 1280x720、1920x1080 や\n"
                    "                          2 画面の 3840x1080 なども）\n"
                    "    --key                 周りを透過でなくキー色で塗ります。\n"
-                   "    --start <HH:MM>       液晶表示器の時計が最初のコマで示す時刻\n"),
+                   "    --start <HH:MM>       液晶表示器の時計が最初のコマで示す時刻\n"
+                   "    --late-night          深夜料金（運賃を倍に）で走ります。\n"),
                QStringLiteral(
                    "Usage: %1 [options]\n"
                    "ミナトボード: a simulator of a route bus's fare display and operator panel.\n"
@@ -73,7 +74,8 @@ QString helpText(const QString& program, Language language)
                    "    --lcd-size <WxH>      The wide display's size (1280x720; 1920x1080, two\n"
                    "                          screens as 3840x1080, ...).\n"
                    "    --key                 The key colour around the displays, not transparency.\n"
-                   "    --start <HH:MM>       The time the wide display's clock shows first.\n"))
+                   "    --start <HH:MM>       The time the wide display's clock shows first.\n"
+                   "    --late-night          The ride at the late-night fares (doubled).\n"))
         .arg(program);
 }
 
@@ -156,6 +158,7 @@ std::optional<RenderRequest> renderRequest(const QCommandLineParser& parser, Lan
             return wrong("start");
     }
     r.isKeyed = isSet("key");
+    r.isLateNight = isSet("late-night");
     return r;
 }
 
@@ -186,8 +189,9 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
                              length = valued("length"), fps = valued("fps"), show = valued("show"),
                              size = valued("size"), lcdSize = valued("lcd-size"),
                              start = valued("start");
-    const QCommandLineOption key(QStringLiteral("key"));
-    parser.addOptions({render, route, section, hold, length, fps, show, size, lcdSize, start, key});
+    const QCommandLineOption key(QStringLiteral("key")), lateNight(QStringLiteral("late-night"));
+    parser.addOptions(
+        {render, route, section, hold, length, fps, show, size, lcdSize, start, key, lateNight});
     const bool isParsed = parser.parse(arguments);
     const QString program = arguments.isEmpty() ? QStringLiteral("minatoboard")
                                                 : QFileInfo(arguments.first()).fileName();
@@ -218,8 +222,8 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
     else if (parser.isSet(render))
         result.render = renderRequest(parser, language, &mistake);
     else
-        for (const QCommandLineOption* o :
-             {&route, &section, &hold, &length, &fps, &show, &size, &lcdSize, &start, &key})
+        for (const QCommandLineOption* o : {&route, &section, &hold, &length, &fps, &show, &size,
+                                            &lcdSize, &start, &key, &lateNight})
             if (parser.isSet(*o)) {
                 mistake = text(language, QStringLiteral("--%1 は --render と一緒に使います。"),
                                QStringLiteral("--%1 goes with --render."))

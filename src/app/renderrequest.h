@@ -30,6 +30,9 @@ struct RenderRequest {
     // The wide display's key colour around the displays rather than
     // transparency (always so in a format without alpha).
     bool isKeyed = false;
+    // 深夜料金 checked for the ride: the fares doubled, as the displays show
+    // them at night.
+    bool isLateNight = false;
     // The time of day the wide display's clock shows at the first frame.
     QTime start{0, 0};
 };

@@ -14,6 +14,7 @@
 #include <video/videoencoder.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -98,6 +99,8 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
     }
 
     UnseenBoxes boxes;
+    // Left as the ride had it, as the displays show it at its end.
+    ctl.Check2->setChecked(request.isLateNight);
     // The keypad's entry sounds its keys before the video starts.
     press(ctl, KeypadEntry::routeKey);
     for (QChar c : request.route)

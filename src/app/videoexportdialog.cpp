@@ -22,6 +22,7 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, QWidget* parent
       m_hold(new QSpinBox(this)), m_length(new QSpinBox(this)), m_displays(new QComboBox(this)),
       m_panelSize(new QComboBox(this)), m_lcdSize(new QComboBox(this)), m_fps(new QComboBox(this)),
       m_keyed(new QCheckBox(QStringLiteral("周りを透過でなくキー色で塗る(&K)"), this)),
+      m_lateNight(new QCheckBox(QStringLiteral("深夜料金で走る(&N)"), this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setWindowTitle(QStringLiteral("動画に書き出す"));
@@ -55,6 +56,7 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, QWidget* parent
         m_fps->addItem(QStringLiteral("毎秒 %1 コマ").arg(fps), fps);
     m_fps->setCurrentIndex(m_fps->findData(start.framesPerSecond));
     m_keyed->setChecked(start.isKeyed);
+    m_lateNight->setChecked(start.isLateNight);
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("ファイル(&F):"), pathRow);
@@ -67,6 +69,7 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, QWidget* parent
     form->addRow(QStringLiteral("液晶表示器の大きさ(&W):"), m_lcdSize);
     form->addRow(QStringLiteral("コマ数(&T):"), m_fps);
     form->addRow(m_keyed);
+    form->addRow(m_lateNight);
     form->addRow(m_buttons);
     m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("書き出す"));
 
@@ -107,5 +110,6 @@ RenderRequest VideoExportDialog::request() const
     r.lcdSize = m_lcdSize->currentData().toSize();
     r.framesPerSecond = m_fps->currentData().toInt();
     r.isKeyed = m_keyed->isChecked();
+    r.isLateNight = m_lateNight->isChecked();
     return r;
 }

@@ -38,5 +38,6 @@ private:
     QComboBox* m_lcdSize = nullptr;
     QComboBox* m_fps = nullptr;
     QCheckBox* m_keyed = nullptr;
+    QCheckBox* m_lateNight = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
 };

@@ -108,13 +108,13 @@ void CommandLineTest::parseRender_data()
         "summary"); // route/section hold length fps displays size lcd key start
     const auto args = [](const char* line) { return QString::fromUtf8(line).split(u' '); };
     QTest::newRow("defaults") << args("--render a.mp4 --route 12") << QString()
-                              << "12/1 10 0 30 0 100 1280x720 0 00:00";
+                              << "12/1 10 0 30 0 100 1280x720 0 00:00 0";
     QTest::newRow("everything")
         << args("--render a.mov --route 00012 --section 3 --hold 8 --length 600 --fps 60 "
-                "--show both --size 200 --lcd-size 1920x1080 --key --start 7:05")
-        << QString() << "00012/3 8 600 60 2 200 1920x1080 1 07:05";
+                "--show both --size 200 --lcd-size 1920x1080 --key --start 7:05 --late-night")
+        << QString() << "00012/3 8 600 60 2 200 1920x1080 1 07:05 1";
     QTest::newRow("the wide display") << args("--render a.mp4 --route 1 --show lcd") << QString()
-                                      << "1/1 10 0 30 1 100 1280x720 0 00:00";
+                                      << "1/1 10 0 30 1 100 1280x720 0 00:00 0";
     const auto wrong = [](const char* option) {
         return QStringLiteral("--%1 has a wrong value").arg(QLatin1String(option));
     };
@@ -134,7 +134,7 @@ void CommandLineTest::parseRender_data()
     QTest::newRow("show what") << args("--render a.mp4 --route 1 --show all") << wrong("show")
                                << QString();
     QTest::newRow("two screens") << args("--render a.mp4 --route 1 --show lcd --lcd-size 3840x1080")
-                                 << QString() << "1/1 10 0 30 1 100 3840x1080 0 00:00";
+                                 << QString() << "1/1 10 0 30 1 100 3840x1080 0 00:00 0";
     QTest::newRow("lcd too small")
         << args("--render a.mp4 --route 1 --lcd-size 319x180") << wrong("lcd-size") << QString();
     QTest::newRow("lcd too large")
@@ -145,6 +145,8 @@ void CommandLineTest::parseRender_data()
                            << QString();
     QTest::newRow("ride options without --render")
         << args("--route 1") << QStringLiteral("--route goes with --render.") << QString();
+    QTest::newRow("late night without --render")
+        << args("--late-night") << QStringLiteral("--late-night goes with --render.") << QString();
 }
 
 void CommandLineTest::parseRender()
@@ -163,7 +165,7 @@ void CommandLineTest::parseRender()
     QVERIFY(line.render);
     const RenderRequest& r = *line.render;
     QCOMPARE(r.path, arguments.at(1));
-    QCOMPARE(QStringLiteral("%1/%2 %3 %4 %5 %6 %7 %8x%9 %10 %11")
+    QCOMPARE(QStringLiteral("%1/%2 %3 %4 %5 %6 %7 %8x%9 %10 %11 %12")
                  .arg(r.route, r.section)
                  .arg(r.holdSeconds)
                  .arg(r.lengthSeconds)
@@ -173,7 +175,8 @@ void CommandLineTest::parseRender()
                  .arg(r.lcdSize.width())
                  .arg(r.lcdSize.height())
                  .arg(int(r.isKeyed))
-                 .arg(r.start.toString(QStringLiteral("HH:mm"))),
+                 .arg(r.start.toString(QStringLiteral("HH:mm")))
+                 .arg(int(r.isLateNight)),
              summary);
 }
 

@@ -11,9 +11,11 @@
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
 #include <widgets/chimeictl_c2.h>
+#include <widgets/segmentdigits.h>
 #include <lcd/lcdwindow.h>
 #include <video/videoencoder.h>
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void failureLeavesNoVideo();
     void cancelLeavesNoVideo();
     void soundPlayedToItsEndHoldsTheStep();
+    void lateNightRideDoublesTheFares();
     void exportDialogGivesWhatItShows_data();
     void exportDialogGivesWhatItShows();
 
@@ -242,6 +245,19 @@ void RideRenderTest::soundPlayedToItsEndHoldsTheStep()
     QVERIFY(std::abs(v->firstSoundAbove(0.05f) - qint64(v->sampleRate) * 4) <= v->sampleRate / 30);
 }
 
+// At night the ride's fares are doubled in every frame: the last stop's
+// window 1 shows 2 × 130 once it is written, and the checkbox says so.
+void RideRenderTest::lateNightRideDoublesTheFares()
+{
+    RenderRequest r = request(QStringLiteral("a.mp4"));
+    r.isLateNight = true;
+    r.holdSeconds = 1;
+    const RenderOutcome outcome = renderRide(*m_app, r);
+    QVERIFY2(outcome.isWritten, qPrintable(outcome.message));
+    QVERIFY(m_app->controlPanel().Check2->isChecked());
+    QCOMPARE(m_app->displayPanel().Degit[1]->Value(), DigitValue(260));
+}
+
 void RideRenderTest::exportDialogGivesWhatItShows_data()
 {
     QTest::addColumn<QString>("path");
@@ -273,6 +289,7 @@ void RideRenderTest::exportDialogGivesWhatItShows()
     start.framesPerSecond = 60;
     start.isKeyed = true;
     start.start = QTime(7, 5);
+    start.isLateNight = true;
     VideoExportDialog dialog(start);
     const RenderRequest r = dialog.request();
     QCOMPARE(r.path, path);
@@ -286,6 +303,7 @@ void RideRenderTest::exportDialogGivesWhatItShows()
     QCOMPARE(r.framesPerSecond, 60);
     QVERIFY(r.isKeyed);
     QCOMPARE(r.start, QTime(7, 5));
+    QVERIFY(r.isLateNight);
     QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(),
              mayWrite);
 }
