@@ -1,6 +1,7 @@
 #include <app/application.h>
 
 #include <app/frmctl.h>
+#include <fare/farelimits.h>
 #include <options/frmoption.h>
 #include <options/optionsholder.h>
 #include <options/programini.h>
@@ -107,7 +108,7 @@ void Application::connectWindows()
             // Every stop of the route the readings leave without kana, at once.
             m_isKanaAsked = true;
             QStringList unread;
-            for (int r = 1; r <= std::min(int(data.DataCount()), FareTable::rowCount); ++r) {
+            for (int r = 1; r <= std::min(int(data.DataCount()), farelimits::rows); ++r) {
                 const QString& name = data.table().row(r).Chimei;
                 if (!name.isEmpty() && !unread.contains(name) && namesOf(name).kana.isEmpty())
                     unread << name;
@@ -381,7 +382,7 @@ void Application::SaveIniData()
     if (!maySaveSettings())
         return;
     SettingsRecords records;
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
         const M_DegitEm& degit = *m_form1->Degit[size_t(i)];
         records.DegitInfo[size_t(i - 1)] = {degit.Shift(), degit.ZeroMode(), degit.FillZero()};
     }
@@ -418,7 +419,7 @@ void Application::LoadIniData()
     const SettingsRecords& records = read.records;
 
     const OptDegit& colours = records.optionInfo.degit;
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
         M_DegitEm& degit = *m_form1->Degit[size_t(i)];
         const DegitInfoEntry& entry = records.DegitInfo[size_t(i - 1)];
         degit.setZeroMode(entry.ZeroMode);

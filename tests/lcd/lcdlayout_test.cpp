@@ -20,7 +20,7 @@ FareTable route(int rows)
         FareRow& row = table.row(r);
         row.Chimei = QStringLiteral("停留所%1").arg(r);
         row.SeiriNum = qint16(r);
-        for (int c = 1; c <= FareRow::columnCount; ++c)
+        for (int c = 1; c <= farelimits::columns; ++c)
             row.setCol(c, qint16(100 + 10 * c));
     }
     return table;
