@@ -86,8 +86,20 @@ int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle)
     return farelimits::columns;
 }
 
+ZeroRules ZeroRules::all(qint16 mode)
+{
+    ZeroRules rules;
+    rules.modes.fill(mode);
+    return rules;
+}
+
+qint16 ZeroRules::of(int window) const
+{
+    return modes[std::size_t(std::clamp(window, 1, farelimits::fareWindows) - 1)];
+}
+
 std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCount,
-                                    qint16 sectionNo, bool lateNight, qint16 zeroMode,
+                                    qint16 sectionNo, bool lateNight, const ZeroRules& zeroRules,
                                     qint16 labelStyle, qint16 labelZero)
 {
     std::vector<FareWindow> windows;
@@ -102,8 +114,8 @@ std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCou
                 value = DigitValue(int(lateNight ? DispDataPlan::lateNightFare(fare) : fare));
             }
         }
-        windows.push_back(
-            {labelText(labelStyle, labelZero, i), digittext::formatted(value, zeroMode, 0, 0)});
+        windows.push_back({labelText(labelStyle, labelZero, i),
+                           digittext::formatted(value, zeroRules.of(i), 0, 0)});
     }
     return windows;
 }
@@ -148,7 +160,7 @@ LcdScene lcdScene(const LcdRow& row)
     scene.isTerminal = row.n == std::min(row.dataCount, farelimits::rows);
     scene.fares =
         fareWindows(table, row.n, fareWindowCount(table, row.dataCount, row.labelStyle),
-                    row.sectionNo, row.lateNight, row.zeroMode, row.labelStyle, row.labelZero);
+                    row.sectionNo, row.lateNight, row.zeroRules, row.labelStyle, row.labelZero);
     scene.lateNight = row.lateNight;
     return scene;
 }

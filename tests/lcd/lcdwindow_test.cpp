@@ -104,14 +104,14 @@ private Q_SLOTS:
         const FareTable zero = flat(16, 0);
         LcdWindow window;
         window.resize(960, 540);
-        window.showScene(lcdScene(LcdRow{&zero, 16, 2, 1, false, 0}));
+        window.showScene(lcdScene(LcdRow{&zero, 16, 2, 1, false, ZeroRules::all(0)}));
         const QImage image = picture(window);
         // The window's corner is never inked: its colour is the window's own.
         const QRgb box = image.pixel(window.fareRect(0).topLeft());
         for (int k = 0; k < 16; ++k)
             QVERIFY(isPlain(image, window.fareRect(k), box));
         // Zero rule 1 shows the 0.
-        window.showScene(lcdScene(LcdRow{&zero, 16, 2, 1, false, 1}));
+        window.showScene(lcdScene(LcdRow{&zero, 16, 2, 1, false, ZeroRules::all(1)}));
         QVERIFY(!isPlain(picture(window), window.fareRect(0), box));
     }
 
@@ -157,7 +157,8 @@ private Q_SLOTS:
 
         const NameBook names{
             {QStringLiteral("停留所2"), StopNames{{}, QStringLiteral("Stop 2"), {}, {}}}};
-        window.showScene(lcdScene(LcdRow{&table, 16, 2, 1, false, 0, 0, 0, 0, 3, &names}));
+        window.showScene(
+            lcdScene(LcdRow{&table, 16, 2, 1, false, ZeroRules(), 0, 0, 0, 3, &names}));
         QVERIFY(window.findChild<QTimer*>(QStringLiteral("turnTimer"))->isActive());
         window.nextTurn();
         QCOMPARE(window.turn(), 1);
@@ -191,7 +192,7 @@ private Q_SLOTS:
         window.resize(960, 540);
         const QRect prefix = LcdGeometry::forSize(window.size()).prefix;
         const auto prefixShown = [&](int n) {
-            window.showScene(lcdScene(LcdRow{&table, 16, n, 1, false, 0, 0, 0, 1}));
+            window.showScene(lcdScene(LcdRow{&table, 16, n, 1, false, ZeroRules(), 0, 0, 1}));
             const QImage image = picture(window);
             return !isPlain(image, prefix, image.pixel(prefix.topLeft()));
         };
