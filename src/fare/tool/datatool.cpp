@@ -2,6 +2,7 @@
 
 #include <fare/farecsv.h>
 #include <fare/hy3file.h>
+#include <cli/messages.h>
 
 #include <reslib/cp932.h>
 #include <reslib/safesave.h>
@@ -43,7 +44,7 @@ bool isSameFile(const QString& a, const QString& b)
 
 QString DataTool::say(QStringView japanese, QStringView english) const
 {
-    return (m_language == Language::Japanese ? japanese : english).toString();
+    return cli::inLanguage(m_language, japanese, english);
 }
 
 DataTool::FileBytes DataTool::readAll(const QString& path) const
