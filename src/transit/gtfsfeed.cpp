@@ -3,6 +3,8 @@
 #include <transit/feedarchive.h>
 #include <transit/feedtable.h>
 
+#include <fare/hy3file.h>
+
 #include <QByteArray>
 #include <QSet>
 
@@ -22,7 +24,8 @@ const QString fareAttributesFile = QStringLiteral("fare_attributes.txt");
 const QString fareRulesFile = QStringLiteral("fare_rules.txt");
 const QString translationsFile = QStringLiteral("translations.txt");
 
-// Progress over several files, each counted by its size.
+// Progress over several files, each counted by its size, and the warnings
+// of the files read.
 class ProgressTracker {
 public:
     ProgressTracker(const FeedArchive& archive, const QStringList& files,
@@ -41,6 +44,7 @@ public:
         const qint64 base = m_done;
         return [this, base](qint64 read) { return m_progress(base + read, m_total); };
     }
+    std::vector<FeedError> warnings;
 
 private:
     const GtfsFeed::Progress& m_progress;
@@ -71,7 +75,7 @@ bool readRoutes(const FeedArchive& archive, ProgressTracker& tracker,
                 const QByteArray& only = {})
 {
     FeedTable table(archive, routesFile, {QStringLiteral("route_id")}, error,
-                    tracker.file(archive, routesFile));
+                    tracker.file(archive, routesFile), &tracker.warnings);
     if (!error.ok())
         return false;
     const int id = table.column(QStringLiteral("route_id"));
@@ -96,6 +100,7 @@ struct StopRecord {
     QString name;
     QString zone;
     QByteArray parent;
+    qint64 line = 0;
 };
 
 // stops.txt: the records of `wanted` (every stop when it is null).
@@ -104,7 +109,8 @@ bool readStops(const FeedArchive& archive, ProgressTracker* tracker,
                FeedError& error)
 {
     FeedTable table(archive, stopsFile, {QStringLiteral("stop_id")}, error,
-                    tracker ? tracker->file(archive, stopsFile) : FeedTable::Progress());
+                    tracker ? tracker->file(archive, stopsFile) : FeedTable::Progress(),
+                    tracker ? &tracker->warnings : nullptr);
     if (!error.ok())
         return false;
     const int id = table.column(QStringLiteral("stop_id"));
@@ -120,6 +126,7 @@ bool readStops(const FeedArchive& archive, ProgressTracker* tracker,
             !readText(table, zone, record.zone, error))
             return false;
         record.parent = table.bytes(parent).toByteArray();
+        record.line = table.line();
         if (!stops.contains(key))
             stops.insert(key, std::move(record));
     }
@@ -182,10 +189,9 @@ bool hasRequiredFiles(const FeedArchive& archive, FeedError& error)
         return false;
     }
     for (const QString& file : {agencyFile, stopsFile, routesFile, tripsFile, stopTimesFile}) {
-        if (!archive.has(file)) {
-            error = {Kind::MissingFile, file, 0, {}, {}};
+        error = archive.check(file);
+        if (!error.ok())
             return false;
-        }
     }
     return true;
 }
@@ -196,7 +202,7 @@ bool readTrips(const FeedArchive& archive, ProgressTracker& tracker,
                QHash<QByteArray, qsizetype>& tripIndex, FeedError& error)
 {
     FeedTable table(archive, tripsFile, {QStringLiteral("route_id"), QStringLiteral("trip_id")},
-                    error, tracker.file(archive, tripsFile));
+                    error, tracker.file(archive, tripsFile), &tracker.warnings);
     if (!error.ok())
         return false;
     const int route = table.column(QStringLiteral("route_id"));
@@ -307,7 +313,8 @@ private:
         FeedTable table(
             m_archive, stopTimesFile,
             {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
-            error, keepOpen ? FeedTable::Progress() : m_tracker.file(m_archive, stopTimesFile));
+            error, keepOpen ? FeedTable::Progress() : m_tracker.file(m_archive, stopTimesFile),
+            keepOpen ? nullptr : &m_tracker.warnings);
         if (!error.ok())
             return false;
         const int trip = table.column(QStringLiteral("trip_id"));
@@ -383,6 +390,7 @@ GtfsFeed::PatternsResult GtfsFeed::patterns(const Progress& progress) const
     PatternCollector collector(archive, tracker, trips, tripIndex, stopRecords);
     if (!collector.read(error))
         return result;
+    result.warnings = std::move(tracker.warnings);
 
     std::vector<FoundPattern>& found = collector.found();
     std::sort(found.begin(), found.end(), [&](const FoundPattern& a, const FoundPattern& b) {
@@ -422,7 +430,8 @@ namespace {
 bool readAgencyName(const FeedArchive& archive, ProgressTracker& tracker, QString& name,
                     FeedError& error)
 {
-    FeedTable table(archive, agencyFile, {}, error, tracker.file(archive, agencyFile));
+    FeedTable table(archive, agencyFile, {}, error, tracker.file(archive, agencyFile),
+                    &tracker.warnings);
     if (!error.ok())
         return false;
     if (table.next(error) &&
@@ -436,7 +445,7 @@ bool readTrip(const FeedArchive& archive, ProgressTracker& tracker, const QStrin
               StopPattern& pattern, QByteArray& routeKey, FeedError& error)
 {
     FeedTable table(archive, tripsFile, {QStringLiteral("route_id"), QStringLiteral("trip_id")},
-                    error, tracker.file(archive, tripsFile));
+                    error, tracker.file(archive, tripsFile), &tracker.warnings);
     if (!error.ok())
         return false;
     const QByteArray tripKey = tripId.toUtf8();
@@ -478,19 +487,23 @@ bool readCalls(const FeedArchive& archive, ProgressTracker& tracker, const QByte
     FeedTable table(
         archive, stopTimesFile,
         {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
-        error, tracker.file(archive, stopTimesFile));
+        error, tracker.file(archive, stopTimesFile), &tracker.warnings);
     if (!error.ok())
         return false;
     const int trip = table.column(QStringLiteral("trip_id"));
     const int stop = table.column(QStringLiteral("stop_id"));
     const int sequence = table.column(QStringLiteral("stop_sequence"));
+    // Past the limit the calls are only counted: the trip is refused, and
+    // what it would take is never held.
+    qint64 count = 0;
     while (table.next(error)) {
         if (table.bytes(trip) != tripKey)
             continue;
         const std::optional<qint64> number = table.number(sequence, error);
         if (!number)
             return false;
-        calls.push_back({*number, table.bytes(stop).toByteArray(), table.line()});
+        if (++count <= Hy3File::maxRows)
+            calls.push_back({*number, table.bytes(stop).toByteArray(), table.line()});
     }
     if (!error.ok())
         return false;
@@ -498,8 +511,20 @@ bool readCalls(const FeedArchive& archive, ProgressTracker& tracker, const QByte
         error = {Kind::NoStops, stopTimesFile, 0, {}, QString::fromUtf8(tripKey)};
         return false;
     }
+    if (count > Hy3File::maxRows) {
+        error = {Kind::TooManyStops, stopTimesFile, 0, {}, QString::number(count)};
+        return false;
+    }
     std::stable_sort(calls.begin(), calls.end(),
                      [](const Call& a, const Call& b) { return a.sequence < b.sequence; });
+    for (std::size_t k = 1; k < calls.size(); ++k) {
+        if (calls[k].sequence == calls[k - 1].sequence) {
+            tracker.warnings.push_back({Kind::DuplicateSequence, stopTimesFile, calls[k].line,
+                                        QStringLiteral("stop_sequence"),
+                                        QString::number(calls[k].sequence)});
+            break;
+        }
+    }
     return true;
 }
 
@@ -530,6 +555,11 @@ bool readCallStops(const FeedArchive& archive, ProgressTracker& tracker,
         const StopRecord& own = stops[call.stopId];
         QByteArray shownId = call.stopId;
         const StopRecord& shown = shownStop(stops, own, shownId);
+        if (shown.name.trimmed().isEmpty()) {
+            error = {Kind::EmptyName, stopsFile, shown.line, QStringLiteral("stop_name"),
+                     QString::fromUtf8(shownId)};
+            return false;
+        }
         QString zone = own.zone;
         if (zone.isEmpty() && !own.parent.isEmpty())
             zone = stops.value(own.parent).zone;
@@ -552,7 +582,7 @@ bool readFareAttributes(const FeedArchive& archive, ProgressTracker& tracker,
         return true;
     FeedTable table(archive, fareAttributesFile,
                     {QStringLiteral("fare_id"), QStringLiteral("price")}, error,
-                    tracker.file(archive, fareAttributesFile));
+                    tracker.file(archive, fareAttributesFile), &tracker.warnings);
     if (!error.ok())
         return false;
     const int id = table.column(QStringLiteral("fare_id"));
@@ -591,7 +621,7 @@ bool readFareRules(const FeedArchive& archive, ProgressTracker& tracker, Transit
         return true;
     }
     FeedTable table(archive, fareRulesFile, {QStringLiteral("fare_id")}, error,
-                    tracker.file(archive, fareRulesFile));
+                    tracker.file(archive, fareRulesFile), &tracker.warnings);
     if (!error.ok())
         return false;
     const int id = table.column(QStringLiteral("fare_id"));
@@ -683,7 +713,8 @@ bool readTranslations(const FeedArchive& archive, ProgressTracker& tracker, Tran
         ids.insert(stop.stopId);
         nameOfId.insert(stop.stopId, stop.name);
     }
-    FeedTable table(archive, translationsFile, {}, error, tracker.file(archive, translationsFile));
+    FeedTable table(archive, translationsFile, {}, error, tracker.file(archive, translationsFile),
+                    &tracker.warnings);
     if (!error.ok())
         return false;
     // The first edition's layout, trans_id,lang,translation, keys by the
@@ -792,6 +823,7 @@ GtfsFeed::RouteResult GtfsFeed::route(const QString& tripId, const Progress& pro
         !priceFares(chosen, attributes, route.fares, error) ||
         !readTranslations(archive, tracker, route, error))
         return result;
+    route.warnings = std::move(tracker.warnings);
     result.route = std::move(route);
     return result;
 }

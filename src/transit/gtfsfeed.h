@@ -46,7 +46,8 @@ struct TransitRoute {
     std::vector<std::optional<qint16>> fares; // stops.size() squared
     // name → language tag → text; "ja-Hrkt" is the reading.
     QHash<QString, QHash<QString, QString>> translations;
-    int rulesWithContains = 0; // fare rules with contains_id, which are not applied
+    int rulesWithContains = 0;       // fare rules with contains_id, which are not applied
+    std::vector<FeedError> warnings; // what the feed got wrong that the route could do without
 };
 
 // A GTFS or GTFS-JP feed (any edition), in a folder or a zip archive. Every
@@ -62,6 +63,7 @@ public:
     struct PatternsResult {
         std::vector<StopPattern> patterns; // in route (routes.txt) then direction order
         FeedError error;
+        std::vector<FeedError> warnings;
     };
     PatternsResult patterns(const Progress& progress = {}) const;
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run {
@@ -81,7 +83,8 @@ void GtfsToolTest::importsMuroranPart()
 
 void GtfsToolTest::exitCodes_data()
 {
-    QTest::addColumn<QStringList>("arguments"); // FEED and OUT stand for the folders
+    // FEED, BAD, FIFO and OUT stand for the folders
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("says");
     QTest::newRow("no feed") << QStringList{u"gtfs-patterns"_qs} << 2 << QString();
@@ -100,6 +103,9 @@ void GtfsToolTest::exitCodes_data()
                                             << u"stop_times.txt 3 行目、stop_id 欄"_qs;
     QTest::newRow("bad feed for from-gtfs")
         << QStringList{u"from-gtfs"_qs, u"BAD"_qs, u"T1"_qs, u"1"_qs, u"OUT"_qs} << 1 << u"S9"_qs;
+    QTest::newRow("fare_rules.txt a FIFO")
+        << QStringList{u"from-gtfs"_qs, u"FIFO"_qs, u"T1"_qs, u"1"_qs, u"OUT"_qs} << 1
+        << u"fare_rules.txt"_qs;
 }
 
 void GtfsToolTest::exitCodes()
@@ -115,12 +121,16 @@ void GtfsToolTest::exitCodes()
     FeedFiles broken = baseFeed();
     broken[u"stop_times.txt"_qs] = "trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S9,2\n";
     writeFeed(bad, broken);
+    const QString fifo = dir.filePath(u"fifo"_qs);
+    writeFeed(fifo, baseFeed());
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo + u"/fare_rules.txt"_qs).constData(), 0600), 0);
     QVERIFY(QDir().mkpath(out));
     for (QString& argument : arguments)
-        argument = argument == u"FEED"_qs  ? feed
-                   : argument == u"BAD"_qs ? bad
-                   : argument == u"OUT"_qs ? out
-                                           : argument;
+        argument = argument == u"FEED"_qs   ? feed
+                   : argument == u"BAD"_qs  ? bad
+                   : argument == u"FIFO"_qs ? fifo
+                   : argument == u"OUT"_qs  ? out
+                                            : argument;
     const Run run = runTool(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(says), qPrintable(run.err));

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void checkCatchesAWrongColumn();
     void readingsMerge();
     void writesAndKeepsExistingFiles();
+    void unreadableNamesSaysWhy_data();
+    void unreadableNamesSaysWhy();
     void muroranPart();
 };
 
@@ -207,6 +209,37 @@ void RouteImportTest::writesAndKeepsExistingFiles()
     QVERIFY(!blocked.ok());
     QVERIFY(!QFile::exists(dir.filePath(u"13.hy3"_qs)));
     QVERIFY(!QFile::exists(dir.filePath(u"13tp.csv"_qs)));
+}
+
+void RouteImportTest::unreadableNamesSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("names"); // empty: a folder of that name
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a folder") << QByteArray() << u"通常のファイルではありません"_qs;
+    QTest::newRow("quote never closed")
+        << QByteArray("name,language,text\n港,en,Port\n本町,en,\"Honcho\n") << u"3 行目"_qs;
+    QTest::newRow("code page 932")
+        << QByteArray("name,language,text\n\x8d\x60,en,Port\n") << u"2 行目"_qs;
+}
+
+void RouteImportTest::unreadableNamesSaysWhy()
+{
+    QFETCH(QByteArray, names);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    if (names.isEmpty())
+        QVERIFY(QDir(dir.path()).mkdir(u"names.csv"_qs));
+    else
+        writeFeed(dir.path(), {{u"names.csv"_qs, names}});
+    const RouteImport import =
+        RouteImport::make(madeRoute(3, [](int, int) { return qint16(200); }));
+    const ImportWriteResult written = writeImport(import, dir.path(), u"13"_qs, false);
+    QVERIFY(!written.ok());
+    QVERIFY2(written.error.contains(u"names.csv"_qs) && written.error.contains(says),
+             qPrintable(written.error));
+    // Nothing is written.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             names.isEmpty() ? QStringList() : QStringList{u"names.csv"_qs});
 }
 
 void RouteImportTest::muroranPart()

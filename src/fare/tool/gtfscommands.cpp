@@ -7,8 +7,11 @@
 int DataTool::gtfsPatterns(const QString& feed)
 {
     const GtfsFeed::PatternsResult result = GtfsFeed(feed).patterns();
+    const bool english = m_language == Language::English;
     if (!result.error.ok())
-        return fail(result.error.message(m_language == Language::English));
+        return fail(result.error.message(english));
+    for (const FeedError& warning : result.warnings)
+        m_err << say(u"警告：", u"Warning: ") << warning.message(english) << u'\n';
     for (const StopPattern& pattern : result.patterns) {
         const QString towards = pattern.headsign.isEmpty()
                                     ? pattern.firstStop + QStringLiteral(" → ") + pattern.lastStop
