@@ -6,10 +6,15 @@
 #include <fare/hy3file.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -196,10 +201,21 @@ bool hasRequiredFiles(const FeedArchive& archive, FeedError& error)
     return true;
 }
 
+// trip_id → place in trips.txt, looked up by the bytes of a field. (QHash of
+// Qt 6.4 has no lookup by view, and compares keys on every probe.)
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const
+    {
+        return std::hash<std::string_view>()(text);
+    }
+};
+using TripIndex = std::unordered_map<std::string, qsizetype, ViewHash, std::equal_to<>>;
+
 // trips.txt: every trip in file order, each trip_id once, each of a route routes.txt has.
 bool readTrips(const FeedArchive& archive, ProgressTracker& tracker,
                const QHash<QByteArray, RouteNames>& routes, std::vector<TripRecord>& trips,
-               QHash<QByteArray, qsizetype>& tripIndex, FeedError& error)
+               TripIndex& tripIndex, FeedError& error)
 {
     FeedTable table(archive, tripsFile, {QStringLiteral("route_id"), QStringLiteral("trip_id")},
                     error, tracker.file(archive, tripsFile), &tracker.warnings);
@@ -221,10 +237,10 @@ bool readTrips(const FeedArchive& archive, ProgressTracker& tracker,
             !readText(table, direction, record.directionId, error) ||
             !readText(table, headsign, record.headsign, error))
             return false;
-        const QByteArray key = table.bytes(trip).toByteArray();
-        if (tripIndex.contains(key))
+        const QByteArrayView key = table.bytes(trip);
+        if (!tripIndex.try_emplace(std::string(key.data(), std::size_t(key.size())), record.order)
+                 .second)
             continue;
-        tripIndex.insert(key, record.order);
         trips.push_back(std::move(record));
     }
     return error.ok();
@@ -232,18 +248,22 @@ bool readTrips(const FeedArchive& archive, ProgressTracker& tracker,
 
 // A stop sequence of one route and direction, and the trips that serve it.
 struct FoundPattern {
-    std::vector<int> stops; // indices into the names of the stops met
+    int firstStop = 0; // indices into the names of the stops met
+    int lastStop = 0;
+    qint64 stopCount = 0;
     qsizetype firstTrip = 0;
     int trips = 0;
 };
 
 // stop_times.txt: the stop pattern of every trip of `trips`, the trips that
 // serve the same stops in the same route and direction counted as one.
+// Memory grows with the trips and the patterns, never with the lines: a
+// pattern is known by a digest of its stops, and a trip of more stops than
+// a route can hold keeps only its count and its first and last stop.
 class PatternCollector {
 public:
     PatternCollector(const FeedArchive& archive, ProgressTracker& tracker,
-                     const std::vector<TripRecord>& trips,
-                     const QHash<QByteArray, qsizetype>& tripIndex,
+                     const std::vector<TripRecord>& trips, const TripIndex& tripIndex,
                      const QHash<QByteArray, StopRecord>& stops)
         : m_archive(archive), m_tracker(tracker), m_trips(trips), m_tripIndex(tripIndex),
           m_stops(stops)
@@ -253,19 +273,78 @@ public:
     bool read(FeedError& error)
     {
         reset();
-        if (scan(false, error))
+        if (scan(Mode::Grouped, error))
             return true;
         if (!error.ok())
             return false;
-        // A trip's lines are apart: read again keeping every trip open.
+        // A trip's lines are apart. One pass counts each trip's lines and
+        // sums a digest of its (sequence, stop) pairs; trips alike in both
+        // share the first of them, and only those are read again, as many
+        // at a time as the budget of lines held allows.
         reset();
-        return scan(true, error);
+        m_fingerprints.assign(m_trips.size(), {});
+        if (!scan(Mode::Fingerprint, error))
+            return false;
+        std::map<std::tuple<QByteArrayView, QStringView, Fingerprint>, qsizetype> firstAlike;
+        m_weight.assign(m_trips.size(), 0);
+        for (qsizetype t = 0; t < qsizetype(m_trips.size()); ++t) {
+            const Fingerprint& fingerprint = m_fingerprints[std::size_t(t)];
+            if (fingerprint.lines == 0)
+                continue;
+            const TripRecord& trip = m_trips[std::size_t(t)];
+            const auto [at, added] =
+                firstAlike.try_emplace({trip.routeId, trip.directionId, fingerprint}, t);
+            m_weight[std::size_t(at->second)] += 1;
+        }
+        std::vector<bool>(m_trips.size(), false).swap(m_inBatch);
+        qsizetype from = 0;
+        while (from < qsizetype(m_trips.size())) {
+            qint64 held = 0;
+            qsizetype to = from;
+            for (; to < qsizetype(m_trips.size()) && (held == 0 || held < batchLines); ++to) {
+                m_inBatch[std::size_t(to)] = m_weight[std::size_t(to)] > 0;
+                if (m_inBatch[std::size_t(to)])
+                    held += std::min<qint64>(m_fingerprints[std::size_t(to)].lines, keptStops + 1);
+            }
+            if (held > 0 && !scan(Mode::Batch, error))
+                return false;
+            for (qsizetype t = from; t < to; ++t) {
+                if (m_inBatch[std::size_t(t)])
+                    closeTrip(t, m_weight[std::size_t(t)]);
+                m_inBatch[std::size_t(t)] = false;
+            }
+            from = to;
+        }
+        return true;
     }
 
     std::vector<FoundPattern>& found() { return m_found; }
     const QStringList& stopNames() const { return m_stopNames; }
 
 private:
+    enum class Mode {
+        Grouped,     // each trip closed when the next begins; false when one comes back
+        Fingerprint, // only m_fingerprints
+        Batch,       // the stops of the trips of m_inBatch
+    };
+    // A trip over a route's stops keeps only its count and ends.
+    static constexpr qint64 keptStops = Hy3File::maxRows;
+    // Lines held at once when reading trips apart: about 32 MB.
+    static constexpr qint64 batchLines = qint64(1) << 21;
+
+    struct Fingerprint {
+        qint64 lines = 0;
+        quint64 sum = 0;
+        quint64 mixed = 0;
+        friend auto operator<=>(const Fingerprint&, const Fingerprint&) = default;
+    };
+    struct OpenTrip {
+        std::vector<Visit> visits; // cleared once over keptStops
+        qint64 count = 0;
+        Visit first;
+        Visit last;
+    };
+
     void reset()
     {
         m_found.clear();
@@ -274,47 +353,89 @@ private:
         m_closed.assign(m_trips.size(), false);
     }
 
-    int internStop(const QByteArray& id)
+    // The stop's index, or -1 when stops.txt lacks it.
+    int internStop(QByteArrayView id)
     {
-        auto found = m_stopIndex.constFind(id);
+        const QByteArray key = QByteArray::fromRawData(id.data(), id.size());
+        auto found = m_stopIndex.constFind(key);
         if (found != m_stopIndex.cend())
             return *found;
-        QByteArray shownId = id;
-        m_stopNames.append(shownStop(m_stops, m_stops[id], shownId).name);
-        return *m_stopIndex.insert(id, int(m_stopNames.size() - 1));
+        const auto record = m_stops.constFind(key);
+        if (record == m_stops.cend())
+            return -1;
+        QByteArray shownId = record.key();
+        m_stopNames.append(shownStop(m_stops, *record, shownId).name);
+        return *m_stopIndex.insert(record.key(), int(m_stopNames.size() - 1));
     }
 
-    void closeTrip(qsizetype trip)
+    static quint64 mix(quint64 x)
     {
-        std::vector<Visit>& visits = m_open[std::size_t(trip)];
-        std::stable_sort(visits.begin(), visits.end(),
+        x += 0x9E3779B97F4A7C15ULL;
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+        return x ^ (x >> 31);
+    }
+
+    void addVisit(OpenTrip& trip, const Visit& visit)
+    {
+        if (trip.count == 0 || visit.sequence < trip.first.sequence)
+            trip.first = visit;
+        if (trip.count == 0 || visit.sequence >= trip.last.sequence)
+            trip.last = visit;
+        if (++trip.count <= keptStops)
+            trip.visits.push_back(visit);
+        else if (!trip.visits.empty())
+            std::vector<Visit>().swap(trip.visits);
+    }
+
+    void closeTrip(qsizetype trip, int weight)
+    {
+        OpenTrip& open = m_open[std::size_t(trip)];
+        std::stable_sort(open.visits.begin(), open.visits.end(),
                          [](const Visit& a, const Visit& b) { return a.sequence < b.sequence; });
-        std::vector<int> stops;
-        stops.reserve(visits.size());
-        for (const Visit& visit : visits)
-            stops.push_back(visit.stop);
-        std::vector<Visit>().swap(visits);
-        m_closed[std::size_t(trip)] = true;
         const TripRecord& record = m_trips[std::size_t(trip)];
-        auto key = std::make_tuple(record.routeId, record.directionId, std::move(stops));
-        auto [at, added] = m_patternOf.try_emplace(key, m_found.size());
-        if (added)
-            m_found.push_back({std::get<2>(key), trip, 0});
-        FoundPattern& pattern = m_found[at->second];
-        pattern.trips += 1;
-        pattern.firstTrip = std::min(pattern.firstTrip, trip);
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        digest.addData(record.routeId + '\0' + record.directionId.toUtf8() + '\0');
+        const auto addNumber = [&digest](qint64 number) {
+            digest.addData(QByteArrayView(reinterpret_cast<const char*>(&number), sizeof number));
+        };
+        FoundPattern pattern;
+        pattern.stopCount = open.count;
+        if (open.count > keptStops) {
+            pattern.firstStop = open.first.stop;
+            pattern.lastStop = open.last.stop;
+            for (const qint64 number :
+                 {qint64(-1), open.count, qint64(pattern.firstStop), qint64(pattern.lastStop)})
+                addNumber(number);
+        } else {
+            pattern.firstStop = open.visits.front().stop;
+            pattern.lastStop = open.visits.back().stop;
+            for (const Visit& visit : open.visits)
+                addNumber(visit.stop);
+        }
+        OpenTrip().visits.swap(open.visits);
+        open.count = 0;
+        m_closed[std::size_t(trip)] = true;
+        pattern.firstTrip = trip;
+        const QByteArray key = digest.result();
+        auto at = m_patternOf.constFind(key);
+        if (at == m_patternOf.cend()) {
+            at = m_patternOf.insert(key, m_found.size());
+            m_found.push_back(pattern);
+        }
+        FoundPattern& same = m_found[*at];
+        same.trips += weight;
+        same.firstTrip = std::min(same.firstTrip, trip);
     }
 
-    // stop_times.txt nearly always keeps a trip's lines together, so a trip
-    // is closed when the next begins; false on an error, or (without
-    // `error`) when a trip closed comes back and `keepOpen` was not asked for.
-    bool scan(bool keepOpen, FeedError& error)
+    bool scan(Mode mode, FeedError& error)
     {
+        const bool first = mode == Mode::Grouped;
         FeedTable table(
             m_archive, stopTimesFile,
             {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
-            error, keepOpen ? FeedTable::Progress() : m_tracker.file(m_archive, stopTimesFile),
-            keepOpen ? nullptr : &m_tracker.warnings);
+            error, first ? m_tracker.file(m_archive, stopTimesFile) : FeedTable::Progress(),
+            first ? &m_tracker.warnings : nullptr);
         if (!error.ok())
             return false;
         const int trip = table.column(QStringLiteral("trip_id"));
@@ -322,48 +443,74 @@ private:
         const int sequence = table.column(QStringLiteral("stop_sequence"));
         qsizetype current = -1;
         while (table.next(error)) {
-            const auto tripAt = m_tripIndex.constFind(table.bytes(trip).toByteArray());
+            const QByteArrayView tripId = table.bytes(trip);
+            const auto tripAt =
+                m_tripIndex.find(std::string_view(tripId.data(), std::size_t(tripId.size())));
             if (tripAt == m_tripIndex.cend()) {
-                error =
-                    table.errorAt(Kind::UnknownTrip, trip, QString::fromUtf8(table.bytes(trip)));
+                error = table.errorAt(Kind::UnknownTrip, trip, QString::fromUtf8(tripId));
                 return false;
             }
-            const QByteArray stopId = table.bytes(stop).toByteArray();
-            if (!m_stops.contains(stopId)) {
-                error = table.errorAt(Kind::UnknownStop, stop, QString::fromUtf8(stopId));
+            const std::size_t t = std::size_t(tripAt->second);
+            // The pass before checked every line.
+            if (mode == Mode::Batch && !m_inBatch[t])
+                continue;
+            const int stopIndex = internStop(table.bytes(stop));
+            if (stopIndex < 0) {
+                error =
+                    table.errorAt(Kind::UnknownStop, stop, QString::fromUtf8(table.bytes(stop)));
                 return false;
             }
             const std::optional<qint64> number = table.number(sequence, error);
             if (!number)
                 return false;
-            if (!keepOpen && *tripAt != current) {
-                if (current >= 0)
-                    closeTrip(current);
-                current = *tripAt;
-                if (m_closed[std::size_t(current)])
-                    return false;
+            switch (mode) {
+            case Mode::Grouped:
+                if (qsizetype(t) != current) {
+                    if (current >= 0)
+                        closeTrip(current, 1);
+                    current = qsizetype(t);
+                    if (m_closed[t])
+                        return false;
+                }
+                addVisit(m_open[t], {*number, stopIndex});
+                break;
+            case Mode::Fingerprint: {
+                Fingerprint& fingerprint = m_fingerprints[t];
+                const quint64 pair = mix(quint64(*number) ^ mix(quint64(stopIndex)));
+                fingerprint.lines += 1;
+                fingerprint.sum += pair;
+                fingerprint.mixed += mix(pair);
+                break;
             }
-            m_open[std::size_t(*tripAt)].push_back({*number, internStop(stopId)});
+            case Mode::Batch:
+                addVisit(m_open[t], {*number, stopIndex});
+                break;
+            }
         }
         if (!error.ok())
             return false;
-        for (qsizetype t = 0; t < qsizetype(m_trips.size()); ++t)
-            if (!m_open[std::size_t(t)].empty())
-                closeTrip(t);
+        if (mode == Mode::Grouped)
+            for (qsizetype t = 0; t < qsizetype(m_trips.size()); ++t)
+                if (m_open[std::size_t(t)].count > 0)
+                    closeTrip(t, 1);
         return true;
     }
 
     const FeedArchive& m_archive;
     ProgressTracker& m_tracker;
     const std::vector<TripRecord>& m_trips;
-    const QHash<QByteArray, qsizetype>& m_tripIndex;
+    const TripIndex& m_tripIndex;
     const QHash<QByteArray, StopRecord>& m_stops;
     QHash<QByteArray, int> m_stopIndex;
     QStringList m_stopNames;
     std::vector<FoundPattern> m_found;
-    std::map<std::tuple<QByteArray, QString, std::vector<int>>, std::size_t> m_patternOf;
-    std::vector<std::vector<Visit>> m_open;
+    QHash<QByteArray, std::size_t> m_patternOf; // digest of route, direction and stops → m_found
+    std::vector<OpenTrip> m_open;
     std::vector<bool> m_closed;
+    // Reading trips apart:
+    std::vector<Fingerprint> m_fingerprints;
+    std::vector<int> m_weight; // trips alike for the first of them, else 0
+    std::vector<bool> m_inBatch;
 };
 
 } // namespace
@@ -380,7 +527,7 @@ GtfsFeed::PatternsResult GtfsFeed::patterns(const Progress& progress) const
     QHash<QByteArray, RouteNames> routes;
     if (!readRoutes(archive, tracker, routes, error))
         return result;
-    QHash<QByteArray, qsizetype> tripIndex;
+    TripIndex tripIndex;
     std::vector<TripRecord> trips;
     if (!readTrips(archive, tracker, routes, trips, tripIndex, error))
         return result;
@@ -415,9 +562,9 @@ GtfsFeed::PatternsResult GtfsFeed::patterns(const Progress& progress) const
         out.routeLongName = names.longName;
         out.directionId = trip.directionId;
         out.headsign = trip.headsign;
-        out.firstStop = stopNames.value(pattern.stops.front());
-        out.lastStop = stopNames.value(pattern.stops.back());
-        out.stopCount = int(pattern.stops.size());
+        out.firstStop = stopNames.value(pattern.firstStop);
+        out.lastStop = stopNames.value(pattern.lastStop);
+        out.stopCount = int(std::min<qint64>(pattern.stopCount, std::numeric_limits<int>::max()));
         out.tripCount = pattern.trips;
         result.patterns.push_back(std::move(out));
     }

@@ -70,6 +70,29 @@ private Q_SLOTS:
         QCOMPARE(dialog.patternView().model()->rowCount(), 0);
     }
 
+    void aRouteOverTheLimitIsRefusedInTheDialog()
+    {
+        QTemporaryDir dir;
+        FeedFiles files = baseFeed();
+        QByteArray times = "trip_id,stop_id,stop_sequence\n";
+        for (int i = 0; i < 400; ++i)
+            times += "T1,S" + QByteArray::number(i % 4 + 1) + "," + QByteArray::number(i) + "\n";
+        files[QStringLiteral("stop_times.txt")] = times;
+        writeFeed(dir.filePath(QStringLiteral("feed")), files);
+        GtfsImportDialog dialog(dir.path());
+        QSignalSpy listed(&dialog, &GtfsImportDialog::patternsListed);
+        dialog.loadFeed(dir.filePath(QStringLiteral("feed")));
+        QVERIFY(listed.wait(10000));
+        QCOMPARE(dialog.patternView().model()->index(0, 4).data().toString(), u"400"_qs);
+        dialog.patternView().selectRow(0);
+        QTest::keyClicks(&dialog.numberEdit(), QStringLiteral("3"));
+        QSignalSpy failed(&dialog, &GtfsImportDialog::routeFailed);
+        QTest::mouseClick(&dialog.importButton(), Qt::LeftButton);
+        QVERIFY(failed.wait(10000));
+        QVERIFY(failed.first().first().toString().contains(u"301"_qs));
+        QVERIFY(!dialog.route());
+    }
+
     void importOpensAnUnsavedRouteAndSavesItsReadings()
     {
         QTemporaryDir dir;

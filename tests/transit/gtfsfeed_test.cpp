@@ -60,6 +60,7 @@ private Q_SLOTS:
     void translations_data();
     void translations();
     void patterns();
+    void tripOverTheLimitIsListed();
     void zipArchive();
     void badInput_data();
     void badInput();
@@ -223,6 +224,23 @@ void GtfsFeedTest::patterns()
     QCOMPARE(got,
              (QStringList{u"T1|1|港線|0|駅前行|港>駅前|4|2"_qs, u"T3|1|港線|1|港行|駅前>港|4|1"_qs,
                           u"T4|2|山線|0||港>市役所前|2|1"_qs}));
+}
+
+void GtfsFeedTest::tripOverTheLimitIsListed()
+{
+    // Listed with its count, so that the user sees why it cannot be read.
+    FeedFiles files = baseFeed();
+    files[u"stop_times.txt"_qs] = longTrip(5000);
+    writeFeed(feedPath(), files);
+    const GtfsFeed::PatternsResult result = GtfsFeed(feedPath()).patterns();
+    QVERIFY2(result.error.ok(), qPrintable(result.error.message()));
+    QCOMPARE(result.patterns.size(), std::size_t(1));
+    QCOMPARE(result.patterns[0].stopCount, 5000);
+    QCOMPARE(result.patterns[0].firstStop, u"港"_qs);
+    QCOMPARE(result.patterns[0].lastStop, u"駅前"_qs);
+    const GtfsFeed::RouteResult route = GtfsFeed(feedPath()).route(u"T1"_qs);
+    QCOMPARE(route.error.kind, Kind::TooManyStops);
+    QVERIFY(route.error.message().contains(u"5000"_qs));
 }
 
 void GtfsFeedTest::zipArchive()
