@@ -156,6 +156,7 @@ struct TripRecord {
     qsizetype order = 0;
     QByteArray routeId;
     QString directionId;
+    QString direction;
     QString headsign;
     QString tripId;
 };
@@ -212,6 +213,29 @@ struct ViewHash {
 };
 using TripIndex = std::unordered_map<std::string, qsizetype, ViewHash, std::equal_to<>>;
 
+// 往 or 復 for a direction_id. GTFS-JP calls 1 the outward way and 0 the way
+// back; plain GTFS gives 0 to the first direction, most often outward.
+QString directionWord(const QString& id, bool japanese)
+{
+    const QString outward = japanese ? QStringLiteral("1") : QStringLiteral("0");
+    const QString back = japanese ? QStringLiteral("0") : QStringLiteral("1");
+    return id == outward ? QStringLiteral("往") : id == back ? QStringLiteral("復") : QString();
+}
+
+// Whether the feed follows GTFS-JP: it has the files or the trips.txt
+// columns that GTFS-JP adds.
+bool isJapaneseFeed(const FeedArchive& archive, const FeedTable& trips)
+{
+    for (const char* file : {"agency_jp.txt", "routes_jp.txt", "office_jp.txt"})
+        if (archive.has(QString::fromLatin1(file)))
+            return true;
+    for (const char* column :
+         {"jp_trip_desc", "jp_trip_desc_symbol", "jp_office_id", "jp_pattern_id"})
+        if (trips.column(QString::fromLatin1(column)) >= 0)
+            return true;
+    return false;
+}
+
 // trips.txt: every trip in file order, each trip_id once, each of a route routes.txt has.
 bool readTrips(const FeedArchive& archive, ProgressTracker& tracker,
                const QHash<QByteArray, RouteNames>& routes, std::vector<TripRecord>& trips,
@@ -225,6 +249,13 @@ bool readTrips(const FeedArchive& archive, ProgressTracker& tracker,
     const int trip = table.column(QStringLiteral("trip_id"));
     const int direction = table.column(QStringLiteral("direction_id"));
     const int headsign = table.column(QStringLiteral("trip_headsign"));
+    const bool japanese = isJapaneseFeed(archive, table);
+    // Shared, as most trips repeat their route's few directions and headsigns.
+    QSet<QString> texts;
+    const auto shared = [&texts](const QString& text) {
+        const auto found = texts.constFind(text);
+        return found != texts.cend() ? *found : *texts.insert(text);
+    };
     while (table.next(error)) {
         TripRecord record;
         record.order = qsizetype(trips.size());
@@ -237,6 +268,9 @@ bool readTrips(const FeedArchive& archive, ProgressTracker& tracker,
             !readText(table, direction, record.directionId, error) ||
             !readText(table, headsign, record.headsign, error))
             return false;
+        record.directionId = shared(record.directionId);
+        record.direction = directionWord(record.directionId, japanese);
+        record.headsign = shared(record.headsign);
         const QByteArrayView key = table.bytes(trip);
         if (!tripIndex.try_emplace(std::string(key.data(), std::size_t(key.size())), record.order)
                  .second)
@@ -248,7 +282,8 @@ bool readTrips(const FeedArchive& archive, ProgressTracker& tracker,
 
 // A stop sequence of one route and direction, and the trips that serve it.
 struct FoundPattern {
-    int firstStop = 0; // indices into the names of the stops met
+    std::vector<int> stops; // indices into the names of the stops met; empty past keptStops
+    int firstStop = 0;
     int lastStop = 0;
     qint64 stopCount = 0;
     qsizetype firstTrip = 0;
@@ -413,19 +448,21 @@ private:
             for (const Visit& visit : open.visits)
                 addNumber(visit.stop);
         }
-        OpenTrip().visits.swap(open.visits);
-        open.count = 0;
         m_closed[std::size_t(trip)] = true;
         pattern.firstTrip = trip;
         const QByteArray key = digest.result();
         auto at = m_patternOf.constFind(key);
         if (at == m_patternOf.cend()) {
             at = m_patternOf.insert(key, m_found.size());
-            m_found.push_back(pattern);
+            for (const Visit& visit : open.visits)
+                pattern.stops.push_back(visit.stop);
+            m_found.push_back(std::move(pattern));
         }
         FoundPattern& same = m_found[*at];
         same.trips += weight;
         same.firstTrip = std::min(same.firstTrip, trip);
+        OpenTrip().visits.swap(open.visits);
+        open.count = 0;
     }
 
     bool scan(Mode mode, FeedError& error)
@@ -515,6 +552,13 @@ private:
 
 } // namespace
 
+QString patternTowards(const StopPattern& pattern)
+{
+    const QString ends = pattern.firstStop + QStringLiteral(" → ") + pattern.lastStop;
+    return pattern.headsign.isEmpty() ? ends
+                                      : QStringLiteral("%1（%2）").arg(pattern.headsign, ends);
+}
+
 GtfsFeed::PatternsResult GtfsFeed::patterns(const Progress& progress) const
 {
     PatternsResult result;
@@ -561,9 +605,14 @@ GtfsFeed::PatternsResult GtfsFeed::patterns(const Progress& progress) const
         out.routeShortName = names.shortName;
         out.routeLongName = names.longName;
         out.directionId = trip.directionId;
+        out.direction = trip.direction;
         out.headsign = trip.headsign;
         out.firstStop = stopNames.value(pattern.firstStop);
         out.lastStop = stopNames.value(pattern.lastStop);
+        if (pattern.stops.empty())
+            out.stops = QStringList{out.firstStop, out.lastStop};
+        for (const int stop : pattern.stops)
+            out.stops.append(stopNames.value(stop));
         out.stopCount = int(std::min<qint64>(pattern.stopCount, std::numeric_limits<int>::max()));
         out.tripCount = pattern.trips;
         result.patterns.push_back(std::move(out));
@@ -610,6 +659,7 @@ bool readTrip(const FeedArchive& archive, ProgressTracker& tracker, const QStrin
             !readText(table, table.column(QStringLiteral("trip_headsign")), pattern.headsign,
                       error))
             return false;
+        pattern.direction = directionWord(pattern.directionId, isJapaneseFeed(archive, table));
     }
     if (!error.ok())
         return false;
@@ -962,6 +1012,8 @@ GtfsFeed::RouteResult GtfsFeed::route(const QString& tripId, const Progress& pro
     route.pattern.tripCount = 1;
     route.pattern.firstStop = route.stops.front().name;
     route.pattern.lastStop = route.stops.back().name;
+    for (const TransitStop& stop : route.stops)
+        route.pattern.stops.append(stop.name);
 
     QHash<QByteArray, FareAttribute> attributes;
     std::vector<ChosenFare> chosen(n * n);

@@ -97,10 +97,13 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         }
     }
 
+    // A route without names is known by its id, and by its headsign or ends.
+    const StopPattern& named = route.pattern;
     import.notes << QStringLiteral("%1「%2」（便 %3）：停留所 %4、整理券番号 %5 番まで。")
-                        .arg(route.pattern.routeShortName.isEmpty() ? route.pattern.routeId
-                                                                    : route.pattern.routeShortName,
-                             route.pattern.routeLongName, route.pattern.tripId)
+                        .arg(named.routeShortName.isEmpty() ? named.routeId : named.routeShortName,
+                             named.routeLongName.isEmpty() ? patternTowards(named)
+                                                           : named.routeLongName,
+                             named.tripId)
                         .arg(n)
                         .arg(import.ticketCount);
     if (import.ticketCount > fareWindows)

@@ -216,14 +216,16 @@ void GtfsFeedTest::patterns()
                            p.routeShortName,
                            p.routeLongName,
                            p.directionId,
+                           p.direction,
                            p.headsign,
                            p.firstStop + u'>' + p.lastStop,
+                           p.stops.join(u'>'),
                            QString::number(p.stopCount),
                            QString::number(p.tripCount)}
                    .join(u'|');
-    QCOMPARE(got,
-             (QStringList{u"T1|1|港線|0|駅前行|港>駅前|4|2"_qs, u"T3|1|港線|1|港行|駅前>港|4|1"_qs,
-                          u"T4|2|山線|0||港>市役所前|2|1"_qs}));
+    QCOMPARE(got, (QStringList{u"T1|1|港線|0|往|駅前行|港>駅前|港>本町>市役所前>駅前|4|2"_qs,
+                               u"T3|1|港線|1|復|港行|駅前>港|駅前>市役所前>本町>港|4|1"_qs,
+                               u"T4|2|山線|0|往||港>市役所前|港>市役所前|2|1"_qs}));
 }
 
 void GtfsFeedTest::tripOverTheLimitIsListed()

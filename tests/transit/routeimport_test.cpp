@@ -48,6 +48,8 @@ private Q_SLOTS:
     void limits_data();
     void limits();
     void namesTheHy3CannotHold();
+    void routeLabel_data();
+    void routeLabel();
     void checkCatchesAWrongColumn();
     void readingsMerge();
     void writesAndKeepsExistingFiles();
@@ -131,6 +133,37 @@ void RouteImportTest::namesTheHy3CannotHold()
     QVERIFY(import.error.contains(Hy3File::nameError(2, route.stops[1].name)));
     QVERIFY(import.error.contains(Hy3File::nameError(3, route.stops[2].name)));
     QVERIFY(import.error.contains(u"65535"_qs));
+}
+
+void RouteImportTest::routeLabel_data()
+{
+    QTest::addColumn<QString>("shortName");
+    QTest::addColumn<QString>("longName");
+    QTest::addColumn<QString>("headsign");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("names") << u"1"_qs << u"港線"_qs << u"駅前行"_qs << u"1「港線」"_qs;
+    QTest::newRow("a number only, headsign")
+        << u"1"_qs << QString() << u"駅前行"_qs << u"1「駅前行（停留所1 → 停留所3）」"_qs;
+    QTest::newRow("no names, no headsign")
+        << QString() << QString() << QString() << u"R7「停留所1 → 停留所3」"_qs;
+}
+
+void RouteImportTest::routeLabel()
+{
+    QFETCH(QString, shortName);
+    QFETCH(QString, longName);
+    QFETCH(QString, headsign);
+    QFETCH(QString, label);
+    TransitRoute route = madeRoute(3, [](int, int) { return qint16(200); });
+    route.pattern.routeId = u"R7"_qs;
+    route.pattern.routeShortName = shortName;
+    route.pattern.routeLongName = longName;
+    route.pattern.headsign = headsign;
+    route.pattern.firstStop = route.stops.front().name;
+    route.pattern.lastStop = route.stops.back().name;
+    const RouteImport import = RouteImport::make(route);
+    QVERIFY(import.ok());
+    QVERIFY2(import.notes.first().startsWith(label), qPrintable(import.notes.first()));
 }
 
 void RouteImportTest::checkCatchesAWrongColumn()
