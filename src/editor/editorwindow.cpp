@@ -811,12 +811,11 @@ void EditorWindow::askImport()
 
 void EditorWindow::askGtfsImport()
 {
-    if (!maybeSave())
-        return;
     const QString folder =
         m_document->hasRoute() ? QFileInfo(m_document->farePath()).path() : QString();
     GtfsImportDialog dialog(folder, this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.route())
+    // The open route is asked about only once there is a route to replace it.
+    if (dialog.exec() != QDialog::Accepted || !dialog.route() || !maybeSave())
         return;
     const QString existing =
         QDir(dialog.folder()).filePath(dialog.routeNumber() + QStringLiteral(".hy3"));
