@@ -84,7 +84,7 @@ Measure measure(const QStringList& arguments, int runs)
 
 void report(const char* what, const Measure& m)
 {
-    std::printf("%-44s %9.3f s %9.1f MB   exit %d\n", what, m.seconds, m.peakMb, m.status);
+    std::printf("%-56s %9.3f s %9.1f MB   exit %d\n", what, m.seconds, m.peakMb, m.status);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -312,7 +312,7 @@ int main(int argc, char* argv[])
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
-    std::printf("%-44s %11s %12s\n", "", "median", "peak RSS");
+    std::printf("%-56s %11s %12s\n", "", "median", "peak RSS");
     report("floor: minatoboard-data --help", measure({QStringLiteral("--help")}, runs));
     if (arguments.size() >= 2) {
         report("gtfs-patterns (given feed)",

@@ -121,9 +121,10 @@ QString FeedError::message(bool english) const
                    QStringLiteral("%1: stop \"%2\" has no name."))
             .arg(at, value);
     case Kind::TooManyStops:
-        return say(QStringLiteral(
-                       "%1：便の停留所が %2 あります。路線にできるのは %3 停留所までです。"),
-                   QStringLiteral("%1: the trip has %2 stops; a route holds at most %3."))
+        return say(QStringLiteral("%1：便「%2」の停留所が %3 を超えます（路線にできるのは %3 "
+                                  "停留所までです）。"),
+                   QStringLiteral(
+                       "%1: trip \"%2\" has more than %3 stops, the most a route holds."))
             .arg(at, value)
             .arg(Hy3File::maxRows);
     case Kind::DuplicateSequence:

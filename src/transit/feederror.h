@@ -28,7 +28,7 @@ struct FeedError {
         NoStops,         // the trip has no stop in stop_times.txt
         UnknownFare,     // a fare_id that fare_attributes.txt lacks
         EmptyName,       // a stop of the route without a name
-        TooManyStops,    // more stops in the trip than a route can hold (`value`: how many)
+        TooManyStops,    // more stops in trip `value` than a route holds (`line`: the first over)
         // Warnings: the feed can still be used.
         DuplicateSequence,  // a stop_sequence the trip has twice; file order kept
         StrayByteOrderMark, // a byte order mark at the start of a line; dropped

@@ -690,26 +690,23 @@ bool readCalls(const FeedArchive& archive, ProgressTracker& tracker, const QByte
     const int trip = table.column(QStringLiteral("trip_id"));
     const int stop = table.column(QStringLiteral("stop_id"));
     const int sequence = table.column(QStringLiteral("stop_sequence"));
-    // Past the limit the calls are only counted: the trip is refused, and
-    // what it would take is never held.
-    qint64 count = 0;
     while (table.next(error)) {
         if (table.bytes(trip) != tripKey)
             continue;
         const std::optional<qint64> number = table.number(sequence, error);
         if (!number)
             return false;
-        if (++count <= Hy3File::maxRows)
-            calls.push_back({*number, table.bytes(stop).toByteArray(), table.line()});
+        // Refused at the first call past the limit, before the rest is read.
+        if (calls.size() == std::size_t(Hy3File::maxRows)) {
+            error = table.errorAt(Kind::TooManyStops, trip, QString::fromUtf8(tripKey));
+            return false;
+        }
+        calls.push_back({*number, table.bytes(stop).toByteArray(), table.line()});
     }
     if (!error.ok())
         return false;
     if (calls.empty()) {
         error = {Kind::NoStops, stopTimesFile, 0, {}, QString::fromUtf8(tripKey)};
-        return false;
-    }
-    if (count > Hy3File::maxRows) {
-        error = {Kind::TooManyStops, stopTimesFile, 0, {}, QString::number(count)};
         return false;
     }
     std::stable_sort(calls.begin(), calls.end(),

@@ -242,7 +242,7 @@ void GtfsFeedTest::tripOverTheLimitIsListed()
     QCOMPARE(result.patterns[0].lastStop, u"駅前"_qs);
     const GtfsFeed::RouteResult route = GtfsFeed(feedPath()).route(u"T1"_qs);
     QCOMPARE(route.error.kind, Kind::TooManyStops);
-    QVERIFY(route.error.message().contains(u"5000"_qs));
+    QVERIFY(route.error.message().contains(u"301"_qs));
 }
 
 void GtfsFeedTest::zipArchive()
@@ -318,8 +318,8 @@ void GtfsFeedTest::badInput_data()
         << u"stops.txt"_qs << QByteArray("stop_id,stop_name\nS1,港\nS2, \nS3,b\nS4,c\n")
         << int(Kind::EmptyName) << qint64(3) << u"stop_name"_qs << false;
     QTest::newRow("more stops than a route holds")
-        << u"stop_times.txt"_qs << longTrip(302) << int(Kind::TooManyStops) << qint64(0)
-        << QString() << false;
+        << u"stop_times.txt"_qs << longTrip(400) << int(Kind::TooManyStops) << qint64(303)
+        << u"trip_id"_qs << false;
     QTest::newRow("trip's route not in routes.txt")
         << u"routes.txt"_qs << QByteArray("route_id,route_long_name\nR9,x\n")
         << int(Kind::UnknownRoute) << qint64(0) << u"route_id"_qs << false;
