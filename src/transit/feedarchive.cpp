@@ -109,7 +109,8 @@ FeedArchive::FeedArchive(const QString& path) : m_path(path)
         m_error.kind = FeedError::Kind::DuplicateEntry;
         m_error.value.clear();
         m_zip.reset(zip_open(name.constData(), ZIP_RDONLY, &code));
-        m_error.file = m_zip ? duplicateName(m_zip.get()) : info.fileName();
+        if (const QString twice = m_zip ? duplicateName(m_zip.get()) : QString(); !twice.isEmpty())
+            m_error.file = twice;
         m_zip.reset();
         return;
     }
