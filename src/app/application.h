@@ -3,9 +3,9 @@
 #include <fare/farelimits.h>
 #include <fare/stopnamelist.h>
 #include <options/settingsfile.h>
-#include <sound/speech/readingdictionary.h>
 #include <lcd/lcdsettings.h>
 #include <lcd/stopnames.h>
+#include <reading/readingdictionary.h>
 
 #include <QObject>
 #include <QString>
