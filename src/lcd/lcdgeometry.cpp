@@ -1,6 +1,7 @@
 #include <lcd/lcdgeometry.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lcd {
@@ -22,7 +23,7 @@ QRect band(const QRect& within, double top, double bottom)
 
 } // namespace
 
-LcdGeometry LcdGeometry::forSize(QSize size)
+LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
 {
     LcdGeometry g;
     const int border = std::max(2, scaled(std::min(size.width(), size.height()), 0.02));
@@ -31,16 +32,26 @@ LcdGeometry LcdGeometry::forSize(QSize size)
         return g;
     const int pad = std::max(2, scaled(g.screen.width(), 0.015));
     const QRect inner = g.screen.adjusted(pad, 0, -pad, 0);
-    g.header = band(g.screen, 0.0, 0.09);
-    const QRect nameBand = band(inner, 0.10, 0.37);
     const int prefixWidth = scaled(inner.width(), 0.17);
-    g.prefix = QRect(nameBand.left(), nameBand.top(), prefixWidth, nameBand.height());
-    g.name = nameBand.adjusted(prefixWidth, 0, 0, 0);
-    g.subName = band(inner, 0.37, 0.46).adjusted(prefixWidth, 0, 0, 0);
-    g.ahead = band(inner, 0.48, 0.58);
-    g.fares = band(inner, 0.61, 0.98);
-    const double windowWidth = double(g.fares.width()) / maxColumns;
+    // Top and bottom of the name, the line under it, the stops ahead and the
+    // fares, as fractions of the screen's height.
+    const auto place = [&](const std::array<double, 7>& bands) {
+        const QRect nameBand = band(inner, bands[0], bands[1]);
+        g.prefix = QRect(nameBand.left(), nameBand.top(), prefixWidth, nameBand.height());
+        g.name = nameBand.adjusted(prefixWidth, 0, 0, 0);
+        g.subName = band(inner, bands[1], bands[2]).adjusted(prefixWidth, 0, 0, 0);
+        g.ahead = band(inner, bands[3], bands[4]);
+        g.fares = band(inner, bands[5], bands[6]);
+    };
+    g.header = band(g.screen, 0.0, 0.09);
+    place({0.10, 0.37, 0.46, 0.48, 0.58, 0.61, 0.98});
+    const double windowWidth = double(g.fares.width()) / roomyColumns;
     g.maxRows = std::clamp(int(g.fares.height() / (windowWidth * 0.6)), 1, 6);
+    if (windowCount <= g.perPage())
+        return g;
+    place({0.10, 0.29, 0.36, 0.37, 0.45, 0.47, 0.985});
+    g.maxColumns = denseColumns;
+    g.maxRows = std::clamp(int(g.fares.height() / (g.screen.height() * 0.096)), 1, 6);
     return g;
 }
 
@@ -59,7 +70,7 @@ std::vector<LcdGeometry::Window> LcdGeometry::fareWindows(int count, int columns
         const QRect cell(left + (k % columns) * width, fares.top() + (k / columns) * height, width,
                          height);
         const QRect inside = cell.adjusted(gap, gap, -gap, -gap);
-        const int labelHeight = scaled(inside.height(), 0.36);
+        const int labelHeight = scaled(inside.height(), 0.33);
         windows.push_back({QRect(inside.left(), inside.top(), inside.width(), labelHeight),
                            inside.adjusted(0, labelHeight, 0, 0)});
     }

@@ -56,7 +56,7 @@ std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, 
 int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle);
 
 struct FareWindow {
-    QString label; // the ticket number over the window
+    QString label; // the ticket number over the window, its digits half-width
     QString fare;  // what the window shows; empty is blank
 
     bool operator==(const FareWindow&) const = default;
@@ -90,6 +90,10 @@ struct FareGrid {
 
 // `maxColumns` and `maxRows` at least 1; `windowCount` 0 gives one empty page.
 FareGrid fareGrid(int windowCount, int maxColumns, int maxRows);
+
+// The pages of `grid` that show a fare among `windows`, in order: a page of
+// blank windows is skipped. Page 0 alone when none shows one.
+std::vector<int> farePages(const FareGrid& grid, const std::vector<FareWindow>& windows);
 
 // "1/3" for page 0 of 3; empty for a single page.
 QString pageText(int page, int pages);

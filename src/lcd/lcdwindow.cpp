@@ -31,6 +31,9 @@ QString familyFor(Language language)
     }
 }
 
+// Letters are narrowed to no less than this per cent of their width.
+constexpr int narrowestStretch = 50;
+
 QFont boldFont(const QString& family)
 {
     QFont font(family);
@@ -172,7 +175,7 @@ void LcdWindow::restartTimers()
     m_pageTimer->stop();
     if (m_scene.turns.size() > 1)
         m_turnTimer->start(m_settings.turnSeconds * 1000);
-    if (m_grid.pages > 1)
+    if (m_pages.size() > 1)
         m_pageTimer->start(m_settings.pageSeconds * 1000);
 }
 
@@ -187,9 +190,9 @@ void LcdWindow::nextTurn()
 
 void LcdWindow::nextPage()
 {
-    if (m_grid.pages < 2)
+    if (m_pages.size() < 2)
         return;
-    m_page = (m_page + 1) % m_grid.pages;
+    m_page = (m_page + 1) % int(m_pages.size());
     prepare();
     update();
 }
@@ -197,7 +200,8 @@ void LcdWindow::nextPage()
 int LcdWindow::windowsOnPage() const
 {
     const int count = int(m_scene.fares.size());
-    return m_grid.last(m_page, count) - m_grid.first(m_page);
+    const int shown = m_pages[size_t(m_page)];
+    return m_grid.last(shown, count) - m_grid.first(shown);
 }
 
 QRect LcdWindow::fareRect(int k) const
@@ -220,11 +224,13 @@ void LcdWindow::fitToSize()
     if (m_geometry.screen.isValid() && m_geometrySize == size())
         return;
     m_geometrySize = size();
-    m_geometry = LcdGeometry::forSize(size());
-    const FareGrid grid =
-        fareGrid(int(m_scene.fares.size()), LcdGeometry::maxColumns, m_geometry.maxRows);
-    if (grid != m_grid) {
+    const int count = int(m_scene.fares.size());
+    m_geometry = LcdGeometry::forSize(size(), count);
+    const FareGrid grid = fareGrid(count, m_geometry.maxColumns, m_geometry.maxRows);
+    std::vector<int> pages = farePages(grid, m_scene.fares);
+    if (grid != m_grid || pages != m_pages) {
         m_grid = grid;
+        m_pages = std::move(pages);
         m_page = 0;
         restartTimers();
     }
@@ -236,12 +242,12 @@ LcdWindow::Colours LcdWindow::colours() const
         return {QColor(0x05, 0x07, 0x0a), QColor(0xff, 0xff, 0xff), QColor(0xb8, 0xc4, 0xd0),
                 QColor(0x1c, 0x2a, 0x3a), QColor(0xff, 0xff, 0xff), QColor(0x24, 0x30, 0x3e),
                 QColor(0xc8, 0xdc, 0xff), QColor(0x10, 0x16, 0x1e), QColor(0xff, 0xc0, 0x20),
-                QColor(0xff, 0x50, 0x40), QColor(0x9a, 0x2a, 0xd0)};
+                QColor(0xff, 0x50, 0x40), QColor(0x9a, 0x2a, 0xd0), QColor(0x7c, 0xb4, 0xf0)};
     }
     return {QColor(0xf6, 0xf7, 0xf9), QColor(0x10, 0x18, 0x20), QColor(0x40, 0x4c, 0x58),
             QColor(0x0b, 0x4f, 0x9c), QColor(0xff, 0xff, 0xff), QColor(0xdd, 0xe4, 0xec),
             QColor(0x10, 0x30, 0x60), QColor(0xff, 0xff, 0xff), QColor(0x00, 0x00, 0x00),
-            QColor(0xd0, 0x10, 0x10), QColor(0x60, 0x10, 0x90)};
+            QColor(0xd0, 0x10, 0x10), QColor(0x60, 0x10, 0x90), QColor(0x0b, 0x4f, 0x9c)};
 }
 
 QFont LcdWindow::fontFor(Language language) const
@@ -257,13 +263,14 @@ void LcdWindow::addText(const QString& text, const QFont& base, const QRect& rec
     QFont font = base;
     font.setPixelSize(std::max(1, int(rect.height() * heightFraction)));
     qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    // Too wide: smaller, down to half; narrower glyphs below that.
+    // Too wide: narrower letters first, as a name line's are, down to a
+    // width that still reads; smaller only beyond that.
     if (width > rect.width()) {
-        const int smaller = std::max(1, int(font.pixelSize() * rect.width() / width));
-        font.setPixelSize(std::max(smaller, font.pixelSize() / 2));
+        font.setStretch(std::max(narrowestStretch, int(100 * rect.width() / width)));
         width = QFontMetricsF(font).horizontalAdvance(text);
-        if (width > rect.width()) {
-            font.setStretch(std::max(1, int(100 * rect.width() / width)));
+        while (width > rect.width() && font.pixelSize() > 1) {
+            font.setPixelSize(std::max(
+                1, std::min(font.pixelSize() - 1, int(font.pixelSize() * rect.width() / width))));
             width = QFontMetricsF(font).horizontalAdvance(text);
         }
     }
@@ -306,7 +313,7 @@ void LcdWindow::prepare()
         addText(QStringLiteral("深夜"), japanese, sign, c.headerText, Qt::AlignHCenter, 0.8);
     }
     addText(m_time, japanese, headerInner, c.headerText, Qt::AlignRight, 0.75);
-    addText(pageText(m_page, m_grid.pages), japanese,
+    addText(pageText(m_page, int(m_pages.size())), japanese,
             headerInner.adjusted(0, 0, -g.header.height() * 3, 0), c.headerText, Qt::AlignRight,
             0.65);
 
@@ -334,8 +341,8 @@ void LcdWindow::prepare()
             const QRect cell(g.ahead.left() + k * slot, g.ahead.top(), slot, g.ahead.height());
             const int arrow = cell.height();
             addText(QStringLiteral("▶"), japanese,
-                    QRect(cell.left(), cell.top(), arrow, cell.height()), c.header,
-                    Qt::AlignHCenter, 0.5);
+                    QRect(cell.left(), cell.top(), arrow, cell.height()), c.mark, Qt::AlignHCenter,
+                    0.5);
             QRect nameRect = cell.adjusted(arrow, 0, -arrow / 4, 0);
             if (stop.isTerminal) {
                 const QRect mark(nameRect.right() - arrow * 3 / 2, cell.top() + arrow / 6,
@@ -349,20 +356,29 @@ void LcdWindow::prepare()
     }
 
     // The fare windows of the page.
-    const int first = m_grid.first(m_page);
-    const int last = m_grid.last(m_page, int(m_scene.fares.size()));
+    const int shownPage = m_pages[size_t(m_page)];
+    const int first = m_grid.first(shownPage);
+    const int last = m_grid.last(shownPage, int(m_scene.fares.size()));
     m_windows = g.fareWindows(last - first, m_grid.columns, m_grid.rows);
     for (int k = first; k < last; ++k) {
         const LcdGeometry::Window& w = m_windows[size_t(k - first)];
         const FareWindow& fare = m_scene.fares[size_t(k)];
         m_boxes.push_back({w.label, c.labelBox});
         m_boxes.push_back({w.fare, c.fareBox});
-        addText(fare.label, japanese, w.label, c.labelText, Qt::AlignHCenter, 0.78);
+        addText(fare.label, japanese, w.label, c.labelText, Qt::AlignHCenter, 0.9);
         addText(fare.fare, japanese,
                 w.fare.adjusted(w.fare.width() / 12, 0, -w.fare.width() / 12, 0), c.fare,
-                Qt::AlignHCenter, 0.72);
+                Qt::AlignHCenter, 0.8);
     }
     drawPictureIfShown();
+}
+
+std::vector<LcdWindow::DrawnText> LcdWindow::drawnTexts() const
+{
+    std::vector<DrawnText> drawn;
+    for (const Text& t : m_texts)
+        drawn.push_back({t.text.text(), QRectF(t.at, t.text.size()).toAlignedRect(), t.colour});
+    return drawn;
 }
 
 void LcdWindow::drawPictureIfShown()

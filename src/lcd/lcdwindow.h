@@ -48,8 +48,11 @@ public:
     void showTime(const QTime& time);
 
     int turn() const { return m_turn; }
+    // The page on show and how many turn, counting only pages with a fare.
     int page() const { return m_page; }
-    int pageCount() const { return m_grid.pages; }
+    int pageCount() const { return int(m_pages.size()); }
+    // How many fare windows a full page holds at the window's size.
+    int windowsPerPage() const { return m_grid.perPage(); }
     // What the turn and page timers do, one step on.
     void nextTurn();
     void nextPage();
@@ -58,6 +61,14 @@ public:
     // how many windows the page shows.
     QRect fareRect(int k) const;
     int windowsOnPage() const;
+
+    // Each text of the picture: what it says, where and in which colour.
+    struct DrawnText {
+        QString text;
+        QRect rect;
+        QColor colour;
+    };
+    std::vector<DrawnText> drawnTexts() const;
 
     // The window menu, also opened by the context-menu key.
     QAction* whiteTheme() const { return m_white; }
@@ -84,8 +95,9 @@ private:
         QColor colour;
     };
     struct Colours {
+        // mark: the arrows between the stops ahead, drawn on the screen.
         QColor screen, text, sub, header, headerText, labelBox, labelText, fareBox, fare, terminal,
-            night;
+            night, mark;
     };
 
     void buildMenu();
@@ -109,6 +121,7 @@ private:
     lcd::LcdGeometry m_geometry;
     QSize m_geometrySize;
     lcd::FareGrid m_grid;
+    std::vector<int> m_pages; // the grid's pages shown, in turn
     std::vector<lcd::LcdGeometry::Window> m_windows;
     QString m_time;
     int m_turn = 0;

@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(int, maxRows);
         QFETCH(FareGrid, grid);
         QFETCH(QStringList, pageRanges);
-        const FareGrid got = fareGrid(windows, LcdGeometry::maxColumns, maxRows);
+        const FareGrid got = fareGrid(windows, LcdGeometry::roomyColumns, maxRows);
         QCOMPARE(got, grid);
         QStringList ranges;
         for (int p = 0; p < got.pages; ++p)
@@ -117,27 +117,75 @@ private Q_SLOTS:
         QCOMPARE(lcd::pageText(page, pages), text);
     }
 
-    // The rows of the two recording sizes hold three rows of ten windows.
+    // A route that fits three rows of ten keeps the roomy layout; more
+    // windows get the dense one, five rows of twelve at either recording size.
     void rowsThatFit_data()
     {
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("maxColumns");
         QTest::addColumn<int>("maxRows");
-        QTest::newRow("1280x720") << QSize(1280, 720) << 3;
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << 3;
-        QTest::newRow("wide and low") << QSize(1920, 500) << 1;
-        QTest::newRow("square") << QSize(1000, 1000) << 6;
+        QTest::newRow("1280x720") << QSize(1280, 720) << 30 << 10 << 3;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 16 << 10 << 3;
+        QTest::newRow("wide and low") << QSize(1920, 500) << 10 << 10 << 1;
+        QTest::newRow("square") << QSize(1000, 1000) << 60 << 10 << 6;
+        QTest::newRow("1280x720, 31") << QSize(1280, 720) << 31 << 12 << 5;
+        QTest::newRow("1920x1080, 40") << QSize(1920, 1080) << 40 << 12 << 5;
+        QTest::newRow("1920x1080, 150") << QSize(1920, 1080) << 150 << 12 << 5;
     }
     void rowsThatFit()
     {
         QFETCH(QSize, size);
+        QFETCH(int, windows);
+        QFETCH(int, maxColumns);
         QFETCH(int, maxRows);
-        const LcdGeometry g = LcdGeometry::forSize(size);
+        const LcdGeometry g = LcdGeometry::forSize(size, windows);
+        QCOMPARE(g.maxColumns, maxColumns);
         QCOMPARE(g.maxRows, maxRows);
-        // Every window of a full page lies inside the fare area.
-        for (const LcdGeometry::Window& w : g.fareWindows(10 * maxRows, 10, maxRows)) {
+        // Every window of a full page lies inside the fare area, below the
+        // stops ahead.
+        QVERIFY(g.ahead.bottom() < g.fares.top());
+        for (const LcdGeometry::Window& w :
+             g.fareWindows(maxColumns * maxRows, maxColumns, maxRows)) {
             QVERIFY(g.fares.contains(w.label));
             QVERIFY(g.fares.contains(w.fare));
         }
+    }
+
+    // Pages whose windows are all blank are left out of the turn.
+    void farePages_data()
+    {
+        QTest::addColumn<QString>("fares"); // one letter a window: x a fare, . blank
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("all shown") << QStringLiteral("xxx"
+                                                     "xxx"
+                                                     "x")
+                                   << QList<int>{0, 1, 2};
+        QTest::newRow("blank tail") << QStringLiteral("xx."
+                                                      "..."
+                                                      "..")
+                                    << QList<int>{0};
+        QTest::newRow("blank middle") << QStringLiteral("x.."
+                                                        "..."
+                                                        "..x")
+                                      << QList<int>{0, 2};
+        QTest::newRow("one fare at the end") << QStringLiteral("..."
+                                                               "..x")
+                                             << QList<int>{1};
+        QTest::newRow("none at all") << QStringLiteral("..."
+                                                       "...")
+                                     << QList<int>{0};
+    }
+    void farePages()
+    {
+        QFETCH(QString, fares);
+        QFETCH(QList<int>, pages);
+        std::vector<FareWindow> windows;
+        for (QChar c : fares)
+            windows.push_back({QString(), c == u'x' ? QStringLiteral("210") : QString()});
+        const FareGrid grid = fareGrid(int(windows.size()), 3, 1);
+        const std::vector<int> got = lcd::farePages(grid, windows);
+        QCOMPARE(QList<int>(got.begin(), got.end()), pages);
     }
 
     void windowCount_data()
@@ -211,11 +259,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("zero");
         QTest::addColumn<QStringList>("shown"); // windows 1, 2, 16, 17, 40
 
-        QTest::newRow("from 1") << 0 << 0 << split("１;２;１６;１７;４０");
-        QTest::newRow("from 0, two digits") << 1 << 1 << split("００;０１;１５;１６;３９");
-        QTest::newRow("なし, from 1") << 2 << 0 << split("な し;１;１５;１６;３９");
-        QTest::newRow("券無し, from 2") << 9 << 1 << split("券無し;０２;１６;１７;４０");
-        QTest::newRow("empty word") << 10 << 0 << split(";１;１５;１６;３９");
+        // The panel's labels, with ordinary digits.
+        QTest::newRow("from 1") << 0 << 0 << split("1;2;16;17;40");
+        QTest::newRow("from 0, two digits") << 1 << 1 << split("00;01;15;16;39");
+        QTest::newRow("なし, from 1") << 2 << 0 << split("な し;1;15;16;39");
+        QTest::newRow("券無し, from 2") << 9 << 1 << split("券無し;02;16;17;40");
+        QTest::newRow("empty word") << 10 << 0 << split(";1;15;16;39");
     }
     void labels()
     {
