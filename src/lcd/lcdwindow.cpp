@@ -1,12 +1,16 @@
 #include <lcd/lcdwindow.h>
 
+#include <reslib/windowreach.h>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTime>
 #include <QTimer>
 
@@ -130,6 +134,17 @@ void LcdWindow::setSettings(const LcdSettings& settings)
     restartTimers();
     prepare();
     update();
+}
+
+void LcdWindow::placeAt(const QRect& stored)
+{
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen())
+            areas << s->availableGeometry();
+    setGeometry(placedGeometry(stored, areas, windowreach::framelessTitleBar));
 }
 
 LcdSettings LcdWindow::settings() const

@@ -41,6 +41,10 @@ public:
 
     // Theme, timing and key colour; the place and size are the caller's to set.
     void setSettings(const lcd::LcdSettings& settings);
+    // Puts the window at a stored place and size, brought into the screens'
+    // usable area: a size larger than it is made to fit, a place off every
+    // screen comes back onto one.
+    void placeAt(const QRect& stored);
     // The settings with the window's place and size and whether it shows.
     lcd::LcdSettings settings() const;
 

@@ -405,6 +405,31 @@ private Q_SLOTS:
         QCOMPARE(c.turnSeconds, 60);
         QCOMPARE(c.keyColour, 0x123456u);
     }
+
+    // A stored size larger than the screen's usable area comes down to it; a
+    // place whose title bar no screen shows is brought back, centred.
+    void placedOnTheScreens_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("placed");
+        // The primary's usable area over a 40-pixel task bar, and a second
+        // screen to its right.
+        QTest::newRow("fits") << QRect(100, 100, 1280, 720) << QRect(100, 100, 1280, 720);
+        QTest::newRow("30000 square") << QRect(0, 0, 30000, 30000) << QRect(0, 24, 1920, 1136);
+        QTest::newRow("far left") << QRect(-5000, 100, 1280, 720) << QRect(320, 232, 1280, 720);
+        QTest::newRow("above") << QRect(100, -500, 1280, 720) << QRect(320, 232, 1280, 720);
+        QTest::newRow("on the second")
+            << QRect(2000, 100, 1280, 720) << QRect(2000, 100, 1280, 720);
+        QTest::newRow("too large for the second")
+            << QRect(2000, 100, 1920, 1080) << QRect(2000, 100, 1280, 1000);
+    }
+    void placedOnTheScreens()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, placed);
+        const QList<QRect> areas{QRect(0, 0, 1920, 1160), QRect(1920, 0, 1280, 1024)};
+        QCOMPARE(placedGeometry(stored, areas, 24), placed);
+    }
 };
 
 QTEST_GUILESS_MAIN(LcdLayoutTest)
