@@ -211,6 +211,7 @@ void Application::loadLcdSettings()
             : lcd::LcdTheme::White;
     settings.pageSeconds = number("PageSeconds", settings.pageSeconds);
     settings.turnSeconds = number("TurnSeconds", settings.turnSeconds);
+    settings.showsChildFares = number("ChildFares", 0) != 0;
     bool ok = false;
     const uint key =
         ini.value(group, QStringLiteral("KeyColour"), QString()).toString().toUInt(&ok, 16);
@@ -243,6 +244,7 @@ void Application::saveLcdSettings()
                                                      : QStringLiteral("white")},
                        {QStringLiteral("PageSeconds"), settings.pageSeconds},
                        {QStringLiteral("TurnSeconds"), settings.turnSeconds},
+                       {QStringLiteral("ChildFares"), settings.showsChildFares ? 1 : 0},
                        {QStringLiteral("KeyColour"),
                         QStringLiteral("%1").arg(settings.keyColour, 6, 16, QLatin1Char('0'))}});
     tellIniResult(ini.path(), saved);

@@ -95,6 +95,11 @@ int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle)
     return FareRow::columnCount;
 }
 
+int childFare(int adult)
+{
+    return (adult + 19) / 20 * 10;
+}
+
 std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCount,
                                     qint16 sectionNo, bool lateNight, qint16 zeroMode,
                                     qint16 labelStyle, qint16 labelZero)
@@ -111,8 +116,11 @@ std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCou
                 value = DigitValue(int(lateNight ? DispDataPlan::lateNightFare(fare) : fare));
             }
         }
-        windows.push_back(
-            {labelText(labelStyle, labelZero, i), digittext::formatted(value, zeroMode, 0, 0)});
+        FareWindow window{labelText(labelStyle, labelZero, i),
+                          digittext::formatted(value, zeroMode, 0, 0), QString()};
+        if (value.isNumber() && value.number() > 0 && !window.fare.isEmpty())
+            window.childFare = QString::number(childFare(int(value.number())));
+        windows.push_back(std::move(window));
     }
     return windows;
 }

@@ -55,9 +55,15 @@ std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, 
 // numbers gets the display panel's 16.
 int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle);
 
+// The child fare of an adult fare `adult` (1 and up): half of it, a fraction
+// of less than 10 yen rounded up to 10 (230 → 120, 220 → 110).
+int childFare(int adult);
+
 struct FareWindow {
     QString label; // the ticket number over the window, its digits half-width
     QString fare;  // what the window shows; empty is blank
+    // The child fare under the shown fare, for a fare of 1 and up; else empty.
+    QString childFare;
 
     bool operator==(const FareWindow&) const = default;
 };

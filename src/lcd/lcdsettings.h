@@ -21,6 +21,8 @@ struct LcdSettings {
     // How long a page of fare windows, and a language of the name, stays.
     int pageSeconds = 5;
     int turnSeconds = 3;
+    // The child fare under each adult fare.
+    bool showsChildFares = false;
     // Behind everything, for video software that keys a colour out: 0xRRGGBB.
     quint32 keyColour = 0x00FF00;
 

@@ -86,6 +86,14 @@ void LcdWindow::buildMenu()
     m_white->setChecked(true);
     connect(m_white, &QAction::triggered, this, [this] { chooseTheme(LcdTheme::White); });
     connect(m_black, &QAction::triggered, this, [this] { chooseTheme(LcdTheme::Black); });
+    m_childFares = new QAction(QStringLiteral("こども運賃を表示"), this);
+    m_childFares->setCheckable(true);
+    connect(m_childFares, &QAction::triggered, this, [this](bool on) {
+        m_settings.showsChildFares = on;
+        prepare();
+        update();
+        Q_EMIT settingsChosen(settings());
+    });
     auto* pageTimes = new QActionGroup(this);
     for (int seconds : {3, 5, 8, 10}) {
         auto* a = new QAction(QStringLiteral("ページ切替 %1 秒").arg(seconds), pageTimes);
@@ -104,6 +112,8 @@ void LcdWindow::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.addAction(m_white);
     menu.addAction(m_black);
+    menu.addSeparator();
+    menu.addAction(m_childFares);
     menu.addSeparator();
     for (const QSize& s : recordingSizes) {
         menu.addAction(QStringLiteral("%1×%2").arg(s.width()).arg(s.height()), this, [this, s] {
@@ -129,6 +139,7 @@ void LcdWindow::setSettings(const LcdSettings& settings)
 {
     m_settings = settings.clamped();
     (m_settings.theme == LcdTheme::Black ? m_black : m_white)->setChecked(true);
+    m_childFares->setChecked(m_settings.showsChildFares);
     for (const auto& [seconds, action] : m_pageTimes)
         action->setChecked(seconds == m_settings.pageSeconds);
     restartTimers();
@@ -257,12 +268,14 @@ LcdWindow::Colours LcdWindow::colours() const
         return {QColor(0x05, 0x07, 0x0a), QColor(0xff, 0xff, 0xff), QColor(0xb8, 0xc4, 0xd0),
                 QColor(0x1c, 0x2a, 0x3a), QColor(0xff, 0xff, 0xff), QColor(0x24, 0x30, 0x3e),
                 QColor(0xc8, 0xdc, 0xff), QColor(0x10, 0x16, 0x1e), QColor(0xff, 0xc0, 0x20),
-                QColor(0xff, 0x50, 0x40), QColor(0x9a, 0x2a, 0xd0), QColor(0x7c, 0xb4, 0xf0)};
+                QColor(0xff, 0x50, 0x40), QColor(0x9a, 0x2a, 0xd0), QColor(0x7c, 0xb4, 0xf0),
+                QColor(0x8c, 0xe0, 0x8c)};
     }
     return {QColor(0xf6, 0xf7, 0xf9), QColor(0x10, 0x18, 0x20), QColor(0x40, 0x4c, 0x58),
             QColor(0x0b, 0x4f, 0x9c), QColor(0xff, 0xff, 0xff), QColor(0xdd, 0xe4, 0xec),
             QColor(0x10, 0x30, 0x60), QColor(0xff, 0xff, 0xff), QColor(0x00, 0x00, 0x00),
-            QColor(0xd0, 0x10, 0x10), QColor(0x60, 0x10, 0x90), QColor(0x0b, 0x4f, 0x9c)};
+            QColor(0xd0, 0x10, 0x10), QColor(0x60, 0x10, 0x90), QColor(0x0b, 0x4f, 0x9c),
+            QColor(0xb0, 0x10, 0x10)};
 }
 
 QFont LcdWindow::fontFor(Language language) const
@@ -332,6 +345,21 @@ void LcdWindow::prepare()
             headerInner.adjusted(0, 0, -g.header.height() * 3, 0), c.headerText, Qt::AlignRight,
             0.65);
 
+    // A flat-fare route tells its two fares in words as well.
+    if (m_settings.showsChildFares) {
+        const FareWindow* flat = nullptr;
+        bool isFlat = true;
+        for (const FareWindow& w : m_scene.fares) {
+            if (w.childFare.isEmpty())
+                continue;
+            isFlat = isFlat && (!flat || flat->fare == w.fare);
+            flat = flat ? flat : &w;
+        }
+        if (flat && isFlat)
+            addText(QStringLiteral("おとな %1円　こども %2円").arg(flat->fare, flat->childFare),
+                    japanese, headerInner, c.headerText, Qt::AlignHCenter, 0.7);
+    }
+
     // The next stop in the language of the turn.
     if (!m_scene.turns.empty()) {
         const NameTurn& turn =
@@ -381,9 +409,16 @@ void LcdWindow::prepare()
         m_boxes.push_back({w.label, c.labelBox});
         m_boxes.push_back({w.fare, c.fareBox});
         addText(fare.label, japanese, w.label, c.labelText, Qt::AlignHCenter, 0.9);
-        addText(fare.fare, japanese,
-                w.fare.adjusted(w.fare.width() / 12, 0, -w.fare.width() / 12, 0), c.fare,
-                Qt::AlignHCenter, 0.8);
+        // With the child fares, the adult fare keeps the upper part and the
+        // child fare, marked 小, the lower.
+        QRect adult = w.fare.adjusted(w.fare.width() / 12, 0, -w.fare.width() / 12, 0);
+        if (m_settings.showsChildFares && !fare.childFare.isEmpty()) {
+            const QRect child = adult.adjusted(0, int(std::lround(adult.height() * 0.6)), 0, 0);
+            adult.setBottom(child.top() - 1);
+            addText(QStringLiteral("小") + fare.childFare, japanese, child, c.child,
+                    Qt::AlignHCenter, 0.85);
+        }
+        addText(fare.fare, japanese, adult, c.fare, Qt::AlignHCenter, 0.8);
     }
     drawPictureIfShown();
 }

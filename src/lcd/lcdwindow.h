@@ -77,6 +77,7 @@ public:
     // The window menu, also opened by the context-menu key.
     QAction* whiteTheme() const { return m_white; }
     QAction* blackTheme() const { return m_black; }
+    QAction* childFares() const { return m_childFares; }
 
 Q_SIGNALS:
     // The operator chose a theme, a size or a page time in the window's menu.
@@ -101,7 +102,7 @@ private:
     struct Colours {
         // mark: the arrows between the stops ahead, drawn on the screen.
         QColor screen, text, sub, header, headerText, labelBox, labelText, fareBox, fare, terminal,
-            night, mark;
+            night, mark, child;
     };
 
     void buildMenu();
@@ -139,5 +140,6 @@ private:
     QActionGroup* m_themes = nullptr;
     QAction* m_white = nullptr;
     QAction* m_black = nullptr;
+    QAction* m_childFares = nullptr;
     std::vector<std::pair<int, QAction*>> m_pageTimes;
 };

@@ -182,7 +182,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, pages);
         std::vector<FareWindow> windows;
         for (QChar c : fares)
-            windows.push_back({QString(), c == u'x' ? QStringLiteral("210") : QString()});
+            windows.push_back(
+                {QString(), c == u'x' ? QStringLiteral("210") : QString(), QString()});
         const FareGrid grid = fareGrid(int(windows.size()), 3, 1);
         const std::vector<int> got = lcd::farePages(grid, windows);
         QCOMPARE(QList<int>(got.begin(), got.end()), pages);
@@ -251,6 +252,43 @@ private Q_SLOTS:
         const auto windows = fareWindows(table, 2, int(columns.size()), qint16(section), lateNight,
                                          qint16(zeroMode), 0, 0);
         QCOMPARE(fareTexts(windows), shown);
+    }
+
+    // Half the adult fare, a fraction of 5 yen rounded up to 10.
+    void childFares_data()
+    {
+        QTest::addColumn<int>("adult");
+        QTest::addColumn<int>("child");
+        QTest::newRow("230") << 230 << 120;
+        QTest::newRow("220") << 220 << 110;
+        QTest::newRow("210") << 210 << 110;
+        QTest::newRow("170") << 170 << 90;
+        QTest::newRow("1000") << 1000 << 500;
+        QTest::newRow("a 1-yen fare") << 1 << 10;
+        QTest::newRow("an IC fare of 225") << 225 << 120;
+    }
+    void childFares()
+    {
+        QFETCH(int, adult);
+        QFETCH(int, child);
+        QCOMPARE(childFare(adult), child);
+    }
+
+    // Each window's child fare is that of the fare it shows, doubled at
+    // night; a blank, 0 or -1 has none.
+    void childFaresOfTheWindows()
+    {
+        FareTable table;
+        const QList<int> columns{230, 0, -1, 170};
+        for (int c = 1; c <= columns.size(); ++c)
+            table.row(2).setCol(c, qint16(columns[c - 1]));
+        QStringList day, night;
+        for (const FareWindow& w : fareWindows(table, 2, 4, 1, false, 3, 0, 0))
+            day << w.childFare;
+        for (const FareWindow& w : fareWindows(table, 2, 4, 1, true, 3, 0, 0))
+            night << w.childFare;
+        QCOMPARE(day, split("120;;;90"));
+        QCOMPARE(night, split("230;;;170"));
     }
 
     void labels_data()

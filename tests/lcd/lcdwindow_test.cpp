@@ -1,5 +1,6 @@
 #include <lcd/lcdwindow.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <QHash>
@@ -373,6 +374,7 @@ private Q_SLOTS:
         QFETCH(int, n);
         LcdSettings settings;
         settings.theme = LcdTheme(theme);
+        settings.showsChildFares = true;
         const FareTable table = route(100);
         NameBook names;
         for (int r = 1; r <= 100; ++r)
@@ -391,10 +393,44 @@ private Q_SLOTS:
             const double ratio = contrast(t.colour.rgb(), under);
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(t.text).arg(ratio)));
         }
+        QVERIFY(std::any_of(seen.begin(), seen.end(),
+                            [](const QString& t) { return t.startsWith(u'小'); }));
         for (const char* text : {"深夜", "終点", "次は", "ていりゅうじょ", "1/2"})
             QVERIFY2(seen.contains(QString::fromUtf8(text)), text);
         if (n < 100)
             QVERIFY(seen.contains(QStringLiteral("▶")));
+    }
+
+    // The child fares show under the adult ones only when asked for; a
+    // flat-fare route tells both fares in words as well.
+    void childFareRow()
+    {
+        const FareTable table = flat(16, 230);
+        LcdWindow window;
+        window.resize(1280, 720);
+        window.showScene(lcdScene(LcdRow{&table, 16, 2, 1, false}));
+        const auto texts = [&] {
+            QStringList all;
+            for (const LcdWindow::DrawnText& t : window.drawnTexts())
+                all << t.text;
+            return all;
+        };
+        QVERIFY(!window.childFares()->isChecked());
+        QVERIFY(!texts().contains(QStringLiteral("小120")));
+        const QRect adultAlone = window.fareRect(0);
+        const QImage before = picture(window);
+        window.childFares()->trigger();
+        QVERIFY(window.settings().showsChildFares);
+        QCOMPARE(texts().count(QStringLiteral("小120")), 16);
+        QVERIFY(texts().contains(QStringLiteral("おとな 230円　こども 120円")));
+        // The child fare is drawn inside its window, under the adult fare.
+        const QImage after = picture(window);
+        QCOMPARE(window.fareRect(0), adultAlone);
+        QVERIFY(after.copy(adultAlone) != before.copy(adultAlone));
+        // Fares that differ make no flat-fare line.
+        const FareTable rising = route(16);
+        window.showScene(lcdScene(LcdRow{&rising, 16, 2, 1, false}));
+        QVERIFY(!texts().join(u' ').contains(QStringLiteral("おとな")));
     }
 
     // A row that needs no turning runs no timer but the clock's, which
