@@ -43,6 +43,34 @@ LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
         g.ahead = band(inner, bands[3], bands[4]);
         g.fares = band(inner, bands[5], bands[6]);
     };
+    if (size.width() >= 3 * size.height()) {
+        // Two screens: fares left; header, name and stops ahead right.
+        const int gap = 2 * border;
+        const int half = (g.screen.width() - gap) / 2;
+        const QRect left(g.screen.left(), g.screen.top(), half, g.screen.height());
+        const QRect right(left.right() + 1 + gap, g.screen.top(),
+                          g.screen.right() - left.right() - gap, g.screen.height());
+        g.divider = QRect(left.right() + 1, g.screen.top(), gap, g.screen.height());
+        const int sidePad = std::max(2, scaled(right.width(), 0.015));
+        const QRect rightInner = right.adjusted(sidePad, 0, -sidePad, 0);
+        const int sidePrefix = scaled(rightInner.width(), 0.17);
+        g.header = band(right, 0.0, 0.12);
+        const QRect nameBand = band(rightInner, 0.16, 0.50);
+        g.prefix = QRect(nameBand.left(), nameBand.top(), sidePrefix, nameBand.height());
+        g.name = nameBand.adjusted(sidePrefix, 0, 0, 0);
+        g.subName = band(rightInner, 0.50, 0.62).adjusted(sidePrefix, 0, 0, 0);
+        g.ahead = band(rightInner, 0.70, 0.84);
+        g.fares = left.adjusted(sidePad, sidePad, -sidePad, -sidePad);
+        const int mostRows = 8;
+        g.maxRows =
+            std::clamp(int(g.fares.height() / (g.fares.width() / roomyColumns * 0.6)), 1, mostRows);
+        if (windowCount > g.perPage()) {
+            g.maxColumns = denseColumns;
+            g.maxRows =
+                std::clamp(int(g.fares.height() / (g.screen.height() * 0.096)), 1, mostRows);
+        }
+        return g;
+    }
     g.header = band(g.screen, 0.0, 0.09);
     place({0.10, 0.37, 0.46, 0.48, 0.58, 0.61, 0.98});
     const double windowWidth = double(g.fares.width()) / roomyColumns;

@@ -18,20 +18,26 @@ namespace lcd {
 // each still about a tenth of the screen's height, so that its fare reads
 // from the seats (digits 36 pixels high at 1920 × 1080, in proportion at
 // other sizes). Pages turn only beyond that.
+//
+// A window three times as wide as it is high or wider is two screens side by
+// side, as on the wide two-panel displays: the fares fill the left one, and
+// the header, the next stop and the stops ahead the right one. `divider`
+// between them shows the key colour.
 struct LcdGeometry {
     static constexpr int roomyColumns = 10;
     static constexpr int denseColumns = 12;
 
     QRect screen;
+    QRect divider; // empty on a single screen
     QRect header;
     QRect prefix;
     QRect name;
     QRect subName;
     QRect ahead;
     QRect fares;
-    // Fare windows a row, and rows of them that fit the fare area, 1 to 6: a
-    // window at least about 0.6 of its width high (roomy) or a tenth of the
-    // screen's height (dense).
+    // Fare windows a row, and rows of them that fit the fare area, 1 to 6 (8
+    // on two screens): a window at least about 0.6 of its width high (roomy)
+    // or a tenth of the screen's height (dense).
     int maxColumns = roomyColumns;
     int maxRows = 1;
 

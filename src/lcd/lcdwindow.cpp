@@ -450,6 +450,7 @@ void LcdWindow::drawPicture()
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), QColor::fromRgb(QRgb(0xff000000u | m_settings.keyColour)));
     p.fillRect(m_geometry.screen, colours().screen);
+    p.fillRect(m_geometry.divider, QColor::fromRgb(QRgb(0xff000000u | m_settings.keyColour)));
     for (const Box& box : m_boxes)
         p.fillRect(box.rect, box.colour);
     for (const Text& t : m_texts) {

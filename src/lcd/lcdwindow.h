@@ -30,7 +30,9 @@ class LcdWindow final : public QWidget {
 
 public:
     // The sizes offered for recording, in the window menu.
-    static constexpr std::array<QSize, 2> recordingSizes{QSize(1280, 720), QSize(1920, 1080)};
+    // The last two are two screens side by side.
+    static constexpr std::array<QSize, 4> recordingSizes{QSize(1280, 720), QSize(1920, 1080),
+                                                         QSize(2560, 720), QSize(3840, 1080)};
 
     explicit LcdWindow(QWidget* parent = nullptr);
     ~LcdWindow() override;

@@ -127,7 +127,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("maxRows");
         QTest::newRow("1280x720") << QSize(1280, 720) << 30 << 10 << 3;
         QTest::newRow("1920x1080") << QSize(1920, 1080) << 16 << 10 << 3;
-        QTest::newRow("wide and low") << QSize(1920, 500) << 10 << 10 << 1;
+        QTest::newRow("wide and low") << QSize(1920, 700) << 10 << 10 << 2;
         QTest::newRow("square") << QSize(1000, 1000) << 60 << 10 << 6;
         QTest::newRow("1280x720, 31") << QSize(1280, 720) << 31 << 12 << 5;
         QTest::newRow("1920x1080, 40") << QSize(1920, 1080) << 40 << 12 << 5;
@@ -150,6 +150,41 @@ private Q_SLOTS:
             QVERIFY(g.fares.contains(w.label));
             QVERIFY(g.fares.contains(w.fare));
         }
+    }
+
+    // Three times as wide as high and more: two screens, the fares alone on
+    // the left one, everything else on the right.
+    void twoScreens_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("maxColumns");
+        QTest::addColumn<int>("maxRows");
+        QTest::newRow("2560x720, 40") << QSize(2560, 720) << 40 << 10 << 8;
+        QTest::newRow("2560x720, 100") << QSize(2560, 720) << 100 << 12 << 8;
+        QTest::newRow("3840x1080, 16") << QSize(3840, 1080) << 16 << 10 << 8;
+        QTest::newRow("3840x1080, 150") << QSize(3840, 1080) << 150 << 12 << 8;
+    }
+    void twoScreens()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, windows);
+        QFETCH(int, maxColumns);
+        QFETCH(int, maxRows);
+        const LcdGeometry g = LcdGeometry::forSize(size, windows);
+        QCOMPARE(g.maxColumns, maxColumns);
+        QCOMPARE(g.maxRows, maxRows);
+        QVERIFY(!g.divider.isEmpty());
+        QVERIFY(g.fares.right() < g.divider.left());
+        for (const QRect& r : {g.header, g.prefix, g.name, g.subName, g.ahead})
+            QVERIFY(r.left() > g.divider.right() && g.screen.contains(r));
+        for (const LcdGeometry::Window& w :
+             g.fareWindows(maxColumns * maxRows, maxColumns, maxRows)) {
+            QVERIFY(g.fares.contains(w.label));
+            QVERIFY(g.fares.contains(w.fare));
+        }
+        // A single screen has no divider.
+        QVERIFY(LcdGeometry::forSize(QSize(1920, 1080), windows).divider.isEmpty());
     }
 
     // Pages whose windows are all blank are left out of the turn.

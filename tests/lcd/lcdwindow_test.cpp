@@ -286,6 +286,23 @@ private Q_SLOTS:
         QCOMPARE(window.pageCount(), 2);
     }
 
+    // On two screens the fares take the left one whole: forty on one page,
+    // and the divider between the screens shows the key colour.
+    void twoScreens()
+    {
+        const FareTable table = route(40);
+        LcdWindow window;
+        window.resize(2560, 720);
+        window.showScene(lcdScene(LcdRow{&table, 40, 2, 1, false}));
+        QCOMPARE(window.pageCount(), 1);
+        QCOMPARE(window.windowsOnPage(), 40);
+        for (int k = 0; k < 40; ++k)
+            QVERIFY(window.fareRect(k).right() < 1280);
+        const QImage image = picture(window);
+        const QRect divider = LcdGeometry::forSize(window.size(), 40).divider;
+        QVERIFY(isPlain(image, divider, qRgb(0, 255, 0)));
+    }
+
     // A long name is drawn with narrower letters before it is drawn smaller:
     // nearly as tall as a short one, and inside its place. So is a long stop
     // ahead.
