@@ -21,6 +21,9 @@ QRect band(const QRect& within, double top, double bottom)
     return QRect(within.left(), y0, within.width(), y1 - y0);
 }
 
+// A fare window is at most this high for its width.
+constexpr double windowHeightPerWidth = 0.8;
+
 } // namespace
 
 LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
@@ -61,10 +64,21 @@ LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
         g.subName = band(rightInner, 0.50, 0.62).adjusted(sidePrefix, 0, 0, 0);
         g.ahead = band(rightInner, 0.70, 0.84);
         g.fares = left.adjusted(sidePad, sidePad, -sidePad, -sidePad);
+        // The screen is the fares' alone: as many a row as make the
+        // windows largest, if they all fit.
         const int mostRows = 8;
-        g.maxRows =
-            std::clamp(int(g.fares.height() / (g.fares.width() / roomyColumns * 0.6)), 1, mostRows);
-        if (windowCount > g.perPage()) {
+        g.maxRows = mostRows;
+        int tallest = 0;
+        for (int columns = roomyColumns / 2; columns <= roomyColumns; ++columns) {
+            const int rows = (std::max(windowCount, 1) + columns - 1) / columns;
+            const int height = std::min(g.fares.height() / rows,
+                                        scaled(g.fares.width() / columns, windowHeightPerWidth));
+            if (rows <= mostRows && height > tallest) {
+                tallest = height;
+                g.maxColumns = columns;
+            }
+        }
+        if (tallest == 0) {
             g.maxColumns = denseColumns;
             g.maxRows =
                 std::clamp(int(g.fares.height() / (g.screen.height() * 0.096)), 1, mostRows);
@@ -91,7 +105,7 @@ std::vector<LcdGeometry::Window> LcdGeometry::fareWindows(int count, int columns
     // Windows keep the width of a full row of maxColumns when fewer fit a
     // row, so that a short route's fares are not stretched across the screen.
     const int width = fares.width() / std::max(columns, maxColumns / 2);
-    const int height = std::min(fares.height() / rows, scaled(width, 0.8));
+    const int height = std::min(fares.height() / rows, scaled(width, windowHeightPerWidth));
     const int left = fares.left() + (fares.width() - width * columns) / 2;
     const int gap = std::max(1, width / 30);
     for (int k = 0; k < count; ++k) {

@@ -160,9 +160,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("windows");
         QTest::addColumn<int>("maxColumns");
         QTest::addColumn<int>("maxRows");
-        QTest::newRow("2560x720, 40") << QSize(2560, 720) << 40 << 10 << 8;
+        // As many a row as make the windows largest, if they all fit.
+        QTest::newRow("2560x720, 40") << QSize(2560, 720) << 40 << 8 << 8;
         QTest::newRow("2560x720, 100") << QSize(2560, 720) << 100 << 12 << 8;
-        QTest::newRow("3840x1080, 16") << QSize(3840, 1080) << 16 << 10 << 8;
+        QTest::newRow("3840x1080, 16") << QSize(3840, 1080) << 16 << 5 << 8;
         QTest::newRow("3840x1080, 150") << QSize(3840, 1080) << 150 << 12 << 8;
     }
     void twoScreens()
