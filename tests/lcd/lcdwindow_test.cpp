@@ -269,16 +269,9 @@ private Q_SLOTS:
             if (k > 0)
                 QVERIFY(!r.intersects(window.fareRect(k - 1)));
             // The rows of the window with ink in them: the digits' height.
-            const QRgb box = image.pixel(r.topLeft());
-            int top = -1, bottom = -1;
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                if (!isPlain(image, QRect(r.left(), y, r.width(), 1), box)) {
-                    top = top < 0 ? y : top;
-                    bottom = y;
-                }
-            }
-            QVERIFY2(bottom - top + 1 >= digitHeight,
-                     qPrintable(QStringLiteral("%1: %2").arg(k).arg(bottom - top + 1)));
+            const int height = inkHeight(image, r, image.pixel(r.topLeft()));
+            QVERIFY2(height >= digitHeight,
+                     qPrintable(QStringLiteral("%1: %2").arg(k).arg(height)));
         }
         // Beyond sixty, pages.
         const FareTable more = route(61);
