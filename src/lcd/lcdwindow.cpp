@@ -1,6 +1,7 @@
 #include <lcd/lcdwindow.h>
 
 #include <reslib/windowreach.h>
+#include <widgets/frameplacement.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -155,7 +156,20 @@ void LcdWindow::placeAt(const QRect& stored)
     for (const QScreen* s : QGuiApplication::screens())
         if (s != QGuiApplication::primaryScreen())
             areas << s->availableGeometry();
-    setGeometry(placedGeometry(stored, areas, windowreach::framelessTitleBar));
+    const QRect placed = placedGeometry(stored, areas, windowreach::framelessTitleBar);
+    if (placed.topLeft() == stored.topLeft()) {
+        setGeometry(placed);
+        return;
+    }
+    // Brought back: its frame centred where the window was, once the window
+    // manager has framed it and the frame's size is known.
+    resize(placed.size());
+    const QPoint centre = placed.center() - QPoint(0, windowreach::framelessTitleBar / 2);
+    FramePlacement::place(this, [this, centre] {
+        QRect frame(QPoint(), frameGeometry().size());
+        frame.moveCenter(centre);
+        return frame.topLeft();
+    });
 }
 
 LcdSettings LcdWindow::settings() const
