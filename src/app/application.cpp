@@ -77,7 +77,11 @@ void Application::connectWindows()
     // The control panel reads the options at the moment it acts on them.
     connect(ctl, &frmCtl::optionsWanted, options,
             [ctl, options] { ctl->setOptionInfo(options->current()); });
-    connect(ctl, &frmCtl::optionsRequested, options, [options] { options->dialog().exec(); });
+    // The wide display takes the options' prefix at once, as the panel does.
+    connect(ctl, &frmCtl::optionsRequested, options, [this, options] {
+        options->dialog().exec();
+        showLcdRow();
+    });
     // The operator's keys work whichever of the windows is active.
     m_form1->addActions(ctl->operatorKeys());
     m_lcd->addActions(ctl->operatorKeys());
@@ -196,7 +200,7 @@ void Application::applyLcdSettings(const lcd::LcdSettings& settings)
     m_lcd->setSettings(settings);
     if (settings.geometry.width() >= m_lcd->minimumWidth() &&
         settings.geometry.height() >= m_lcd->minimumHeight())
-        m_lcd->setGeometry(settings.geometry);
+        m_lcd->placeAt(settings.geometry);
     if (settings.isShown)
         showLcd();
 }

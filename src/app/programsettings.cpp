@@ -100,6 +100,13 @@ const Field<LcdSettings> lcdFields[] = {
      [](LcdSettings& s, const QVariant& entry) { readNumber(s.pageSeconds, entry); }},
     {QLatin1String("TurnSeconds"), [](const LcdSettings& s) { return QVariant(s.turnSeconds); },
      [](LcdSettings& s, const QVariant& entry) { readNumber(s.turnSeconds, entry); }},
+    {QLatin1String("ChildFares"),
+     [](const LcdSettings& s) { return QVariant(s.showsChildFares ? 1 : 0); },
+     [](LcdSettings& s, const QVariant& entry) {
+         int shown = s.showsChildFares ? 1 : 0;
+         readNumber(shown, entry);
+         s.showsChildFares = shown != 0;
+     }},
     // RRGGBB, as a picture program shows a colour.
     {QLatin1String("KeyColour"),
      [](const LcdSettings& s) {
