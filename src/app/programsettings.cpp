@@ -23,6 +23,14 @@ void readNumber(int& target, const QVariant& entry)
         target = value;
 }
 
+// 0 for false, any other whole number for true, or the flag left as it is.
+void readFlag(bool& target, const QVariant& entry)
+{
+    int value = target ? 1 : 0;
+    readNumber(value, entry);
+    target = value != 0;
+}
+
 template <typename Record>
 void readGroup(const ProgramIni& ini, const QString& group, std::span<const Field<Record>> fields,
                Record& record)
@@ -82,11 +90,7 @@ const Field<LcdSettings> lcdFields[] = {
     {QLatin1String("Height"), [](const LcdSettings& s) { return QVariant(s.geometry.height()); },
      [](LcdSettings& s, const QVariant& e) { readEdge(s, e, &QRect::setHeight, &QRect::height); }},
     {QLatin1String("Shown"), [](const LcdSettings& s) { return QVariant(s.isShown ? 1 : 0); },
-     [](LcdSettings& s, const QVariant& entry) {
-         int shown = s.isShown ? 1 : 0;
-         readNumber(shown, entry);
-         s.isShown = shown != 0;
-     }},
+     [](LcdSettings& s, const QVariant& entry) { readFlag(s.isShown, entry); }},
     // Anything but "black" is the white theme.
     {QLatin1String("Theme"),
      [](const LcdSettings& s) {
@@ -102,11 +106,7 @@ const Field<LcdSettings> lcdFields[] = {
      [](LcdSettings& s, const QVariant& entry) { readNumber(s.turnSeconds, entry); }},
     {QLatin1String("ChildFares"),
      [](const LcdSettings& s) { return QVariant(s.showsChildFares ? 1 : 0); },
-     [](LcdSettings& s, const QVariant& entry) {
-         int shown = s.showsChildFares ? 1 : 0;
-         readNumber(shown, entry);
-         s.showsChildFares = shown != 0;
-     }},
+     [](LcdSettings& s, const QVariant& entry) { readFlag(s.showsChildFares, entry); }},
     // RRGGBB, as a picture program shows a colour.
     {QLatin1String("KeyColour"),
      [](const LcdSettings& s) {
