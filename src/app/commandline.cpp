@@ -4,6 +4,7 @@
 #include <panel/form1.h>
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
+#include <cli/messages.h>
 #include <lcd/lcdwindow.h>
 
 #include <QCommandLineParser>
@@ -19,7 +20,7 @@ using Language = CommandLine::Language;
 
 QString text(Language language, const QString& japanese, const QString& english)
 {
-    return language == Language::Japanese ? japanese : english;
+    return cli::inLanguage(language, japanese, english);
 }
 
 QString helpText(const QString& program, Language language)

@@ -1,5 +1,6 @@
 #include <transit/routeimport.h>
 
+#include <fare/farelimits.h>
 #include <fare/hy3file.h>
 #include <reslib/cp932.h>
 #include <reslib/csvreader.h>
@@ -19,7 +20,7 @@ const QString readingLanguage = QStringLiteral("ja-Hrkt");
 
 qint16 fareOrNone(const TransitRoute& route, std::size_t i, std::size_t j)
 {
-    return route.fare(i, j).value_or(RouteImport::noFare);
+    return route.fare(i, j).value_or(RouteImport::blankFare);
 }
 
 } // namespace
@@ -28,10 +29,10 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
 {
     RouteImport import;
     const std::size_t n = route.stops.size();
-    if (n > std::size_t(Hy3File::maxRows)) {
+    if (n > std::size_t(farelimits::rows)) {
         import.error = QStringLiteral("停留所が %1 あります。路線にできるのは %2 停留所までです。")
                            .arg(n)
-                           .arg(Hy3File::maxRows);
+                           .arg(farelimits::rows);
         return import;
     }
 
@@ -46,11 +47,11 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         ticket[k] = int(firstOfTicket.size());
     }
     import.ticketCount = int(firstOfTicket.size());
-    if (import.ticketCount > FareRow::columnCount) {
+    if (import.ticketCount > farelimits::columns) {
         import.error =
             QStringLiteral("整理券番号が %1 番まで要ります。路線にできるのは %2 番までです。")
                 .arg(import.ticketCount)
-                .arg(FareRow::columnCount);
+                .arg(farelimits::columns);
         return import;
     }
 
@@ -62,7 +63,7 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         row.SeiriNum = qint16(ticket[j]);
         for (int t = 1; t <= import.ticketCount; ++t) {
             const std::size_t first = firstOfTicket[std::size_t(t - 1)];
-            row.setCol(t, first < j ? fareOrNone(route, first, j) : noFare);
+            row.setCol(t, first < j ? fareOrNone(route, first, j) : blankFare);
         }
         for (std::size_t i = 0; i < j; ++i)
             if (!route.fare(i, j))
@@ -97,13 +98,16 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         }
     }
 
+    // A route without names is known by its id, and by its headsign or ends.
+    const StopPattern& named = route.pattern;
     import.notes << QStringLiteral("%1「%2」（便 %3）：停留所 %4、整理券番号 %5 番まで。")
-                        .arg(route.pattern.routeShortName.isEmpty() ? route.pattern.routeId
-                                                                    : route.pattern.routeShortName,
-                             route.pattern.routeLongName, route.pattern.tripId)
+                        .arg(named.routeShortName.isEmpty() ? named.routeId : named.routeShortName,
+                             named.routeLongName.isEmpty() ? patternTowards(named)
+                                                           : named.routeLongName,
+                             named.tripId)
                         .arg(n)
                         .arg(import.ticketCount);
-    if (import.ticketCount > fareWindows)
+    if (import.ticketCount > farelimits::fareWindows)
         import.notes << QStringLiteral(
                             "整理券番号が %1 番まであります。列は %1 番まで埋めましたが、"
                             "16 窓の運賃表示器に出るのは 1 から 16 番までです。")
@@ -112,6 +116,8 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         import.notes << QStringLiteral("運賃の決まりがない乗車区間が %1 組あります（運賃なしとして"
                                        "空欄にしました）。")
                             .arg(import.pairsWithoutFare);
+    for (const FeedError& warning : route.warnings)
+        import.notes << QStringLiteral("警告：%1").arg(warning.message());
     if (route.rulesWithContains > 0)
         import.notes << QStringLiteral("contains_id を使う運賃の決まり %1 件は使っていません。")
                             .arg(route.rulesWithContains);
@@ -218,6 +224,29 @@ bool readExisting(const QString& path, QByteArray& bytes, QString& error)
 
 namespace {
 
+// Why names.csv could not be read, with the line where that is known.
+QString namesFailure(const StopNameList::LoadResult& loaded)
+{
+    using Failure = StopNameList::Failure;
+    switch (loaded.failure) {
+    case Failure::None:
+        break;
+    case Failure::NotAFile:
+        return QStringLiteral("通常のファイルではありません");
+    case Failure::TooLarge:
+        return QStringLiteral("%1 バイトより大きいファイルです")
+            .arg(StopNameList::maximumFileBytes);
+    case Failure::Unreadable:
+        return loaded.detail;
+    case Failure::Encoding:
+        return QStringLiteral("%1 行目：UTF-8 でない文字があります").arg(loaded.line);
+    case Failure::Quote:
+        return QStringLiteral("%1 行目：引用符が閉じていないか、閉じた引用符の後に文字があります")
+            .arg(loaded.line);
+    }
+    return {};
+}
+
 // readings.csv and names.csv of `folder` with the import merged in, ready to
 // be saved; `result` takes the counts and notes, or the error.
 struct PreparedLists {
@@ -243,7 +272,8 @@ std::optional<PreparedLists> prepareLists(const RouteImport& import, const QStri
     }
     const StopNameList::LoadResult loadedNames = StopNameList::load(lists.namesPath);
     if (!loadedNames.list) {
-        result.error = QStringLiteral("%1 を読めません。").arg(lists.namesPath);
+        result.error = QStringLiteral("%1 を読めません（%2）。")
+                           .arg(lists.namesPath, namesFailure(loadedNames));
         return std::nullopt;
     }
     StopNameList names = *loadedNames.list;
