@@ -473,13 +473,14 @@ private Q_SLOTS:
     // own period, and never by the real time.
     void pushedClockTurns()
     {
-        const FareTable table = route(40);
+        const FareTable table = route(100);
         const NameBook names{
             {QStringLiteral("停留所5"), StopNames{{}, QStringLiteral("Stop 5"), {}, {}}}};
         LcdWindow window;
         window.resize(1280, 720);
         window.setPushedClock(true);
-        window.showScene(lcdScene(LcdRow{&table, 40, 5, 1, false, 0, 0, 0, 0, 3, &names}));
+        window.showScene(
+            lcdScene(LcdRow{&table, 100, 5, 1, false, ZeroRules(), 0, 0, 0, 3, &names}));
         for (const char* name : {"turnTimer", "pageTimer", "clockTimer"})
             QVERIFY(!window.findChild<QTimer*>(QLatin1String(name))->isActive());
         const LcdSettings settings = window.settings();
@@ -495,7 +496,8 @@ private Q_SLOTS:
         window.advanceClock(0);
         QCOMPARE(window.page(), 1);
         // A new scene starts both periods again.
-        window.showScene(lcdScene(LcdRow{&table, 40, 6, 1, false, 0, 0, 0, 0, 3, &names}));
+        window.showScene(
+            lcdScene(LcdRow{&table, 100, 6, 1, false, ZeroRules(), 0, 0, 0, 3, &names}));
         window.advanceClock(settings.turnSeconds * second - 1);
         QCOMPARE(window.turn(), 0);
         QCOMPARE(window.page(), 0);
