@@ -190,6 +190,10 @@ void RideRenderTest::failureLeavesNoVideo_data()
     QTest::newRow("a route with no data") << "a.mp4"
                                           << "8"
                                           << "系統設定できませんでした";
+    // The route set's own box, answered unseen, is told as well.
+    QTest::newRow("the route set's box") << "a.mp4"
+                                         << "8"
+                                         << "指定した系統のデータがありません";
 }
 
 void RideRenderTest::failureLeavesNoVideo()
