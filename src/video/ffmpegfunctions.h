@@ -66,6 +66,8 @@ extern "C" {
 
 #define MINATO_SWSCALE_FUNCTIONS(X)                                                                \
     X(sws_getContext)                                                                              \
+    X(sws_getCoefficients)                                                                         \
+    X(sws_setColorspaceDetails)                                                                    \
     X(sws_freeContext)                                                                             \
     X(sws_scale)
 

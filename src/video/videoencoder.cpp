@@ -144,7 +144,11 @@ std::unique_ptr<Encoder> Encoder::create(const QString& path, const FormatInfo& 
     c.video->time_base = AVRational{1, settings.framesPerSecond};
     c.video->framerate = AVRational{settings.framesPerSecond, 1};
     c.video->thread_count = settings.threads;
-    c.video->colorspace = AVCOL_SPC_SMPTE170M;
+    // BT.709 for every size, as editors take HD pictures, and said so in the
+    // file.
+    c.video->colorspace = AVCOL_SPC_BT709;
+    c.video->color_primaries = AVCOL_PRI_BT709;
+    c.video->color_trc = AVCOL_TRC_BT709;
     c.video->color_range = AVCOL_RANGE_MPEG;
     if (c.format->oformat->flags & AVFMT_GLOBALHEADER)
         c.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -182,6 +186,11 @@ std::unique_ptr<Encoder> Encoder::create(const QString& path, const FormatInfo& 
     c.scaler =
         ff.scale->sws_getContext(size.width(), size.height(), AV_PIX_FMT_RGB32, size.width(),
                                  size.height(), pixelFormat, SWS_POINT, nullptr, nullptr, nullptr);
+    if (c.scaler) {
+        const int* bt709 = ff.scale->sws_getCoefficients(SWS_CS_ITU709);
+        // Full-range RGB in, limited-range YUV out.
+        ff.scale->sws_setColorspaceDetails(c.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     code = ff.resample->swr_alloc_set_opts2(&c.resampler, &stereo, c.audio->sample_fmt,
                                             settings.sampleRate, &stereo, AV_SAMPLE_FMT_FLT,
