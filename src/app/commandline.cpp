@@ -222,6 +222,10 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
     else if (parser.isSet(record) && parser.value(record).isEmpty())
         mistake = text(language, QStringLiteral("--record にはファイル名が要ります。"),
                        QStringLiteral("--record needs a file name."));
+    else if (parser.isSet(render) && parser.isSet(record))
+        // The ride's sound goes into the video itself.
+        mistake = text(language, QStringLiteral("--record と --render は一緒に使えません。"),
+                       QStringLiteral("--record and --render do not go together."));
     else if (parser.isSet(render))
         result.render = renderRequest(parser, language, &mistake);
     else

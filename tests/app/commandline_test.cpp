@@ -145,6 +145,9 @@ void CommandLineTest::parseRender_data()
                            << QString();
     QTest::newRow("ride options without --render")
         << args("--route 1") << QStringLiteral("--route goes with --render.") << QString();
+    QTest::newRow("with --record")
+        << args("--render a.mp4 --route 1 --record a.wav")
+        << QStringLiteral("--record and --render do not go together.") << QString();
     QTest::newRow("late night without --render")
         << args("--late-night") << QStringLiteral("--late-night goes with --render.") << QString();
 }
