@@ -1,8 +1,8 @@
 #pragma once
 
-#include <fare/stopnamelist.h>
 #include <sound/speech/readingdictionary.h>
 #include <lcd/stopnames.h>
+#include <routefolder/namesfile.h>
 
 #include <QObject>
 #include <QString>
@@ -96,7 +96,7 @@ private:
     // The names of the current route's stops as the wide display shows them,
     // from the announcement folder the last route set read.
     sound::ReadingDictionary m_readings;
-    StopNameList m_nameList;
+    NamesFile m_nameList;
     lcd::NameBook m_names;
     lcd::KanaLookup* m_kana = nullptr; // a child
     // Whether the route set's names went to m_kana already.

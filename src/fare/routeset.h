@@ -18,9 +18,7 @@ QString joinSelected(const QStringList& selectedItems);
 // 0 becomes 1, anything above 300 becomes 300.
 qint16 sectionNoFromText(const QString& sectionText);
 
-// N of the file name N.hy3: the numeric value of the route text as plain
-// decimal, without leading zeros. Only leading digits count; no digits give
-// "0" ("00012" gives "12", "" gives "0").
+// N of the file name N.hy3, by the route folder's rule (routefilenames::number).
 QString fileNumber(const QString& routeNo);
 
 // The route number as a 32-bit integer, for the ticket preview; the value of

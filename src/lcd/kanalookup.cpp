@@ -1,6 +1,6 @@
 #include <lcd/kanalookup.h>
 
-#include <lcd/stopnamereader.h>
+#include <routefolder/kana.h>
 
 #include <QThread>
 
@@ -36,9 +36,10 @@ void KanaLookup::start(Job job)
         if (!m_reader)
             return;
         for (const QString& name : job.names) {
-            const QString kana = toHiragana(m_reader->reading(name, job.readings).trimmed());
-            if (!kana.isEmpty())
-                m_result.insert(name, kana);
+            const QString hiragana =
+                kana::toHiragana(m_reader->reading(name, job.readings).trimmed());
+            if (!hiragana.isEmpty())
+                m_result.insert(name, hiragana);
         }
     });
     m_thread->setParent(this);

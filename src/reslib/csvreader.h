@@ -47,6 +47,18 @@ public:
     // `bytes` as UTF-8; nullopt when they are not valid UTF-8.
     static std::optional<QString> utf8(QByteArrayView bytes);
 
+    // The fields of one line by the same rules, for files whose records
+    // never span lines: `line` without its line end. Error::Quote when a
+    // quote is never closed on the line or text follows a closing one; the
+    // fields are then those read before it.
+    static Error splitLine(QByteArrayView line, std::vector<QByteArray>& fields);
+
+    // `text` as a field these rules read back as it is: in double quotes,
+    // with "" for a quote, when it holds a comma, a quote or a line end, has
+    // blanks at either end, or starts with '#' (which begins a note where
+    // notes are allowed); as it is otherwise.
+    static QString quoted(const QString& text);
+
 private:
     struct Record {
         std::vector<QByteArray> fields;

@@ -91,6 +91,9 @@ QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLin
     case Skip::Encoding:
         return say(u"UTF-8 でもシフトJIS（CP932）でもありません",
                    "neither UTF-8 nor code page 932");
+    case Skip::Quote:
+        return say(u"引用符が閉じていないか、閉じた引用符の後に文字があります",
+                   "a quote not closed, or text after a closing quote");
     }
     return {};
 }

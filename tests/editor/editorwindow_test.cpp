@@ -484,8 +484,11 @@ private Q_SLOTS:
         QVERIFY(window.openRoute(route()));
         const QString message = window.statusBar()->currentMessage();
         QVERIFY2(
-            message.endsWith(QStringLiteral("%1 の 1 行目は読み方の書式に合わないので使いません。")
-                                 .arg(readings.fileName())),
+            message.endsWith(
+                QStringLiteral(
+                    "%1 の 1 行目（ファイルの文字コードで読めない文字があります）は読み方の書式に"
+                    "合わないので使いません。")
+                    .arg(readings.fileName())),
             qPrintable(message));
         QAbstractItemModel& tape = *window.tapeView().model();
         const QString reading = tape.data(tape.index(1, TapeModel::Reading)).toString();
