@@ -280,22 +280,39 @@ private Q_SLOTS:
         QCOMPARE(whole ? match->reading : QString(), sound::toKatakana(shown));
     }
 
-    // names.csv with a byte order mark, CR LF, a bad line and a duplicate in
-    // the middle and a quoted name: one English name typed, and only its
-    // line is new; every other byte stays where it was.
+    // names.csv with a byte order mark and CR LF, or in code page 932, with a
+    // bad line and a duplicate in the middle and a quoted name: one English
+    // name typed, and only its line is new; every other byte stays.
+    void namesKeepEveryOtherByte_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("UTF-8, byte order mark, CR LF")
+            << QByteArray("\xEF\xBB\xBFname,language,text\r\n\"本町\",ko,  혼초\r\n"
+                          "bad line\n港,ko,항구\r\n港,ko,항\r\n")
+            << QByteArray("港,en,Port\r\n") << QByteArray("港,en,Harbour\r\n")
+            << QByteArray("岬,en,Cape\r\n");
+        QTest::newRow("code page 932")
+            << *cp932::encode(u"name,language,text\r\n本町,zh-Hant,本町\r\nbad line\r\n"_qs)
+            << *cp932::encode(u"港,en,Port\r\n"_qs) << *cp932::encode(u"港,en,Harbour\r\n"_qs)
+            << *cp932::encode(u"岬,ja,みさき\r\n"_qs);
+    }
     void namesKeepEveryOtherByte()
     {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, tail);
         QTemporaryDir dir;
         const QString names = dir.filePath(u"names.csv"_qs);
-        const QByteArray head = "\xEF\xBB\xBFname,language,text\r\n\"本町\",ko,  혼초\r\n"
-                                "bad line\n港,ko,항구\r\n港,ko,항\r\n";
-        const QByteArray tail = "岬,en,Cape\r\n";
-        write(names, head + "港,en,Port\r\n" + tail);
+        write(names, head + before + tail);
         Tab tab;
         tab.load(dir.path(), stops);
         QVERIFY(tab.model.setData(tab.model.index(1, StopNamesModel::English), u"Harbour"_qs));
         QCOMPARE(tab.model.save(), QString());
-        QCOMPARE(read(names), head + "港,en,Harbour\r\n" + tail);
+        QCOMPARE(read(names), head + line + tail);
     }
 
     // 「読みを登録…」 goes through the folder's lists: the tab shows it at once,
