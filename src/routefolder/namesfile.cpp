@@ -2,14 +2,9 @@
 
 #include <reslib/cp932.h>
 #include <reslib/csvreader.h>
-#include <reslib/systemreason.h>
-
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -27,75 +22,25 @@ bool isBlank(QByteArrayView line)
 
 } // namespace
 
-NamesFile::NamesFile() : m_encoding(TextEncoding::utf8()) {}
+NamesFile::NamesFile() = default;
 
 NamesFile::LoadResult NamesFile::load(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return {NamesFile(), Failure::None, 0, {}};
-    // A pipe or a device under that name could hold the reader for ever.
-    if (!info.isFile())
-        return {std::nullopt, Failure::NotAFile, 0, {}};
-    if (info.size() > maximumFileBytes)
-        return {std::nullopt, Failure::TooLarge, 0, {}};
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, Failure::Unreadable, 0, systemreason::ofFile(file, errno)};
-    errno = 0;
-    const QByteArray bytes = file.read(maximumFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, Failure::Unreadable, 0, systemreason::ofFile(file, errno)};
-    if (bytes.size() > maximumFileBytes)
-        return {std::nullopt, Failure::TooLarge, 0, {}};
-    return parse(bytes);
+    const TextLines::Read read = TextLines::read(path, maximumFileBytes);
+    if (read.failure != Failure::None)
+        return {std::nullopt, read.failure, 0, read.detail};
+    return parse(read.bytes);
 }
 
 QString NamesFile::LoadResult::failureText(const QString& path) const
 {
-    switch (failure) {
-    case Failure::None:
-        return {};
-    case Failure::NotAFile:
-        return QStringLiteral("%1 を読めません（通常のファイルではありません）").arg(path);
-    case Failure::TooLarge:
-        return QStringLiteral("%1 を読めません（大きすぎます。%2 MiB まで）")
-            .arg(path)
-            .arg(maximumFileBytes / (1024 * 1024));
-    case Failure::Unreadable:
-        return QStringLiteral("%1 を読めません（%2）").arg(path, detail);
-    case Failure::Quote:
-        return QStringLiteral("%1 を読めません（%2 行目：引用符が閉じていないか、閉じた"
-                              "引用符の後に文字があります）")
-            .arg(path)
-            .arg(line);
-    }
-    return {};
+    return TextLines::failureText(path, failure, detail, line, maximumFileBytes);
 }
 
 NamesFile::LoadResult NamesFile::parse(QByteArrayView bytes)
 {
     NamesFile file;
-    file.m_encoding = TextEncoding::of(bytes);
-    const QByteArrayView body = file.m_encoding.body(bytes);
-    for (qsizetype start = 0; start < body.size();) {
-        const qsizetype lf = body.indexOf('\n', start);
-        Line line;
-        if (lf < 0) {
-            line.text = body.sliced(start).toByteArray();
-            start = body.size();
-        } else {
-            line.text = body.sliced(start, lf - start).toByteArray();
-            line.end = QByteArrayLiteral("\n");
-            start = lf + 1;
-        }
-        if (line.text.endsWith('\r')) {
-            line.text.chop(1);
-            line.end.prepend('\r');
-        }
-        file.m_lines.push_back(std::move(line));
-    }
+    file.m_text = TextLines::parse(bytes);
     const auto [failure, line] = file.reindex();
     if (failure != Failure::None)
         return {std::nullopt, failure, line, {}};
@@ -109,8 +54,9 @@ std::pair<NamesFile::Failure, qint32> NamesFile::reindex()
     m_bad.clear();
     m_index.clear();
     m_hasHeader = false;
+    const std::vector<TextLines::Line>& lines = m_text.lines();
     QByteArray body;
-    for (const Line& line : m_lines)
+    for (const TextLines::Line& line : lines)
         body += line.text + line.end;
     QBuffer buffer(&body);
     buffer.open(QIODevice::ReadOnly);
@@ -141,7 +87,7 @@ std::pair<NamesFile::Failure, qint32> NamesFile::reindex()
         std::optional<QString> fields[3];
         qint32 undecodable = 0;
         for (int f = 0; f < 3; ++f) {
-            fields[f] = m_encoding.decode(reader.field(f));
+            fields[f] = encoding().decode(reader.field(f));
             if (!fields[f] && undecodable == 0)
                 undecodable = f + 1;
         }
@@ -174,9 +120,9 @@ std::pair<NamesFile::Failure, qint32> NamesFile::reindex()
     // between, which no record holds.
     for (std::size_t r = 0; r < m_records.size(); ++r) {
         Record& record = m_records[r];
-        std::size_t last = r + 1 < m_records.size() ? m_records[r + 1].first : m_lines.size();
+        std::size_t last = r + 1 < m_records.size() ? m_records[r + 1].first : lines.size();
         last = std::max(last, record.first + 1) - 1;
-        while (last > record.first && isBlank(m_lines[last].text))
+        while (last > record.first && isBlank(lines[last].text))
             --last;
         record.last = last;
     }
@@ -237,22 +183,14 @@ QStringList NamesFile::languages() const
     return languages;
 }
 
-QByteArray NamesFile::lineEnd() const
-{
-    for (const Line& line : m_lines)
-        if (!line.end.isEmpty())
-            return line.end;
-    return QByteArrayLiteral("\n");
-}
-
 std::optional<QByteArray> NamesFile::lineFor(const Entry& entry, QString& error) const
 {
     const QString text = CsvReader::quoted(entry.name) + u',' + CsvReader::quoted(entry.language) +
                          u',' + CsvReader::quoted(entry.text);
-    std::optional<QByteArray> bytes = m_encoding.encode(text);
+    std::optional<QByteArray> bytes = encoding().encode(text);
     if (!bytes)
         error = QStringLiteral("names.csv は%1なので、%2 は書けません")
-                    .arg(m_encoding.name(),
+                    .arg(encoding().name(),
                          cp932::describeCharacter(cp932::firstUnrepresentable(text)));
     return bytes;
 }
@@ -276,7 +214,7 @@ QString NamesFile::setTexts(std::span<const Entry> entries)
         }
         planned.push_back(std::move(plan));
     }
-    std::vector<bool> removed(m_lines.size(), false);
+    std::vector<bool> removed(m_text.lines().size(), false);
     std::vector<QByteArray> appended;
     QHash<QString, bool> done;
     for (const Planned& plan : planned) {
@@ -302,7 +240,8 @@ QString NamesFile::setTexts(std::span<const Entry> entries)
         if (plan.line) {
             // The entry's first line takes the new text and its last line's end.
             removed[record.first] = false;
-            m_lines[record.first] = {*plan.line, m_lines[record.last].end};
+            m_text.setText(record.first, *plan.line);
+            m_text.setEnd(record.first, m_text.lines()[record.last].end);
         } else {
             // Its duplicates would be read in its place.
             for (const Record& other : m_records)
@@ -311,24 +250,10 @@ QString NamesFile::setTexts(std::span<const Entry> entries)
                         removed[at] = true;
         }
     }
-    const QByteArray end = lineEnd();
-    std::vector<Line> lines;
-    if (!appended.empty() && !m_hasHeader && m_records.empty()) {
-        const std::optional<QByteArray> header = m_encoding.encode(headerText);
-        lines.push_back({*header, end});
-    }
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (!removed[i])
-            lines.push_back(std::move(m_lines[i]));
-    if (!appended.empty() && !lines.empty() && lines.back().end.isEmpty()) {
-        if (lines.back().text.isEmpty())
-            lines.pop_back();
-        else
-            lines.back().end = end;
-    }
-    for (QByteArray& line : appended)
-        lines.push_back({std::move(line), end});
-    m_lines = std::move(lines);
+    const bool needsHeader = !appended.empty() && !m_hasHeader && m_records.empty();
+    m_text.rebuild(removed, appended);
+    if (needsHeader)
+        m_text.prepend(*encoding().encode(headerText));
     // Lines written here read back; the file read before did too.
     reindex();
     return {};
@@ -365,24 +290,15 @@ NamesFile::MergeReport NamesFile::merge(std::span<const Entry> entries)
 
 QByteArray NamesFile::bytes() const
 {
-    QByteArray out;
-    if (m_encoding.hasByteOrderMark())
-        out += "\xEF\xBB\xBF";
-    for (const Line& line : m_lines)
-        out += line.text + line.end;
-    return out;
+    return m_text.bytes();
 }
 
 QString NamesFile::problemText(const QString& path) const
 {
     if (m_bad.empty())
         return {};
-    constexpr std::size_t named = 3;
-    QStringList lines;
-    for (std::size_t i = 0; i < std::min(named, m_bad.size()); ++i)
-        lines += QStringLiteral("%1 行目（%2）").arg(m_bad[i].line).arg(describe(m_bad[i]));
-    QString text = QStringLiteral("%1 の %2").arg(path, lines.join(u'、'));
-    if (m_bad.size() > named)
-        text += QStringLiteral("ほか %1 行").arg(m_bad.size() - named);
-    return text + QStringLiteral("は名前の表の書式に合わないので使いません。");
+    return TextLines::listLines(
+               path, m_bad.size(),
+               [this](std::size_t i) { return std::pair(m_bad[i].line, describe(m_bad[i])); }) +
+           QStringLiteral("は名前の表の書式に合わないので使いません。");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <routefolder/textencoding.h>
+#include <routefolder/textlines.h>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -53,13 +54,7 @@ public:
         qint32 earlierLine = 0;
         friend bool operator==(const BadLine&, const BadLine&) = default;
     };
-    enum class Failure {
-        None,
-        NotAFile,   // something other than a regular file has the name
-        TooLarge,   // over maximumFileBytes
-        Unreadable, // `detail` says why
-        Quote,      // a quote never closed or text after a closing one (`line`)
-    };
+    using Failure = TextLines::Failure;
     struct LoadResult;
 
     NamesFile();
@@ -98,17 +93,13 @@ public:
     MergeReport merge(std::span<const Entry> entries);
 
     QByteArray bytes() const;
-    const TextEncoding& encoding() const { return m_encoding; }
+    const TextEncoding& encoding() const { return m_text.encoding(); }
 
     // The lines left out, the first few by number and reason, for the
     // windows; empty when all was read.
     QString problemText(const QString& path) const;
 
 private:
-    struct Line {
-        QByteArray text;
-        QByteArray end;
-    };
     // A record of the file: its physical lines, first to last (from 0), and
     // the entry it gives.
     struct Record {
@@ -118,12 +109,10 @@ private:
         QString key; // name and language, for an entry or a duplicate
     };
     std::optional<QByteArray> lineFor(const Entry& entry, QString& error) const;
-    QByteArray lineEnd() const;
-    // Reads m_lines again; Failure::Quote with its line when it cannot.
+    // Reads the lines again; Failure::Quote with its line when it cannot.
     std::pair<Failure, qint32> reindex();
 
-    TextEncoding m_encoding;
-    std::vector<Line> m_lines;
+    TextLines m_text;
     std::vector<Record> m_records;
     std::vector<Entry> m_entries;
     std::vector<BadLine> m_bad;

@@ -4,13 +4,7 @@
 
 #include <reslib/cp932.h>
 #include <reslib/csvreader.h>
-#include <reslib/systemreason.h>
-
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -34,7 +28,7 @@ std::optional<std::vector<QString>> fieldsOf(const QString& text)
 
 } // namespace
 
-ReadingsFile::ReadingsFile() : m_encoding(TextEncoding::utf8()) {}
+ReadingsFile::ReadingsFile() = default;
 
 QString ReadingsFile::key(QStringView written)
 {
@@ -43,66 +37,21 @@ QString ReadingsFile::key(QStringView written)
 
 ReadingsFile::LoadResult ReadingsFile::load(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return {ReadingsFile(), Failure::None, {}};
-    // A pipe or a device under that name could hold the reader for ever.
-    if (!info.isFile())
-        return {std::nullopt, Failure::NotAFile, {}};
-    if (info.size() > maximumFileBytes)
-        return {std::nullopt, Failure::TooLarge, {}};
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, Failure::Unreadable, systemreason::ofFile(file, errno)};
-    errno = 0;
-    const QByteArray bytes = file.read(maximumFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, Failure::Unreadable, systemreason::ofFile(file, errno)};
-    if (bytes.size() > maximumFileBytes)
-        return {std::nullopt, Failure::TooLarge, {}};
-    return {parse(bytes), Failure::None, {}};
+    const TextLines::Read read = TextLines::read(path, maximumFileBytes);
+    if (read.failure != Failure::None)
+        return {std::nullopt, read.failure, read.detail};
+    return {parse(read.bytes), Failure::None, {}};
 }
 
 QString ReadingsFile::LoadResult::failureText(const QString& path) const
 {
-    switch (failure) {
-    case Failure::None:
-        return {};
-    case Failure::NotAFile:
-        return QStringLiteral("%1 を読めません（通常のファイルではありません）").arg(path);
-    case Failure::TooLarge:
-        return QStringLiteral("%1 を読めません（大きすぎます。%2 MiB まで）")
-            .arg(path)
-            .arg(maximumFileBytes / (1024 * 1024));
-    case Failure::Unreadable:
-        return QStringLiteral("%1 を読めません（%2）").arg(path, detail);
-    }
-    return {};
+    return TextLines::failureText(path, failure, detail, 0, maximumFileBytes);
 }
 
 ReadingsFile ReadingsFile::parse(QByteArrayView bytes)
 {
     ReadingsFile file;
-    file.m_encoding = TextEncoding::of(bytes);
-    const QByteArrayView body = file.m_encoding.body(bytes);
-    for (qsizetype start = 0; start < body.size();) {
-        const qsizetype lf = body.indexOf('\n', start);
-        Line line;
-        if (lf < 0) {
-            line.text = body.sliced(start).toByteArray();
-            start = body.size();
-        } else {
-            line.text = body.sliced(start, lf - start).toByteArray();
-            line.end = QByteArrayLiteral("\n");
-            start = lf + 1;
-        }
-        if (line.text.endsWith('\r')) {
-            line.text.chop(1);
-            line.end.prepend('\r');
-        }
-        file.m_lines.push_back(std::move(line));
-    }
+    file.m_text = TextLines::parse(bytes);
     file.reindex();
     return file;
 }
@@ -112,12 +61,13 @@ void ReadingsFile::reindex()
     m_entries.clear();
     m_bad.clear();
     m_index.clear();
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    const std::vector<TextLines::Line>& lines = m_text.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const qint32 number = qint32(i + 1);
         const auto bad = [&](Problem reason, qint32 earlier = 0) {
             m_bad.push_back({number, reason, earlier});
         };
-        const std::optional<QString> text = m_encoding.decode(m_lines[i].text);
+        const std::optional<QString> text = encoding().decode(lines[i].text);
         if (!text) {
             bad(Problem::Encoding);
             continue;
@@ -210,14 +160,6 @@ const ReadingsFile::Entry* ReadingsFile::find(QStringView written) const
     return found == m_index.cend() ? nullptr : &m_entries[std::size_t(*found)];
 }
 
-QByteArray ReadingsFile::lineEnd() const
-{
-    for (const Line& line : m_lines)
-        if (!line.end.isEmpty())
-            return line.end;
-    return QByteArrayLiteral("\n");
-}
-
 std::optional<QByteArray> ReadingsFile::lineFor(const QString& written, const QString& reading,
                                                 QString& error) const
 {
@@ -243,10 +185,10 @@ std::optional<QByteArray> ReadingsFile::lineFor(const QString& written, const QS
         return std::nullopt;
     }
     const QString text = CsvReader::quoted(name) + u',' + CsvReader::quoted(kanaText);
-    const std::optional<QByteArray> bytes = m_encoding.encode(text);
+    const std::optional<QByteArray> bytes = encoding().encode(text);
     if (!bytes) {
         error = QStringLiteral("readings.csv は%1なので、%2 は書けません")
-                    .arg(m_encoding.name(),
+                    .arg(encoding().name(),
                          cp932::describeCharacter(cp932::firstUnrepresentable(text)));
         return std::nullopt;
     }
@@ -292,12 +234,12 @@ QString ReadingsFile::setReadings(std::span<const std::pair<QString, QString>> r
         if (bad.reason != Problem::Duplicate)
             continue;
         const std::optional<QString> text =
-            m_encoding.decode(m_lines[std::size_t(bad.line - 1)].text);
+            encoding().decode(m_text.lines()[std::size_t(bad.line - 1)].text);
         const auto fields = text ? fieldsOf(*text) : std::nullopt;
         if (fields && !fields->empty())
             linesOf[key(fields->front())].push_back(std::size_t(bad.line - 1));
     }
-    std::vector<bool> removed(m_lines.size(), false);
+    std::vector<bool> removed(m_text.lines().size(), false);
     std::vector<QByteArray> appended;
     QHash<QString, bool> done;
     for (const auto& [name, line] : planned) {
@@ -309,26 +251,12 @@ QString ReadingsFile::setReadings(std::span<const std::pair<QString, QString>> r
             for (std::size_t at : linesOf.value(name))
                 removed[at] = true;
         } else if (entry) {
-            m_lines[std::size_t(entry->line - 1)].text = *line;
+            m_text.setText(std::size_t(entry->line - 1), *line);
         } else {
             appended.push_back(*line);
         }
     }
-    const QByteArray end = lineEnd();
-    std::vector<Line> lines;
-    lines.reserve(m_lines.size() + appended.size());
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (!removed[i])
-            lines.push_back(std::move(m_lines[i]));
-    if (!appended.empty() && !lines.empty() && lines.back().end.isEmpty()) {
-        if (lines.back().text.isEmpty())
-            lines.pop_back();
-        else
-            lines.back().end = end;
-    }
-    for (QByteArray& line : appended)
-        lines.push_back({std::move(line), end});
-    m_lines = std::move(lines);
+    m_text.rebuild(removed, appended);
     reindex();
     return {};
 }
@@ -363,12 +291,7 @@ ReadingsFile::MergeReport ReadingsFile::merge(std::span<const std::pair<QString,
 
 QByteArray ReadingsFile::bytes() const
 {
-    QByteArray out;
-    if (m_encoding.hasByteOrderMark())
-        out += "\xEF\xBB\xBF";
-    for (const Line& line : m_lines)
-        out += line.text + line.end;
-    return out;
+    return m_text.bytes();
 }
 
 QString ReadingsFile::problemText(const QString& path) const
@@ -380,13 +303,8 @@ QString ReadingsFile::problemText(const QString& path, std::span<const BadLine> 
 {
     if (badLines.empty())
         return {};
-    // The first few lines by number and reason, then how many more.
-    constexpr std::size_t named = 3;
-    QStringList lines;
-    for (std::size_t i = 0; i < std::min(named, badLines.size()); ++i)
-        lines += QStringLiteral("%1 行目（%2）").arg(badLines[i].line).arg(describe(badLines[i]));
-    QString text = QStringLiteral("%1 の %2").arg(path, lines.join(u'、'));
-    if (badLines.size() > named)
-        text += QStringLiteral("ほか %1 行").arg(badLines.size() - named);
-    return text + QStringLiteral("は読み方の書式に合わないので使いません。");
+    return TextLines::listLines(
+               path, badLines.size(),
+               [&](std::size_t i) { return std::pair(badLines[i].line, describe(badLines[i])); }) +
+           QStringLiteral("は読み方の書式に合わないので使いません。");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <routefolder/textencoding.h>
+#include <routefolder/textlines.h>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -57,12 +58,7 @@ public:
         QString reading; // as published, NFKC-normalised
         qint32 line = 0; // from 1
     };
-    enum class Failure {
-        None,
-        NotAFile,   // something other than a regular file has the name
-        TooLarge,   // over maximumFileBytes
-        Unreadable, // `detail` says why
-    };
+    using Failure = TextLines::Failure;
     struct LoadResult;
 
     ReadingsFile();
@@ -82,7 +78,7 @@ public:
     bool isEmpty() const { return m_entries.empty(); }
     // The entry of `written` (compared by key); nullptr when there is none.
     const Entry* find(QStringView written) const;
-    const TextEncoding& encoding() const { return m_encoding; }
+    const TextEncoding& encoding() const { return m_text.encoding(); }
 
     // Sets each written form's reading, an empty reading taking every line of
     // that written form out: the first line of a written form is replaced
@@ -110,18 +106,12 @@ public:
     static QString problemText(const QString& path, std::span<const BadLine> badLines);
 
 private:
-    struct Line {
-        QByteArray text; // without its line end
-        QByteArray end;  // "\n", "\r\n", or empty for a last line without one
-    };
     // The line of `written` and `reading`, or why the file cannot hold it.
     std::optional<QByteArray> lineFor(const QString& written, const QString& reading,
                                       QString& error) const;
-    QByteArray lineEnd() const;
     void reindex();
 
-    TextEncoding m_encoding;
-    std::vector<Line> m_lines;
+    TextLines m_text;
     std::vector<Entry> m_entries;
     std::vector<BadLine> m_bad;
     QHash<QString, qsizetype> m_index; // key → entry

@@ -121,6 +121,7 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
             why = say(u"大きすぎます", "too large");
             break;
         case Failure::Unreadable:
+        case Failure::Quote: // readings.csv reads its lines one by one
         case Failure::None:
             why = loaded.detail;
             break;
