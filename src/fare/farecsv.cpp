@@ -1,8 +1,8 @@
 #include <fare/farecsv.h>
 
 #include <reslib/cp932.h>
+#include <reslib/strictutf8.h>
 
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <limits>
@@ -121,13 +121,13 @@ FareCsv::ReadResult FareCsv::read(QByteArrayView data, Encoding encoding)
     ReadResult result;
     QString text;
     if (encoding == Encoding::Utf8) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        text = decoder(data);
-        if (decoder.hasError()) {
+        std::optional<QString> decoded = strictutf8::decode(data);
+        if (!decoded) {
             result.error = QStringLiteral(
                 "CSV が UTF-8 として読めません（コード ページ 932 の CSV なら --cp932 を付けてください）");
             return result;
         }
+        text = std::move(*decoded);
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
     } else {

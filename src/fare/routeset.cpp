@@ -69,7 +69,7 @@ QString withSeparator(const QString& folder)
 
 QString fareFilePath(const QString& fareFolder, const QString& routeNo)
 {
-    return routefilenames::inFolder(fareFolder, routefilenames::fareName(fileNumber(routeNo)));
+    return routefilenames::farePath(fareFolder, fileNumber(routeNo));
 }
 
 } // namespace routeset

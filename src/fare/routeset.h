@@ -28,7 +28,8 @@ qint32 routeNumber(const QString& routeNo);
 // `folder` with "/" appended unless it is empty or already ends in "/".
 QString withSeparator(const QString& folder);
 
-// withSeparator(fareFolder) + fileNumber(routeNo) + ".hy3". An empty folder
+// withSeparator(fareFolder) + fileNumber(routeNo) + ".hy3", or the file
+// named like it in other letter case (routefilenames::farePath). An empty folder
 // leaves a bare file name, resolved against the current folder.
 QString fareFilePath(const QString& fareFolder, const QString& routeNo);
 
