@@ -75,7 +75,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         FeedFiles files = baseFeed();
         files.insert(QStringLiteral("translations.txt"),
-                     "trans_id,lang,translation\n港,ja-Hrkt,みなと\n港,en,Port\n");
+                     "trans_id,lang,translation\n港,ja-Hrkt,みなと\n港,en,Port\n"
+                     "本町,ja-Hrkt,ほん・まち（ひがし）\n市役所前,ja-Hrkt,city hall\n");
         files.insert(QStringLiteral("fare_attributes.txt"), "fare_id,price\nA,190\n");
         writeFeed(dir.filePath(QStringLiteral("feed")), files);
         const GtfsFeed::RouteResult read =
@@ -87,18 +88,28 @@ private Q_SLOTS:
             MessageBoxAnswers answers;
             QVERIFY(window.importTransitRoute(*read.route, dir.path(), QStringLiteral("7")));
             QCOMPARE(answers.seen.size(), 1);
-            QVERIFY(answers.seen.first().text.contains(QStringLiteral("停留所 4")));
+            const QString summary = answers.seen.first().text;
+            QVERIFY(summary.contains(QStringLiteral("停留所 4")));
+            // What the lists cannot take is listed with the reason.
+            QVERIFY2(
+                summary.contains(QStringLiteral("市役所前（city hall）：読みはひらがなかカタカナ")),
+                qPrintable(summary));
+            QVERIFY(!summary.contains(QStringLiteral("本町（")));
         }
         QVERIFY(window.document().isModified());
         QCOMPARE(window.document().fares().rowCount(), 4);
         QCOMPARE(window.document().fares().rows()[3].fare.col(1), qint16(190));
         QCOMPARE(window.document().tape().rowCount(), 3);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("readings.csv"))));
-        QVERIFY(window.saveRoute());
+        {
+            MessageBoxAnswers answers;
+            QVERIFY(window.saveRoute());
+        }
         QVERIFY(!window.document().isModified());
         QFile readings(dir.filePath(QStringLiteral("readings.csv")));
         QVERIFY(readings.open(QIODevice::ReadOnly));
-        QCOMPARE(readings.readAll(), QByteArray("港,みなと\n"));
+        // Every published reading the file can hold, 「・」 and brackets too.
+        QCOMPARE(readings.readAll(), QByteArray("港,みなと\n本町,ほん・まち（ひがし）\n"));
         QFile names(dir.filePath(QStringLiteral("names.csv")));
         QVERIFY(names.open(QIODevice::ReadOnly));
         QCOMPARE(names.readAll(), QByteArray("name,language,text\n港,en,Port\n"));
