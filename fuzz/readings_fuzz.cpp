@@ -4,10 +4,10 @@
 // give back every byte they read, and a reading set reads back.
 #include "fuzzcheck.h"
 
+#include <reading/readingdictionary.h>
+#include <reading/readingrules.h>
 #include <routefolder/namesfile.h>
 #include <routefolder/readingsfile.h>
-#include <sound/speech/readingdictionary.h>
-#include <sound/speech/readingrules.h>
 
 #include <QByteArrayView>
 #include <QString>

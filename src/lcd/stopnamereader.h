@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sound/speech/readingdictionary.h>
 #include <lcd/stopnames.h>
+#include <reading/readingdictionary.h>
 #include <routefolder/namesfile.h>
 
 #include <QString>

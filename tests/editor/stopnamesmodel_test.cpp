@@ -1,7 +1,7 @@
 #include <editor/stopnamesmodel.h>
 
 #include <reslib/cp932.h>
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 #include <routefolder/namesfile.h>
 #include <routefolder/routefolder.h>
 

@@ -1,4 +1,4 @@
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 
 #include <routefolder/kana.h>
 #include <routefolder/routefilenames.h>
