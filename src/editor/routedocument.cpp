@@ -6,7 +6,6 @@
 #include <reslib/systemreason.h>
 #include <routefolder/routefilenames.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,24 +83,9 @@ QString RouteDocument::findTape() const
     return QFileInfo(routefilenames::tapePath(m_tapeFolder, m_routeNumber)).fileName();
 }
 
-RouteDocument::DiskState RouteDocument::diskState(const QString& path, const QByteArray& bytes)
+DiskState RouteDocument::diskState(const QString& path)
 {
-    const QFileInfo info(path);
-    return {true, bytes.size(), info.lastModified(),
-            QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256)};
-}
-
-RouteDocument::DiskState RouteDocument::diskState(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    if (!info.isFile() || info.size() > maxFileBytes)
-        return {true, info.size(), info.lastModified(), {}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {true, info.size(), info.lastModified(), {}};
-    return diskState(path, file.readAll());
+    return DiskState::of(path, maxFileBytes);
 }
 
 QStringList RouteDocument::changedOnDisk(bool unseenOnly) const
@@ -153,7 +137,7 @@ RouteDocument::OpenResult RouteDocument::open(const QString& farePath, const QSt
     m_trailer = std::move(route.trailer);
     m_undo.clear();
     m_fares.resetRows(std::move(route.rows));
-    m_fareDisk = diskState(farePath, read.bytes);
+    m_fareDisk = DiskState::ofBytes(read.bytes);
     m_fareSeen = m_fareDisk;
     const routefiles::Bytes written = routefiles::writeRoute(m_fares.rows(), m_trailer);
     m_fareWritten = written.ok() ? std::optional(written.bytes) : std::nullopt;
@@ -257,11 +241,11 @@ RouteDocument::PendingSave RouteDocument::pendingSave() const
         }
     }
     // Only what changed here is written; a file that went missing comes back.
-    if (route.bytes != m_fareWritten || !m_fareDisk.exists) {
+    if (route.bytes != m_fareWritten || !m_fareDisk.exists()) {
         pending.fares = route.bytes;
         pending.files.push_back({farePath(), route.bytes});
     }
-    if (writeTape && (tape.bytes != m_tapeWritten || !m_tapeDisk.exists)) {
+    if (writeTape && (tape.bytes != m_tapeWritten || !m_tapeDisk.exists())) {
         pending.tape = tape.bytes;
         pending.files.push_back({tapePath(), tape.bytes});
     }

@@ -5,6 +5,7 @@
 #include <editor/tapemodel.h>
 #include <fare/farecsv.h>
 #include <reslib/safesave.h>
+#include <routefolder/diskstate.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -95,20 +96,7 @@ Q_SIGNALS:
 
 private:
     enum class TapeOnDisk { Missing, Read, Damaged };
-    // What a file was: whether it was there, its size, time and a hash of
-    // its contents.
-    struct DiskState {
-        bool exists = false;
-        qint64 size = 0;
-        QDateTime modified;
-        QByteArray hash;
-        bool operator==(const DiskState& other) const
-        {
-            return exists == other.exists && size == other.size && hash == other.hash;
-        }
-    };
     static DiskState diskState(const QString& path);
-    static DiskState diskState(const QString& path, const QByteArray& bytes);
     // The announcement file of the route in the announcement folder, in the
     // letter case the simulator finds it.
     QString findTape() const;

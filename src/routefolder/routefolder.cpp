@@ -3,8 +3,6 @@
 #include <routefolder/routefilenames.h>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 RouteFolder::RouteFolder(QObject* parent) : QObject(parent)
 {
@@ -21,18 +19,6 @@ QString RouteFolder::namesPath() const
     return m_folder.isEmpty() ? QString() : routefilenames::namesPath(m_folder);
 }
 
-RouteFolder::Known RouteFolder::onDisk(const QString& path, qint64 limit)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
-        return {};
-    QFile file(path);
-    if (!info.isFile() || info.size() > limit || !file.open(QIODevice::ReadOnly))
-        return {true, QByteArray::number(info.size()) + ' ' +
-                          QByteArray::number(info.lastModified().toMSecsSinceEpoch())};
-    return {true, file.read(limit + 1)};
-}
-
 void RouteFolder::load(const QString& folder)
 {
     m_folder = folder;
@@ -47,12 +33,12 @@ void RouteFolder::load(const QString& folder)
         ReadingsFile::LoadResult readings = ReadingsFile::load(readingsAt);
         m_readings = std::move(readings.file);
         m_readingsFailure = readings.failureText(QDir::toNativeSeparators(readingsAt));
-        m_readingsKnown = onDisk(readingsAt, ReadingsFile::maximumFileBytes);
+        m_readingsKnown = DiskState::of(readingsAt, ReadingsFile::maximumFileBytes);
         const QString namesAt = namesPath();
         NamesFile::LoadResult names = NamesFile::load(namesAt);
         m_names = std::move(names.file);
         m_namesFailure = names.failureText(QDir::toNativeSeparators(namesAt));
-        m_namesKnown = onDisk(namesAt, NamesFile::maximumFileBytes);
+        m_namesKnown = DiskState::of(namesAt, NamesFile::maximumFileBytes);
     }
     Q_EMIT changed();
 }
@@ -76,9 +62,9 @@ QStringList RouteFolder::changedOnDisk() const
     QStringList changed;
     if (m_folder.isEmpty())
         return changed;
-    if (!(onDisk(readingsPath(), ReadingsFile::maximumFileBytes) == m_readingsKnown))
+    if (!(DiskState::of(readingsPath(), ReadingsFile::maximumFileBytes) == m_readingsKnown))
         changed << readingsPath();
-    if (!(onDisk(namesPath(), NamesFile::maximumFileBytes) == m_namesKnown))
+    if (!(DiskState::of(namesPath(), NamesFile::maximumFileBytes) == m_namesKnown))
         changed << namesPath();
     return changed;
 }
@@ -96,8 +82,8 @@ QString RouteFolder::save(const ReadingsFile* readings, const NamesFile* names,
     std::vector<FileToSave> files = others;
     // A list that is as the file holds it stays untouched, as does a file
     // that is not there and would be empty.
-    const auto add = [&](const QString& path, const QByteArray& bytes, const Known& known) {
-        if (known.exists ? bytes == known.bytes : bytes.isEmpty())
+    const auto add = [&](const QString& path, const QByteArray& bytes, const DiskState& known) {
+        if (known.exists() ? DiskState::ofBytes(bytes) == known : bytes.isEmpty())
             return false;
         files.push_back({path, bytes});
         return true;
@@ -113,11 +99,11 @@ QString RouteFolder::save(const ReadingsFile* readings, const NamesFile* names,
         return saved.message();
     if (writesReadings) {
         m_readings = *readings;
-        m_readingsKnown = onDisk(readingsAt, ReadingsFile::maximumFileBytes);
+        m_readingsKnown = DiskState::of(readingsAt, ReadingsFile::maximumFileBytes);
     }
     if (writesNames) {
         m_names = *names;
-        m_namesKnown = onDisk(namesAt, NamesFile::maximumFileBytes);
+        m_namesKnown = DiskState::of(namesAt, NamesFile::maximumFileBytes);
     }
     if (writesReadings || writesNames)
         Q_EMIT changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <routefolder/diskstate.h>
 #include <routefolder/namesfile.h>
 #include <routefolder/readingsfile.h>
 
@@ -65,18 +66,11 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct Known {
-        bool exists = false;
-        QByteArray bytes;
-        bool operator==(const Known&) const = default;
-    };
-    static Known onDisk(const QString& path, qint64 limit);
-
     QString m_folder;
     std::optional<ReadingsFile> m_readings;
     std::optional<NamesFile> m_names;
     QString m_readingsFailure;
     QString m_namesFailure;
-    Known m_readingsKnown;
-    Known m_namesKnown;
+    DiskState m_readingsKnown;
+    DiskState m_namesKnown;
 };

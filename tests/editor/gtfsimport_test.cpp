@@ -2,6 +2,8 @@
 
 #include <editor/editorwindow.h>
 #include <editor/gtfsimportdialog.h>
+#include <editor/nametab.h>
+#include <editor/stopnamesmodel.h>
 #include <reslib/desktopresourcelibrary.h>
 
 #include <support/messageboxanswers.h>
@@ -113,6 +115,17 @@ private Q_SLOTS:
         QFile names(dir.filePath(QStringLiteral("names.csv")));
         QVERIFY(names.open(QIODevice::ReadOnly));
         QCOMPARE(names.readAll(), QByteArray("name,language,text\n港,en,Port\n"));
+        names.close();
+        // The 名前 tab shows the lists the save wrote, and its own save keeps them.
+        StopNamesModel& tab = window.nameTab().model();
+        QCOMPARE(tab.data(tab.index(0, StopNamesModel::Reading)).toString(), u"みなと"_qs);
+        QCOMPARE(tab.data(tab.index(0, StopNamesModel::English)).toString(), u"Port"_qs);
+        QVERIFY(tab.setData(tab.index(3, StopNamesModel::English), u"Station"_qs));
+        QVERIFY(window.nameTab().save());
+        readings.seek(0);
+        QCOMPARE(readings.readAll(), QByteArray("港,みなと\n本町,ほん・まち（ひがし）\n"));
+        QVERIFY(names.open(QIODevice::ReadOnly));
+        QCOMPARE(names.readAll(), QByteArray("name,language,text\n港,en,Port\n駅前,en,Station\n"));
     }
 };
 
