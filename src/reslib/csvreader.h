@@ -43,6 +43,8 @@ public:
     Error error() const { return m_error; }
     // The line where the error was met, from 1.
     qint64 errorLine() const { return m_errorLine; }
+    // The error was met at the end of the input: a quote never closed.
+    bool isErrorAtEnd() const { return m_error == Error::Quote && m_finished; }
 
     // `bytes` as UTF-8; nullopt when they are not valid UTF-8.
     static std::optional<QString> utf8(QByteArrayView bytes);
