@@ -561,11 +561,16 @@ bool EditorWindow::openRoute(const QString& farePath, const QString& tapeFolder)
 
 void EditorWindow::newRoute(const QString& folder, const QString& n)
 {
+    createRoute(folder, n);
+    showStatus(QStringLiteral("新しい系統 %1 です。停留所を挿入するか、表から貼り付けてください。")
+                   .arg(n));
+}
+
+void EditorWindow::createRoute(const QString& folder, const QString& n)
+{
     m_pendingLists.reset();
     m_document->create(folder, n);
     updatePreview();
-    showStatus(QStringLiteral("新しい系統 %1 です。停留所を挿入するか、表から貼り付けてください。")
-                   .arg(n));
 }
 
 bool EditorWindow::saveRoute()
@@ -800,12 +805,11 @@ void EditorWindow::askImport()
 
 void EditorWindow::askGtfsImport()
 {
-    if (!maybeSave())
-        return;
     const QString folder =
         m_document->hasRoute() ? QFileInfo(m_document->farePath()).path() : QString();
     GtfsImportDialog dialog(folder, this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.route())
+    // The open route is asked about only once there is a route to replace it.
+    if (dialog.exec() != QDialog::Accepted || !dialog.route() || !maybeSave())
         return;
     const QStringList found =
         routefilenames::existingRouteFiles(dialog.folder(), dialog.routeNumber());
@@ -828,12 +832,14 @@ bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& 
                              QStringLiteral("この路線は読み込めません。\n%1").arg(import->error));
         return false;
     }
-    newRoute(folder, n);
+    createRoute(folder, n);
     m_document->fares().setFareRows(0, import->rows, QStringLiteral("GTFS-JP から読み込む"));
     m_document->tape().setTapeRows(import->tape, QStringLiteral("GTFS-JP から読み込む"));
     if (m_document->fares().rowCount() > 0)
         m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
     updatePreview();
+    // The status bar tells the import while the box is up.
+    showStatus(QStringLiteral("GTFS-JP から系統 %1 を読み込みました（未保存）").arg(n));
     // What the lists will take, and what not and why, against them as they are.
     loadLists();
     const ImportWriteResult lists = previewImportLists(*import, *m_lists);
@@ -846,7 +852,6 @@ bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& 
     else if (!lists.refused.isEmpty())
         summary << QStringLiteral("ファイルに書けない読みと名前（理由）：") << lists.refused;
     QMessageBox::information(this, appName, summary.join(u'\n'));
-    showStatus(QStringLiteral("GTFS-JP から系統 %1 を読み込みました（未保存）").arg(n));
     m_pendingLists = std::move(import);
     return true;
 }

@@ -93,10 +93,13 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         }
     }
 
+    // A route without names is known by its id, and by its headsign or ends.
+    const StopPattern& named = route.pattern;
     import.notes << QStringLiteral("%1「%2」（便 %3）：停留所 %4、整理券番号 %5 番まで。")
-                        .arg(route.pattern.routeShortName.isEmpty() ? route.pattern.routeId
-                                                                    : route.pattern.routeShortName,
-                             route.pattern.routeLongName, route.pattern.tripId)
+                        .arg(named.routeShortName.isEmpty() ? named.routeId : named.routeShortName,
+                             named.routeLongName.isEmpty() ? patternTowards(named)
+                                                           : named.routeLongName,
+                             named.tripId)
                         .arg(n)
                         .arg(import.ticketCount);
     if (import.ticketCount > fareWindows)
@@ -108,6 +111,8 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         import.notes << QStringLiteral("運賃の決まりがない乗車区間が %1 組あります（運賃なしとして"
                                        "空欄にしました）。")
                             .arg(import.pairsWithoutFare);
+    for (const FeedError& warning : route.warnings)
+        import.notes << QStringLiteral("警告：%1").arg(warning.message());
     if (route.rulesWithContains > 0)
         import.notes << QStringLiteral("contains_id を使う運賃の決まり %1 件は使っていません。")
                             .arg(route.rulesWithContains);
