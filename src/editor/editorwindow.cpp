@@ -753,7 +753,7 @@ void EditorWindow::askNew()
         return;
     }
     // The panel reads route 00012 from 12.hy3.
-    const QString n = QString::number(text.toInt());
+    const QString n = routefilenames::number(text);
     const QString folder =
         QFileDialog::getExistingDirectory(this, QStringLiteral("保存するフォルダー"));
     if (folder.isEmpty())
