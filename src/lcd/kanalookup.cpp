@@ -1,6 +1,6 @@
 #include <lcd/kanalookup.h>
 
-#include <routefolder/kana.h>
+#include <lcd/writtenkana.h>
 
 #include <QThread>
 
@@ -36,10 +36,9 @@ void KanaLookup::start(Job job)
         if (!m_reader)
             return;
         for (const QString& name : job.names) {
-            const QString hiragana =
-                kana::toHiragana(m_reader->reading(name, job.readings).trimmed());
-            if (!hiragana.isEmpty())
-                m_result.insert(name, hiragana);
+            const QString kana = writtenKana(*m_reader, name, job.readings);
+            if (!kana.isEmpty())
+                m_result.insert(name, kana);
         }
     });
     m_thread->setParent(this);
