@@ -1,5 +1,6 @@
 #pragma once
 
+#include <reading/namerules.h>
 #include <reading/readingdictionary.h>
 
 #include <QString>
@@ -25,12 +26,24 @@ struct ReadingPiece {
         Letters,      // Latin letters, said letter by letter
         MeCab,        // MeCab's dictionary
         AsWritten,    // kana and symbols, said as written (or not at all)
+        NameRule,     // a rule of how stop names are read (namerules)
+    };
+    // Another reading a source gave.
+    struct Candidate {
+        QString kana;
+        Source source = Source::MeCab;
+        friend bool operator==(const Candidate&, const Candidate&) = default;
     };
     QString written; // NFKC, as read
     QString kana;
     Source source = Source::MeCab;
     qint32 line = 0;
     bool isAfterBlank = false; // a blank stood before it in the text
+    // The sources disagree (the place names hold several readings, or MeCab
+    // and they differ) or the piece could only be spelt or not read at all:
+    // `kana` is a guess, and `candidates` every reading given, it first.
+    bool isUncertain = false;
+    std::vector<Candidate> candidates = {};
 };
 
 // Japanese text to the katakana that espeak-ng's Japanese voice reads well:
@@ -77,6 +90,10 @@ public:
 
     Dictionary dictionary() const { return m_dictionary; }
     bool hasPlaceNames() const { return m_places != nullptr; }
+    // Where the route runs, when known (the stops' coordinates): the
+    // region's readings of 町 and 原 then go before the national majority.
+    void setRegion(namerules::Region region) { m_region = region; }
+    namerules::Region region() const { return m_region; }
 
     // What will be spoken for `text`, with the operator's `readings` first.
     // A long text is read in the pieces it is spoken in (speechPieces), so
@@ -91,6 +108,8 @@ public:
     // The dictionary's pronunciations alone, without any of the rules: what
     // the dictionaries are compared by.
     QString dictionaryReading(const QString& text) const;
+    // True when a piece of `pieces` is uncertain.
+    static bool isUncertain(const std::vector<ReadingPiece>& pieces);
 
 private:
     struct TaggerDeleter {
@@ -105,6 +124,7 @@ private:
     std::unique_ptr<mecab_t, TaggerDeleter> m_tagger;
     const Dictionary m_dictionary;
     std::unique_ptr<PlaceNames> m_places;
+    namerules::Region m_region = namerules::Region::Unknown;
 };
 
 } // namespace sound

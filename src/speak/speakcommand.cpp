@@ -42,8 +42,9 @@ QString speakHelp(bool isJapanese)
                u"  minatoboard-speak --reading [--explain] [--readings ファイル] [文…]\n"
                u"      文ごとに、読み上げられるカタカナを1行ずつ表示します。\n"
                u"      文がなければ標準入力を1行ずつ読みます。\n"
-               u"      --explain: 区切りごとに「表記<TAB>読み<TAB>読みの出どころ」を1行ずつ、\n"
-               u"      続けて「= 読み」を表示します。\n"
+               u"      --explain: 区切りごとに「表記<TAB>読み<TAB>読みの出どころ」を1行ずつ\n"
+               u"      （出どころどうしが食い違う読みには<TAB>要確認）、その下に\n"
+               u"      ほかの候補を「<TAB>読み<TAB>出どころ」で、続けて「= 読み」を表示します。\n"
                u"  minatoboard-speak --wav 出力.wav [--rate N] [--pitch N] [--volume N]\n"
                u"                    [--readings ファイル] 文\n"
                u"      文の読み上げを16ビットPCMのWAVファイルに書き出します。\n"
@@ -57,8 +58,9 @@ QString speakHelp(bool isJapanese)
                "  minatoboard-speak --reading [--explain] [--readings FILE] [TEXT...]\n"
                "      Prints, for each TEXT, one line with the katakana that will be spoken.\n"
                "      Without TEXT, reads standard input a line at a time.\n"
-               "      --explain: one line for each piece, \"written<TAB>reading<TAB>source\",\n"
-               "      then \"= reading\".\n"
+               "      --explain: one line for each piece, \"written<TAB>reading<TAB>source\"\n"
+               "      (and <TAB>uncertain where the sources disagree), under it each other\n"
+               "      candidate as \"<TAB>reading<TAB>source\", then \"= reading\".\n"
                "  minatoboard-speak --wav OUT.wav [--rate N] [--pitch N] [--volume N]\n"
                "                    [--readings FILE] TEXT\n"
                "      Writes the announcement of TEXT as a 16-bit PCM WAV file.\n"
@@ -135,13 +137,13 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
     return std::move(loaded.dictionary);
 }
 
-QString sourceText(const Messages& say, const sound::ReadingPiece& piece,
+QString sourceText(const Messages& say, sound::ReadingPiece::Source source, qint32 line,
                    const QString& readingsName)
 {
     using Source = sound::ReadingPiece::Source;
-    switch (piece.source) {
+    switch (source) {
     case Source::ReadingsFile:
-        return say(u"%1 の %2 行目", "%1 line %2").arg(readingsName).arg(piece.line);
+        return say(u"%1 の %2 行目", "%1 line %2").arg(readingsName).arg(line);
     case Source::PlaceName:
         return say(u"地名辞書", "place-name dictionary");
     case Source::Vocabulary:
@@ -154,6 +156,8 @@ QString sourceText(const Messages& say, const sound::ReadingPiece& piece,
         return QStringLiteral("MeCab");
     case Source::AsWritten:
         return say(u"書かれたまま", "as written");
+    case Source::NameRule:
+        return say(u"停留所名の規則", "stop-name rule");
     }
     return {};
 }
@@ -279,9 +283,18 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
         const QString readingsName = QFileInfo(readingsPath).fileName();
         const auto print = [&](const QString& text) {
             if (isExplained) {
-                for (const sound::ReadingPiece& piece : reader->pieces(text, readings))
+                for (const sound::ReadingPiece& piece : reader->pieces(text, readings)) {
                     out << piece.written << u'\t' << piece.kana << u'\t'
-                        << sourceText(say, piece, readingsName) << u'\n';
+                        << sourceText(say, piece.source, piece.line, readingsName);
+                    if (piece.isUncertain)
+                        out << u'\t' << say(u"要確認", "uncertain");
+                    out << u'\n';
+                    // The other readings the sources gave, under the piece.
+                    for (const sound::ReadingPiece::Candidate& other : piece.candidates)
+                        if (other.kana != piece.kana)
+                            out << u'\t' << other.kana << u'\t'
+                                << sourceText(say, other.source, 0, readingsName) << u'\n';
+                }
                 out << QStringLiteral("= ");
             }
             out << reader->reading(text, readings) << u'\n';

@@ -189,17 +189,28 @@ void SpeakTest::explainsWhereEachReadingCameFrom()
                            QStringLiteral("住吉町から潮見へ、JR線は3番のりば、お降りの方")});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(u'\n');
+    // The place-name dictionary and MeCab disagree (チョウ, マチ): in doubt,
+    // with the other reading under it.
     for (const QString& line :
-         {QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary"),
+         {QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary\tuncertain"),
+          QStringLiteral("\tスミヨシマチ\tplace-name dictionary"),
           QStringLiteral("から\tカラ\tMeCab"), QStringLiteral("潮見\tシオミ\treadings.csv line 2"),
           QStringLiteral("、\t、\tas written"), QStringLiteral("JR\tジェイアール\tletter rule"),
           QStringLiteral("3番のりば\tサンバンノリバ\tnumber rule"),
           QStringLiteral("お降りの方\tオオリノカタ\tbus vocabulary")})
         QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + run.out));
-    QCOMPARE(lines.first(), QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary"));
+    QCOMPARE(lines.first(),
+             QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary\tuncertain"));
     QCOMPARE(lines.at(lines.size() - 2),
              QStringLiteral("= スミヨシチョーカラシオミエ、ジェイアールセンワサンバンノリバ、"
                             "オオリノカタ"));
+
+    // A rule of stop names over MeCab's reading, which stays as a candidate.
+    const Run ruled = speak({QStringLiteral("--reading"), QStringLiteral("--explain"),
+                             QStringLiteral("神社前（北側）")});
+    QCOMPARE(ruled.exitCode, 0);
+    QVERIFY2(ruled.out.contains(QStringLiteral("\n前\tマエ\tstop-name rule\n\tゼン\tMeCab\n")),
+             qPrintable(ruled.out));
 
     const Run wav =
         speak({QStringLiteral("--wav"), QDir(dir.path()).filePath(QStringLiteral("a.wav")),
