@@ -97,8 +97,7 @@ QString pronounced(const Token& word)
 
 bool isKanjiLetter(QChar c)
 {
-    return (c >= u'\u4E00' && c <= u'\u9FFF') || (c >= u'\u3400' && c <= u'\u4DBF') ||
-           c == u'々';
+    return (c >= u'\u4E00' && c <= u'\u9FFF') || (c >= u'\u3400' && c <= u'\u4DBF') || c == u'々';
 }
 
 bool isNameCharacter(QChar c)
