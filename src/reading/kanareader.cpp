@@ -308,7 +308,8 @@ std::vector<ReadingPiece> KanaReader::pieces(const QString& text,
 void KanaReader::readPiece(const QString& text, const ReadingDictionary& readings,
                            std::vector<ReadingPiece>& pieces) const
 {
-    const QString normalised = text.normalized(QString::NormalizationForm_KC);
+    const QString normalised =
+        namerules::countingTsu(text.normalized(QString::NormalizationForm_KC));
     std::vector<readingrules::FixedReading> fixed =
         readingrules::fixedReadings(normalised, readings);
     // Kanji numerals before a counter that begin a known place (千歳町, not
@@ -432,11 +433,12 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
             QStringList others;
             for (qsizetype g = 1; g < groups.size(); ++g)
                 others += groups[g];
+            const bool isOneWord = last - first == 1 && isKnown;
             namerules::Choice choice =
-                namerules::chooseReading(written, groups.front(), others, own, m_region);
+                namerules::chooseReading(written, groups.front(), others, own, isOneWord, m_region);
             // A word MeCab knows as an ordinary word keeps its reading when
             // the place has it too (白鳥 ハクチョウ, a place シロトリ as well).
-            const bool isWord = last - first == 1 && start.token.kind != "固有名詞" && isKnown;
+            const bool isWord = isOneWord && start.token.kind != "固有名詞";
             if (isWord && choice.kana != own &&
                 std::any_of(groups.begin(), groups.end(),
                             [&own](const QStringList& group) { return group.contains(own); }))
@@ -445,8 +447,9 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
                                                     ? ReadingPiece::Source::MeCab
                                                     : ReadingPiece::Source::PlaceName;
             ReadingPiece piece = readingPiece(written, choice.kana, source, 0, start.isAfterBlank);
+            // MeCab disagrees where it knows the word.
             piece.isUncertain =
-                choice.isUncertain || (isKnown && own != choice.kana && !choice.isByRule);
+                choice.isUncertain || (isOneWord && own != choice.kana && !choice.isByRule);
             const auto offer = [&piece](const QString& kana, ReadingPiece::Source source) {
                 if (std::none_of(piece.candidates.begin(), piece.candidates.end(),
                                  [&kana](const auto& known) { return known.kana == kana; }))

@@ -88,11 +88,30 @@ bool isRegionalTown(QStringView written)
            !QStringView(u"新東西南北").contains(written[written.size() - 2]);
 }
 
-// What one rule gives a reading it prefers.
+// What one rule gives a reading it prefers; the file's order gives the
+// likely readings less.
 constexpr int rulePoints = 2;
+constexpr int likelyPoints = 1;
+static_assert(rulePoints > likelyPoints);
 
-// The points the rules give a reading of `written`.
-int ruleScore(QStringView written, QStringView kana, Region region)
+// The elements of names that voice after a first element, as said alone
+// and voiced.
+struct Element {
+    const char16_t* written;
+    const char16_t* voiced;
+};
+constexpr std::array<Element, 7> voicingElements = {{
+    {u"川", u"ガワ"},
+    {u"沢", u"ザワ"},
+    {u"島", u"ジマ"},
+    {u"橋", u"バシ"},
+    {u"坂", u"ザカ"},
+    {u"崎", u"ザキ"},
+    {u"谷", u"ダニ"},
+}};
+
+// The points the rules give a reading of `written` among `all`.
+int ruleScore(QStringView written, QStringView kana, const QStringList& all, Region region)
 {
     int score = 0;
     if ((written.startsWith(u'上') && kana.startsWith(u"カミ")) ||
@@ -100,13 +119,31 @@ int ruleScore(QStringView written, QStringView kana, Region region)
         score += rulePoints;
     if (written.endsWith(u'丁') && kana.endsWith(u"チョー"))
         score += rulePoints;
+    // The region tells マチ from チョウ, not one name from another.
     if (const QStringView town = townReading(region);
-        !town.isEmpty() && isRegionalTown(written) && kana.endsWith(town))
-        score += rulePoints;
+        !town.isEmpty() && isRegionalTown(written) && kana.endsWith(town)) {
+        const QStringView stem = kana.chopped(town.size());
+        const QStringView other = town == u"マチ" ? u"チョー" : u"マチ";
+        if (std::any_of(all.begin(), all.end(), [&](const QString& candidate) {
+                return candidate.size() == stem.size() + other.size() &&
+                       candidate.startsWith(stem) && candidate.endsWith(other);
+            }))
+            score += rulePoints;
+    }
     if ((region == Region::Kyushu || region == Region::Okinawa) && written.endsWith(u'原') &&
         (kana.endsWith(u"バル") || kana.endsWith(u"ハル")))
         score += rulePoints;
     return score;
+}
+
+// The voicing of a compound's last element (イバラシマ against バラジマ).
+bool isVoicedCompound(QStringView written, QStringView kana)
+{
+    if (written.size() < 2 || QStringView(u"のノヶケがガ").contains(written[written.size() - 2]))
+        return false;
+    return std::any_of(voicingElements.begin(), voicingElements.end(), [&](const Element& one) {
+        return written.endsWith(QStringView(one.written)) && kana.endsWith(QStringView(one.voiced));
+    });
 }
 
 QChar voicedSound(QChar c)
@@ -166,13 +203,11 @@ QString schoolReading(QChar school)
 // The elements that voice after the first element of a name.
 bool voicesAfterName(QStringView written)
 {
-    static constexpr std::array<const char16_t*, 9> elements = {
-        u"川", u"沢", u"島", u"橋", u"坂", u"崎", u"谷", u"川原", u"坂下",
-    };
-    if (written == u"坂上")
+    // The words of an element that voice with it.
+    if (written == u"川原" || written == u"坂下" || written == u"坂上")
         return true;
-    return std::any_of(elements.begin(), elements.end(),
-                       [&](const char16_t* element) { return written == element; });
+    return std::any_of(voicingElements.begin(), voicingElements.end(),
+                       [&](const Element& one) { return written == one.written; });
 }
 
 } // namespace
@@ -195,33 +230,42 @@ Region regionAt(double latitude, double longitude)
 }
 
 Choice chooseReading(QStringView written, const QStringList& likely, const QStringList& others,
-                     QStringView own, Region region)
+                     QStringView own, bool isOwnAWord, Region region)
 {
     struct Scored {
         QString kana;
         int score;
+        bool isRuled;
+        bool isVoiced;
     };
+    const QStringList all = likely + others;
     std::vector<Scored> scored;
-    // The file's own ranking counts for less than a rule.
-    for (const QString& kana : likely)
-        scored.push_back({kana, ruleScore(written, kana, region) + 1});
-    // Any rule outweighs the file's order.
-    static_assert(rulePoints > 1);
-    for (const QString& kana : others)
-        scored.push_back({kana, ruleScore(written, kana, region)});
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const int rules = ruleScore(written, all[i], all, region);
+        scored.push_back({all[i], rules + (i < likely.size() ? likelyPoints : 0), rules > 0,
+                          isVoicedCompound(written, all[i])});
+    }
     if (scored.empty())
         return {};
     std::stable_sort(scored.begin(), scored.end(),
                      [](const Scored& a, const Scored& b) { return a.score > b.score; });
     const int top = scored.front().score;
-    std::vector<QString> best;
+    const bool isByRule = scored.front().isRuled;
+    std::vector<const Scored*> equals;
     for (const Scored& one : scored)
-        if (one.score == top && std::find(best.begin(), best.end(), one.kana) == best.end())
-            best.push_back(one.kana);
-    const bool isByRule = top >= rulePoints;
-    if (std::find(best.begin(), best.end(), own) != best.end())
+        if (one.score == top && std::none_of(equals.begin(), equals.end(),
+                                             [&](const Scored* e) { return e->kana == one.kana; }))
+            equals.push_back(&one);
+    const auto isOwn = [&](const Scored* one) { return one->kana == own; };
+    // MeCab knowing the word is a source; its reading made of several words
+    // is not, and the voicing of the compound goes first.
+    if (isOwnAWord && std::any_of(equals.begin(), equals.end(), isOwn))
         return {own.toString(), false, isByRule};
-    return {best.front(), best.size() > 1, isByRule};
+    if (std::any_of(equals.begin(), equals.end(), [](const Scored* e) { return e->isVoiced; }))
+        std::erase_if(equals, [](const Scored* e) { return !e->isVoiced; });
+    if (std::any_of(equals.begin(), equals.end(), isOwn))
+        return {own.toString(), false, isByRule};
+    return {equals.front()->kana, equals.size() > 1, isByRule};
 }
 
 bool looksOnyomi(QStringView written, QStringView kana)
@@ -316,6 +360,16 @@ void applyNameRules(std::vector<Part>& parts, Region region)
             change(part, voicedFirst(part.kana));
         }
     }
+}
+
+QString countingTsu(QStringView text)
+{
+    QString result = text.toString();
+    for (qsizetype i = 1; i + 1 < result.size(); ++i)
+        if (result[i] == u'ッ' && QStringView(u"一二三四五六七八九").contains(result[i - 1]) &&
+            isKanjiChar(result[i + 1]))
+            result[i] = u'ツ';
+    return result;
 }
 
 QString pausedReading(QStringView published)

@@ -47,12 +47,14 @@ struct Choice {
 // less so), the one the rules prefer: 上 and 下 opening the name as カミ
 // and シモ, a closing 丁 as チョウ, a closing 町 as the region says (マチ in
 // the north-east, Hokuriku and Kyushu, チョウ elsewhere; not after a
-// direction or 新), a closing 原 as バル in Kyushu and Okinawa; between
-// equals, `own` (MeCab's reading) when it is one of them, else the first.
-// Uncertain when two readings stay equal and `own` is neither of them.
-// Empty for no candidates.
+// direction or 新, and only between readings that differ in it alone), a
+// closing 原 as バル in Kyushu and Okinawa. Between equals: `own` when MeCab
+// read the whole of `written` as one word it knows (`isOwnAWord`); then the
+// compounds that voice their last element (川 ガワ, 島 ジマ...); then `own`,
+// else the first. Uncertain when two readings stay equal and `own` is
+// neither of them. Empty for no candidates.
 Choice chooseReading(QStringView written, const QStringList& likely, const QStringList& others,
-                     QStringView own, Region region);
+                     QStringView own, bool isOwnAWord, Region region);
 
 // True when `kana` reads the kanji of `written` (all kanji) in their
 // Chinese readings as far as their shape tells: one mora each, or one and
@@ -98,6 +100,10 @@ struct Part {
 // A part the place-name file read keeps its reading: the file knows the
 // compound. Parts changed are marked.
 void applyNameRules(std::vector<Part>& parts, Region region);
+
+// `text` with the small ッ that names write after a kanji numeral for the ツ
+// of counting (二ッ屋 as 二ツ屋, フタツヤ) made that ツ.
+QString countingTsu(QStringView text);
 
 // A published reading as the voice says it: 「・」, blanks and brackets
 // between its words a short pause (、), the rest unchanged.

@@ -124,6 +124,9 @@ const Word announcementWords[] = {
     {u"灯台下", u"トーダイシタ"},
     {u"坂下", u"サカシタ"},
     {u"坂上", u"サカウエ"},
+    // The god's shrine, wherever a place 八幡 is ヤワタ.
+    {u"八幡神社", u"ハチマンジンジャ"},
+    {u"八幡宮", u"ハチマングー"},
     {u"橋下", u"ハシシタ"},
     {u"歩道橋", u"ホドーキョー"},
     {u"陸橋", u"リッキョー"},

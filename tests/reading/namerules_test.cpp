@@ -62,6 +62,8 @@ private Q_SLOTS:
     void nameRules();
     void pausedReading_data();
     void pausedReading();
+    void countingTsu_data();
+    void countingTsu();
 };
 
 void NameRulesTest::chooseReading_data()
@@ -70,6 +72,7 @@ void NameRulesTest::chooseReading_data()
     QTest::addColumn<QStringList>("likely");
     QTest::addColumn<QStringList>("others");
     QTest::addColumn<QString>("own");
+    QTest::addColumn<bool>("isOwnAWord");
     QTest::addColumn<Region>("region");
     QTest::addColumn<QString>("kana");
     QTest::addColumn<bool>("isUncertain");
@@ -79,37 +82,53 @@ void NameRulesTest::chooseReading_data()
     };
     // Made-up places, read as their own made-up names.
     QTest::newRow("one reading") << u"夢里"_qs << list(u"ユメサト") << QStringList() << u"ユメリ"_qs
-                                 << Region::Unknown << u"ユメサト"_qs << false << false;
+                                 << false << Region::Unknown << u"ユメサト"_qs << false << false;
     QTest::newRow("equals, MeCab says one")
-        << u"夢里"_qs << list(u"ユメサト ユメノサト") << QStringList() << u"ユメノサト"_qs
+        << u"夢里"_qs << list(u"ユメサト ユメノサト") << QStringList() << u"ユメノサト"_qs << false
         << Region::Unknown << u"ユメノサト"_qs << false << false;
     QTest::newRow("equals, nothing tells")
-        << u"夢里"_qs << list(u"ユメサト ユメノサト") << QStringList() << u"ムリ"_qs
+        << u"夢里"_qs << list(u"ユメサト ユメノサト") << QStringList() << u"ムリ"_qs << false
         << Region::Unknown << u"ユメサト"_qs << true << false;
     QTest::newRow("上 opening is カミ")
-        << u"上夢田"_qs << list(u"ウエユメダ") << list(u"カミユメダ") << u"ジョーユメダ"_qs
+        << u"上夢田"_qs << list(u"ウエユメダ") << list(u"カミユメダ") << u"ジョーユメダ"_qs << false
         << Region::Unknown << u"カミユメダ"_qs << false << true;
     QTest::newRow("下 opening is シモ")
         << u"下夢田"_qs << list(u"ゲユメダ シモユメダ シタユメダ") << QStringList() << u""_qs
-        << Region::Unknown << u"シモユメダ"_qs << false << true;
+        << false << Region::Unknown << u"シモユメダ"_qs << false << true;
     QTest::newRow("上丁 is カミチョウ")
         << u"上丁"_qs << list(u"ウエテー カミチョー カミヨーロ") << QStringList() << u"ウエテー"_qs
-        << Region::Unknown << u"カミチョー"_qs << false << true;
+        << false << Region::Unknown << u"カミチョー"_qs << false << true;
     QTest::newRow("町 nationally as the file has it")
-        << u"夢野町"_qs << list(u"ユメノチョー") << list(u"ユメノマチ") << u"ユメノマチ"_qs
+        << u"夢野町"_qs << list(u"ユメノチョー") << list(u"ユメノマチ") << u"ユメノマチ"_qs << false
         << Region::Unknown << u"ユメノチョー"_qs << false << false;
     QTest::newRow("町 in the north-east")
-        << u"夢野町"_qs << list(u"ユメノチョー") << list(u"ユメノマチ") << u""_qs << Region::Tohoku
-        << u"ユメノマチ"_qs << false << true;
+        << u"夢野町"_qs << list(u"ユメノチョー") << list(u"ユメノマチ") << u""_qs << false
+        << Region::Tohoku << u"ユメノマチ"_qs << false << true;
     QTest::newRow("町 in Kanto") << u"夢野町"_qs << list(u"ユメノマチ") << list(u"ユメノチョー")
-                                 << u""_qs << Region::Kanto << u"ユメノチョー"_qs << false << true;
+                                 << u""_qs << false << Region::Kanto << u"ユメノチョー"_qs << false
+                                 << true;
     QTest::newRow("a direction's 町 keeps the file's")
-        << u"夢東町"_qs << list(u"ユメヒガシマチ") << list(u"ユメヒガシチョー") << u""_qs
+        << u"夢東町"_qs << list(u"ユメヒガシマチ") << list(u"ユメヒガシチョー") << u""_qs << false
         << Region::Kanto << u"ユメヒガシマチ"_qs << false << false;
+    QTest::newRow("MeCab's word before voicing")
+        << u"夢島"_qs << list(u"ユメシマ ユメジマ") << QStringList() << u"ユメシマ"_qs << true
+        << Region::Unknown << u"ユメシマ"_qs << false << false;
+    QTest::newRow("equals told by voicing")
+        << u"夢島"_qs << list(u"ユメシマ ムジマ") << QStringList() << u"ユメシマ"_qs << false
+        << Region::Unknown << u"ムジマ"_qs << false << false;
+    QTest::newRow("voicing does not reach past the file's order")
+        << u"夢島"_qs << list(u"ユメシマ") << list(u"ユメジマ") << u""_qs << false
+        << Region::Unknown << u"ユメシマ"_qs << false << false;
+    QTest::newRow("no voicing after ノ")
+        << u"夢ノ島"_qs << list(u"ユメノシマ ユメノジマ") << QStringList() << u"ユメノシマ"_qs
+        << false << Region::Unknown << u"ユメノシマ"_qs << false << false;
+    QTest::newRow("the region does not choose another name")
+        << u"夢野町"_qs << list(u"ユメノチョー") << list(u"ムヤマチ") << u""_qs << false
+        << Region::Tohoku << u"ユメノチョー"_qs << false << false;
     QTest::newRow("原 in Kyushu") << u"夢原"_qs << list(u"ユメハラ") << list(u"ユメバル") << u""_qs
-                                  << Region::Kyushu << u"ユメバル"_qs << false << true;
+                                  << false << Region::Kyushu << u"ユメバル"_qs << false << true;
     QTest::newRow("原 elsewhere") << u"夢原"_qs << list(u"ユメハラ") << list(u"ユメバル") << u""_qs
-                                  << Region::Kinki << u"ユメハラ"_qs << false << false;
+                                  << false << Region::Kinki << u"ユメハラ"_qs << false << false;
 }
 
 void NameRulesTest::chooseReading()
@@ -118,11 +137,13 @@ void NameRulesTest::chooseReading()
     QFETCH(QStringList, likely);
     QFETCH(QStringList, others);
     QFETCH(QString, own);
+    QFETCH(bool, isOwnAWord);
     QFETCH(Region, region);
     QFETCH(QString, kana);
     QFETCH(bool, isUncertain);
     QFETCH(bool, isByRule);
-    const Choice choice = sound::namerules::chooseReading(written, likely, others, own, region);
+    const Choice choice =
+        sound::namerules::chooseReading(written, likely, others, own, isOwnAWord, region);
     QCOMPARE(choice.kana, kana);
     QCOMPARE(choice.isUncertain, isUncertain);
     QCOMPARE(choice.isByRule, isByRule);
@@ -281,6 +302,23 @@ void NameRulesTest::pausedReading()
     QFETCH(QString, published);
     QFETCH(QString, said);
     QCOMPARE(sound::namerules::pausedReading(published), said);
+}
+
+void NameRulesTest::countingTsu_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spelt");
+    QTest::newRow("between a numeral and a kanji") << u"二ッ夢"_qs << u"二ツ夢"_qs;
+    QTest::newRow("before kana stays") << u"三ッか"_qs << u"三ッか"_qs;
+    QTest::newRow("after another kanji stays") << u"夢ッ夢"_qs << u"夢ッ夢"_qs;
+    QTest::newRow("at the end stays") << u"夢二ッ"_qs << u"夢二ッ"_qs;
+}
+
+void NameRulesTest::countingTsu()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, spelt);
+    QCOMPARE(sound::namerules::countingTsu(text), spelt);
 }
 
 QTEST_GUILESS_MAIN(NameRulesTest)
