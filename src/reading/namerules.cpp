@@ -114,8 +114,9 @@ constexpr std::array<Element, 7> voicingElements = {{
 int ruleScore(QStringView written, QStringView kana, const QStringList& all, Region region)
 {
     int score = 0;
-    if ((written.startsWith(u'上') && kana.startsWith(u"カミ")) ||
-        (written.startsWith(u'下') && kana.startsWith(u"シモ")))
+    // Before a name of its own (上石田), not in a word (上野 ウエノ).
+    if (written.size() >= 3 && ((written.startsWith(u'上') && kana.startsWith(u"カミ")) ||
+                                (written.startsWith(u'下') && kana.startsWith(u"シモ"))))
         score += rulePoints;
     if (written.endsWith(u'丁') && kana.endsWith(u"チョー"))
         score += rulePoints;
@@ -314,8 +315,9 @@ void applyNameRules(std::vector<Part>& parts, Region region)
         const bool isAfterName = followsName(parts, i);
         const Part* before = i > 0 ? &parts[i - 1] : nullptr;
         const Part* after = i + 1 < parts.size() ? &parts[i + 1] : nullptr;
-        const bool isBeforeName =
-            after && !after->isAfterBlank && isNameKind(after->kind) && hasKanji(after->written);
+        // Before a name of its own: two characters or more with a kanji.
+        const bool isBeforeName = after && !after->isAfterBlank && isNameKind(after->kind) &&
+                                  hasKanji(after->written) && after->written.size() >= 2;
         if (part.written == u"前" && isAfterName) {
             change(part, QStringLiteral("マエ"));
         } else if (part.written == u"口" && isAfterName && before->kind != Part::Kind::Other) {

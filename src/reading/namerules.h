@@ -44,15 +44,14 @@ struct Choice {
 
 // Of the readings of place `written` (most likely group first, as the
 // place-name file gives them: `likely` as likely as each other, `others`
-// less so), the one the rules prefer: 上 and 下 opening the name as カミ
-// and シモ, a closing 丁 as チョウ, a closing 町 as the region says (マチ in
-// the north-east, Hokuriku and Kyushu, チョウ elsewhere; not after a
-// direction or 新, and only between readings that differ in it alone), a
-// closing 原 as バル in Kyushu and Okinawa. Between equals: `own` when MeCab
-// read the whole of `written` as one word it knows (`isOwnAWord`); then the
-// compounds that voice their last element (川 ガワ, 島 ジマ...); then `own`,
-// else the first. Uncertain when two readings stay equal and `own` is
-// neither of them. Empty for no candidates.
+// less so), the one the rules prefer: 上 and 下 opening the name before a
+// name of two characters or more as カミ and シモ (上石田, not 上野), a closing 丁 as チョウ, a
+// closing 町 as the region says (マチ in the north-east, Hokuriku and Kyushu, チョウ elsewhere; not
+// after a direction or 新, and only between readings that differ in it alone), a closing 原 as バル
+// in Kyushu and Okinawa. Between equals: `own` when MeCab read the whole of `written` as one word
+// it knows (`isOwnAWord`); then the compounds that voice their last element (川 ガワ, 島 ジマ...);
+// then `own`, else the first. Uncertain when two readings stay equal and `own` is neither of them.
+// Empty for no candidates.
 Choice chooseReading(QStringView written, const QStringList& likely, const QStringList& others,
                      QStringView own, bool isOwnAWord, Region region);
 
@@ -90,7 +89,8 @@ struct Part {
 // - 寺 after two or more kanji read in their Chinese readings is ジ (宗入寺);
 // - 市場 opening a name or after a place is イチバ (a market's 卸売市場
 //   keeps MeCab's シジョウ);
-// - 上 and 下 opening a name, before its next kanji, are カミ and シモ;
+// - 上 and 下 opening a name, before a name of two characters or more with
+//   a kanji, are カミ and シモ;
 // - 丁 after 上, 中 or 下 is チョウ;
 // - 小, 中 and 高 between a name and 前 or 入口 are the schools, ショウ,
 //   チュウ and コウ (赤坂小前);

@@ -95,6 +95,9 @@ void NameRulesTest::chooseReading_data()
     QTest::newRow("下 opening is シモ")
         << u"下夢田"_qs << list(u"ゲユメダ シモユメダ シタユメダ") << QStringList() << u""_qs
         << false << Region::Unknown << u"シモユメダ"_qs << false << true;
+    QTest::newRow("上 in a word of two")
+        << u"上夢"_qs << list(u"ウエユメ") << list(u"カミユメ") << u""_qs << false
+        << Region::Unknown << u"ウエユメ"_qs << false << false;
     QTest::newRow("上丁 is カミチョウ")
         << u"上丁"_qs << list(u"ウエテー カミチョー カミヨーロ") << QStringList() << u"ウエテー"_qs
         << false << Region::Unknown << u"カミチョー"_qs << false << true;
@@ -245,6 +248,8 @@ void NameRulesTest::nameRules_data()
         << u"上=ウエ/S|夢田=ユメダ"_qs << Region::Unknown << u"カミユメダ"_qs;
     QTest::newRow("下 opening a name")
         << u"下=シタ|夢田=ユメダ"_qs << Region::Unknown << u"シモユメダ"_qs;
+    QTest::newRow("上 before one kanji stays")
+        << u"上=ウエ|夢=ユメ"_qs << Region::Unknown << u"ウエユメ"_qs;
     QTest::newRow("上 before kana stays")
         << u"上=ウエ|から=カラ/O"_qs << Region::Unknown << u"ウエカラ"_qs;
     QTest::newRow("丁 after 下") << u"夢川=ユメカワ/P|下=シモ|丁=テー"_qs << Region::Unknown

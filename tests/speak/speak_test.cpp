@@ -189,21 +189,28 @@ void SpeakTest::explainsWhereEachReadingCameFrom()
                            QStringLiteral("住吉町から潮見へ、JR線は3番のりば、お降りの方")});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(u'\n');
-    // The place-name dictionary and MeCab disagree (チョウ, マチ): in doubt,
-    // with the other reading under it.
+    // The place-name dictionary's other readings under the one taken.
     for (const QString& line :
-         {QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary\tuncertain"),
+         {QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary"),
           QStringLiteral("\tスミヨシマチ\tplace-name dictionary"),
           QStringLiteral("から\tカラ\tMeCab"), QStringLiteral("潮見\tシオミ\treadings.csv line 2"),
           QStringLiteral("、\t、\tas written"), QStringLiteral("JR\tジェイアール\tletter rule"),
           QStringLiteral("3番のりば\tサンバンノリバ\tnumber rule"),
           QStringLiteral("お降りの方\tオオリノカタ\tbus vocabulary")})
         QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + run.out));
-    QCOMPARE(lines.first(),
-             QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary\tuncertain"));
+    QCOMPARE(lines.first(), QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary"));
     QCOMPARE(lines.at(lines.size() - 2),
              QStringLiteral("= スミヨシチョーカラシオミエ、ジェイアールセンワサンバンノリバ、"
                             "オオリノカタ"));
+
+    // The place-name dictionary and MeCab, which knows the word, disagree:
+    // in doubt.
+    const Run doubted =
+        speak({QStringLiteral("--reading"), QStringLiteral("--explain"), QStringLiteral("大谷")});
+    QCOMPARE(doubted.exitCode, 0);
+    QVERIFY2(doubted.out.startsWith(u"大谷\tオーヤ\tplace-name dictionary\tuncertain\n"_qs) &&
+                 doubted.out.contains(u"\n\tオータニ\t"_qs),
+             qPrintable(doubted.out));
 
     // A rule of stop names over MeCab's reading, which stays as a candidate.
     const Run ruled = speak({QStringLiteral("--reading"), QStringLiteral("--explain"),
