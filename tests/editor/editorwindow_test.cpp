@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -550,6 +551,73 @@ private Q_SLOTS:
         QVERIFY(tape.data(tape.index(0, TapeModel::Reading), Qt::ToolTipRole)
                     .toString()
                     .contains(QStringLiteral("放出 → ハナテン（readings.csv の 1 行目）")));
+        QFile::remove(path);
+    }
+
+    // A name the sources read apart is marked in the 読み column, and
+    // 「読みを登録…」 offers what each source gave, for one click.
+    void doubtfulReadingOffersItsCandidates()
+    {
+        if (!sound::KanaReader::isAvailable())
+            QSKIP("MeCab has no dictionary here");
+        const QString path = m_dir.filePath(QStringLiteral("readings.csv"));
+        QFile::remove(path);
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAbstractItemModel& tape = *window.tapeView().model();
+        // The place names read 大谷 オオヤ and オオタニ, MeCab, which knows the
+        // word, オオタニ.
+        QVERIFY(tape.setData(tape.index(0, TapeModel::Text), QStringLiteral("大谷")));
+        const QString marked = tape.data(tape.index(0, TapeModel::Reading)).toString();
+        if (!marked.startsWith(u'？'))
+            QSKIP("this build has no place names that read 大谷 otherwise than MeCab");
+        QVERIFY(tape.data(tape.index(0, TapeModel::Reading), Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("？ 大谷 の読みは確かではありません")));
+
+        QStringList offered;
+        QTimer::singleShot(0, &window, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            menu->setActiveAction(menu->actions().front());
+            auto* poll = new QTimer(&window);
+            connect(poll, &QTimer::timeout, &window, [poll, &offered] {
+                auto* dialog = qobject_cast<ReadingDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                poll->stop();
+                QPushButton* other = nullptr;
+                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                    offered += button->text();
+                    if (button->text().startsWith(QStringLiteral("大谷 → オータニ（")))
+                        other = button;
+                }
+                if (other)
+                    other->click();
+                else
+                    dialog->reject();
+            });
+            poll->start(10);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QWidget* viewport = window.tapeView().viewport();
+        const QPoint at = window.tapeView().visualRect(tape.index(0, TapeModel::Reading)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &click);
+
+        QVERIFY2(offered.contains(QStringLiteral("大谷 → オーヤ（地名辞書）")) &&
+                     std::any_of(offered.begin(), offered.end(),
+                                 [](const QString& label) {
+                                     return label.startsWith(QStringLiteral("大谷 → オータニ（"));
+                                 }),
+                 qPrintable(offered.join(u'\n')));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QStringLiteral("大谷,オータニ\n").toUtf8());
+        QCOMPARE(tape.data(tape.index(0, TapeModel::Reading)).toString(),
+                 QStringLiteral("オータニ"));
         QFile::remove(path);
     }
 
