@@ -202,10 +202,12 @@ QString schoolReading(QChar school)
 }
 
 // The elements that voice after the first element of a name.
-bool voicesAfterName(QStringView written)
+bool voicesAfterName(QStringView written, QStringView kana)
 {
-    // The words of an element that voice with it.
-    if (written == u"川原" || written == u"坂下" || written == u"坂上")
+    // The words of an element that voice with it, and the street (通り
+    // トオリ, not the ツウ of 大通 as a word).
+    if (written == u"川原" || written == u"坂下" || written == u"坂上" ||
+        ((written == u"通り" || written == u"通") && kana.startsWith(u'ト')))
         return true;
     return std::any_of(voicingElements.begin(), voicingElements.end(),
                        [&](const Element& one) { return written == one.written; });
@@ -357,7 +359,9 @@ void applyNameRules(std::vector<Part>& parts, Region region)
             const QString name = before->written + part.written;
             if (isRegionalTown(name))
                 change(part, townReading(region).toString());
-        } else if (voicesAfterName(part.written) && isAfterName &&
+        } else if (part.written == u"台" && part.kana == u"タイ" && isAfterName) {
+            change(part, QStringLiteral("ダイ"));
+        } else if (voicesAfterName(part.written, part.kana) && isAfterName &&
                    !QStringView(u"のノヶケがガ").contains(before->written.back())) {
             change(part, voicedFirst(part.kana));
         }

@@ -95,8 +95,10 @@ struct Part {
 // - 小, 中 and 高 between a name and 前 or 入口 are the schools, ショウ,
 //   チュウ and コウ (赤坂小前);
 // - 町 closing a name is read as `region` says, when it says;
-// - 川, 沢, 島, 橋, 坂, 崎, 谷 and 川原 after the first element of a name
-//   voice (カニコザワ), but not after の, ノ or ヶ (ナカノハシ).
+// - 台 closing a name is ダイ (チヨノダイ), never タイ;
+// - 川, 沢, 島, 橋, 坂, 崎, 谷, 川原 and the street's 通り after the first
+//   element of a name voice (カニコザワ, オーマチドーリ), but not after の,
+//   ノ or ヶ (ナカノハシ).
 // A part the place-name file read keeps its reading: the file knows the
 // compound. Parts changed are marked.
 void applyNameRules(std::vector<Part>& parts, Region region);

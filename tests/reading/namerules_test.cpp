@@ -270,6 +270,12 @@ void NameRulesTest::nameRules_data()
         << u"夢野=ユメノ|坂下=サカシタ/F"_qs << Region::Unknown << u"ユメノザカシタ"_qs;
     QTest::newRow("no voicing after ノ")
         << u"夢=ユメ|ノ=ノ|橋=ハシ/S"_qs << Region::Unknown << u"ユメノハシ"_qs;
+    QTest::newRow("the street voices")
+        << u"夢野=ユメノ/P|通り=トーリ"_qs << Region::Unknown << u"ユメノドーリ"_qs;
+    QTest::newRow("通 as a word does not")
+        << u"夢野=ユメノ/P|通=ツー"_qs << Region::Unknown << u"ユメノツー"_qs;
+    QTest::newRow("台 closing a name")
+        << u"夢=ユメ|の=ノ|台=タイ/S"_qs << Region::Unknown << u"ユメノダイ"_qs;
     QTest::newRow("no voicing opening a name")
         << u"川=カワ|夢=ユメ"_qs << Region::Unknown << u"カワユメ"_qs;
     QTest::newRow("a place keeps its reading")
