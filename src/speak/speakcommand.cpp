@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -39,7 +40,8 @@ QString speakHelp(bool isJapanese)
 {
     const Messages say{isJapanese};
     return say(u"使い方:\n"
-               u"  minatoboard-speak --reading [--explain] [--readings ファイル] [文…]\n"
+               u"  minatoboard-speak --reading [--explain] [--readings ファイル] [--at 緯度,経度]\n"
+               u"                    [文…]\n"
                u"      文ごとに、読み上げられるカタカナを1行ずつ表示します。\n"
                u"      文がなければ標準入力を1行ずつ読みます。\n"
                u"      --explain: 区切りごとに「表記<TAB>読み<TAB>読みの出どころ」を1行ずつ\n"
@@ -51,11 +53,14 @@ QString speakHelp(bool isJapanese)
                u"      --rate 速さ 80〜450（既定 175）、--pitch 高さ 0〜100（既定 50）、\n"
                u"      --volume 音量 0〜200（既定 100）。「音声の調節」と同じ値です。\n"
                u"  --readings: 読み辞書（readings.csv と同じ書式）\n"
+               u"  --at 緯度,経度: 路線のある所。その地方の町（マチ・チョウ）や原の読みを\n"
+               u"                  先にします\n"
                u"  -h, --help: この説明を表示して終わります\n"
                u"  -v, --version: バージョンを表示して終わります\n"
                u"文は 10000 文字までです。標準入力は UTF-8 かシフトJIS（CP932）で読みます。\n",
                "Usage:\n"
-               "  minatoboard-speak --reading [--explain] [--readings FILE] [TEXT...]\n"
+               "  minatoboard-speak --reading [--explain] [--readings FILE] [--at LAT,LON]\n"
+               "                    [TEXT...]\n"
                "      Prints, for each TEXT, one line with the katakana that will be spoken.\n"
                "      Without TEXT, reads standard input a line at a time.\n"
                "      --explain: one line for each piece, \"written<TAB>reading<TAB>source\"\n"
@@ -67,6 +72,8 @@ QString speakHelp(bool isJapanese)
                "      --rate 80-450 (default 175), --pitch 0-100 (default 50),\n"
                "      --volume 0-200 (default 100): the values of the voice-adjustment dialog.\n"
                "  --readings: a reading dictionary in the format of readings.csv\n"
+               "  --at LATITUDE,LONGITUDE: where the route runs; its region's readings of\n"
+               "                  町 (マチ or チョウ) and 原 go first\n"
                "  -h, --help: shows this help and ends\n"
                "  -v, --version: shows the version and ends\n"
                "A text is at most 10000 characters. Standard input is read as UTF-8 or\n"
@@ -188,6 +195,7 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
     QString wavPath;
     QString readingsPath;
     sound::VoiceSettings settings;
+    sound::namerules::Region region = sound::namerules::Region::Unknown;
     QStringList texts;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -209,10 +217,24 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
             continue;
         }
         if (argument == u"--wav" || argument == u"--readings" || argument == u"--rate" ||
-            argument == u"--pitch" || argument == u"--volume") {
+            argument == u"--pitch" || argument == u"--volume" || argument == u"--at") {
             const std::optional<QString> given = value();
             if (!given)
                 return usage(say(u"%1 には値が必要です", "%1 needs a value").arg(argument));
+            if (argument == u"--at") {
+                const QStringList degrees = given->split(u',');
+                bool isNorth = false;
+                bool isEast = false;
+                const double north = degrees.value(0).toDouble(&isNorth);
+                const double east = degrees.value(1).toDouble(&isEast);
+                if (degrees.size() != 2 || !isNorth || !isEast || std::abs(north) > 90 ||
+                    std::abs(east) > 180)
+                    return usage(
+                        say(u"--at は「緯度,経度」の度です（例 35.68,139.77）",
+                            "--at takes degrees as LATITUDE,LONGITUDE (e.g. 35.68,139.77)"));
+                region = sound::namerules::regionAt(north, east);
+                continue;
+            }
             if (argument == u"--wav") {
                 wavPath = *given;
                 continue;
@@ -278,6 +300,7 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
                    "is missing\n");
         return Missing;
     }
+    reader->setRegion(region);
 
     if (isReading) {
         const QString readingsName = QFileInfo(readingsPath).fileName();

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void writesAWav();
     void failedWriteKeepsTheOldFile();
     void missingVoiceIsAClearError();
+    void readsAsTheRegionSays();
     void usageErrors_data();
     void usageErrors();
     void messagesFollowTheLocale();
@@ -96,6 +97,25 @@ void SpeakTest::readsEachText()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out,
              QStringLiteral("ジェイアールエキマエ\nウンチンワニヒャクサンジューエンデス\n"));
+}
+
+// Where the route runs decides between a town's マチ and チョウ that the
+// place names give both of.
+void SpeakTest::readsAsTheRegionSays()
+{
+    const QString town = QStringLiteral("若葉町");
+    const Run national = speak({QStringLiteral("--reading"), town});
+    const Run north = speak(
+        {QStringLiteral("--reading"), QStringLiteral("--at"), QStringLiteral("39.7,140.1"), town});
+    const Run west = speak(
+        {QStringLiteral("--reading"), QStringLiteral("--at"), QStringLiteral("34.7,135.5"), town});
+    QCOMPARE(national.exitCode, 0);
+    QCOMPARE(north.exitCode, 0);
+    QCOMPARE(west.exitCode, 0);
+    if (national.out != QStringLiteral("ワカバチョー\n"))
+        QSKIP("this build's place names do not read 若葉町 both ways");
+    QCOMPARE(north.out, QStringLiteral("ワカバマチ\n"));
+    QCOMPARE(west.out, QStringLiteral("ワカバチョー\n"));
 }
 
 void SpeakTest::readsStandardInputByLine()
@@ -308,6 +328,12 @@ void SpeakTest::usageErrors_data()
     QTest::newRow("nothing") << QStringList{};
     QTest::newRow("both") << QStringList{QStringLiteral("--reading"), QStringLiteral("--wav"),
                                          QStringLiteral("a.wav"), QStringLiteral("x")};
+    QTest::newRow("a position of one number")
+        << QStringList{QStringLiteral("--reading"), QStringLiteral("--at"), QStringLiteral("35.6"),
+                       QStringLiteral("x")};
+    QTest::newRow("a position off the globe")
+        << QStringList{QStringLiteral("--reading"), QStringLiteral("--at"),
+                       QStringLiteral("135.6,39.7"), QStringLiteral("x")};
     QTest::newRow("wav without text")
         << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav")};
     QTest::newRow("rate out of range")
