@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -494,6 +495,42 @@ private Q_SLOTS:
         QFile::remove(readings.fileName());
     }
 
+    // Right-clicks `row`'s reading, takes 「読みを登録…」 and hands its dialog,
+    // once it is up, to `answer`; the menu item's text.
+    static QString registerFromRow(EditorWindow& window, int row,
+                                   const std::function<void(ReadingDialog*)>& answer)
+    {
+        QString menuText;
+        QTimer::singleShot(0, &window, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            menuText = menu->actions().front()->text();
+            menu->setActiveAction(menu->actions().front());
+            // The dialog comes up once the menu has gone.
+            auto* poll = new QTimer(&window);
+            connect(poll, &QTimer::timeout, &window, [poll, answer] {
+                auto* dialog = qobject_cast<ReadingDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                poll->stop();
+                answer(dialog);
+                // Whatever the answer checked, the dialog goes.
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            poll->start(10);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QWidget* viewport = window.tapeView().viewport();
+        const QAbstractItemModel& tape = *window.tapeView().model();
+        const QPoint at =
+            window.tapeView().visualRect(tape.index(row, TapeModel::Reading)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &click);
+        return menuText;
+    }
+
     // Hovering over a reading tells where each piece came from; a right click
     // on its row registers a corrected reading, which the row reads at once.
     void readingIsExplainedAndFixedFromItsRow()
@@ -513,34 +550,15 @@ private Q_SLOTS:
         QVERIFY2(tip.startsWith(QStringLiteral("次 → ツギ（MeCab）\n")), qPrintable(tip));
         QVERIFY2(tip.contains(QStringLiteral("放出 → ホーシュツ（MeCab）")), qPrintable(tip));
 
-        QString menuText;
-        QTimer::singleShot(0, &window, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            menuText = menu->actions().front()->text();
-            menu->setActiveAction(menu->actions().front());
-            // The dialog comes up once the menu has gone.
-            auto* poll = new QTimer(&window);
-            connect(poll, &QTimer::timeout, &window, [poll] {
-                auto* dialog = qobject_cast<ReadingDialog*>(QApplication::activeModalWidget());
-                if (!dialog)
-                    return;
-                poll->stop();
-                const auto fields = dialog->findChildren<QLineEdit*>();
-                QCOMPARE(fields.size(), 2);
-                // The name the reading went wrong in is offered.
-                QCOMPARE(fields[0]->text(), QStringLiteral("放出"));
-                QCOMPARE(fields[1]->text(), QStringLiteral("ホーシュツ"));
-                fields[1]->setText(QStringLiteral("はなてん"));
-                dialog->accept();
-            });
-            poll->start(10);
-            QTest::keyClick(menu, Qt::Key_Return);
+        const QString menuText = registerFromRow(window, 0, [](ReadingDialog* dialog) {
+            const auto fields = dialog->findChildren<QLineEdit*>();
+            QCOMPARE(fields.size(), 2);
+            // The name the reading went wrong in is offered.
+            QCOMPARE(fields[0]->text(), QStringLiteral("放出"));
+            QCOMPARE(fields[1]->text(), QStringLiteral("ホーシュツ"));
+            fields[1]->setText(QStringLiteral("はなてん"));
+            dialog->accept();
         });
-        QWidget* viewport = window.tapeView().viewport();
-        const QPoint at = window.tapeView().visualRect(tape.index(0, TapeModel::Reading)).center();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &click);
 
         QCOMPARE(menuText, QStringLiteral("読みを登録(&Y)..."));
         QFile written(path);
@@ -578,34 +596,16 @@ private Q_SLOTS:
                     .contains(QStringLiteral("？ 大谷 の読みは確かではありません")));
 
         QStringList offered;
-        QTimer::singleShot(0, &window, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            menu->setActiveAction(menu->actions().front());
-            auto* poll = new QTimer(&window);
-            connect(poll, &QTimer::timeout, &window, [poll, &offered] {
-                auto* dialog = qobject_cast<ReadingDialog*>(QApplication::activeModalWidget());
-                if (!dialog)
-                    return;
-                poll->stop();
-                QPushButton* other = nullptr;
-                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-                    offered += button->text();
-                    if (button->text().startsWith(QStringLiteral("大谷 → オータニ（")))
-                        other = button;
-                }
-                if (other)
-                    other->click();
-                else
-                    dialog->reject();
-            });
-            poll->start(10);
-            QTest::keyClick(menu, Qt::Key_Return);
+        registerFromRow(window, 0, [&offered](ReadingDialog* dialog) {
+            QPushButton* other = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                offered += button->text();
+                if (button->text().startsWith(QStringLiteral("大谷 → オータニ（")))
+                    other = button;
+            }
+            if (other)
+                other->click();
         });
-        QWidget* viewport = window.tapeView().viewport();
-        const QPoint at = window.tapeView().visualRect(tape.index(0, TapeModel::Reading)).center();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &click);
 
         QVERIFY2(offered.contains(QStringLiteral("大谷 → オーヤ（地名辞書）")) &&
                      std::any_of(offered.begin(), offered.end(),
