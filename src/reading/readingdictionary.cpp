@@ -14,9 +14,12 @@
 namespace sound {
 namespace {
 
+// Kana, and the marks operators publish readings with: the long vowel, the
+// middle dot and blanks between words, brackets (NFKC has made （） and the
+// full-width blank ASCII).
 bool isKatakanaOrMark(QChar c)
 {
-    return (c >= u'\u30A1' && c <= u'\u30FA') || c == u'ー' || c == u' ';
+    return (c >= u'\u30A1' && c <= u'\u30FA') || QStringView(u"ー・ ()【】").contains(c);
 }
 
 std::optional<QString> strictUtf8(QByteArrayView bytes)

@@ -13,7 +13,8 @@ namespace sound {
 
 // The operator's own readings: the file "readings.csv" in the announcement
 // folder. One entry a line, two comma-separated fields: the written form and
-// its reading in hiragana or katakana (ー and blanks allowed), each optionally
+// its reading in hiragana or katakana (ー, and the 「・」, blanks and brackets
+// of a reading as published, allowed), each optionally
 // in double quotes and with blanks around it. Lines end in LF or CR LF; blank
 // lines and lines starting with '#' are notes. The file is UTF-8, with or
 // without a byte order mark, or code page 932: bytes that are valid UTF-8 are

@@ -368,6 +368,11 @@ void ReadingTest::dictionaryFile_data()
     QTest::newRow("duplicates keep the first")
         << QStringLiteral("岬,みさき\nＪＲ,じぇいあーる\nJR,ジェーアール\n岬,ミサキ").toUtf8() << 2
         << std::vector<Line>{{3, Skip::Duplicate, 2}, {4, Skip::Duplicate, 1}};
+    QTest::newRow("readings as published")
+        << QStringLiteral("夢野・夢里,ゆめの・ゆめのさと\n夢里南,ゆめのさと（みなみ）\n"
+                          "夢野北,ゆめの　きた\n夢川,【ゆめかわ】")
+               .toUtf8()
+        << 4 << std::vector<Line>{};
     QTest::newRow("too long") << (QString(65, u'橋') + QStringLiteral(",はし")).toUtf8() << 0
                               << std::vector<Line>{{1, Skip::TooLong, 0}};
 }
@@ -721,9 +726,12 @@ void ReadingTest::doubtIsShown()
 void ReadingTest::publishedReadingPauses()
 {
     const ReadingDictionary readings =
-        parsed(u"夢里（南）,ゆめのさと\n夢野夢里,ゆめの ゆめのさと\n"_qs.toUtf8());
+        parsed(u"夢里（南）,ゆめのさと\n夢野夢里,ゆめの ゆめのさと\n夢野・夢川,ゆめの・ゆめかわ\n"
+               u"夢里北,ゆめのさと（きた）\n"_qs.toUtf8());
     QCOMPARE(reader().reading(u"次は夢里（南）です"_qs, readings), u"ツギワユメノサトデス"_qs);
     QCOMPARE(reader().reading(u"夢野夢里"_qs, readings), u"ユメノ、ユメノサト"_qs);
+    QCOMPARE(reader().reading(u"夢野・夢川"_qs, readings), u"ユメノ、ユメカワ"_qs);
+    QCOMPARE(reader().reading(u"夢里北"_qs, readings), u"ユメノサト、キタ"_qs);
 }
 
 QTEST_GUILESS_MAIN(ReadingTest)
