@@ -244,7 +244,9 @@ Choice chooseReading(QStringView written, const QStringList& likely, const QStri
     const QStringList all = likely + others;
     std::vector<Scored> scored;
     for (qsizetype i = 0; i < all.size(); ++i) {
-        const int rules = ruleScore(written, all[i], all, region);
+        // MeCab knowing the place by name knows its 町 better than the region.
+        const int rules = ruleScore(written, all[i], all,
+                                    isOwnAWord && all.contains(own) ? Region::Unknown : region);
         scored.push_back({all[i], rules + (i < likely.size() ? likelyPoints : 0), rules > 0,
                           isVoicedCompound(written, all[i])});
     }

@@ -43,15 +43,20 @@ struct Choice {
 };
 
 // Of the readings of place `written` (most likely group first, as the
-// place-name file gives them: `likely` as likely as each other, `others`
-// less so), the one the rules prefer: 上 and 下 opening the name before a
-// name of two characters or more as カミ and シモ (上石田, not 上野), a closing 丁 as チョウ, a
-// closing 町 as the region says (マチ in the north-east, Hokuriku and Kyushu, チョウ elsewhere; not
-// after a direction or 新, and only between readings that differ in it alone), a closing 原 as バル
-// in Kyushu and Okinawa. Between equals: `own` when MeCab read the whole of `written` as one word
-// it knows (`isOwnAWord`); then the compounds that voice their last element (川 ガワ, 島 ジマ...);
-// then `own`, else the first. Uncertain when two readings stay equal and `own` is neither of them.
-// Empty for no candidates.
+// place-name file gives them: `likely` as likely as each other, `others` less
+// so), the one the rules prefer:
+// - 上 and 下 opening the name, before a name of two characters or more, as
+//   カミ and シモ (上石田, not 上野);
+// - a closing 丁 as チョウ;
+// - a closing 町 as the region says (マチ in the north-east, Hokuriku and
+//   Kyushu, チョウ elsewhere), but not after a direction or 新, only between
+//   readings that differ in it alone, and not where MeCab knows the place as
+//   a word and reads it one of the ways;
+// - a closing 原 as バル in Kyushu and Okinawa.
+// Between equals: `own` when MeCab read the whole of `written` as one word it
+// knows (`isOwnAWord`); then the compounds that voice their last element (川
+// ガワ, 島 ジマ...); then `own`; else the first. Uncertain when two readings
+// stay equal and `own` is neither of them. Empty for no candidates.
 Choice chooseReading(QStringView written, const QStringList& likely, const QStringList& others,
                      QStringView own, bool isOwnAWord, Region region);
 

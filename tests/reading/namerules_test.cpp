@@ -107,6 +107,9 @@ void NameRulesTest::chooseReading_data()
     QTest::newRow("町 in the north-east")
         << u"夢野町"_qs << list(u"ユメノチョー") << list(u"ユメノマチ") << u""_qs << false
         << Region::Tohoku << u"ユメノマチ"_qs << false << true;
+    QTest::newRow("MeCab's word over the region")
+        << u"夢町"_qs << list(u"ユメマチ") << list(u"ユメチョー") << u"ユメマチ"_qs << true
+        << Region::Kanto << u"ユメマチ"_qs << false << false;
     QTest::newRow("町 in Kanto") << u"夢野町"_qs << list(u"ユメノマチ") << list(u"ユメノチョー")
                                  << u""_qs << false << Region::Kanto << u"ユメノチョー"_qs << false
                                  << true;
