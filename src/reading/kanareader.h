@@ -58,11 +58,16 @@ struct ReadingPiece {
 // Those readings go back into the text in katakana, so that MeCab still sees
 // the sentence around them, and MeCab gives every other word its
 // pronunciation (は as a particle is ワ), except where a stretch of its nouns
-// is a place the place-name dictionary knows (母恋 ボコイ, not ハハコイ).
-// Blanks between words stay one
-// blank. Sentence punctuation (、。，．！？ and their ASCII forms) is kept for
-// the pauses; other symbols (・, ～, arrows, brackets...) and anything still
-// not kana become a blank, so espeak-ng never spells them in English.
+// is a place the place-name dictionary knows (母恋 ボコイ, not ハハコイ), or a
+// whole stop name is a common word the dictionary also knows as a place.
+// The rules of stop names (namerules) then choose among a place's readings
+// and give the suffixes of names their sounds (〜前 マエ, 〜口 グチ...). A
+// piece the sources disagree on is marked uncertain, with every reading they
+// gave. Blanks between words stay one blank. Sentence punctuation
+// (、。，．！？ and their ASCII forms) is kept for the pauses, and a published
+// reading's 「・」, blanks and brackets become such a pause; other symbols (・,
+// ～, arrows, brackets...) and anything still not kana become a blank, so
+// espeak-ng never spells them in English.
 //
 // One instance is used by one thread at a time.
 class KanaReader final {
