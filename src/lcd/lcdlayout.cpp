@@ -1,6 +1,7 @@
 #include <lcd/lcdlayout.h>
 
 #include <fare/dispdataplan.h>
+#include <fare/farelimits.h>
 #include <panel/seirikenstyle.h>
 #include <widgets/digittext.h>
 
@@ -27,12 +28,22 @@ QString prefixOf(Language language)
     return QString();
 }
 
+// The label's text as the panel's labels carry it, its full-width digits
+// written as ordinary ones: a screen draws a ticket number as a number, where
+// full-width digits would read as 「1 0」 and shrink to fit.
 QString labelText(qint16 style, qint16 zero, int label)
 {
-    if (label <= 16)
-        return seirikenLabelPlan(style, zero).texts[size_t(label - 1)].value_or(QString());
-    const auto number = ticketNumberOfLabel(style, label);
-    return number ? fullWidthTicketNumber(*number, zero) : QString();
+    QString text;
+    if (label <= farelimits::fareWindows) {
+        text = seirikenLabelPlan(style, zero).texts[size_t(label - 1)].value_or(QString());
+    } else if (const auto number = ticketNumberOfLabel(style, label)) {
+        text = fullWidthTicketNumber(*number, zero);
+    }
+    for (QChar& c : text) {
+        if (c >= u'０' && c <= u'９')
+            c = QChar(u'0' + (c.unicode() - u'０'));
+    }
+    return text;
 }
 
 } // namespace
@@ -64,7 +75,7 @@ bool hasPrefix(int n, qint16 prefixMode)
 std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, int count)
 {
     std::vector<AheadStop> ahead;
-    const int last = std::min(dataCount, FareTable::rowCount);
+    const int last = std::min(dataCount, farelimits::rows);
     for (int r = std::max(n, 0) + 1; r <= last && int(ahead.size()) < count; ++r)
         ahead.push_back({table.row(r).Chimei, r == last});
     return ahead;
@@ -73,24 +84,41 @@ std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, 
 int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle)
 {
     int highest = 0;
-    for (int r = 1; r <= std::min(dataCount, FareTable::rowCount); ++r)
+    for (int r = 1; r <= std::min(dataCount, farelimits::rows); ++r)
         highest = std::max(highest, int(table.row(r).SeiriNum));
     if (highest < 1)
-        return 16;
-    for (int window = 1; window <= FareRow::columnCount; ++window) {
+        return farelimits::fareWindows;
+    for (int window = 1; window <= farelimits::columns; ++window) {
         const auto number = ticketNumberOfLabel(labelStyle, window);
         if (number && *number >= highest)
             return window;
     }
-    return FareRow::columnCount;
+    return farelimits::columns;
+}
+
+ZeroRules ZeroRules::all(qint16 mode)
+{
+    ZeroRules rules;
+    rules.modes.fill(mode);
+    return rules;
+}
+
+qint16 ZeroRules::of(int window) const
+{
+    return modes[std::size_t(std::clamp(window, 1, farelimits::fareWindows) - 1)];
+}
+
+int childFare(int adult)
+{
+    return (adult + 19) / 20 * 10;
 }
 
 std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCount,
-                                    qint16 sectionNo, bool lateNight, qint16 zeroMode,
+                                    qint16 sectionNo, bool lateNight, const ZeroRules& zeroRules,
                                     qint16 labelStyle, qint16 labelZero)
 {
     std::vector<FareWindow> windows;
-    const int count = std::clamp(windowCount, 0, FareRow::columnCount);
+    const int count = std::clamp(windowCount, 0, farelimits::columns);
     for (int i = 1; i <= count; ++i) {
         DigitValue value;
         if (FareTable::isRow(n)) {
@@ -101,8 +129,11 @@ std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCou
                 value = DigitValue(int(lateNight ? DispDataPlan::lateNightFare(fare) : fare));
             }
         }
-        windows.push_back(
-            {labelText(labelStyle, labelZero, i), digittext::formatted(value, zeroMode, 0, 0)});
+        FareWindow window{labelText(labelStyle, labelZero, i),
+                          digittext::formatted(value, zeroRules.of(i), 0, 0), QString()};
+        if (value.isNumber() && value.number() > 0 && !window.fare.isEmpty())
+            window.childFare = QString::number(childFare(int(value.number())));
+        windows.push_back(std::move(window));
     }
     return windows;
 }
@@ -127,6 +158,21 @@ FareGrid fareGrid(int windowCount, int maxColumns, int maxRows)
     return {maxColumns, maxRows, (windowCount + perPage - 1) / perPage};
 }
 
+std::vector<int> farePages(const FareGrid& grid, const std::vector<FareWindow>& windows)
+{
+    std::vector<int> pages;
+    const int count = int(windows.size());
+    for (int page = 0; page < grid.pages; ++page) {
+        const auto from = windows.begin() + std::min(grid.first(page), count);
+        const auto to = windows.begin() + grid.last(page, count);
+        if (std::any_of(from, to, [](const FareWindow& w) { return !w.fare.isEmpty(); }))
+            pages.push_back(page);
+    }
+    if (pages.empty())
+        pages.push_back(0);
+    return pages;
+}
+
 QString pageText(int page, int pages)
 {
     if (pages <= 1)
@@ -137,17 +183,17 @@ QString pageText(int page, int pages)
 LcdScene lcdScene(const LcdRow& row)
 {
     LcdScene scene;
-    if (!row.table || row.n < 1 || row.n > std::min(row.dataCount, FareTable::rowCount))
+    if (!row.table || row.n < 1 || row.n > std::min(row.dataCount, farelimits::rows))
         return scene;
     const FareTable& table = *row.table;
     const QString& chimei = table.row(row.n).Chimei;
     const StopNames names = row.names ? row.names->value(chimei) : StopNames();
     scene.turns = nameTurns(chimei, names, hasPrefix(row.n, row.prefixMode));
     scene.ahead = stopsAhead(table, row.dataCount, row.n, row.aheadCount);
-    scene.isTerminal = row.n == std::min(row.dataCount, FareTable::rowCount);
+    scene.isTerminal = row.n == std::min(row.dataCount, farelimits::rows);
     scene.fares =
         fareWindows(table, row.n, fareWindowCount(table, row.dataCount, row.labelStyle),
-                    row.sectionNo, row.lateNight, row.zeroMode, row.labelStyle, row.labelZero);
+                    row.sectionNo, row.lateNight, row.zeroRules, row.labelStyle, row.labelZero);
     scene.lateNight = row.lateNight;
     return scene;
 }

@@ -21,6 +21,7 @@ namespace {
 // (NAIST adds accent fields after it).
 constexpr qsizetype partOfSpeechField = 0;
 constexpr qsizetype kindField = 1;
+constexpr qsizetype readingField = 7;
 constexpr qsizetype pronunciationField = 8;
 
 // Longer texts are read piece by piece.
@@ -146,13 +147,17 @@ ReadingPiece readingPiece(QString written, QString kana, ReadingPiece::Source so
     return piece;
 }
 
+// The pieces' kana as the voice says them: a published reading's 「・」,
+// blanks and brackets are the pauses between its words.
 QString joined(const std::vector<ReadingPiece>& pieces)
 {
     QString kana;
     for (const ReadingPiece& piece : pieces) {
         if (piece.isAfterBlank && !kana.isEmpty())
             kana += u' ';
-        kana += piece.kana;
+        kana += piece.source == ReadingPiece::Source::ReadingsFile
+                    ? namerules::pausedReading(piece.kana)
+                    : piece.kana;
     }
     return kana;
 }
@@ -270,6 +275,28 @@ QString KanaReader::dictionaryReading(const QString& text) const
         kana += word.pronunciation.isEmpty() ? toKatakana(word.surface) : word.pronunciation;
     }
     return spoken(kana);
+}
+
+std::vector<WrittenWord> KanaReader::writtenWords(const QString& text) const
+{
+    const QByteArray utf8 = text.normalized(QString::NormalizationForm_KC).toUtf8();
+    std::vector<WrittenWord> words;
+    const mecab_node_t* node =
+        m_mecab.mecab_sparse_tonode2(m_tagger.get(), utf8.constData(), size_t(utf8.size()));
+    for (; node; node = node->next) {
+        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
+            continue;
+        const Token said = token(*node);
+        WrittenWord word{said.surface, QString(), said.pronunciation};
+        const QList<QByteArray> features = QByteArray(node->feature).split(',');
+        if (features.size() > readingField && features[readingField] != "*") {
+            for (const QChar c : QString::fromUtf8(features[readingField]))
+                if (isKatakana(c))
+                    word.reading += c;
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
 }
 
 QString KanaReader::reading(const QString& text, const ReadingDictionary& readings) const
@@ -522,12 +549,7 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
             }
             if (range.begin >= word.begin) {
                 const readingrules::FixedReading& stretch = *range.fixed;
-                // A published reading's 「・」 and blanks are the pauses
-                // between its words.
-                const QString kana = stretch.source == readingrules::Source::ReadingsFile
-                                         ? namerules::pausedReading(stretch.kana)
-                                         : stretch.kana;
-                add(readingPiece(normalised.sliced(stretch.begin, stretch.length), kana,
+                add(readingPiece(normalised.sliced(stretch.begin, stretch.length), stretch.kana,
                                  pieceSource(stretch.source), stretch.line),
                     Kind::Fixed);
             }

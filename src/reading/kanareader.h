@@ -46,6 +46,16 @@ struct ReadingPiece {
     std::vector<Candidate> candidates = {};
 };
 
+// One word of a text as MeCab's dictionary writes it: its reading (the
+// reading field, ホンチョウ, where the pronunciation says ホンチョー) and its
+// pronunciation, both in katakana and empty where the dictionary has none.
+struct WrittenWord {
+    QString surface;
+    QString reading;
+    QString pronunciation;
+    bool operator==(const WrittenWord&) const = default;
+};
+
 // Japanese text to the katakana that espeak-ng's Japanese voice reads well:
 // it reads kana, but calls every kanji "Chinese letter" and switches to
 // English at a Latin letter. This is the one reading path of the program, of
@@ -106,8 +116,9 @@ public:
     QString reading(const QString& text,
                     const ReadingDictionary& readings = ReadingDictionary()) const;
     // The pieces reading() is made of, each with its source; their kana
-    // joined (a blank where `isAfterBlank`) and kept to what the voice says
-    // is reading().
+    // joined (a blank where `isAfterBlank`, a published reading's 「・」,
+    // blanks and brackets a pause) and kept to what the voice says is
+    // reading(). A published reading is kept as published.
     std::vector<ReadingPiece> pieces(const QString& text,
                                      const ReadingDictionary& readings = ReadingDictionary()) const;
     // The dictionary's pronunciations alone, without any of the rules: what
@@ -115,6 +126,9 @@ public:
     QString dictionaryReading(const QString& text) const;
     // True when a piece of `pieces` is uncertain.
     static bool isUncertain(const std::vector<ReadingPiece>& pieces);
+    // The words of `text` (NFKC) as MeCab reads them, with no rule: what a
+    // reading is written with, where reading() says how it sounds.
+    std::vector<WrittenWord> writtenWords(const QString& text) const;
 
 private:
     struct TaggerDeleter {
