@@ -384,7 +384,7 @@ QString pausedReading(QStringView published)
 {
     QString said;
     for (const QChar c : published) {
-        const bool isBreak = QStringView(u"・･ 　()（）「」【】[]").contains(c);
+        const bool isBreak = QStringView(u"・･ \t　()（）[]【】「」『』〈〉《》〔〕").contains(c);
         if (!isBreak) {
             said += c;
         } else if (!said.isEmpty() && !said.endsWith(u'、')) {
