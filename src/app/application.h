@@ -1,12 +1,16 @@
 #pragma once
 
+#include <fare/farelimits.h>
 #include <fare/stopnamelist.h>
+#include <options/settingsfile.h>
+#include <lcd/lcdsettings.h>
 #include <lcd/stopnames.h>
 #include <reading/readingdictionary.h>
 
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -21,7 +25,6 @@ class OptionsHolder;
 class QLockFile;
 class QTranslator;
 struct SaveResult;
-struct SettingsError;
 
 // The program's spine: creates the display panel, the options (their dialog
 // is built when first wanted) and the control panel in that order, and
@@ -70,8 +73,12 @@ private:
     // Asks before ending; on Yes runs the shutdown steps in order.
     void confirmShutdown();
     void showSettingsError(const SettingsError& error);
-    // The wide display's [lcd] group of <base>.ini, read and written.
-    void loadLcdSettings();
+    // Shift, zero rule and zero fill of fare windows 1 to 16 as the panel
+    // shows them now: what the settings file keeps and the wide display follows.
+    std::array<DegitInfoEntry, farelimits::fareWindows> digitSettings() const;
+    // The wide display's [lcd] group of <base>.ini, as read at start-up and
+    // written whenever it is chosen.
+    void applyLcdSettings(const lcd::LcdSettings& settings);
     void saveLcdSettings();
     void showLcd();
     // A copy that runs beside another on the same settings saves none.

@@ -8,6 +8,7 @@
 #include <control/versiontext.h>
 #include <control/voiceadjustdialog.h>
 #include <fare/dispdataplan.h>
+#include <fare/farelimits.h>
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 #include <fare/ticketdate.h>
@@ -587,7 +588,7 @@ void frmCtl::startLampTest()
     chimei.setTsugiwaMode(0);
     chimei.SetChimei(QStringLiteral("系統設定"));
     chimei.setTsugiwaMode(SavedTsugiwaMode);
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         m_panel.Degit[size_t(i)]->ResetDegit(true);
 }
 
@@ -603,7 +604,7 @@ bool frmCtl::isCleared() const
 
 void frmCtl::showZeroFares()
 {
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         m_panel.Degit[size_t(i)]->setValue(DigitValue(0));
 }
 
@@ -655,7 +656,7 @@ void frmCtl::DispData(int n)
 
     const DispDataPlan plan = DispDataPlan::make(m_data.table(), n, m_data.SectionNo(),
                                                  Check2->isChecked(), info, m_data.RouteNo());
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
         const auto value = plan.window(i);
         if (!value)
             continue;
@@ -709,7 +710,7 @@ void frmCtl::Check1_Click()
         ++m_redrawGeneration;
         Q_EMIT displayCleared();
         m_panel.ChimeiCtl->SetChimei(QString());
-        for (int i = 1; i <= 16; ++i)
+        for (int i = 1; i <= farelimits::fareWindows; ++i)
             m_panel.Degit[size_t(i)]->ResetDegit(false);
         m_panel.Timer1->stop();
         for (M_DegitEm* clock : m_panel.TimeDegit)

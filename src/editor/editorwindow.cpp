@@ -387,7 +387,7 @@ void EditorWindow::buildMenus()
 
 void EditorWindow::setColumnsShown(bool allColumns)
 {
-    for (int column = farecolumns::ofCol(farecolumns::fareWindows + 1); column < farecolumns::count;
+    for (int column = farecolumns::ofCol(farelimits::fareWindows + 1); column < farecolumns::count;
          ++column)
         m_fareView->setColumnHidden(column, !allColumns);
     if (m_allColumns->isChecked() != allColumns)
@@ -870,9 +870,9 @@ void EditorWindow::askExport()
 void EditorWindow::askUniform()
 {
     bool ok = false;
-    const int fare = QInputDialog::getInt(this, QStringLiteral("均一運賃"),
-                                          QStringLiteral("発行済みの整理券すべての運賃："), 200,
-                                          farecolumns::noFare, 32767, 10, &ok);
+    const int fare = QInputDialog::getInt(
+        this, QStringLiteral("均一運賃"), QStringLiteral("発行済みの整理券すべての運賃："), 200,
+        farecolumns::lowestFare, farecolumns::highestFare, 10, &ok);
     if (ok)
         fillUniform(qint16(fare));
 }
@@ -913,8 +913,8 @@ void EditorWindow::insertStop()
 {
     const auto [first, last] = selectedRows(*m_fareView);
     const int at = first < 0 ? m_document->fares().rowCount() : first;
-    if (m_document->fares().rowCount() >= Hy3File::maxRows) {
-        showStatus(QStringLiteral("停留所は %1 までです").arg(Hy3File::maxRows));
+    if (m_document->fares().rowCount() >= farelimits::rows) {
+        showStatus(QStringLiteral("停留所は %1 までです").arg(farelimits::rows));
         return;
     }
     m_document->fares().insertStops(at, 1);

@@ -285,11 +285,11 @@ QString RouteDocument::importCsv(const QString& path, FareCsv::Encoding encoding
     FareCsv::ReadResult csv = FareCsv::read(read.bytes, encoding);
     if (!csv.ok())
         return QStringLiteral("%1\n%2").arg(path, csv.error);
-    if (csv.rows.size() > std::size_t(Hy3File::maxRows))
+    if (csv.rows.size() > std::size_t(farelimits::rows))
         return QStringLiteral("%1\n停留所が %2 行あります。読み込めるのは %3 行までです。")
             .arg(path)
             .arg(csv.rows.size())
-            .arg(Hy3File::maxRows);
+            .arg(farelimits::rows);
     const int count = int(csv.rows.size());
     m_undo.beginMacro(QStringLiteral("CSV の読み込み"));
     m_fares.setFareRows(0, std::move(csv.rows), QStringLiteral("CSV の読み込み"));

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int fieldCount = 2 + FareRow::columnCount;
+constexpr int fieldCount = 2 + farelimits::columns;
 
 struct Record {
     QStringList fields;
@@ -186,7 +186,7 @@ FareCsv::WriteResult FareCsv::write(std::span<const FareRow> rows, Encoding enco
 {
     WriteResult result;
     QStringList header{headerName(), QStringLiteral("整理券番号")};
-    for (int c = 1; c <= FareRow::columnCount; ++c)
+    for (int c = 1; c <= farelimits::columns; ++c)
         header.append(QStringLiteral("列%1").arg(c));
     QString text = header.join(u',') + QStringLiteral("\r\n");
     for (const FareRow& row : rows) {

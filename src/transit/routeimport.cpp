@@ -1,5 +1,6 @@
 #include <transit/routeimport.h>
 
+#include <fare/farelimits.h>
 #include <fare/hy3file.h>
 #include <reslib/cp932.h>
 #include <reslib/csvreader.h>
@@ -19,7 +20,7 @@ const QString readingLanguage = QStringLiteral("ja-Hrkt");
 
 qint16 fareOrNone(const TransitRoute& route, std::size_t i, std::size_t j)
 {
-    return route.fare(i, j).value_or(RouteImport::noFare);
+    return route.fare(i, j).value_or(RouteImport::blankFare);
 }
 
 } // namespace
@@ -28,10 +29,10 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
 {
     RouteImport import;
     const std::size_t n = route.stops.size();
-    if (n > std::size_t(Hy3File::maxRows)) {
+    if (n > std::size_t(farelimits::rows)) {
         import.error = QStringLiteral("停留所が %1 あります。路線にできるのは %2 停留所までです。")
                            .arg(n)
-                           .arg(Hy3File::maxRows);
+                           .arg(farelimits::rows);
         return import;
     }
 
@@ -46,11 +47,11 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         ticket[k] = int(firstOfTicket.size());
     }
     import.ticketCount = int(firstOfTicket.size());
-    if (import.ticketCount > FareRow::columnCount) {
+    if (import.ticketCount > farelimits::columns) {
         import.error =
             QStringLiteral("整理券番号が %1 番まで要ります。路線にできるのは %2 番までです。")
                 .arg(import.ticketCount)
-                .arg(FareRow::columnCount);
+                .arg(farelimits::columns);
         return import;
     }
 
@@ -62,7 +63,7 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         row.SeiriNum = qint16(ticket[j]);
         for (int t = 1; t <= import.ticketCount; ++t) {
             const std::size_t first = firstOfTicket[std::size_t(t - 1)];
-            row.setCol(t, first < j ? fareOrNone(route, first, j) : noFare);
+            row.setCol(t, first < j ? fareOrNone(route, first, j) : blankFare);
         }
         for (std::size_t i = 0; i < j; ++i)
             if (!route.fare(i, j))
@@ -106,7 +107,7 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
                              named.tripId)
                         .arg(n)
                         .arg(import.ticketCount);
-    if (import.ticketCount > fareWindows)
+    if (import.ticketCount > farelimits::fareWindows)
         import.notes << QStringLiteral(
                             "整理券番号が %1 番まであります。列は %1 番まで埋めましたが、"
                             "16 窓の運賃表示器に出るのは 1 から 16 番までです。")

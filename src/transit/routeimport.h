@@ -21,11 +21,10 @@
 // every later stop equal those of the stop before it shares its ticket,
 // otherwise it takes the next, as operators group stops into fare sections.
 // Column t of row j is the fare from the first stop with ticket t to stop j,
-// for the stops before j; every other column holds `noFare`.
+// for the stops before j; every other column holds `blankFare`.
 struct RouteImport {
     // What the fare windows show as no fare: a blank, under the default zero rule.
-    static constexpr qint16 noFare = 0;
-    static constexpr int fareWindows = 16;
+    static constexpr qint16 blankFare = 0;
 
     struct Reading {
         QString name;
@@ -51,7 +50,7 @@ struct RouteImport {
 };
 
 // The check every import must pass: for every i < j, column SeiriNum(i) of
-// row j is the fare from i to j (`noFare` where the feed has none). Empty
+// row j is the fare from i to j (`blankFare` where the feed has none). Empty
 // when it holds; else the first pair where it does not.
 QString checkImportedFares(const std::vector<FareRow>& rows, const TransitRoute& route);
 

@@ -79,8 +79,8 @@ void RouteImportTest::ticketsGroupStops()
     // Row 5: from ticket 1 (stop 1) 350, ticket 2 (stop 3) 250, ticket 3 (stop 4) none.
     QCOMPARE(import.rows[4].col(1), qint16(350));
     QCOMPARE(import.rows[4].col(2), qint16(250));
-    QCOMPARE(import.rows[4].col(3), RouteImport::noFare);
-    QCOMPARE(import.rows[1].col(2), RouteImport::noFare);
+    QCOMPARE(import.rows[4].col(3), RouteImport::blankFare);
+    QCOMPARE(import.rows[1].col(2), RouteImport::blankFare);
     QVERIFY(checkImportedFares(import.rows, route).isEmpty());
     QCOMPARE(import.tape.size(), std::size_t(4));
     QCOMPARE(import.tape.back().TapeText, u"次は、終点、停留所5です。"_qs);
@@ -97,7 +97,7 @@ void RouteImportTest::moreThanSixteenTickets()
     QCOMPARE(import.ticketCount, 29);
     QCOMPARE(import.rows[29].col(29), qint16(110));
     QCOMPARE(import.rows[29].col(1), qint16(390));
-    QCOMPARE(import.rows[29].col(30), RouteImport::noFare);
+    QCOMPARE(import.rows[29].col(30), RouteImport::blankFare);
     QVERIFY(import.notes.join(u'\n').contains(u"16 窓"_qs));
 }
 
@@ -310,7 +310,7 @@ void RouteImportTest::muroranPart()
             const QByteArray key =
                 route.stops[i].zoneId.toUtf8() + '>' + route.stops[j].zoneId.toUtf8();
             QCOMPARE(import.rows[j].col(import.rows[i].SeiriNum),
-                     pairFare.value(key, RouteImport::noFare));
+                     pairFare.value(key, RouteImport::blankFare));
         }
     }
     QCOMPARE(import.readings.size(), std::size_t(26));
