@@ -22,11 +22,12 @@ namespace sound {
 // The file: UTF-8, one written form a line, its readings after a tab in
 // katakana as said (long vowels as ー), the preferred one first, separated
 // by commas from those as likely and by blanks from the others; lines sorted by
-// their bytes, so that it is searched where it lies and costs neither a load
-// at start nor memory beyond the lines a lookup reads. It is read, not mapped:
-// a file shortened under a running program (an update of the package, a
-// user's copy written anew) would kill it at the next look into the lost
-// pages, where a read just ends early and a lookup answers from what is left.
+// their bytes, so that it is searched where it lies and never loaded whole: a
+// lookup reads the stretch its line lies in, found among lines read a step
+// apart at open. It is read, not mapped: a file shortened under a running
+// program (an update of the package, a user's copy written anew) would kill
+// a mapping's reader at its next look into the lost pages, where a read just
+// ends early and a lookup answers from what is left.
 class PlaceNames final {
 public:
     // The installed file: share/minatoboard/placenames.tsv beside the
