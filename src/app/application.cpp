@@ -127,13 +127,12 @@ void Application::connectWindows()
         m_lcdRow.reset();
         m_lcd->showScene(lcd::LcdScene());
     });
-    connect(ctl, &frmCtl::announcementsRead, this, [this](const QString& folder) {
-        const auto read =
-            sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
-        m_readings = read.dictionary.value_or(sound::ReadingDictionary());
+    connect(ctl, &frmCtl::announcementsRead, this, [this](const RouteFolder& lists) {
+        // The lists the voice reads with, read once by the route set.
+        m_readings = lists.readings() ? sound::ReadingDictionary(*lists.readings())
+                                      : sound::ReadingDictionary();
         // A names.csv that cannot be read shows the names in kanji and kana only.
-        m_nameList =
-            StopNameList::load(StopNameList::filePath(folder)).list.value_or(StopNameList());
+        m_nameList = lists.names() ? *lists.names() : NamesFile();
         m_names.clear();
         m_isKanaAsked = false;
     });

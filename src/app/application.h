@@ -1,11 +1,11 @@
 #pragma once
 
 #include <fare/farelimits.h>
-#include <fare/stopnamelist.h>
 #include <options/settingsfile.h>
 #include <lcd/lcdsettings.h>
 #include <lcd/stopnames.h>
 #include <reading/readingdictionary.h>
+#include <routefolder/namesfile.h>
 
 #include <QObject>
 #include <QString>
@@ -104,7 +104,7 @@ private:
     // The names of the current route's stops as the wide display shows them,
     // from the announcement folder the last route set read.
     sound::ReadingDictionary m_readings;
-    StopNameList m_nameList;
+    NamesFile m_nameList;
     lcd::NameBook m_names;
     lcd::KanaLookup* m_kana = nullptr; // a child
     // Whether the route set's names went to m_kana already.

@@ -1,5 +1,7 @@
 #include <app/frmctl.h>
 
+#include <routefolder/routefilenames.h>
+
 #include <control/digitlist.h>
 #include <control/optionreaders.h>
 #include <control/panelcolors.h>
@@ -552,8 +554,8 @@ void frmCtl::takeEntry()
 void frmCtl::loadAnnouncements()
 {
     const QString folder = options().dataPath.TapeDataDir;
-    const auto tape = m_tape.LoadTapeData(folder, routeset::fileNumber(m_data.RouteNo()));
-    Q_EMIT announcementsRead(folder);
+    const auto tape = m_tape.LoadTapeData(folder, routefilenames::number(m_data.RouteNo()));
+    Q_EMIT announcementsRead(m_tape.routeFolder());
     if (!tape)
         return;
     // Told at each route set, which reads the file afresh.

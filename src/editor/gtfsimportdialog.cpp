@@ -1,6 +1,7 @@
 #include <editor/gtfsimportdialog.h>
 
 #include <editor/tooltip.h>
+#include <routefolder/routefilenames.h>
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -152,7 +153,7 @@ GtfsImportDialog::~GtfsImportDialog()
 
 QString GtfsImportDialog::routeNumber() const
 {
-    return QString::number(m_number->text().toInt());
+    return routefilenames::number(m_number->text().trimmed());
 }
 
 QString GtfsImportDialog::folder() const

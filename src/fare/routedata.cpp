@@ -4,7 +4,6 @@
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 
-#include <reslib/caselessfile.h>
 #include <reslib/systemreason.h>
 
 #include <QFile>
@@ -19,9 +18,8 @@ void DataIo::setEntry(const QString& routeText, const QString& sectionText)
     m_sectionNo = routeset::sectionNoFromText(sectionText);
 }
 
-RouteLoadResult DataIo::loadRoute(const QString& requestedPath)
+RouteLoadResult DataIo::loadRoute(const QString& path)
 {
-    const QString path = caselessfile::resolve(requestedPath);
     // A folder or a pipe of that name is no fare data file.
     if (!QFileInfo(path).isFile())
         return RouteLoadResult::fileMissing();

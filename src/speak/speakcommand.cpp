@@ -85,6 +85,9 @@ QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLin
     case Skip::Encoding:
         return say(u"UTF-8 でもシフトJIS（CP932）でもありません",
                    u"neither UTF-8 nor code page 932");
+    case Skip::Quote:
+        return say(u"引用符が閉じていないか、閉じた引用符の後に文字があります",
+                   u"a quote not closed, or text after a closing quote");
     }
     return {};
 }
@@ -112,6 +115,7 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
             why = say(u"大きすぎます", u"too large");
             break;
         case Failure::Unreadable:
+        case Failure::Quote: // readings.csv reads its lines one by one
         case Failure::None:
             why = loaded.detail;
             break;

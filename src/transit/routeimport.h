@@ -3,9 +3,10 @@
 #include <transit/gtfsfeed.h>
 
 #include <fare/farerow.h>
-#include <fare/stopnamelist.h>
 #include <sound/announcementpattern.h>
 #include <sound/tapedata.h>
+#include <routefolder/namesfile.h>
+#include <routefolder/routefolder.h>
 
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,7 @@ struct RouteImport {
     std::vector<FareRow> rows;
     std::vector<sound::TapeRow> tape;
     std::vector<Reading> readings;
-    std::vector<StopNameList::Entry> names;
+    std::vector<NamesFile::Entry> names;
     int ticketCount = 0;
     int pairsWithoutFare = 0;
     // What the user is told about the import, in Japanese.
@@ -58,6 +59,7 @@ QString checkImportedFares(const std::vector<FareRow>& rows, const TransitRoute&
 struct ImportWriteResult {
     int readingsAdded = 0;
     QStringList readingsDiffering; // "name: theirs ≠ ours"
+    QStringList refused;           // readings and names the files cannot hold, with the reason
     int namesAdded = 0;
     int namesDiffering = 0;
     QStringList notes;
@@ -66,25 +68,18 @@ struct ImportWriteResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Readings of `import` merged into the readings.csv bytes `existing` (empty
-// for none): every line there is kept and wins; new lines are added at the
-// end in the file's own encoding and line ends.
-struct ReadingsMerge {
-    QByteArray bytes;
-    int added = 0;
-    QStringList differing;
-    QStringList skipped; // readings that file cannot hold
-    QString error;       // the existing file cannot be read
-};
-ReadingsMerge mergeReadings(const QByteArray& existing,
-                            const std::vector<RouteImport::Reading>& readings);
-
 // Writes N.hy3 and Ntp.csv into `folder`, and merges the readings and the
-// names into its readings.csv and names.csv, every file through
-// saveAtomically. Nothing is written when an existing N.hy3 or Ntp.csv would
-// be replaced without `replace`, or when anything cannot be made.
+// names into its readings.csv and names.csv, all four saved as one
+// (saveTogether): on any failure none is written or all are put back. An
+// existing N.hy3 or Ntp.csv, in any letter case, is replaced (under the name
+// it has) only with `replace`; nothing is written when a list cannot be read.
 ImportWriteResult writeImport(const RouteImport& import, const QString& folder, const QString& n,
                               bool replace);
-// Only the readings and the names, merged into readings.csv and names.csv
-// of `folder`: the editor's import writes them when the route is saved.
-ImportWriteResult writeImportLists(const RouteImport& import, const QString& folder);
+// Only the readings and the names, merged into the lists of `folder` and
+// saved with `others` (the route's own files) as one: the editor's import
+// writes them when the route is saved.
+ImportWriteResult writeImportLists(const RouteImport& import, RouteFolder& folder,
+                                   const std::vector<FileToSave>& others = {});
+// What writeImportLists would add to the lists of `folder` and what they
+// could not take, without writing anything.
+ImportWriteResult previewImportLists(const RouteImport& import, const RouteFolder& folder);

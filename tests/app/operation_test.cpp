@@ -540,9 +540,12 @@ private Q_SLOTS:
             MessageBoxAnswers boxes;
             QTest::mouseClick(ctl().Command1[0], Qt::LeftButton);
             QCOMPARE(boxes.seen.size(), 1);
-            QCOMPARE(boxes.seen[0].text,
-                     QStringLiteral("%1 の 4 行目は読み方の書式に合わないので使いません。")
-                         .arg(readings.fileName()));
+            QCOMPARE(
+                boxes.seen[0].text,
+                QStringLiteral(
+                    "%1 の 4 行目（ファイルの文字コードで読めない文字があります）は読み方の書式に"
+                    "合わないので使いません。")
+                    .arg(readings.fileName()));
             QCOMPARE(ctl().tape().readings().size(), qsizetype(6));
         }
         QVERIFY(readings.open(QIODevice::WriteOnly | QIODevice::Truncate));
