@@ -80,6 +80,9 @@ private:
     void applyLcdSettings(const lcd::LcdSettings& settings);
     void saveLcdSettings();
     void showLcd();
+    // ファイル ▸ 動画に書き出す…: asks for the file and the ride, then writes
+    // it with a progress box whose 中止 ends it.
+    void exportVideo();
     // A copy that runs beside another on the same settings saves none.
     bool maySaveSettings() const { return m_maySaveSettings; }
     // The program's own settings file: a failed write told once a run.
