@@ -2,11 +2,13 @@
 
 #include <QtGlobal>
 
+#include <cmath>
 #include <optional>
 
-// A run's own clock: a time of the run that follows a monotonic wall clock
-// at `speed` times its pace, from any start, and can pause and jump. Pure:
-// whoever owns it says what the wall clock reads.
+// A run's own clock: a time of the run, in milliseconds, that follows a
+// monotonic wall clock, in microseconds, at `speed` times its pace, from any
+// start, and can pause and jump. Pure: whoever owns it says what the wall
+// clock reads.
 class RunClock final {
 public:
     RunClock() = default;
@@ -19,7 +21,7 @@ public:
     {
         if (m_paused)
             return m_runAtMark;
-        return m_runAtMark + qint64(double(wallNow - m_wallMark) * m_speed);
+        return m_runAtMark + qint64(double(wallNow - m_wallMark) * m_speed / 1000);
     }
     // When the wall clock will show `runTime`: now for a time passed,
     // nullopt while paused.
@@ -31,8 +33,7 @@ public:
         if (ahead <= 0)
             return wallNow;
         // Rounded up, so that the time has come when the wall clock gets there.
-        const auto wait = qint64(double(ahead) / m_speed);
-        return wallNow + wait + (double(wait) * m_speed < double(ahead) ? 1 : 0);
+        return wallNow + qint64(std::ceil(double(ahead) * 1000 / m_speed));
     }
 
     void set(qint64 runTime, qint64 wallNow)

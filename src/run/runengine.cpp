@@ -4,12 +4,10 @@
 
 RunEngine::RunEngine(QObject* parent) : QObject(parent)
 {
-    m_wall.start();
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        runDue(m_fast ? std::numeric_limits<qint64>::max() : m_clock.at(wallNow()));
-    });
+    connect(&m_timer, &WakeTimer::timeout, this, [this] { runDue(m_clock.at(wallNow())); });
+    m_fastTimer.setSingleShot(true);
+    connect(&m_fastTimer, &QTimer::timeout, this,
+            [this] { runDue(std::numeric_limits<qint64>::max()); });
     m_liveWatch.setSingleShot(true);
     m_liveWatch.setInterval(int(lostAfter));
     connect(&m_liveWatch, &QTimer::timeout, this, &RunEngine::liveLost);
@@ -27,6 +25,7 @@ void RunEngine::begin(Mode mode, qint64 runStart, double speed)
 void RunEngine::stop()
 {
     m_timer.stop();
+    m_fastTimer.stop();
     m_liveWatch.stop();
     m_mode = Mode::None;
     m_timetable.reset();
@@ -153,18 +152,18 @@ void RunEngine::runDue(qint64 runTime)
 void RunEngine::schedule()
 {
     m_timer.stop();
+    m_fastTimer.stop();
     if (m_pushed)
         return;
     const std::optional<qint64> at = nextAt();
     if (!at)
         return;
     if (m_fast) {
-        m_timer.start(0);
+        m_fastTimer.start(0);
         return;
     }
-    const std::optional<qint64> wall = m_clock.wallFor(*at, wallNow());
-    if (wall)
-        m_timer.start(int(std::min<qint64>(*wall - wallNow(), std::numeric_limits<int>::max())));
+    if (const std::optional<qint64> wall = m_clock.wallFor(*at, wallNow()))
+        m_timer.start(*wall);
 }
 
 void RunEngine::send(const std::vector<RunEvent>& events)
@@ -197,6 +196,7 @@ void RunEngine::send(const std::vector<RunEvent>& events)
         case RunEvent::Kind::Terminus:
             m_finished = true;
             m_timer.stop();
+            m_fastTimer.stop();
             m_liveWatch.stop();
             Q_EMIT finished();
             break;

@@ -6,8 +6,8 @@
 #include <run/runevent.h>
 #include <run/timetablestepper.h>
 #include <run/track.h>
+#include <run/waketimer.h>
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -94,7 +94,7 @@ Q_SIGNALS:
     void notice(const QString& text);
 
 private:
-    qint64 wallNow() const { return m_wall.elapsed(); }
+    static qint64 wallNow() { return WakeTimer::now(); }
     std::optional<qint64> nextAt() const;
     void runDue(qint64 runTime);
     void send(const std::vector<RunEvent>& events);
@@ -105,9 +105,9 @@ private:
     bool m_pushed = false;
     bool m_finished = false;
     bool m_requested = false;
-    QElapsedTimer m_wall;
     RunClock m_clock;
-    QTimer m_timer;
+    WakeTimer m_timer;
+    QTimer m_fastTimer; // as fast as possible: one report per turn of the event loop
     QTimer m_liveWatch;
     std::optional<TimetableStepper> m_timetable;
     std::optional<GpsStepper> m_gps;
