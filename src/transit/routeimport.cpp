@@ -301,7 +301,7 @@ ImportWriteResult writeImportLists(const RouteImport& import, const QString& fol
 }
 
 ImportWriteResult writeImport(const RouteImport& import, const QString& folder, const QString& n,
-                              bool replace)
+                              bool replace, const RunData* run)
 {
     ImportWriteResult result;
     if (!import.ok()) {
@@ -314,8 +314,11 @@ ImportWriteResult writeImport(const RouteImport& import, const QString& folder, 
     }
     const QString farePath = QDir(folder).filePath(n + QStringLiteral(".hy3"));
     const QString tapePath = sound::TapeData::tapeFilePath(folder, n);
+    const QString runPath = QDir(folder).filePath(RunData::fileName(n));
     if (!replace) {
-        for (const QString& path : {farePath, tapePath}) {
+        for (const QString& path : {farePath, tapePath, run ? runPath : QString()}) {
+            if (path.isEmpty())
+                continue;
             if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
                 result.error = QStringLiteral("%1 は既にあります。").arg(path);
                 result.wouldReplace = true;
@@ -338,6 +341,7 @@ ImportWriteResult writeImport(const RouteImport& import, const QString& folder, 
         return result;
     saveAll({{farePath, fare.bytes},
              {tapePath, tape.bytes},
+             {runPath, run ? run->write() : QByteArray()},
              {lists->readingsPath, lists->readings},
              {lists->namesPath, lists->names}},
             result.error);

@@ -6,6 +6,7 @@
 #include <fare/stopnamelist.h>
 #include <sound/announcementpattern.h>
 #include <sound/tapedata.h>
+#include <run/rundata.h>
 
 #include <QString>
 #include <QStringList>
@@ -82,10 +83,11 @@ ReadingsMerge mergeReadings(const QByteArray& existing,
 
 // Writes N.hy3 and Ntp.csv into `folder`, and merges the readings and the
 // names into its readings.csv and names.csv, every file through
-// saveAtomically. Nothing is written when an existing N.hy3 or Ntp.csv would
-// be replaced without `replace`, or when anything cannot be made.
+// saveAtomically, and `run` (when given) into N + "run.csv". Nothing is
+// written when an existing N.hy3, Ntp.csv or run file would be replaced
+// without `replace`, or when anything cannot be made.
 ImportWriteResult writeImport(const RouteImport& import, const QString& folder, const QString& n,
-                              bool replace);
+                              bool replace, const RunData* run = nullptr);
 // Only the readings and the names, merged into readings.csv and names.csv
 // of `folder`: the editor's import writes them when the route is saved.
 ImportWriteResult writeImportLists(const RouteImport& import, const QString& folder);

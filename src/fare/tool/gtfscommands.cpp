@@ -1,6 +1,7 @@
 // The commands that read a GTFS or GTFS-JP feed.
 #include "datatool.h"
 
+#include <transit/feedruns.h>
 #include <transit/gtfsfeed.h>
 #include <transit/routeimport.h>
 
@@ -35,14 +36,17 @@ int DataTool::fromGtfs(const QString& feed, const QString& tripId, const QString
     const RouteImport import = RouteImport::make(*read.route);
     if (!import.ok())
         return fail(import.error);
-    const ImportWriteResult written = writeImport(import, folder, n, replace);
+    const FeedRuns runs = FeedRuns::read(feed, tripId);
+    if (!runs.error.ok())
+        return fail(runs.error.message(m_language == Language::English));
+    const ImportWriteResult written = writeImport(import, folder, n, replace, &*runs.data);
     if (!written.ok()) {
         if (written.wouldReplace)
             return fail(written.error + say(u"置き換えるには --replace を付けます。",
                                             u" Give --replace to replace it."));
         return fail(written.error);
     }
-    for (const QString& note : import.notes + written.notes)
+    for (const QString& note : import.notes + runs.notes + written.notes)
         m_out << note << u'\n';
     return Success;
 }
