@@ -15,6 +15,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 open-jtalk-mecab-naist-jdic
   skkdic skkdic-extra
   libbenchmark-dev libxcb1-dev libzbar-dev zbar-tools libcsv-dev libzip-dev
+  qt6-positioning-dev gpsd gpsd-clients
   desktop-file-utils appstream dpkg-dev lintian man-db
   clang-format clang-14 libclang-rt-14-dev
   mold ninja-build

@@ -3,13 +3,28 @@
 #include <cli/helpversion.h>
 
 #include <functional>
+#include <optional>
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
-// The program's command line: --help, --version and --record FILE.wav. Its
-// texts are Japanese under a Japanese locale and English under any other.
+// A run asked for on the command line: the route runs by itself from the start.
+struct RunRequest {
+    enum class Mode { Timetable, Gps };
+    QString route;
+    QString section = QStringLiteral("1");
+    Mode mode = Mode::Timetable;
+    QString trip;                // an id or a first departure; empty for the first trip
+    std::optional<qint64> start; // the run clock's start, ms from the service day's start
+    double speed = 1;            // 0: a track as fast as possible
+    QString track;               // a GPX or NMEA file
+    QString live;                // serial:DEVICE, socket://HOST:PORT or gpsd://HOST:PORT
+};
+
+// The program's command line: --help, --version, --record FILE.wav and the
+// run options (--run N and the ones that go with it). Its texts are Japanese
+// under a Japanese locale and English under any other.
 struct CommandLine {
     using Language = cli::Language;
 
@@ -20,6 +35,7 @@ struct CommandLine {
     QString text;
     // Where to record what is played; empty for no recording.
     QString recordPath;
+    std::optional<RunRequest> run;
 };
 
 CommandLine::Language commandLineLanguage(const QLocale& locale);
