@@ -1,6 +1,7 @@
 #include <app/application.h>
 
 #include <app/frmctl.h>
+#include <app/runcontroller.h>
 #include <options/frmoption.h>
 #include <options/optionsholder.h>
 #include <options/programini.h>
@@ -20,6 +21,8 @@
 #include <lcd/lcdlayout.h>
 #include <lcd/lcdwindow.h>
 #include <lcd/stopnamereader.h>
+#include <runwindow/runwindow.h>
+#include <runwindow/stoplamp.h>
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +58,7 @@ Application::Application(const QString& settingsFolder)
     m_options = std::make_unique<OptionsHolder>(m_form1->parts());
     m_ctl = std::make_unique<frmCtl>(m_form1->parts());
     m_lcd = std::make_unique<LcdWindow>();
+    m_run = std::make_unique<RunController>(*m_ctl, [this] { return m_options->current(); });
     m_kana = new lcd::KanaLookup(this);
     m_form1->setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     connectWindows();
@@ -79,6 +83,16 @@ void Application::connectWindows()
     // The operator's keys work whichever of the windows is active.
     m_form1->addActions(ctl->operatorKeys());
     m_lcd->addActions(ctl->operatorKeys());
+    for (QWidget* window : std::initializer_list<QWidget*>{ctl, m_form1.get(), m_lcd.get()})
+        window->addActions(m_run->keys());
+    m_run->window().addActions(ctl->operatorKeys());
+    // The stop request lights a lamp beside each display, as in a bus.
+    auto* panelLamp = new StopLamp(m_form1.get(), 0.3, true);
+    auto* lcdLamp = new StopLamp(m_lcd.get(), 0.1, false);
+    connect(m_run.get(), &RunController::requestLit, this, [panelLamp, lcdLamp](bool lit) {
+        panelLamp->setLit(lit);
+        lcdLamp->setLit(lit);
+    });
     connect(ctl, &frmCtl::backlightChosen, options, &OptionsHolder::setBacklight);
     connect(options, &OptionsHolder::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
     connect(options, &OptionsHolder::pluginChosen, ctl, &frmCtl::clearCompanies);
@@ -352,6 +366,13 @@ void Application::InitDefaults()
     m_options->SetProp();
 }
 
+QString Application::startRun(const RunRequest& request, std::function<void()> ended)
+{
+    if (ended)
+        connect(m_run.get(), &RunController::runEnded, this, std::move(ended));
+    return m_run->startFromCommandLine(request);
+}
+
 void Application::confirmShutdown()
 {
     const auto answer = msgbox::show(
@@ -359,6 +380,13 @@ void Application::confirmShutdown()
         QMessageBox::Yes | QMessageBox::No, QStringLiteral("ミナトボードの終了確認"));
     if (answer != QMessageBox::Yes)
         return;
+    shutDown();
+}
+
+void Application::shutDown()
+{
+    m_run->engine().stop();
+    m_run->window().hide();
     controlPanel().endOperations();
     m_form1->ChimeiCtl->SetChimei(QString());
     CloseSnd();

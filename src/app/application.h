@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,9 @@ namespace lcd {
 class KanaLookup;
 }
 class frmCtl;
+class RunController;
+class StopLamp;
+struct RunRequest;
 class frmOption;
 class OptionsHolder;
 class QLockFile;
@@ -61,6 +65,15 @@ public:
     OptionsHolder& optionsHolder() { return *m_options; }
     frmCtl& controlPanel() { return *m_ctl; }
     LcdWindow& lcdDisplay() { return *m_lcd; }
+    RunController& runController() { return *m_run; }
+
+    // Sets the route and starts the run the command line asks for; `ended`
+    // is called once the run reaches its terminus. A message in Japanese
+    // when it cannot start.
+    QString startRun(const RunRequest& request, std::function<void()> ended = {});
+    // The shutdown steps, without asking: the settings saved, the windows
+    // closed, the event loop ended.
+    void shutDown();
 
 private:
     // The one place where the windows meet: what one tells, another does.
@@ -93,6 +106,7 @@ private:
     std::unique_ptr<OptionsHolder> m_options;
     std::unique_ptr<frmCtl> m_ctl;
     std::unique_ptr<LcdWindow> m_lcd;
+    std::unique_ptr<RunController> m_run;
     // The names of the current route's stops as the wide display shows them,
     // from the announcement folder the last route set read.
     sound::ReadingDictionary m_readings;

@@ -568,6 +568,12 @@ void frmCtl::runStep(int row)
     showRow(m_data.DataPos() + 1);
 }
 
+void frmCtl::speakText(const QString& text)
+{
+    if (VoiceAvailable)
+        m_tape.speakText(text);
+}
+
 void frmCtl::takeEntry()
 {
     if (m_runEntry)

@@ -164,6 +164,8 @@ public:
     // announcement that steps (放送送り) where the announcements have one for
     // it, else as データ送り; any other row is shown at once, silently.
     void runStep(int row);
+    // Speaks `text` in the announcements' voice, when there is one.
+    void speakText(const QString& text);
 
     // The ticket date fixed at the last successful route set.
     QString SeirikenDate;
