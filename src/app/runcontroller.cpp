@@ -32,7 +32,6 @@ RunController::RunController(frmCtl& ctl, std::function<OptionInfo()> options, Q
         m_window->addAction(action);
     };
     key(QKeySequence(Qt::Key_F10), [this] {
-        refreshWindow();
         m_window->show();
         m_window->raise();
         m_window->activateWindow();
@@ -41,6 +40,7 @@ RunController::RunController(frmCtl& ctl, std::function<OptionInfo()> options, Q
     key(QKeySequence(Qt::Key_F2), [this] { pressDoor(0); });
     key(QKeySequence(Qt::Key_F3), [this] { pressDoor(1); });
 
+    connect(m_window, &RunWindow::shown, this, &RunController::refreshWindow);
     connect(m_window, &RunWindow::startRequested, this, [this](const RunChoice& choice) {
         const QString error = start(choice);
         m_window->setStatus(error);
@@ -146,10 +146,14 @@ QString RunController::start(const RunChoice& choice)
         return error;
     const int startRow = m_ctl.data().DataPos();
     if (choice.mode == RunChoice::Mode::Timetable) {
-        if (choice.trip < 0 || std::size_t(choice.trip) >= m_data->trips.size())
+        if (m_data->trips.empty())
             return QStringLiteral("経路データに便がありません。");
-        error = m_engine.startTimetable(*m_data, m_data->trips[std::size_t(choice.trip)], startRow,
-                                        choice.start, choice.speed);
+        // A window that has not listed this route's trips yet runs the first.
+        const std::size_t trip = choice.trip < 0 || std::size_t(choice.trip) >= m_data->trips.size()
+                                     ? 0
+                                     : std::size_t(choice.trip);
+        error = m_engine.startTimetable(*m_data, m_data->trips[trip], startRow, choice.start,
+                                        choice.speed);
     } else if (!choice.track.isEmpty()) {
         Track::ReadResult track = Track::readFile(choice.track);
         if (!track.track)

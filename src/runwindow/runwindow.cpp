@@ -106,6 +106,12 @@ RunWindow::RunWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     updateControls();
 }
 
+void RunWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Q_EMIT shown();
+}
+
 void RunWindow::setRoute(const QStringList& stops, const QStringList& trips)
 {
     m_jumpStop->clear();

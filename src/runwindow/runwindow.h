@@ -55,6 +55,8 @@ public:
     QLabel& statusLabel() { return *m_status; }
 
 Q_SIGNALS:
+    // The window comes on the screen: its route is to be handed in afresh.
+    void shown();
     void startRequested(const RunChoice& choice);
     void pauseToggled();
     void manualRequested();
@@ -62,6 +64,9 @@ Q_SIGNALS:
     void speedChosen(double speed);
     void stopRequestPressed();
     void doorPressed(int door); // 0 front, 1 middle
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateControls();
