@@ -16,6 +16,7 @@
 #include <options/settingsfile.h>
 #include <reslib/cp932.h>
 #include <reslib/programplace.h>
+#include <reslib/safesave.h>
 #include <sound/soundengine.h>
 #include <sound/speech/kanareader.h>
 #include <sound/speech/readingdictionary.h>
@@ -624,6 +625,16 @@ bool EditorWindow::saveRouteAsking(bool asksAboutDisk)
     if (isOverwriting)
         m_document->takeDiskAsKnown();
     QString saved = QStringLiteral("%1 を保存しました").arg(m_document->farePath());
+    if (m_pendingRun) {
+        const QFileInfo fare(m_document->farePath());
+        const QString path = fare.dir().filePath(RunData::fileName(fare.completeBaseName()));
+        if (const SaveResult written = saveAtomically(path, m_pendingRun->write()); !written.ok())
+            QMessageBox::warning(
+                this, appName,
+                QStringLiteral("%1 を保存できません：%2").arg(path, written.description));
+        else
+            m_pendingRun.reset();
+    }
     if (m_pendingLists) {
         const QString folder = m_document->tapeFolder().isEmpty()
                                    ? QFileInfo(m_document->farePath()).path()
@@ -821,11 +832,12 @@ void EditorWindow::askGtfsImport()
                                              "置き換わります。続けますか？")
                                   .arg(existing)) != QMessageBox::Yes)
         return;
-    importTransitRoute(*dialog.route(), dialog.folder(), dialog.routeNumber());
+    importTransitRoute(*dialog.route(), dialog.folder(), dialog.routeNumber(),
+                       dialog.runData() ? &*dialog.runData() : nullptr);
 }
 
 bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& folder,
-                                      const QString& n)
+                                      const QString& n, const RunData* run)
 {
     auto import = std::make_unique<RouteImport>(RouteImport::make(route));
     if (!import->ok()) {
@@ -846,6 +858,9 @@ bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& 
             .arg(import->notes.join(u'\n')));
     showStatus(QStringLiteral("GTFS-JP から系統 %1 を読み込みました（未保存）").arg(n));
     m_pendingLists = std::move(import);
+    m_pendingRun.reset();
+    if (run)
+        m_pendingRun = *run;
     return true;
 }
 

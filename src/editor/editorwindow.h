@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class NameTab;
 class QAction;
@@ -64,7 +65,10 @@ public:
     // `folder`; its readings and other-language names go into the
     // announcement folder's readings.csv and names.csv at the next save.
     // Shows what the import reports; false when the route was refused.
-    bool importTransitRoute(const TransitRoute& route, const QString& folder, const QString& n);
+    // `run`, the trips' times and the stops' places, goes into Nrun.csv
+    // beside the route at the next save.
+    bool importTransitRoute(const TransitRoute& route, const QString& folder, const QString& n,
+                            const RunData* run = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,5 +133,6 @@ private:
     std::unique_ptr<sound::TapeVoice> m_voice;
     // The readings and names of a feed import, written at its first save.
     std::unique_ptr<RouteImport> m_pendingLists;
+    std::optional<RunData> m_pendingRun;
     bool m_isAskingAboutDisk = false; // the question itself takes the front
 };

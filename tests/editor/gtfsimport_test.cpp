@@ -3,6 +3,7 @@
 #include <editor/editorwindow.h>
 #include <editor/gtfsimportdialog.h>
 #include <reslib/desktopresourcelibrary.h>
+#include <transit/feedruns.h>
 
 #include <support/messageboxanswers.h>
 
@@ -85,7 +86,11 @@ private Q_SLOTS:
         EditorWindow window;
         {
             MessageBoxAnswers answers;
-            QVERIFY(window.importTransitRoute(*read.route, dir.path(), QStringLiteral("7")));
+            const FeedRuns runs =
+                FeedRuns::read(dir.filePath(QStringLiteral("feed")), QStringLiteral("T1"));
+            QVERIFY(runs.data);
+            QVERIFY(window.importTransitRoute(*read.route, dir.path(), QStringLiteral("7"),
+                                              &*runs.data));
             QCOMPARE(answers.seen.size(), 1);
             QVERIFY(answers.seen.first().text.contains(QStringLiteral("停留所 4")));
         }
@@ -94,8 +99,13 @@ private Q_SLOTS:
         QCOMPARE(window.document().fares().rows()[3].fare.col(1), qint16(190));
         QCOMPARE(window.document().tape().rowCount(), 3);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("readings.csv"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("7run.csv"))));
         QVERIFY(window.saveRoute());
         QVERIFY(!window.document().isModified());
+        // The run data beside the route, one line a stop.
+        const RunData::ReadResult run = RunData::readFile(dir.filePath(QStringLiteral("7run.csv")));
+        QVERIFY2(run.data, qPrintable(run.error));
+        QCOMPARE(run.data->stops.size(), std::size_t(4));
         QFile readings(dir.filePath(QStringLiteral("readings.csv")));
         QVERIFY(readings.open(QIODevice::ReadOnly));
         QCOMPARE(readings.readAll(), QByteArray("港,みなと\n"));
@@ -106,4 +116,5 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(GtfsImportTest)
+#include <transit/feedruns.h>
 #include "gtfsimport_test.moc"
