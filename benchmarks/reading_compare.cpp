@@ -9,8 +9,8 @@
 //   reading_compare FEED/translations.txt [--places FILE.tsv] [--show]
 // Without --places the installed place-name dictionary is used. Prints the
 // time per text and the resident memory the readers added.
-#include <sound/speech/kanareader.h>
-#include <sound/speech/placenames.h>
+#include <reading/kanareader.h>
+#include <reading/placenames.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,9 +9,9 @@
 
 #include <sound/audiodevice.h>
 #include <sound/soundengine.h>
-#include <sound/speech/kanareader.h>
-#include <sound/speech/placenames.h>
 #include <sound/speech/tapevoice.h>
+#include <reading/kanareader.h>
+#include <reading/placenames.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // the dictionary's longest match at every place.
 #include "fuzzcheck.h"
 
-#include <sound/speech/readingdictionary.h>
-#include <sound/speech/readingrules.h>
+#include <reading/readingdictionary.h>
+#include <reading/readingrules.h>
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <fare/stopnamelist.h>
-#include <sound/speech/readingdictionary.h>
 #include <lcd/stopnames.h>
+#include <reading/readingdictionary.h>
 
 #include <QObject>
 #include <QString>

@@ -18,9 +18,9 @@
 #include <reslib/programplace.h>
 #include <reslib/safesave.h>
 #include <sound/soundengine.h>
-#include <sound/speech/kanareader.h>
-#include <sound/speech/readingdictionary.h>
 #include <sound/speech/tapevoice.h>
+#include <reading/kanareader.h>
+#include <reading/readingdictionary.h>
 
 #include <QAbstractButton>
 #include <QAction>

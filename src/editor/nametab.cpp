@@ -2,7 +2,7 @@
 
 #include <editor/routedocument.h>
 #include <fare/stopnamelist.h>
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

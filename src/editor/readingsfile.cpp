@@ -2,7 +2,7 @@
 
 #include <editor/savefile.h>
 #include <reslib/cp932.h>
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sound/speech/kanareader.h>
+#include <reading/kanareader.h>
 
 #include <QByteArray>
 #include <QByteArrayView>

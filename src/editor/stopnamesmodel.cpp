@@ -4,7 +4,7 @@
 
 #include <fare/stopnamelist.h>
 #include <reslib/cp932.h>
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 
 #include <QFile>
 #include <QFileInfo>

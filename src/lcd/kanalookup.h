@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sound/speech/kanareader.h>
-#include <sound/speech/readingdictionary.h>
+#include <reading/kanareader.h>
+#include <reading/readingdictionary.h>
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 // Makes the place-name readings file (PlaceNames) from SKK dictionaries, at
 // build time: minatoboard-placenames OUT.tsv DICTIONARY...
 #include <reslib/safesave.h>
-#include <sound/speech/placenames.h>
+#include <reading/placenames.h>
 
 #include <QCoreApplication>
 #include <QFile>

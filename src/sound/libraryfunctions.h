@@ -1,11 +1,11 @@
 #pragma once
 
+#include <reslib/runtimelibrary.h>
 #include <sound/soundlibrary.h>
 
 #include <SDL.h>
 #include <espeak-ng/espeak_ng.h>
 #include <fluidsynth.h>
-#include <mecab.h>
 #include <sndfile.h>
 
 // One table of function pointers for each of the sound libraries, typed from
@@ -73,42 +73,20 @@
     X(espeak_ng_Synthesize)                                                                        \
     X(espeak_SetSynthCallback)
 
-#define MINATO_MECAB_FUNCTIONS(X)                                                                  \
-    X(mecab_new2)                                                                                  \
-    X(mecab_destroy)                                                                               \
-    X(mecab_dictionary_info)                                                                       \
-    X(mecab_sparse_tonode2)
-
-#define MINATO_FUNCTION_MEMBER(name) decltype(&::name) name = nullptr;
-#define MINATO_FUNCTION_VISIT(name) visit(#name, name);
-// The table's members, and resolve(visit), which hands each member with its
-// name to visit.
-#define MINATO_FUNCTION_TABLE(Table, LIST)                                                         \
-    struct Table {                                                                                 \
-        LIST(MINATO_FUNCTION_MEMBER)                                                               \
-        template <class Visit> void resolve(Visit&& visit) { LIST(MINATO_FUNCTION_VISIT) }         \
-    };
-
 namespace sound {
 
 MINATO_FUNCTION_TABLE(SdlFunctions, MINATO_SDL_FUNCTIONS)
 MINATO_FUNCTION_TABLE(SndFileFunctions, MINATO_SNDFILE_FUNCTIONS)
 MINATO_FUNCTION_TABLE(FluidSynthFunctions, MINATO_FLUIDSYNTH_FUNCTIONS)
 MINATO_FUNCTION_TABLE(EspeakFunctions, MINATO_ESPEAK_FUNCTIONS)
-MINATO_FUNCTION_TABLE(MeCabFunctions, MINATO_MECAB_FUNCTIONS)
 
 const SdlFunctions* sdl();
 const SndFileFunctions* sndFile();
 const FluidSynthFunctions* fluidSynth();
 const EspeakFunctions* espeak();
-const MeCabFunctions* meCab();
 
 } // namespace sound
 
-#undef MINATO_FUNCTION_TABLE
-#undef MINATO_FUNCTION_VISIT
-#undef MINATO_FUNCTION_MEMBER
-#undef MINATO_MECAB_FUNCTIONS
 #undef MINATO_ESPEAK_FUNCTIONS
 #undef MINATO_FLUIDSYNTH_FUNCTIONS
 #undef MINATO_SNDFILE_FUNCTIONS

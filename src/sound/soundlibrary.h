@@ -13,7 +13,6 @@ enum class SoundLibrary {
     SndFile,    // libsndfile.so.1: WAV and MP3 sounds, WAV files written
     FluidSynth, // libfluidsynth.so.3: MIDI sounds
     EspeakNg,   // libespeak-ng.so.1: the announcements' voice
-    MeCab,      // libmecab.so.2: the announcements' readings
 };
 
 // The file `library` is opened from: its soname, unless a test changed it.

@@ -1,10 +1,10 @@
 #include "speakcommand.h"
 
-#include <sound/speech/kanareader.h>
-#include <sound/speech/readingdictionary.h>
 #include <sound/speech/speechsynth.h>
 #include <sound/speech/voicesettings.h>
 #include <sound/wavwriter.h>
+#include <reading/kanareader.h>
+#include <reading/readingdictionary.h>
 
 #include <reslib/cp932.h>
 

@@ -4,7 +4,7 @@
 #include <reslib/cp932.h>
 #include <reslib/csvreader.h>
 #include <reslib/safesave.h>
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 
 #include <QDir>
 #include <QFile>

@@ -11,9 +11,9 @@
 #include <options/settingsfile.h>
 #include <reslib/cp932.h>
 #include <reslib/desktopresourcelibrary.h>
-#include <sound/speech/kanareader.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/segmentdigits.h>
+#include <reading/kanareader.h>
 #include <support/messageboxanswers.h>
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include <editor/readingsfile.h>
 #include <reslib/cp932.h>
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,11 @@
 #include <sound/soundengine.h>
 #include <sound/soundlibrary.h>
-#include <sound/speech/kanareader.h>
 #include <sound/speech/speechsynth.h>
 #include <sound/speech/tapevoice.h>
 #include <sound/tape.h>
 #include <sound/wavwriter.h>
+#include <reading/kanareader.h>
+#include <reading/mecablibrary.h>
 #include <support/systemnamelibrary.h>
 
 #include <QDir>
@@ -34,17 +35,16 @@ QString missingFile(SoundLibrary library)
     case SoundLibrary::FluidSynth:
         return QStringLiteral("libminato-no-fluidsynth.so.3");
     case SoundLibrary::EspeakNg:
-        return QStringLiteral("libminato-no-espeak-ng.so.1");
-    case SoundLibrary::MeCab:
         break;
     }
-    // Present, but none of MeCab's functions in it.
-    return QStringLiteral("libm.so.6");
+    return QStringLiteral("libminato-no-espeak-ng.so.1");
 }
 
+// Present, but none of MeCab's functions in it.
+const QString brokenMeCab = QStringLiteral("libm.so.6");
+
 constexpr SoundLibrary libraries[] = {SoundLibrary::Sdl, SoundLibrary::SndFile,
-                                      SoundLibrary::FluidSynth, SoundLibrary::EspeakNg,
-                                      SoundLibrary::MeCab};
+                                      SoundLibrary::FluidSynth, SoundLibrary::EspeakNg};
 
 // The warning the first use of `library` must give.
 void expectWarning(SoundLibrary library)
@@ -108,6 +108,8 @@ void SoundLibraryTest::initTestCase()
         QCOMPARE(sound::libraryFileName(library), missingFile(library));
         QVERIFY(sound::libraryError(library).isEmpty());
     }
+    QVERIFY(sound::setMeCabFileName(brokenMeCab));
+    QVERIFY(sound::meCabError().isEmpty());
 }
 
 void SoundLibraryTest::missingLibraryFailsTheSound_data()
@@ -226,9 +228,9 @@ void SoundLibraryTest::brokenEspeakIsLostAtItsFirstUse()
 
 void SoundLibraryTest::missingFunctionLeavesNoReadings()
 {
-    expectWarning(SoundLibrary::MeCab);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(brokenMeCab)));
     QVERIFY(!sound::KanaReader::create());
-    const QString error = sound::libraryError(SoundLibrary::MeCab);
+    const QString error = sound::meCabError();
     QVERIFY2(error.contains(QStringLiteral("libm.so.6")) &&
                  error.contains(QStringLiteral("mecab_")),
              qPrintable(error));
@@ -244,6 +246,8 @@ void SoundLibraryTest::aLibraryIsPointedElsewhereOnlyBeforeItsFirstUse()
                 : missingFile(library);
         QCOMPARE(sound::libraryFileName(library), expected);
     }
+    QVERIFY(!sound::setMeCabFileName(QStringLiteral("libSDL2-2.0.so.0")));
+    QCOMPARE(sound::meCabFileName(), brokenMeCab);
 }
 
 QTEST_GUILESS_MAIN(SoundLibraryTest)

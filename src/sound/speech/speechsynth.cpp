@@ -2,8 +2,8 @@
 
 #include <sound/libraryfunctions.h>
 #include <sound/soundlibrary.h>
-#include <sound/speech/kanareader.h>
-#include <sound/speech/speechpieces.h>
+#include <reading/kanareader.h>
+#include <reading/speechpieces.h>
 
 #include <QDir>
 #include <QFileInfo>

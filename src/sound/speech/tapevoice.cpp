@@ -3,8 +3,8 @@
 #include <sound/decoder.h>
 #include <sound/libraryfunctions.h>
 #include <sound/soundengine.h>
-#include <sound/speech/kanareader.h>
 #include <sound/speech/speechsynth.h>
+#include <reading/kanareader.h>
 
 #include <algorithm>
 #include <array>

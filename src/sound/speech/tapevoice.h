@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sound/speech/readingdictionary.h>
 #include <sound/speech/voicesettings.h>
+#include <reading/readingdictionary.h>
 
 #include <QString>
 #include <QtGlobal>

@@ -4,9 +4,9 @@
 #include <sound/commandsink.h>
 #include <sound/playsnd.h>
 #include <sound/soundengine.h>
-#include <sound/speech/readingdictionary.h>
 #include <sound/speech/tapevoice.h>
 #include <sound/tape.h>
+#include <reading/readingdictionary.h>
 #include <support/systemnamelibrary.h>
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include <sound/speech/readingrules.h>
+#include <reading/readingrules.h>
 
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 
 #include <QHash>
 

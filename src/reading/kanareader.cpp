@@ -1,11 +1,9 @@
-#include <sound/speech/kanareader.h>
+#include <reading/kanareader.h>
 
-#include <sound/soundlibrary.h>
-
-#include <sound/libraryfunctions.h>
-#include <sound/speech/placenames.h>
-#include <sound/speech/readingrules.h>
-#include <sound/speech/speechpieces.h>
+#include <reading/mecablibrary.h>
+#include <reading/placenames.h>
+#include <reading/readingrules.h>
+#include <reading/speechpieces.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -211,7 +209,7 @@ KanaReader::~KanaReader() = default;
 
 bool KanaReader::isAvailable()
 {
-    if (foundLibraryPath(SoundLibrary::MeCab).isEmpty())
+    if (foundMeCabPath().isEmpty())
         return false;
     return QFile::exists(QString::fromLatin1(naistFolder) + QStringLiteral("/sys.dic")) ||
            QFile::exists(QString::fromLatin1(ipadicFolder) + QStringLiteral("/sys.dic"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 
 #include <QString>
 #include <QtGlobal>

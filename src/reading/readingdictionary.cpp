@@ -1,4 +1,4 @@
-#include <sound/speech/readingdictionary.h>
+#include <reading/readingdictionary.h>
 
 #include <reslib/cp932.h>
 #include <reslib/systemreason.h>

@@ -1,9 +1,9 @@
 #include <reslib/cp932.h>
-#include <sound/speech/kanareader.h>
-#include <sound/speech/placenames.h>
-#include <sound/speech/readingdictionary.h>
-#include <sound/speech/readingrules.h>
-#include <sound/speech/speechpieces.h>
+#include <reading/kanareader.h>
+#include <reading/placenames.h>
+#include <reading/readingdictionary.h>
+#include <reading/readingrules.h>
+#include <reading/speechpieces.h>
 
 #include <QFile>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include <sound/speech/placenames.h>
+#include <reading/placenames.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include <sound/speech/speechpieces.h>
+#include <reading/speechpieces.h>
 
 #include <algorithm>
 
