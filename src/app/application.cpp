@@ -24,6 +24,7 @@
 #include <runwindow/runwindow.h>
 #include <runwindow/stoplamp.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -83,8 +84,12 @@ void Application::connectWindows()
     // The operator's keys work whichever of the windows is active.
     m_form1->addActions(ctl->operatorKeys());
     m_lcd->addActions(ctl->operatorKeys());
-    for (QWidget* window : std::initializer_list<QWidget*>{ctl, m_form1.get(), m_lcd.get()})
+    for (QWidget* window : std::initializer_list<QWidget*>{ctl, m_lcd.get()})
         window->addActions(m_run->keys());
+    // Ctrl+0 on the display panel keeps its own meaning: the size back to 100 %.
+    for (QAction* key : m_run->keys())
+        if (key->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_0))
+            m_form1->addAction(key);
     m_run->window().addActions(ctl->operatorKeys());
     // The stop request lights a lamp beside each display, as in a bus.
     auto* panelLamp = new StopLamp(m_form1.get(), 0.3, true);

@@ -39,6 +39,9 @@ RunController::RunController(frmCtl& ctl, std::function<OptionInfo()> options, Q
     key(QKeySequence(Qt::Key_F11), [this] { pressStopRequest(); });
     key(QKeySequence(Qt::Key_F2), [this] { pressDoor(0); });
     key(QKeySequence(Qt::Key_F3), [this] { pressDoor(1); });
+    for (int i = 0; i < CannedMessages::count; ++i)
+        key(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + (i + 1) % 10)),
+            [this, i] { playMessage(i); });
 
     connect(m_window, &RunWindow::shown, this, &RunController::refreshWindow);
     connect(m_window, &RunWindow::startRequested, this, [this](const RunChoice& choice) {
@@ -64,6 +67,7 @@ RunController::RunController(frmCtl& ctl, std::function<OptionInfo()> options, Q
     });
     connect(m_window, &RunWindow::stopRequestPressed, this, &RunController::pressStopRequest);
     connect(m_window, &RunWindow::doorPressed, this, &RunController::pressDoor);
+    connect(m_window, &RunWindow::messageChosen, this, &RunController::playMessage);
     connect(&m_engine, &RunEngine::happened, this, &RunController::happened);
     connect(&m_engine, &RunEngine::stopRequested, this, [this] { setRequest(true); });
     connect(&m_engine, &RunEngine::notice, m_window, &RunWindow::setStatus);
@@ -134,6 +138,10 @@ void RunController::refreshWindow()
         }
     }
     m_window->setRoute(stops, trips);
+    QStringList texts;
+    for (const CannedMessages::Message& message : messages().messages)
+        texts << (message.text.isEmpty() ? QFileInfo(message.sound).fileName() : message.text);
+    m_window->setMessages(texts);
     m_window->setStatus(error);
 }
 
@@ -348,6 +356,32 @@ void RunController::playChime(int chime)
             return;
     }
     PlaySnd(path, QStringLiteral("S4"), false, 0);
+}
+
+CannedMessages RunController::messages() const
+{
+    const QString route = m_ctl.data().RouteNo();
+    if (route.isEmpty())
+        return CannedMessages::defaults();
+    const QString folder = m_options().dataPath.TapeDataDir;
+    const QString path = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                             .filePath(CannedMessages::fileName(routeset::fileNumber(route)));
+    CannedMessages::ReadResult read = CannedMessages::readFile(path);
+    if (!read.messages) {
+        m_window->setStatus(QStringLiteral("放送の文 %1 が読めません。\n%2")
+                                .arg(QDir::toNativeSeparators(path), read.error));
+        return CannedMessages::defaults();
+    }
+    return *read.messages;
+}
+
+void RunController::playMessage(int index)
+{
+    const CannedMessages::Message message = messages().messages[std::size_t(index)];
+    if (!message.sound.isEmpty())
+        PlaySnd(message.sound, QStringLiteral("S3"), false, 0);
+    else if (!message.text.isEmpty())
+        say(message.text);
 }
 
 void RunController::say(const QString& text)

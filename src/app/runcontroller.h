@@ -2,6 +2,7 @@
 
 #include <app/commandline.h>
 #include <options/optioninfo.h>
+#include <run/cannedmessages.h>
 #include <run/rundata.h>
 #include <run/runengine.h>
 
@@ -33,7 +34,8 @@ public:
     RunController(frmCtl& ctl, std::function<OptionInfo()> options, QObject* parent = nullptr);
     ~RunController() override;
 
-    // F10 the window, F11 the stop request, F2 and F3 the front and middle doors.
+    // F10 the window, F11 the stop request, F2 and F3 the front and middle
+    // doors, Ctrl+1 to Ctrl+0 the numbered messages.
     const QList<QAction*>& keys() const { return m_keys; }
     RunWindow& window() { return *m_window; }
     RunEngine& engine() { return m_engine; }
@@ -61,6 +63,9 @@ private:
     void setRequest(bool lit);
     void playChime(int chime);
     void say(const QString& text);
+    // The route's numbered messages (CannedMessages), read afresh.
+    CannedMessages messages() const;
+    void playMessage(int index);
     void showClock();
     QString stopName(int stop) const;
 

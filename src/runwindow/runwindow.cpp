@@ -69,6 +69,18 @@ RunWindow::RunWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     riders->addWidget(front);
     riders->addWidget(middle);
 
+    // The numbered message buttons, 1 to 0 as the keys Ctrl+1 to Ctrl+0.
+    auto* messages = new QHBoxLayout;
+    messages->addWidget(new QLabel(QStringLiteral("放送"), this));
+    for (int i = 0; i < 10; ++i) {
+        auto* button = new QPushButton(QString::number((i + 1) % 10), this);
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 16);
+        connect(button, &QPushButton::clicked, this, [this, i] { Q_EMIT messageChosen(i); });
+        m_messages[std::size_t(i)] = button;
+        messages->addWidget(button);
+    }
+    messages->addStretch();
+
     m_clock = new QLabel(this);
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
@@ -79,6 +91,7 @@ RunWindow::RunWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     layout->addLayout(buttons);
     layout->addLayout(jumpRow);
     layout->addLayout(riders);
+    layout->addLayout(messages);
     layout->addWidget(m_clock);
     layout->addWidget(m_status);
 
@@ -146,6 +159,19 @@ void RunWindow::setRequestLit(bool lit)
                                  : QString());
     m_request->setText(lit ? QStringLiteral("つぎ とまります")
                            : QStringLiteral("降車ボタン（F11）"));
+}
+
+void RunWindow::setMessages(const QStringList& texts)
+{
+    for (int i = 0; i < 10; ++i) {
+        const QString text = texts.value(i);
+        QPushButton* button = m_messages[std::size_t(i)];
+        button->setEnabled(!text.isEmpty());
+        const QString key = QStringLiteral("Ctrl+%1").arg((i + 1) % 10);
+        button->setToolTip(
+            text.isEmpty() ? key : text + QStringLiteral("（") + key + QStringLiteral("）"));
+        button->setAccessibleName(text.isEmpty() ? key : text);
+    }
 }
 
 RunChoice RunWindow::choice() const

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class QComboBox;
@@ -41,6 +42,9 @@ public:
     void setClock(const QString& text);
     void setStatus(const QString& text);
     void setRequestLit(bool lit);
+    // The numbered messages' texts, as the tips of their buttons; empty for a key without one.
+    void setMessages(const QStringList& texts);
+    QPushButton& messageButton(int index) { return *m_messages[std::size_t(index)]; }
     RunChoice choice() const;
     // The controls set to `choice`, for a run started elsewhere (the command line).
     void showChoice(const RunChoice& choice);
@@ -63,7 +67,8 @@ Q_SIGNALS:
     void jumpRequested(int stop);
     void speedChosen(double speed);
     void stopRequestPressed();
-    void doorPressed(int door); // 0 front, 1 middle
+    void doorPressed(int door);    // 0 front, 1 middle
+    void messageChosen(int index); // 0 to 9, the keys 1 to 0
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +88,7 @@ private:
     QComboBox* m_jumpStop;
     QPushButton* m_jump;
     QPushButton* m_request;
+    std::array<QPushButton*, 10> m_messages{};
     QLabel* m_clock;
     QLabel* m_status;
     bool m_running = false;

@@ -7,6 +7,7 @@
 #include <panel/form1.h>
 #include <sound/commandsink.h>
 #include <lcd/lcdwindow.h>
+#include <run/cannedmessages.h>
 #include <run/rundata.h>
 #include <runwindow/runwindow.h>
 #include <runwindow/stoplamp.h>
@@ -52,6 +53,7 @@ private Q_SLOTS:
         m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();
         m_app->options().page0.Text2[0]->setText(m_dir.path());
+        m_app->options().page0.Text2[1]->setText(m_dir.path());
         m_app->options().Command4->click();
         // Four stops; a trip a minute from one to the next from 8:00, waiting 20 s at stop 3.
         std::vector<FareRow> rows(4);
@@ -147,14 +149,38 @@ private Q_SLOTS:
         QCOMPARE(chimes("doorclose.wav"), 1);
     }
 
+    void numberedMessagesPlayTheirSounds()
+    {
+        QFile file(m_dir.filePath(CannedMessages::fileName(QStringLiteral("5"))));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("key,text,sound\n2,,msg2.wav\n10,,msg10.wav\n");
+        file.close();
+        for (const char* name : {"msg2.wav", "msg10.wav"}) {
+            QFile sound(m_dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(sound.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(ctl().runRouteSet(QStringLiteral("5"), QStringLiteral("1")));
+        m_commands.clear();
+        key(QKeySequence(Qt::CTRL | Qt::Key_2))->trigger();
+        key(QKeySequence(Qt::CTRL | Qt::Key_0))->trigger();
+        QCOMPARE(chimes("msg2.wav"), 1);
+        QCOMPARE(chimes("msg10.wav"), 1);
+        // The window's buttons name them; a key without a message is off.
+        window().show();
+        QVERIFY(window().messageButton(1).isEnabled());
+        QVERIFY(!window().messageButton(0).isEnabled());
+        // The display panel keeps Ctrl+0 for its size.
+        QVERIFY(!m_app->displayPanel().actions().contains(key(QKeySequence(Qt::CTRL | Qt::Key_0))));
+    }
+
 private:
     frmCtl& ctl() { return m_app->controlPanel(); }
     RunWindow& window() { return m_app->runController().window(); }
     static StopLamp* lamp(QWidget& display) { return display.findChild<StopLamp*>(); }
-    QAction* key(Qt::Key k)
+    QAction* key(const QKeySequence& k)
     {
         for (QAction* action : m_app->runController().keys())
-            if (action->shortcut() == QKeySequence(k))
+            if (action->shortcut() == k)
                 return action;
         return nullptr;
     }
