@@ -94,6 +94,8 @@ void Application::connectWindows()
     // The stop request lights a lamp beside each display, as in a bus.
     auto* panelLamp = new StopLamp(m_form1.get(), 0.3, true);
     auto* lcdLamp = new StopLamp(m_lcd.get(), 0.1, false);
+    connect(m_run.get(), &RunController::requestSettingsChosen, this,
+            &Application::saveRunSettings);
     connect(m_run.get(), &RunController::requestLit, this, [panelLamp, lcdLamp](bool lit) {
         panelLamp->setLit(lit);
         lcdLamp->setLit(lit);
@@ -239,6 +241,28 @@ void Application::loadLcdSettings()
         showLcd();
 }
 
+void Application::loadRunSettings()
+{
+    const ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+    const QString group = QStringLiteral("run");
+    RequestSettings settings;
+    settings.chime = ini.value(group, QStringLiteral("RequestChime"), QString()).toString();
+    settings.isSpoken = ini.value(group, QStringLiteral("RequestSpoken"), 1).toInt() != 0;
+    m_run->setRequestSettings(settings);
+}
+
+void Application::saveRunSettings(const RequestSettings& settings)
+{
+    if (!maySaveSettings())
+        return;
+    QDir().mkpath(m_settingsFolder);
+    ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+    tellIniResult(ini.path(),
+                  ini.setValues(QStringLiteral("run"),
+                                {{QStringLiteral("RequestChime"), settings.chime},
+                                 {QStringLiteral("RequestSpoken"), settings.isSpoken ? 1 : 0}}));
+}
+
 void Application::saveLcdSettings()
 {
     if (!maySaveSettings())
@@ -343,6 +367,7 @@ bool Application::start()
     });
     m_form1->show();
     loadLcdSettings();
+    loadRunSettings();
     if (!iniProblem.isEmpty())
         msgbox::show(&ctl, iniProblem, QMessageBox::Warning);
     return true;

@@ -19,6 +19,7 @@ class KanaLookup;
 class frmCtl;
 class RunController;
 class StopLamp;
+struct RequestSettings;
 struct RunRequest;
 class frmOption;
 class OptionsHolder;
@@ -85,6 +86,9 @@ private:
     // The wide display's [lcd] group of <base>.ini, read and written.
     void loadLcdSettings();
     void saveLcdSettings();
+    // The stop request's chime and voice: the [run] group of <base>.ini.
+    void loadRunSettings();
+    void saveRunSettings(const RequestSettings& settings);
     void showLcd();
     // A copy that runs beside another on the same settings saves none.
     bool maySaveSettings() const { return m_maySaveSettings; }

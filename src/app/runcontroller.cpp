@@ -68,6 +68,11 @@ RunController::RunController(frmCtl& ctl, std::function<OptionInfo()> options, Q
     connect(m_window, &RunWindow::stopRequestPressed, this, &RunController::pressStopRequest);
     connect(m_window, &RunWindow::doorPressed, this, &RunController::pressDoor);
     connect(m_window, &RunWindow::messageChosen, this, &RunController::playMessage);
+    connect(m_window, &RunWindow::requestSettingsChosen, this,
+            [this](const RequestSettings& settings) {
+                m_requestSettings = settings;
+                Q_EMIT requestSettingsChosen(settings);
+            });
     connect(&m_engine, &RunEngine::happened, this, &RunController::happened);
     connect(&m_engine, &RunEngine::stopRequested, this, [this] { setRequest(true); });
     connect(&m_engine, &RunEngine::notice, m_window, &RunWindow::setStatus);
@@ -310,9 +315,19 @@ void RunController::setRequest(bool lit)
     m_window->setRequestLit(lit);
     Q_EMIT requestLit(lit);
     if (lit) {
-        playChime(int(Chime::StopRequest));
-        say(QStringLiteral("次、止まります。"));
+        if (m_requestSettings.chime.isEmpty())
+            playChime(int(Chime::StopRequest));
+        else
+            PlaySnd(m_requestSettings.chime, QStringLiteral("S4"), false, 0);
+        if (m_requestSettings.isSpoken)
+            say(QStringLiteral("次、止まります。"));
     }
+}
+
+void RunController::setRequestSettings(const RequestSettings& settings)
+{
+    m_requestSettings = settings;
+    m_window->setRequestSettings(settings);
 }
 
 void RunController::pressDoor(int door)

@@ -5,6 +5,7 @@
 #include <run/cannedmessages.h>
 #include <run/rundata.h>
 #include <run/runengine.h>
+#include <runwindow/runwindow.h>
 
 #include <QList>
 #include <QObject>
@@ -18,8 +19,6 @@
 class frmCtl;
 class LivePositionSource;
 class QAction;
-class RunWindow;
-struct RunChoice;
 
 // Runs the current route by itself: reads its run data (Nrun.csv beside
 // N.hy3), drives the run engine by the choices of the window 「自動運行」 or
@@ -38,6 +37,8 @@ public:
     // doors, Ctrl+1 to Ctrl+0 the numbered messages.
     const QList<QAction*>& keys() const { return m_keys; }
     RunWindow& window() { return *m_window; }
+    // The stop request's chime and voice, kept in <base>.ini by the application.
+    void setRequestSettings(const RequestSettings& settings);
     RunEngine& engine() { return m_engine; }
 
     // Sets the route and starts the run the command line asks for; a
@@ -45,6 +46,8 @@ public:
     QString startFromCommandLine(const RunRequest& request);
 
 Q_SIGNALS:
+    // The operator changed the stop request's chime or voice.
+    void requestSettingsChosen(const RequestSettings& settings);
     // The stop lamp goes on or off.
     void requestLit(bool lit);
     // The run reached its terminus.
@@ -80,4 +83,5 @@ private:
     std::array<bool, 2> m_doorsOpen{};
     bool m_requested = false;
     QString m_chimeFolder;
+    RequestSettings m_requestSettings;
 };

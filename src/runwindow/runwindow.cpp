@@ -2,6 +2,7 @@
 
 #include <run/rundata.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -69,6 +70,19 @@ RunWindow::RunWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     riders->addWidget(front);
     riders->addWidget(middle);
 
+    auto* requestRow = new QHBoxLayout;
+    m_chime = new QLineEdit(this);
+    m_chime->setPlaceholderText(QStringLiteral("ミナトボードのチャイム"));
+    m_chime->setAccessibleName(QStringLiteral("降車チャイム"));
+    auto* chimeBrowse = new QPushButton(QStringLiteral("参照..."), this);
+    chimeBrowse->setAccessibleName(QStringLiteral("降車チャイムを選ぶ"));
+    m_spoken = new QCheckBox(QStringLiteral("「次、止まります」と話す(&V)"), this);
+    m_spoken->setChecked(true);
+    requestRow->addWidget(new QLabel(QStringLiteral("降車チャイム"), this));
+    requestRow->addWidget(m_chime, 1);
+    requestRow->addWidget(chimeBrowse);
+    requestRow->addWidget(m_spoken);
+
     // The numbered message buttons, 1 to 0 as the keys Ctrl+1 to Ctrl+0.
     auto* messages = new QHBoxLayout;
     messages->addWidget(new QLabel(QStringLiteral("放送"), this));
@@ -91,6 +105,7 @@ RunWindow::RunWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     layout->addLayout(buttons);
     layout->addLayout(jumpRow);
     layout->addLayout(riders);
+    layout->addLayout(requestRow);
     layout->addLayout(messages);
     layout->addWidget(m_clock);
     layout->addWidget(m_status);
@@ -114,6 +129,19 @@ RunWindow::RunWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
             Q_EMIT speedChosen(speeds().value(index, 1));
     });
     connect(m_request, &QPushButton::clicked, this, &RunWindow::stopRequestPressed);
+    connect(chimeBrowse, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("降車チャイム"), QString(),
+                                         QStringLiteral("音 (*.wav *.mp3 *.mid);;すべて (*)"));
+        if (path.isEmpty())
+            return;
+        m_chime->setText(path);
+        Q_EMIT requestSettingsChosen(requestSettings());
+    });
+    connect(m_chime, &QLineEdit::editingFinished, this,
+            [this] { Q_EMIT requestSettingsChosen(requestSettings()); });
+    connect(m_spoken, &QCheckBox::toggled, this,
+            [this] { Q_EMIT requestSettingsChosen(requestSettings()); });
     connect(front, &QPushButton::clicked, this, [this] { Q_EMIT doorPressed(0); });
     connect(middle, &QPushButton::clicked, this, [this] { Q_EMIT doorPressed(1); });
     updateControls();
@@ -172,6 +200,19 @@ void RunWindow::setMessages(const QStringList& texts)
             text.isEmpty() ? key : text + QStringLiteral("（") + key + QStringLiteral("）"));
         button->setAccessibleName(text.isEmpty() ? key : text);
     }
+}
+
+RequestSettings RunWindow::requestSettings() const
+{
+    return {m_chime->text().trimmed(), m_spoken->isChecked()};
+}
+
+void RunWindow::setRequestSettings(const RequestSettings& settings)
+{
+    const QSignalBlocker blockChime(m_chime);
+    const QSignalBlocker blockSpoken(m_spoken);
+    m_chime->setText(settings.chime);
+    m_spoken->setChecked(settings.isSpoken);
 }
 
 RunChoice RunWindow::choice() const

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +22,14 @@ struct RunChoice {
     double speed = 1;
     QString track; // GPX or NMEA file
     QString live;  // a receiver, when no track is given
+};
+
+// How the stop request sounds: the chime (the program's own, or a sound
+// file of the user's) and whether the voice says 「次、止まります。」.
+struct RequestSettings {
+    QString chime; // empty for the program's own
+    bool isSpoken = true;
+    friend bool operator==(const RequestSettings&, const RequestSettings&) = default;
 };
 
 // The window 「自動運行」: how the route steps (手動, 時刻表 or GPS), with
@@ -46,6 +55,8 @@ public:
     void setMessages(const QStringList& texts);
     QPushButton& messageButton(int index) { return *m_messages[std::size_t(index)]; }
     RunChoice choice() const;
+    RequestSettings requestSettings() const;
+    void setRequestSettings(const RequestSettings& settings);
     // The controls set to `choice`, for a run started elsewhere (the command line).
     void showChoice(const RunChoice& choice);
 
@@ -69,6 +80,8 @@ Q_SIGNALS:
     void stopRequestPressed();
     void doorPressed(int door);    // 0 front, 1 middle
     void messageChosen(int index); // 0 to 9, the keys 1 to 0
+    // The stop request's chime or voice was changed.
+    void requestSettingsChosen(const RequestSettings& settings);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,6 +101,8 @@ private:
     QComboBox* m_jumpStop;
     QPushButton* m_jump;
     QPushButton* m_request;
+    QLineEdit* m_chime;
+    QCheckBox* m_spoken;
     std::array<QPushButton*, 10> m_messages{};
     QLabel* m_clock;
     QLabel* m_status;

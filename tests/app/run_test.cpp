@@ -173,6 +173,32 @@ private Q_SLOTS:
         QVERIFY(!m_app->displayPanel().actions().contains(key(QKeySequence(Qt::CTRL | Qt::Key_0))));
     }
 
+    void usersChimeIsPlayedAndKept()
+    {
+        const QString chime = m_dir.filePath(QStringLiteral("mine.wav"));
+        QFile sound(chime);
+        QVERIFY(sound.open(QIODevice::WriteOnly));
+        sound.close();
+        RunWindow& w = window();
+        w.show();
+        QLineEdit* edit = nullptr;
+        for (QLineEdit* candidate : w.findChildren<QLineEdit*>())
+            if (candidate->accessibleName() == QStringLiteral("降車チャイム"))
+                edit = candidate;
+        QVERIFY(edit);
+        edit->setText(chime);
+        Q_EMIT edit->editingFinished();
+        key(QKeySequence(Qt::Key_F11))->trigger();
+        QCOMPARE(chimes("mine.wav"), 1);
+        QCOMPARE(chimes("request.wav"), 0);
+        // Kept in <base>.ini for the next start.
+        m_app.reset();
+        m_app = std::make_unique<Application>(m_dir.path());
+        m_app->start();
+        QCOMPARE(window().requestSettings().chime, chime);
+        QVERIFY(window().requestSettings().isSpoken);
+    }
+
 private:
     frmCtl& ctl() { return m_app->controlPanel(); }
     RunWindow& window() { return m_app->runController().window(); }
