@@ -18,12 +18,13 @@ const QString radiusColumn = QStringLiteral("radius");
 const QString arrivalPrefix = QStringLiteral("arrival:");
 const QString departurePrefix = QStringLiteral("departure:");
 
-// A field for the file: quoted when it holds a comma, a quote or a line end.
+// A field for the file: quoted when it holds a comma, a quote or a line end,
+// or starts or ends with a blank, which an unquoted field loses.
 QByteArray csvField(const QString& text)
 {
     QByteArray bytes = text.toUtf8();
     if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
-        bytes.contains('\r')) {
+        bytes.contains('\r') || bytes != bytes.trimmed()) {
         bytes.replace("\"", "\"\"");
         bytes = '"' + bytes + '"';
     }

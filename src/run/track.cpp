@@ -45,13 +45,15 @@ std::optional<qint64> nmeaTimeOfDay(QByteArrayView text)
         return std::nullopt;
     qint64 ms = ((*h * 60 + *m) * 60 + *s) * 1000;
     if (text.size() > 6) {
-        if (text[6] != '.')
+        // A fraction of a second: a point and at most six digits.
+        if (text[6] != '.' || text.size() > 13)
             return std::nullopt;
-        bool ok = false;
-        const double fraction = QByteArray(text.sliced(6).data(), text.size() - 6).toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-        ms += qint64(std::lround(fraction * 1000));
+        qint64 scale = 100;
+        for (qsizetype i = 7; i < text.size(); ++i, scale /= 10) {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            ms += (text[i] - '0') * scale;
+        }
     }
     return ms;
 }
