@@ -1,3 +1,5 @@
+#include <support/commandlog.h>
+
 #include <app/application.h>
 #include <app/commandline.h>
 #include <app/frmctl.h>
@@ -20,23 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-class RecordingSink final : public sound::CommandSink {
-public:
-    explicit RecordingSink(QByteArrayList* log) : m_log(log) {}
-    int sendCommand(const QByteArray& command) override
-    {
-        m_log->append(command);
-        return 0;
-    }
-
-private:
-    QByteArrayList* m_log;
-};
-
-} // namespace
-
 // A route run by itself through the program's own windows: the route set,
 // the steps on the panel, the stop request's lamp and chime, the doors.
 class RunTest : public QObject {
@@ -49,7 +34,7 @@ private Q_SLOTS:
         // The chimes made by the program go into the cache: this test's own.
         qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toLocal8Bit());
         m_commands.clear();
-        sound::installCommandSink(std::make_unique<RecordingSink>(&m_commands));
+        sound::installCommandSink(std::make_unique<CommandLog>(&m_commands));
         m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();
         m_app->options().page0.Text2[0]->setText(m_dir.path());

@@ -66,11 +66,7 @@ void GpsdLiveTest::runsThroughGpsd()
 
     RunEngine engine;
     QStringList events;
-    connect(&engine, &RunEngine::happened, this, [&](const RunEvent& e) {
-        static const char* const names[] = {"step",  "arr", "pass", "dep", "open", "close",
-                                            "clear", "end", "off",  "on",  "lost", "fix"};
-        events << QLatin1String(names[int(e.kind)]) + QString::number(e.stop);
-    });
+    connect(&engine, &RunEngine::happened, this, [&](const RunEvent& e) { events << token(e); });
     QCOMPARE(engine.startLive(data, 0), QString());
     LivePositionSource source;
     connect(&source, &LivePositionSource::positionRead, &engine, &RunEngine::livePosition);

@@ -8,13 +8,6 @@ using namespace routemaker;
 
 namespace {
 
-QString token(const RunEvent& e)
-{
-    static const char* const names[] = {"step",  "arr", "pass", "dep", "open", "close",
-                                        "clear", "end", "off",  "on",  "lost", "fix"};
-    return QLatin1String(names[int(e.kind)]) + QString::number(e.stop);
-}
-
 // What the stepper makes of a drive, as "dep0 step1 arr1 …"; the stop is
 // requested once the bus has left stop `requestAfter`.
 QString run(const RunData& data, const Track& track, int requestAfter = -1)

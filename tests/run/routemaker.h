@@ -1,6 +1,7 @@
 #pragma once
 
 #include <run/rundata.h>
+#include <run/runevent.h>
 #include <run/track.h>
 
 #include <cmath>
@@ -71,6 +72,14 @@ inline Track drive(Place start, const std::vector<Leg>& legs, int reportEvery = 
     if ((second - 1) % reportEvery != 0)
         track.fixes.push_back({time - 1000, at(x, y), true});
     return track;
+}
+
+// An event as a test writes it: "dep0", "step1", "arr1"…
+inline QString token(const RunEvent& e)
+{
+    static const char* const names[] = {"step",  "arr", "pass", "dep", "open", "close",
+                                        "clear", "end", "off",  "on",  "lost", "fix"};
+    return QLatin1String(names[int(e.kind)]) + QString::number(e.stop);
 }
 
 } // namespace routemaker

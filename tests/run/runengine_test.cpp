@@ -9,13 +9,6 @@ using namespace routemaker;
 
 namespace {
 
-QString token(const RunEvent& e)
-{
-    static const char* const names[] = {"step",  "arr", "pass", "dep", "open", "close",
-                                        "clear", "end", "off",  "on",  "lost", "fix"};
-    return QLatin1String(names[int(e.kind)]) + QString::number(e.stop);
-}
-
 // Stops a minute apart from 8:00:00; stop 3 dwells 30 s.
 RunData timetabled()
 {
