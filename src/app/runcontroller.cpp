@@ -43,7 +43,12 @@ RunController::RunController(frmCtl& ctl, std::function<OptionInfo()> options, Q
         key(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + (i + 1) % 10)),
             [this, i] { playMessage(i); });
 
-    connect(m_window, &RunWindow::shown, this, &RunController::refreshWindow);
+    connect(m_window, &RunWindow::shown, this, [this] {
+        refreshWindow();
+        if (m_engine.isRunning())
+            m_clockTimer.start();
+        showClock();
+    });
     connect(m_window, &RunWindow::startRequested, this, [this](const RunChoice& choice) {
         const QString error = start(choice);
         m_window->setStatus(error);
@@ -194,7 +199,8 @@ QString RunController::start(const RunChoice& choice)
     if (m_requested)
         m_engine.requestStop();
     m_window->setRunning(true, false);
-    m_clockTimer.start();
+    if (m_window->isVisible())
+        m_clockTimer.start();
     showClock();
     return {};
 }
@@ -406,6 +412,10 @@ void RunController::say(const QString& text)
 
 void RunController::showClock()
 {
+    if (!m_window->isVisible()) {
+        m_clockTimer.stop();
+        return;
+    }
     if (!m_engine.isRunning() && m_engine.mode() == RunEngine::Mode::None)
         return;
     const qint64 t = m_engine.runTime();
