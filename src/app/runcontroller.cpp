@@ -354,13 +354,11 @@ void RunController::setDoors(std::array<bool, 2> open)
             moved << doorNames[door];
     m_doorsOpen = open;
     playChime(int(opening ? Chime::DoorOpen : Chime::DoorClose));
-    if (opening) {
-        say(QStringLiteral("ドアが開きます。"));
-        // The doors open: the request has been answered.
+    const CannedMessages words = messages();
+    play(opening ? words.doorOpen : words.doorClose);
+    // The doors open: the request has been answered.
+    if (opening)
         setRequest(false);
-    } else {
-        say(QStringLiteral("ドアが閉まります。ご注意ください。"));
-    }
     m_window->setStatus(QStringLiteral("%1が%2").arg(moved.join(QStringLiteral("と")),
                                                      opening ? QStringLiteral("開きました。")
                                                              : QStringLiteral("閉まりました。")));
@@ -398,7 +396,11 @@ CannedMessages RunController::messages() const
 
 void RunController::playMessage(int index)
 {
-    const CannedMessages::Message message = messages().messages[std::size_t(index)];
+    play(messages().messages[std::size_t(index)]);
+}
+
+void RunController::play(const CannedMessages::Message& message)
+{
     if (!message.sound.isEmpty())
         PlaySnd(message.sound, QStringLiteral("S3"), false, 0);
     else if (!message.text.isEmpty())

@@ -69,6 +69,8 @@ private:
     // The route's numbered messages (CannedMessages), read afresh.
     CannedMessages messages() const;
     void playMessage(int index);
+    // Its sound file, else its text in the voice.
+    void play(const CannedMessages::Message& message);
     void showClock();
     QString stopName(int stop) const;
 

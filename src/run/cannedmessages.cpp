@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 CannedMessages CannedMessages::defaults()
 {
     CannedMessages m;
@@ -27,10 +29,14 @@ CannedMessages::ReadResult CannedMessages::readFile(const QString& path)
         return {std::nullopt, QStringLiteral("%1 を開けません：%2").arg(path, file.errorString())};
     ReadResult read = CannedMessages::read(file.readAll());
     // Sounds are named from the file's own folder.
-    if (read.messages)
+    if (read.messages) {
+        std::vector<Message*> all{&read.messages->doorOpen, &read.messages->doorClose};
         for (Message& message : read.messages->messages)
-            if (!message.sound.isEmpty())
-                message.sound = QFileInfo(path).dir().filePath(message.sound);
+            all.push_back(&message);
+        for (Message* message : all)
+            if (!message->sound.isEmpty())
+                message->sound = QFileInfo(path).dir().filePath(message->sound);
+    }
     return read;
 }
 
@@ -58,14 +64,22 @@ CannedMessages::ReadResult CannedMessages::read(const QByteArray& bytes)
     if (keyAt < 0 || (textAt < 0 && soundAt < 0))
         return failed(csv.line(), QStringLiteral("見出しに key と text（か sound）が要ります。"));
     CannedMessages result;
-    std::array<bool, count> seen{};
+    std::array<bool, count + 2> seen{};
     while (csv.next()) {
         bool ok = false;
-        const int key = QByteArray(csv.field(keyAt).toByteArray()).toInt(&ok);
-        if (!ok || key < 1 || key > count)
-            return failed(csv.line(), QStringLiteral("key は 1 から 10 です。"));
+        const QByteArray keyText = csv.field(keyAt).toByteArray();
+        int key = keyText.toInt(&ok);
+        ok = ok && key >= 1 && key <= count;
+        if (keyText == "open")
+            key = count + 1, ok = true;
+        else if (keyText == "close")
+            key = count + 2, ok = true;
+        if (!ok)
+            return failed(csv.line(), QStringLiteral("key は 1 から 10、open か close です。"));
         if (seen[std::size_t(key - 1)])
-            return failed(csv.line(), QStringLiteral("key %1 が二度あります。").arg(key));
+            return failed(
+                csv.line(),
+                QStringLiteral("key %1 が二度あります。").arg(QString::fromUtf8(keyText)));
         seen[std::size_t(key - 1)] = true;
         const std::optional<QString> text =
             textAt < 0 ? QString() : CsvReader::utf8(csv.field(textAt));
@@ -73,7 +87,10 @@ CannedMessages::ReadResult CannedMessages::read(const QByteArray& bytes)
             soundAt < 0 ? QString() : CsvReader::utf8(csv.field(soundAt));
         if (!text || !sound)
             return failed(csv.line(), QStringLiteral("UTF-8 ではありません。"));
-        result.messages[std::size_t(key - 1)] = {*text, *sound};
+        Message& message = key == count + 1   ? result.doorOpen
+                           : key == count + 2 ? result.doorClose
+                                              : result.messages[std::size_t(key - 1)];
+        message = {*text, *sound};
     }
     if (csv.error() != CsvReader::Error::None)
         return failed(csv.errorLine(), QStringLiteral("引用符が閉じていないか、行が長すぎます。"));

@@ -9,12 +9,13 @@
 // The numbered messages of a route, played on their own key as real units
 // have them on numbered buttons: N + "msg.csv" beside the route's
 // announcements, UTF-8 CSV with a header line `key,text,sound`:
-//   key    1 to 10 (10 is the key 0)
+//   key    1 to 10 (10 is the key 0), or open / close for what the doors
+//          say as they open and close
 //   text   what the voice says
 //   sound  a WAV, MP3 or MIDI file played instead, relative to the file's
 //          folder; empty for the voice
-// Keys the file leaves out are empty; without the file the program's own
-// messages stand.
+// Numbered keys the file leaves out are empty, door keys keep the program's
+// own; without the file the program's own messages stand.
 struct CannedMessages {
     static constexpr int count = 10;
     struct Message {
@@ -23,6 +24,8 @@ struct CannedMessages {
         bool isEmpty() const { return text.isEmpty() && sound.isEmpty(); }
     };
     std::array<Message, count> messages;
+    Message doorOpen{QStringLiteral("ドアが開きます。"), {}};
+    Message doorClose{QStringLiteral("ドアが閉まります。ご注意ください。"), {}};
 
     static QString fileName(const QString& n) { return n + QStringLiteral("msg.csv"); }
     // The program's own: departing, the terminus, hold on, phones, stay seated.

@@ -19,7 +19,8 @@ void CannedMessagesTest::reads()
     QTemporaryDir dir;
     QFile file(dir.filePath(CannedMessages::fileName(QStringLiteral("7"))));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("sound,key,text\n,1,\"発車します、おつかまりください。\"\nchime.wav,10,\n");
+    file.write("sound,key,text\n,1,\"発車します、おつかまりください。\"\nchime.wav,10,\n"
+               "close.wav,close,\n");
     file.close();
     const CannedMessages::ReadResult read = CannedMessages::readFile(file.fileName());
     QVERIFY2(read.messages, qPrintable(read.error));
@@ -27,6 +28,9 @@ void CannedMessagesTest::reads()
     QVERIFY(read.messages->messages[1].isEmpty());
     // A sound is named from the file's folder.
     QCOMPARE(read.messages->messages[9].sound, dir.filePath(QStringLiteral("chime.wav")));
+    // The doors: the route's sound for closing, the program's words for opening.
+    QCOMPARE(read.messages->doorClose.sound, dir.filePath(QStringLiteral("close.wav")));
+    QCOMPARE(read.messages->doorOpen.text, QStringLiteral("ドアが開きます。"));
 }
 
 void CannedMessagesTest::refused_data()
@@ -36,6 +40,9 @@ void CannedMessagesTest::refused_data()
     QTest::newRow("no key column") << QByteArray("text\nA\n") << "1 行目：見出しに key";
     QTest::newRow("key 0") << QByteArray("key,text\n0,A\n") << "2 行目：key は 1 から 10";
     QTest::newRow("key 11") << QByteArray("key,text\n11,A\n") << "key は 1 から 10";
+    QTest::newRow("other word") << QByteArray("key,text\nshut,A\n") << "open か close";
+    QTest::newRow("close twice") << QByteArray("key,text\nclose,A\nclose,B\n")
+                                 << "key close が二度";
     QTest::newRow("twice") << QByteArray("key,text\n3,A\n3,B\n") << "3 行目：key 3 が二度";
     QTest::newRow("not UTF-8") << QByteArray("key,text\n1,\x82\xa0\n") << "UTF-8";
 }
