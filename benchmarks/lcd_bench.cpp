@@ -17,7 +17,7 @@
 
 namespace {
 
-// A route of 40 stops: 30 windows on the first page, names in five languages.
+// A route of 40 stops, all its windows on one page, names in five languages.
 struct Route {
     FareTable table;
     lcd::NameBook names;
@@ -63,6 +63,8 @@ BENCHMARK(BM_LcdRepaint)
     ->Args({0, 1})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({3, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // A step on a shown window: the engine's scene, the window's layout of it and its picture.

@@ -80,7 +80,11 @@ void Application::connectWindows()
     // The control panel reads the options at the moment it acts on them.
     connect(ctl, &frmCtl::optionsWanted, options,
             [ctl, options] { ctl->setOptionInfo(options->current()); });
-    connect(ctl, &frmCtl::optionsRequested, options, [options] { options->dialog().exec(); });
+    // The wide display takes the options' prefix at once, as the panel does.
+    connect(ctl, &frmCtl::optionsRequested, options, [this, options] {
+        options->dialog().exec();
+        showLcdRow();
+    });
     // The operator's keys work whichever of the windows is active.
     m_form1->addActions(ctl->operatorKeys());
     m_lcd->addActions(ctl->operatorKeys());
@@ -228,6 +232,7 @@ void Application::loadLcdSettings()
             : lcd::LcdTheme::White;
     settings.pageSeconds = number("PageSeconds", settings.pageSeconds);
     settings.turnSeconds = number("TurnSeconds", settings.turnSeconds);
+    settings.showsChildFares = number("ChildFares", 0) != 0;
     bool ok = false;
     const uint key =
         ini.value(group, QStringLiteral("KeyColour"), QString()).toString().toUInt(&ok, 16);
@@ -236,7 +241,7 @@ void Application::loadLcdSettings()
     m_lcd->setSettings(settings);
     if (settings.geometry.width() >= m_lcd->minimumWidth() &&
         settings.geometry.height() >= m_lcd->minimumHeight())
-        m_lcd->setGeometry(settings.geometry);
+        m_lcd->placeAt(settings.geometry);
     if (settings.isShown)
         showLcd();
 }
@@ -282,6 +287,7 @@ void Application::saveLcdSettings()
                                                      : QStringLiteral("white")},
                        {QStringLiteral("PageSeconds"), settings.pageSeconds},
                        {QStringLiteral("TurnSeconds"), settings.turnSeconds},
+                       {QStringLiteral("ChildFares"), settings.showsChildFares ? 1 : 0},
                        {QStringLiteral("KeyColour"),
                         QStringLiteral("%1").arg(settings.keyColour, 6, 16, QLatin1Char('0'))}});
     tellIniResult(ini.path(), saved);

@@ -573,11 +573,16 @@ bool EditorWindow::openRoute(const QString& farePath, const QString& tapeFolder)
 
 void EditorWindow::newRoute(const QString& folder, const QString& n)
 {
+    createRoute(folder, n);
+    showStatus(QStringLiteral("新しい系統 %1 です。停留所を挿入するか、表から貼り付けてください。")
+                   .arg(n));
+}
+
+void EditorWindow::createRoute(const QString& folder, const QString& n)
+{
     m_pendingLists.reset();
     m_document->create(folder, n);
     updatePreview();
-    showStatus(QStringLiteral("新しい系統 %1 です。停留所を挿入するか、表から貼り付けてください。")
-                   .arg(n));
 }
 
 bool EditorWindow::saveRoute()
@@ -817,12 +822,11 @@ void EditorWindow::askImport()
 
 void EditorWindow::askGtfsImport()
 {
-    if (!maybeSave())
-        return;
     const QString folder =
         m_document->hasRoute() ? QFileInfo(m_document->farePath()).path() : QString();
     GtfsImportDialog dialog(folder, this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.route())
+    // The open route is asked about only once there is a route to replace it.
+    if (dialog.exec() != QDialog::Accepted || !dialog.route() || !maybeSave())
         return;
     const QString existing =
         QDir(dialog.folder()).filePath(dialog.routeNumber() + QStringLiteral(".hy3"));
@@ -845,18 +849,18 @@ bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& 
                              QStringLiteral("この路線は読み込めません。\n%1").arg(import->error));
         return false;
     }
-    newRoute(folder, n);
+    createRoute(folder, n);
     m_document->fares().setFareRows(0, import->rows, QStringLiteral("GTFS-JP から読み込む"));
     m_document->tape().setTapeRows(import->tape, QStringLiteral("GTFS-JP から読み込む"));
     if (m_document->fares().rowCount() > 0)
         m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
     updatePreview();
+    showStatus(QStringLiteral("GTFS-JP から系統 %1 を読み込みました（未保存）").arg(n));
     QMessageBox::information(
         this, appName,
         QStringLiteral("%1\n\n読みと他の言語の名前は、保存するときに放送データのフォルダーの "
                        "readings.csv と names.csv に足します（今ある行が優先されます）。")
             .arg(import->notes.join(u'\n')));
-    showStatus(QStringLiteral("GTFS-JP から系統 %1 を読み込みました（未保存）").arg(n));
     m_pendingLists = std::move(import);
     m_pendingRun.reset();
     if (run)

@@ -97,6 +97,8 @@ private:
     void askTapeFolder();
     void askImport();
     void askGtfsImport();
+    // A new empty route, as newRoute() makes it, without telling the status bar.
+    void createRoute(const QString& folder, const QString& n);
     void askExport();
     void askUniform();
     void askSections();

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +27,9 @@ namespace {
 
 // The trip id that names a pattern, kept in the first column.
 constexpr int tripIdRole = Qt::UserRole + 1;
+// What the search looks in, kept in the first column: the route's names,
+// the headsign and every stop of the pattern.
+constexpr int searchRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -38,8 +42,13 @@ GtfsImportDialog::GtfsImportDialog(const QString& folder, QWidget* parent)
       m_import(new QPushButton(QStringLiteral("読み込む(&I)"), this)), m_status(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("GTFS-JP から読み込む"));
-    m_feed->setReadOnly(true);
-    m_feed->setPlaceholderText(QStringLiteral("zip ファイルかフォルダーを選んでください"));
+    m_feed->setPlaceholderText(
+        QStringLiteral("zip ファイルかフォルダーを入力するか選んでください"));
+    // A typed path is read once the field is left or Enter pressed.
+    connect(m_feed, &QLineEdit::editingFinished, this, [this] {
+        if (!m_feed->text().isEmpty() && m_feed->text() != m_feedPath)
+            loadFeed(m_feed->text());
+    });
     auto* chooseZip = new QPushButton(QStringLiteral("zip を選ぶ(&Z)..."), this);
     auto* chooseFolderFeed = new QPushButton(QStringLiteral("フォルダーを選ぶ(&D)..."), this);
     chooseZip->setToolTip(editortips::withKey(
@@ -54,7 +63,8 @@ GtfsImportDialog::GtfsImportDialog(const QString& folder, QWidget* parent)
                                         QStringLiteral("方向"), QStringLiteral("行先・区間"),
                                         QStringLiteral("停留所"), QStringLiteral("便")});
     m_filter->setSourceModel(m_model);
-    m_filter->setFilterKeyColumn(-1);
+    m_filter->setFilterKeyColumn(0);
+    m_filter->setFilterRole(searchRole);
     m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_search->setPlaceholderText(QStringLiteral("路線名・停留所名の一部"));
     m_search->setClearButtonEnabled(true);
@@ -77,7 +87,7 @@ GtfsImportDialog::GtfsImportDialog(const QString& folder, QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,5}")), this));
     m_number->setPlaceholderText(QStringLiteral("数字 5 桁まで"));
     connect(m_number, &QLineEdit::textChanged, this, &GtfsImportDialog::updateButtons);
-    m_folder->setReadOnly(true);
+    connect(m_folder, &QLineEdit::textChanged, this, &GtfsImportDialog::updateButtons);
     auto* chooseTarget = new QPushButton(QStringLiteral("参照(&B)..."), this);
     chooseTarget->setToolTip(editortips::withKey(
         chooseTarget->text(),
@@ -175,7 +185,8 @@ void GtfsImportDialog::chooseFolder()
 void GtfsImportDialog::loadFeed(const QString& path)
 {
     m_feedPath = path;
-    m_feed->setText(path);
+    if (m_feed->text() != path)
+        m_feed->setText(path);
     m_model->removeRows(0, m_model->rowCount());
     m_status->setText(QStringLiteral("停車パターンを調べています…"));
     auto result = std::make_shared<GtfsFeed::PatternsResult>();
@@ -185,28 +196,33 @@ void GtfsImportDialog::loadFeed(const QString& path)
         },
         [this, result] {
             for (const StopPattern& pattern : result->patterns) {
-                const QString towards =
-                    pattern.headsign.isEmpty()
-                        ? pattern.firstStop + QStringLiteral(" → ") + pattern.lastStop
-                        : QStringLiteral("%1（%2 → %3）")
-                              .arg(pattern.headsign, pattern.firstStop, pattern.lastStop);
-                QList<QStandardItem*> row{new QStandardItem(pattern.routeShortName.isEmpty()
-                                                                ? pattern.routeId
-                                                                : pattern.routeShortName),
+                const QString number =
+                    pattern.routeShortName.isEmpty() ? pattern.routeId : pattern.routeShortName;
+                const QString towards = patternTowards(pattern);
+                QList<QStandardItem*> row{new QStandardItem(number),
                                           new QStandardItem(pattern.routeLongName),
-                                          new QStandardItem(pattern.directionId),
+                                          new QStandardItem(pattern.direction.isEmpty()
+                                                                ? pattern.directionId
+                                                                : pattern.direction),
                                           new QStandardItem(towards),
                                           new QStandardItem(QString::number(pattern.stopCount)),
                                           new QStandardItem(QString::number(pattern.tripCount))};
                 row.first()->setData(pattern.tripId, tripIdRole);
+                row.first()->setData(
+                    QStringList{number, pattern.routeLongName, pattern.headsign}.join(u'\n') +
+                        u'\n' + pattern.stops.join(u'\n'),
+                    searchRole);
                 row.first()->setToolTip(QStringLiteral("便 %1").arg(pattern.tripId));
                 m_model->appendRow(row);
             }
             m_patterns->resizeColumnsToContents();
             const QString error = result->error.message();
-            m_status->setText(
+            QStringList status{
                 error.isEmpty() ? QStringLiteral("停車パターン %1 件").arg(result->patterns.size())
-                                : error);
+                                : error};
+            for (const FeedError& warning : result->warnings)
+                status << QStringLiteral("警告：%1").arg(warning.message());
+            m_status->setText(status.join(u'\n'));
             updateButtons();
             Q_EMIT patternsListed(error);
         });
@@ -217,6 +233,13 @@ void GtfsImportDialog::startRoute()
     const QModelIndexList selected = m_patterns->selectionModel()->selectedRows(0);
     if (selected.isEmpty() || !m_import->isEnabled())
         return;
+    if (!QFileInfo(folder()).isDir()) {
+        m_status->setText(
+            QStringLiteral(
+                "保存するフォルダー %1 がありません。作ってから入力するか、参照で選んでください。")
+                .arg(folder()));
+        return;
+    }
     const QString tripId = selected.first().data(tripIdRole).toString();
     m_status->setText(QStringLiteral("便 %1 の路線を読み込んでいます…").arg(tripId));
     auto result = std::make_shared<GtfsFeed::RouteResult>();

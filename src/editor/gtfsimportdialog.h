@@ -21,9 +21,10 @@ class QStandardItemModel;
 class QTableView;
 class QThread;
 
-// ファイル ▸ 「GTFS-JP から読み込む…」: choose a feed (a zip or a folder),
-// find a stop pattern in the list by typing any part of its route names or
-// stops, give the route number and the folder, and read that pattern's
+// ファイル ▸ 「GTFS-JP から読み込む…」: type or choose a feed (a zip or a
+// folder), find a stop pattern in the list by typing any part of its route
+// names, headsign or any of its stops, give the route number and the
+// folder (typed or chosen), and read that pattern's
 // route. Feeds are read on a thread of their own, with progress and a
 // button that stops the reading; the window stays usable meanwhile.
 class GtfsImportDialog final : public QDialog {
@@ -44,6 +45,8 @@ public:
     QString routeNumber() const;
     QString folder() const;
 
+    QLineEdit& feedEdit() { return *m_feed; }
+    QLineEdit& folderEdit() { return *m_folder; }
     QLineEdit& searchEdit() { return *m_search; }
     QLineEdit& numberEdit() { return *m_number; }
     QTableView& patternView() { return *m_patterns; }

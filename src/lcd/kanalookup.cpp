@@ -1,6 +1,6 @@
 #include <lcd/kanalookup.h>
 
-#include <lcd/stopnamereader.h>
+#include <lcd/writtenkana.h>
 
 #include <QThread>
 
@@ -36,7 +36,7 @@ void KanaLookup::start(Job job)
         if (!m_reader)
             return;
         for (const QString& name : job.names) {
-            const QString kana = toHiragana(m_reader->reading(name, job.readings).trimmed());
+            const QString kana = writtenKana(*m_reader, name, job.readings);
             if (!kana.isEmpty())
                 m_result.insert(name, kana);
         }

@@ -32,7 +32,8 @@ public:
     void read(const QStringList& names, const sound::ReadingDictionary& readings);
 
 Q_SIGNALS:
-    // Name → reading in hiragana, for each name of a finished job that got one.
+    // Name → its kana line (writtenKana), for each name of a finished job
+    // that got one.
     void kanaRead(const QHash<QString, QString>& kana);
 
 private:

@@ -27,12 +27,22 @@ QString prefixOf(Language language)
     return QString();
 }
 
+// The label's text as the panel's labels carry it, its full-width digits
+// written as ordinary ones: a screen draws a ticket number as a number, where
+// full-width digits would read as 「1 0」 and shrink to fit.
 QString labelText(qint16 style, qint16 zero, int label)
 {
-    if (label <= 16)
-        return seirikenLabelPlan(style, zero).texts[size_t(label - 1)].value_or(QString());
-    const auto number = ticketNumberOfLabel(style, label);
-    return number ? fullWidthTicketNumber(*number, zero) : QString();
+    QString text;
+    if (label <= 16) {
+        text = seirikenLabelPlan(style, zero).texts[size_t(label - 1)].value_or(QString());
+    } else if (const auto number = ticketNumberOfLabel(style, label)) {
+        text = fullWidthTicketNumber(*number, zero);
+    }
+    for (QChar& c : text) {
+        if (c >= u'０' && c <= u'９')
+            c = QChar(u'0' + (c.unicode() - u'０'));
+    }
+    return text;
 }
 
 } // namespace
@@ -85,6 +95,11 @@ int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle)
     return FareRow::columnCount;
 }
 
+int childFare(int adult)
+{
+    return (adult + 19) / 20 * 10;
+}
+
 std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCount,
                                     qint16 sectionNo, bool lateNight, qint16 zeroMode,
                                     qint16 labelStyle, qint16 labelZero)
@@ -101,8 +116,11 @@ std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCou
                 value = DigitValue(int(lateNight ? DispDataPlan::lateNightFare(fare) : fare));
             }
         }
-        windows.push_back(
-            {labelText(labelStyle, labelZero, i), digittext::formatted(value, zeroMode, 0, 0)});
+        FareWindow window{labelText(labelStyle, labelZero, i),
+                          digittext::formatted(value, zeroMode, 0, 0), QString()};
+        if (value.isNumber() && value.number() > 0 && !window.fare.isEmpty())
+            window.childFare = QString::number(childFare(int(value.number())));
+        windows.push_back(std::move(window));
     }
     return windows;
 }
@@ -125,6 +143,21 @@ FareGrid fareGrid(int windowCount, int maxColumns, int maxRows)
     }
     const int perPage = maxColumns * maxRows;
     return {maxColumns, maxRows, (windowCount + perPage - 1) / perPage};
+}
+
+std::vector<int> farePages(const FareGrid& grid, const std::vector<FareWindow>& windows)
+{
+    std::vector<int> pages;
+    const int count = int(windows.size());
+    for (int page = 0; page < grid.pages; ++page) {
+        const auto from = windows.begin() + std::min(grid.first(page), count);
+        const auto to = windows.begin() + grid.last(page, count);
+        if (std::any_of(from, to, [](const FareWindow& w) { return !w.fare.isEmpty(); }))
+            pages.push_back(page);
+    }
+    if (pages.empty())
+        pages.push_back(0);
+    return pages;
 }
 
 QString pageText(int page, int pages)

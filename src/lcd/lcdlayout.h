@@ -55,9 +55,15 @@ std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, 
 // numbers gets the display panel's 16.
 int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle);
 
+// The child fare of an adult fare `adult` (1 and up): half of it, a fraction
+// of less than 10 yen rounded up to 10 (230 → 120, 220 → 110).
+int childFare(int adult);
+
 struct FareWindow {
-    QString label; // the ticket number over the window
+    QString label; // the ticket number over the window, its digits half-width
     QString fare;  // what the window shows; empty is blank
+    // The child fare under the shown fare, for a fare of 1 and up; else empty.
+    QString childFare;
 
     bool operator==(const FareWindow&) const = default;
 };
@@ -90,6 +96,10 @@ struct FareGrid {
 
 // `maxColumns` and `maxRows` at least 1; `windowCount` 0 gives one empty page.
 FareGrid fareGrid(int windowCount, int maxColumns, int maxRows);
+
+// The pages of `grid` that show a fare among `windows`, in order: a page of
+// blank windows is skipped. Page 0 alone when none shows one.
+std::vector<int> farePages(const FareGrid& grid, const std::vector<FareWindow>& windows);
 
 // "1/3" for page 0 of 3; empty for a single page.
 QString pageText(int page, int pages);

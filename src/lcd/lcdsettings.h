@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QtGlobal>
 
@@ -20,6 +21,8 @@ struct LcdSettings {
     // How long a page of fare windows, and a language of the name, stays.
     int pageSeconds = 5;
     int turnSeconds = 3;
+    // The child fare under each adult fare.
+    bool showsChildFares = false;
     // Behind everything, for video software that keys a colour out: 0xRRGGBB.
     quint32 keyColour = 0x00FF00;
 
@@ -28,5 +31,11 @@ struct LcdSettings {
 
     bool operator==(const LcdSettings&) const = default;
 };
+
+// Where a window stored at `stored` (its inside) goes among the screens'
+// usable `areas` (the primary first), with a title bar `titleBar` high above
+// it: no larger than the area it lies most on (the primary when none), and
+// centred on that area when its title bar could not be reached where it was.
+QRect placedGeometry(const QRect& stored, const QList<QRect>& areas, int titleBar);
 
 } // namespace lcd

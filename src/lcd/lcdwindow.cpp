@@ -1,12 +1,17 @@
 #include <lcd/lcdwindow.h>
 
+#include <reslib/windowreach.h>
+#include <widgets/frameplacement.h>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTime>
 #include <QTimer>
 
@@ -30,6 +35,9 @@ QString familyFor(Language language)
         return QStringLiteral("Noto Sans CJK JP");
     }
 }
+
+// Letters are narrowed to no less than this per cent of their width.
+constexpr int narrowestStretch = 50;
 
 QFont boldFont(const QString& family)
 {
@@ -79,6 +87,14 @@ void LcdWindow::buildMenu()
     m_white->setChecked(true);
     connect(m_white, &QAction::triggered, this, [this] { chooseTheme(LcdTheme::White); });
     connect(m_black, &QAction::triggered, this, [this] { chooseTheme(LcdTheme::Black); });
+    m_childFares = new QAction(QStringLiteral("こども運賃を表示"), this);
+    m_childFares->setCheckable(true);
+    connect(m_childFares, &QAction::triggered, this, [this](bool on) {
+        m_settings.showsChildFares = on;
+        prepare();
+        update();
+        Q_EMIT settingsChosen(settings());
+    });
     auto* pageTimes = new QActionGroup(this);
     for (int seconds : {3, 5, 8, 10}) {
         auto* a = new QAction(QStringLiteral("ページ切替 %1 秒").arg(seconds), pageTimes);
@@ -97,6 +113,8 @@ void LcdWindow::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.addAction(m_white);
     menu.addAction(m_black);
+    menu.addSeparator();
+    menu.addAction(m_childFares);
     menu.addSeparator();
     for (const QSize& s : recordingSizes) {
         menu.addAction(QStringLiteral("%1×%2").arg(s.width()).arg(s.height()), this, [this, s] {
@@ -122,11 +140,36 @@ void LcdWindow::setSettings(const LcdSettings& settings)
 {
     m_settings = settings.clamped();
     (m_settings.theme == LcdTheme::Black ? m_black : m_white)->setChecked(true);
+    m_childFares->setChecked(m_settings.showsChildFares);
     for (const auto& [seconds, action] : m_pageTimes)
         action->setChecked(seconds == m_settings.pageSeconds);
     restartTimers();
     prepare();
     update();
+}
+
+void LcdWindow::placeAt(const QRect& stored)
+{
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen())
+            areas << s->availableGeometry();
+    const QRect placed = placedGeometry(stored, areas, windowreach::framelessTitleBar);
+    if (placed.topLeft() == stored.topLeft()) {
+        setGeometry(placed);
+        return;
+    }
+    // Brought back: its frame centred where the window was, once the window
+    // manager has framed it and the frame's size is known.
+    resize(placed.size());
+    const QPoint centre = placed.center() - QPoint(0, windowreach::framelessTitleBar / 2);
+    FramePlacement::place(this, [this, centre] {
+        QRect frame(QPoint(), frameGeometry().size());
+        frame.moveCenter(centre);
+        return frame.topLeft();
+    });
 }
 
 LcdSettings LcdWindow::settings() const
@@ -172,7 +215,7 @@ void LcdWindow::restartTimers()
     m_pageTimer->stop();
     if (m_scene.turns.size() > 1)
         m_turnTimer->start(m_settings.turnSeconds * 1000);
-    if (m_grid.pages > 1)
+    if (m_pages.size() > 1)
         m_pageTimer->start(m_settings.pageSeconds * 1000);
 }
 
@@ -187,9 +230,9 @@ void LcdWindow::nextTurn()
 
 void LcdWindow::nextPage()
 {
-    if (m_grid.pages < 2)
+    if (m_pages.size() < 2)
         return;
-    m_page = (m_page + 1) % m_grid.pages;
+    m_page = (m_page + 1) % int(m_pages.size());
     prepare();
     update();
 }
@@ -197,7 +240,8 @@ void LcdWindow::nextPage()
 int LcdWindow::windowsOnPage() const
 {
     const int count = int(m_scene.fares.size());
-    return m_grid.last(m_page, count) - m_grid.first(m_page);
+    const int shown = m_pages[size_t(m_page)];
+    return m_grid.last(shown, count) - m_grid.first(shown);
 }
 
 QRect LcdWindow::fareRect(int k) const
@@ -220,11 +264,13 @@ void LcdWindow::fitToSize()
     if (m_geometry.screen.isValid() && m_geometrySize == size())
         return;
     m_geometrySize = size();
-    m_geometry = LcdGeometry::forSize(size());
-    const FareGrid grid =
-        fareGrid(int(m_scene.fares.size()), LcdGeometry::maxColumns, m_geometry.maxRows);
-    if (grid != m_grid) {
+    const int count = int(m_scene.fares.size());
+    m_geometry = LcdGeometry::forSize(size(), count);
+    const FareGrid grid = fareGrid(count, m_geometry.maxColumns, m_geometry.maxRows);
+    std::vector<int> pages = farePages(grid, m_scene.fares);
+    if (grid != m_grid || pages != m_pages) {
         m_grid = grid;
+        m_pages = std::move(pages);
         m_page = 0;
         restartTimers();
     }
@@ -236,12 +282,14 @@ LcdWindow::Colours LcdWindow::colours() const
         return {QColor(0x05, 0x07, 0x0a), QColor(0xff, 0xff, 0xff), QColor(0xb8, 0xc4, 0xd0),
                 QColor(0x1c, 0x2a, 0x3a), QColor(0xff, 0xff, 0xff), QColor(0x24, 0x30, 0x3e),
                 QColor(0xc8, 0xdc, 0xff), QColor(0x10, 0x16, 0x1e), QColor(0xff, 0xc0, 0x20),
-                QColor(0xff, 0x50, 0x40), QColor(0x9a, 0x2a, 0xd0)};
+                QColor(0xff, 0x50, 0x40), QColor(0x9a, 0x2a, 0xd0), QColor(0x7c, 0xb4, 0xf0),
+                QColor(0x8c, 0xe0, 0x8c)};
     }
     return {QColor(0xf6, 0xf7, 0xf9), QColor(0x10, 0x18, 0x20), QColor(0x40, 0x4c, 0x58),
             QColor(0x0b, 0x4f, 0x9c), QColor(0xff, 0xff, 0xff), QColor(0xdd, 0xe4, 0xec),
             QColor(0x10, 0x30, 0x60), QColor(0xff, 0xff, 0xff), QColor(0x00, 0x00, 0x00),
-            QColor(0xd0, 0x10, 0x10), QColor(0x60, 0x10, 0x90)};
+            QColor(0xd0, 0x10, 0x10), QColor(0x60, 0x10, 0x90), QColor(0x0b, 0x4f, 0x9c),
+            QColor(0xb0, 0x10, 0x10)};
 }
 
 QFont LcdWindow::fontFor(Language language) const
@@ -257,13 +305,14 @@ void LcdWindow::addText(const QString& text, const QFont& base, const QRect& rec
     QFont font = base;
     font.setPixelSize(std::max(1, int(rect.height() * heightFraction)));
     qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    // Too wide: smaller, down to half; narrower glyphs below that.
+    // Too wide: narrower letters first, as a name line's are, down to a
+    // width that still reads; smaller only beyond that.
     if (width > rect.width()) {
-        const int smaller = std::max(1, int(font.pixelSize() * rect.width() / width));
-        font.setPixelSize(std::max(smaller, font.pixelSize() / 2));
+        font.setStretch(std::max(narrowestStretch, int(100 * rect.width() / width)));
         width = QFontMetricsF(font).horizontalAdvance(text);
-        if (width > rect.width()) {
-            font.setStretch(std::max(1, int(100 * rect.width() / width)));
+        while (width > rect.width() && font.pixelSize() > 1) {
+            font.setPixelSize(std::max(
+                1, std::min(font.pixelSize() - 1, int(font.pixelSize() * rect.width() / width))));
             width = QFontMetricsF(font).horizontalAdvance(text);
         }
     }
@@ -306,9 +355,24 @@ void LcdWindow::prepare()
         addText(QStringLiteral("深夜"), japanese, sign, c.headerText, Qt::AlignHCenter, 0.8);
     }
     addText(m_time, japanese, headerInner, c.headerText, Qt::AlignRight, 0.75);
-    addText(pageText(m_page, m_grid.pages), japanese,
+    addText(pageText(m_page, int(m_pages.size())), japanese,
             headerInner.adjusted(0, 0, -g.header.height() * 3, 0), c.headerText, Qt::AlignRight,
             0.65);
+
+    // A flat-fare route tells its two fares in words as well.
+    if (m_settings.showsChildFares) {
+        const FareWindow* flat = nullptr;
+        bool isFlat = true;
+        for (const FareWindow& w : m_scene.fares) {
+            if (w.childFare.isEmpty())
+                continue;
+            isFlat = isFlat && (!flat || flat->fare == w.fare);
+            flat = flat ? flat : &w;
+        }
+        if (flat && isFlat)
+            addText(QStringLiteral("おとな %1円　こども %2円").arg(flat->fare, flat->childFare),
+                    japanese, headerInner, c.headerText, Qt::AlignHCenter, 0.7);
+    }
 
     // The next stop in the language of the turn.
     if (!m_scene.turns.empty()) {
@@ -334,8 +398,8 @@ void LcdWindow::prepare()
             const QRect cell(g.ahead.left() + k * slot, g.ahead.top(), slot, g.ahead.height());
             const int arrow = cell.height();
             addText(QStringLiteral("▶"), japanese,
-                    QRect(cell.left(), cell.top(), arrow, cell.height()), c.header,
-                    Qt::AlignHCenter, 0.5);
+                    QRect(cell.left(), cell.top(), arrow, cell.height()), c.mark, Qt::AlignHCenter,
+                    0.5);
             QRect nameRect = cell.adjusted(arrow, 0, -arrow / 4, 0);
             if (stop.isTerminal) {
                 const QRect mark(nameRect.right() - arrow * 3 / 2, cell.top() + arrow / 6,
@@ -349,20 +413,36 @@ void LcdWindow::prepare()
     }
 
     // The fare windows of the page.
-    const int first = m_grid.first(m_page);
-    const int last = m_grid.last(m_page, int(m_scene.fares.size()));
+    const int shownPage = m_pages[size_t(m_page)];
+    const int first = m_grid.first(shownPage);
+    const int last = m_grid.last(shownPage, int(m_scene.fares.size()));
     m_windows = g.fareWindows(last - first, m_grid.columns, m_grid.rows);
     for (int k = first; k < last; ++k) {
         const LcdGeometry::Window& w = m_windows[size_t(k - first)];
         const FareWindow& fare = m_scene.fares[size_t(k)];
         m_boxes.push_back({w.label, c.labelBox});
         m_boxes.push_back({w.fare, c.fareBox});
-        addText(fare.label, japanese, w.label, c.labelText, Qt::AlignHCenter, 0.78);
-        addText(fare.fare, japanese,
-                w.fare.adjusted(w.fare.width() / 12, 0, -w.fare.width() / 12, 0), c.fare,
-                Qt::AlignHCenter, 0.72);
+        addText(fare.label, japanese, w.label, c.labelText, Qt::AlignHCenter, 0.9);
+        // With the child fares, the adult fare keeps the upper part and the
+        // child fare, marked 小, the lower.
+        QRect adult = w.fare.adjusted(w.fare.width() / 12, 0, -w.fare.width() / 12, 0);
+        if (m_settings.showsChildFares && !fare.childFare.isEmpty()) {
+            const QRect child = adult.adjusted(0, int(std::lround(adult.height() * 0.6)), 0, 0);
+            adult.setBottom(child.top() - 1);
+            addText(QStringLiteral("小") + fare.childFare, japanese, child, c.child,
+                    Qt::AlignHCenter, 0.85);
+        }
+        addText(fare.fare, japanese, adult, c.fare, Qt::AlignHCenter, 0.8);
     }
     drawPictureIfShown();
+}
+
+std::vector<LcdWindow::DrawnText> LcdWindow::drawnTexts() const
+{
+    std::vector<DrawnText> drawn;
+    for (const Text& t : m_texts)
+        drawn.push_back({t.text.text(), QRectF(t.at, t.text.size()).toAlignedRect(), t.colour});
+    return drawn;
 }
 
 void LcdWindow::drawPictureIfShown()
@@ -384,6 +464,7 @@ void LcdWindow::drawPicture()
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), QColor::fromRgb(QRgb(0xff000000u | m_settings.keyColour)));
     p.fillRect(m_geometry.screen, colours().screen);
+    p.fillRect(m_geometry.divider, QColor::fromRgb(QRgb(0xff000000u | m_settings.keyColour)));
     for (const Box& box : m_boxes)
         p.fillRect(box.rect, box.colour);
     for (const Text& t : m_texts) {

@@ -30,7 +30,9 @@ class LcdWindow final : public QWidget {
 
 public:
     // The sizes offered for recording, in the window menu.
-    static constexpr std::array<QSize, 2> recordingSizes{QSize(1280, 720), QSize(1920, 1080)};
+    // The last two are two screens side by side.
+    static constexpr std::array<QSize, 4> recordingSizes{QSize(1280, 720), QSize(1920, 1080),
+                                                         QSize(2560, 720), QSize(3840, 1080)};
 
     explicit LcdWindow(QWidget* parent = nullptr);
     ~LcdWindow() override;
@@ -41,6 +43,10 @@ public:
 
     // Theme, timing and key colour; the place and size are the caller's to set.
     void setSettings(const lcd::LcdSettings& settings);
+    // Puts the window at a stored place and size, brought into the screens'
+    // usable area: a size larger than it is made to fit, a place off every
+    // screen comes back onto one.
+    void placeAt(const QRect& stored);
     // The settings with the window's place and size and whether it shows.
     lcd::LcdSettings settings() const;
 
@@ -48,8 +54,11 @@ public:
     void showTime(const QTime& time);
 
     int turn() const { return m_turn; }
+    // The page on show and how many turn, counting only pages with a fare.
     int page() const { return m_page; }
-    int pageCount() const { return m_grid.pages; }
+    int pageCount() const { return int(m_pages.size()); }
+    // How many fare windows a full page holds at the window's size.
+    int windowsPerPage() const { return m_grid.perPage(); }
     // What the turn and page timers do, one step on.
     void nextTurn();
     void nextPage();
@@ -59,9 +68,18 @@ public:
     QRect fareRect(int k) const;
     int windowsOnPage() const;
 
+    // Each text of the picture: what it says, where and in which colour.
+    struct DrawnText {
+        QString text;
+        QRect rect;
+        QColor colour;
+    };
+    std::vector<DrawnText> drawnTexts() const;
+
     // The window menu, also opened by the context-menu key.
     QAction* whiteTheme() const { return m_white; }
     QAction* blackTheme() const { return m_black; }
+    QAction* childFares() const { return m_childFares; }
 
 Q_SIGNALS:
     // The operator chose a theme, a size or a page time in the window's menu.
@@ -84,8 +102,9 @@ private:
         QColor colour;
     };
     struct Colours {
+        // mark: the arrows between the stops ahead, drawn on the screen.
         QColor screen, text, sub, header, headerText, labelBox, labelText, fareBox, fare, terminal,
-            night;
+            night, mark, child;
     };
 
     void buildMenu();
@@ -109,6 +128,7 @@ private:
     lcd::LcdGeometry m_geometry;
     QSize m_geometrySize;
     lcd::FareGrid m_grid;
+    std::vector<int> m_pages; // the grid's pages shown, in turn
     std::vector<lcd::LcdGeometry::Window> m_windows;
     QString m_time;
     int m_turn = 0;
@@ -122,5 +142,6 @@ private:
     QActionGroup* m_themes = nullptr;
     QAction* m_white = nullptr;
     QAction* m_black = nullptr;
+    QAction* m_childFares = nullptr;
     std::vector<std::pair<int, QAction*>> m_pageTimes;
 };

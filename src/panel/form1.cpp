@@ -422,13 +422,17 @@ void Form1::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragOffset) {
         if ((now - *m_pressPoint).manhattanLength() < QApplication::startDragDistance())
             return;
-        // Under a window manager the system moves the window from here on;
-        // where the platform refuses, the panel follows the mouse itself
-        // until the button goes up.
-        QWindow* window = windowHandle();
-        if (window && window->startSystemMove()) {
-            m_pressPoint.reset();
-            return;
+        // The panel follows the mouse itself, from where the button went
+        // down, until the button goes up. A window manager asked to move it
+        // would start from the pointer as it is now and lose the drag
+        // distance; only where no client may place its window (Wayland) is
+        // the move left to the system.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            QWindow* window = windowHandle();
+            if (window && window->startSystemMove()) {
+                m_pressPoint.reset();
+                return;
+            }
         }
         m_dragOffset = *m_pressPoint - pos();
     }

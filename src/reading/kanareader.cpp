@@ -21,6 +21,7 @@ namespace {
 // (NAIST adds accent fields after it).
 constexpr qsizetype partOfSpeechField = 0;
 constexpr qsizetype kindField = 1;
+constexpr qsizetype readingField = 7;
 constexpr qsizetype pronunciationField = 8;
 
 // Longer texts are read piece by piece.
@@ -251,6 +252,28 @@ QString KanaReader::dictionaryReading(const QString& text) const
         kana += word.pronunciation.isEmpty() ? toKatakana(word.surface) : word.pronunciation;
     }
     return spoken(kana);
+}
+
+std::vector<WrittenWord> KanaReader::writtenWords(const QString& text) const
+{
+    const QByteArray utf8 = text.normalized(QString::NormalizationForm_KC).toUtf8();
+    std::vector<WrittenWord> words;
+    const mecab_node_t* node =
+        m_mecab.mecab_sparse_tonode2(m_tagger.get(), utf8.constData(), size_t(utf8.size()));
+    for (; node; node = node->next) {
+        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
+            continue;
+        const Token said = token(*node);
+        WrittenWord word{said.surface, QString(), said.pronunciation};
+        const QList<QByteArray> features = QByteArray(node->feature).split(',');
+        if (features.size() > readingField && features[readingField] != "*") {
+            for (const QChar c : QString::fromUtf8(features[readingField]))
+                if (isKatakana(c))
+                    word.reading += c;
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
 }
 
 QString KanaReader::reading(const QString& text, const ReadingDictionary& readings) const

@@ -33,6 +33,16 @@ struct ReadingPiece {
     bool isAfterBlank = false; // a blank stood before it in the text
 };
 
+// One word of a text as MeCab's dictionary writes it: its reading (the
+// reading field, ホンチョウ, where the pronunciation says ホンチョー) and its
+// pronunciation, both in katakana and empty where the dictionary has none.
+struct WrittenWord {
+    QString surface;
+    QString reading;
+    QString pronunciation;
+    bool operator==(const WrittenWord&) const = default;
+};
+
 // Japanese text to the katakana that espeak-ng's Japanese voice reads well:
 // it reads kana, but calls every kanji "Chinese letter" and switches to
 // English at a Latin letter. This is the one reading path of the program, of
@@ -91,6 +101,9 @@ public:
     // The dictionary's pronunciations alone, without any of the rules: what
     // the dictionaries are compared by.
     QString dictionaryReading(const QString& text) const;
+    // The words of `text` (NFKC) as MeCab reads them, with no rule: what a
+    // reading is written with, where reading() says how it sounds.
+    std::vector<WrittenWord> writtenWords(const QString& text) const;
 
 private:
     struct TaggerDeleter {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <zip.h>
 
@@ -53,6 +54,32 @@ private:
     bool m_ended = false;
 };
 
+// The first name that two entries of `archive` share.
+QString duplicateName(zip* archive)
+{
+    QSet<QByteArray> seen;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QByteArray name(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW));
+        if (seen.contains(name))
+            return QString::fromUtf8(name);
+        seen.insert(name);
+    }
+    return {};
+}
+
+// Why the folder feed's `path` cannot be read as a file; empty when it can.
+QString notRegular(const QFileInfo& info)
+{
+    if (info.isFile())
+        return {};
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("dangling link");
+    if (info.isDir())
+        return QStringLiteral("folder");
+    return QStringLiteral("FIFO, socket or device");
+}
+
 } // namespace
 
 void FeedArchive::ZipCloser::operator()(zip* archive) const
@@ -75,7 +102,18 @@ FeedArchive::FeedArchive(const QString& path) : m_path(path)
         return;
     }
     int code = 0;
-    zip* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    const QByteArray name = QFile::encodeName(path);
+    zip* archive = zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive && code == ZIP_ER_EXISTS) {
+        // Two entries of one name: opened again, only to say which.
+        m_error.kind = FeedError::Kind::DuplicateEntry;
+        m_error.value.clear();
+        m_zip.reset(zip_open(name.constData(), ZIP_RDONLY, &code));
+        if (const QString twice = m_zip ? duplicateName(m_zip.get()) : QString(); !twice.isEmpty())
+            m_error.file = twice;
+        m_zip.reset();
+        return;
+    }
     if (!archive) {
         m_error.value = zipMessage(code);
         return;
@@ -83,9 +121,9 @@ FeedArchive::FeedArchive(const QString& path) : m_path(path)
     m_zip.reset(archive);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
-        if (name == QStringLiteral("stops.txt") || name.endsWith(QStringLiteral("/stops.txt"))) {
-            m_zipPrefix = name.chopped(9);
+        const QString entry = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+        if (entry == QStringLiteral("stops.txt") || entry.endsWith(QStringLiteral("/stops.txt"))) {
+            m_zipPrefix = entry.chopped(9);
             break;
         }
     }
@@ -103,32 +141,52 @@ qint64 FeedArchive::zipIndex(const QString& name) const
 
 bool FeedArchive::has(const QString& name) const
 {
-    return size(name) >= 0;
+    return check(name).kind != FeedError::Kind::MissingFile;
+}
+
+FeedError FeedArchive::check(const QString& name) const
+{
+    FeedError error;
+    error.file = name;
+    if (!isOpen()) {
+        error.kind = FeedError::Kind::MissingFile;
+        return error;
+    }
+    if (!m_zip) {
+        const QFileInfo info(QDir(m_folder).filePath(name));
+        if (!info.exists() && !info.isSymLink())
+            error.kind = FeedError::Kind::MissingFile;
+        else if (const QString why = notRegular(info); !why.isEmpty())
+            error = {FeedError::Kind::NotRegularFile, name, 0, {}, why};
+        else
+            error = {};
+        return error;
+    }
+    if (zipIndex(name) < 0)
+        error.kind = FeedError::Kind::MissingFile;
+    else
+        error = {};
+    return error;
 }
 
 qint64 FeedArchive::size(const QString& name) const
 {
-    if (!isOpen())
+    if (!check(name).ok())
         return -1;
-    if (!m_zip) {
-        const QFileInfo info(QDir(m_folder).filePath(name));
-        return info.isFile() ? info.size() : -1;
-    }
-    const qint64 index = zipIndex(name);
+    if (!m_zip)
+        return QFileInfo(QDir(m_folder).filePath(name)).size();
     zip_stat_t stat;
-    if (index < 0 || zip_stat_index(m_zip.get(), zip_uint64_t(index), 0, &stat) != 0)
+    if (zip_stat_index(m_zip.get(), zip_uint64_t(zipIndex(name)), 0, &stat) != 0)
         return -1;
     return (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
 }
 
 std::unique_ptr<QIODevice> FeedArchive::open(const QString& name, FeedError& error) const
 {
-    error = {};
-    error.file = name;
-    if (!has(name)) {
-        error.kind = FeedError::Kind::MissingFile;
+    error = check(name);
+    if (!error.ok())
         return nullptr;
-    }
+    error.file = name;
     if (!m_zip) {
         auto file = std::make_unique<QFile>(QDir(m_folder).filePath(name));
         if (!file->open(QIODevice::ReadOnly)) {

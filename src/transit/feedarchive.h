@@ -23,8 +23,12 @@ public:
     const FeedError& error() const { return m_error; }
     bool isOpen() const { return m_error.ok(); }
 
+    // Whether the feed has something of that name, a file or not.
     bool has(const QString& name) const;
-    // The size of the file (inflated, in an archive); -1 when missing.
+    // None for a regular file; MissingFile, or NotRegularFile for a FIFO, a
+    // device, a folder or a dangling link, which are never opened.
+    FeedError check(const QString& name) const;
+    // The size of the file (inflated, in an archive); -1 when not a regular file.
     qint64 size(const QString& name) const;
     // An open device reading the file, or null with `error` set.
     std::unique_ptr<QIODevice> open(const QString& name, FeedError& error) const;

@@ -1,8 +1,16 @@
 #include <transit/feedtable.h>
 
+#include <cstring>
+
+namespace {
+
+const QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+
+} // namespace
+
 FeedTable::FeedTable(const FeedArchive& archive, const QString& name, const QStringList& required,
-                     FeedError& error, Progress progress)
-    : m_name(name), m_progress(std::move(progress))
+                     FeedError& error, Progress progress, std::vector<FeedError>* warnings)
+    : m_name(name), m_progress(std::move(progress)), m_warnings(warnings)
 {
     m_device = archive.open(name, error);
     if (!m_device)
@@ -26,8 +34,13 @@ FeedTable::FeedTable(const FeedArchive& archive, const QString& name, const QStr
         }
         const QString trimmed = header->trimmed();
         m_header.append(trimmed);
-        if (!m_columns.contains(trimmed))
-            m_columns.insert(trimmed, int(i));
+        // Which of two columns of one name is meant cannot be known.
+        if (!trimmed.isEmpty() && m_columns.contains(trimmed)) {
+            error = {FeedError::Kind::DuplicateColumn, name, 1, trimmed, {}};
+            m_reader.reset();
+            return;
+        }
+        m_columns.insert(trimmed, int(i));
     }
     for (const QString& column : required) {
         if (!m_columns.contains(column)) {
@@ -70,8 +83,20 @@ bool FeedTable::next(FeedError& error)
         error = {FeedError::Kind::Cancelled, m_name, 0, {}, {}};
         return false;
     }
-    if (m_reader->next())
+    if (m_reader->next()) {
+        for (qsizetype i = 0; i < m_reader->fieldCount(); ++i) {
+            const QByteArrayView field = m_reader->field(i);
+            if (!field.isEmpty() && std::memchr(field.data(), 0, std::size_t(field.size()))) {
+                error = errorAt(FeedError::Kind::NulByte, int(i));
+                return false;
+            }
+        }
+        if (m_reader->field(0).startsWith(byteOrderMark) && m_warnings && !m_markWarned) {
+            m_markWarned = true;
+            m_warnings->push_back({FeedError::Kind::StrayByteOrderMark, m_name, line(), {}, {}});
+        }
         return true;
+    }
     readError(error);
     if (m_progress)
         m_progress(m_device->pos());
@@ -80,7 +105,11 @@ bool FeedTable::next(FeedError& error)
 
 QByteArrayView FeedTable::bytes(int index) const
 {
-    return m_reader && index >= 0 ? m_reader->field(index) : QByteArrayView();
+    if (!m_reader || index < 0)
+        return {};
+    const QByteArrayView field = m_reader->field(index);
+    return index == 0 && field.startsWith(byteOrderMark) ? field.sliced(byteOrderMark.size())
+                                                         : field;
 }
 
 FeedError FeedTable::errorAt(FeedError::Kind kind, int index, const QString& value) const

@@ -13,21 +13,25 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // One file of a feed read record by record, its columns found by the names
 // of its header line in any order; columns it does not know are never
 // looked at. A field is decoded only when asked for, and then checked to be
-// UTF-8.
+// UTF-8. A record with a NUL byte in any field is an error; a byte order
+// mark at the start of a line after the first (files joined together) is
+// dropped with a warning.
 class FeedTable final {
 public:
     // Called now and then with the bytes read so far of this file; false
     // stops the reading with FeedError::Kind::Cancelled.
     using Progress = std::function<bool(qint64 bytesRead)>;
 
-    // Opens `name` and reads its header; a missing file or a column of
-    // `required` missing from the header sets `error`.
+    // Opens `name` and reads its header; a missing file, a column named
+    // twice or a column of `required` missing from the header sets `error`.
+    // Warnings go to `warnings` when given.
     FeedTable(const FeedArchive& archive, const QString& name, const QStringList& required,
-              FeedError& error, Progress progress = {});
+              FeedError& error, Progress progress = {}, std::vector<FeedError>* warnings = nullptr);
     ~FeedTable();
     Q_DISABLE_COPY_MOVE(FeedTable)
 
@@ -56,5 +60,7 @@ private:
     QHash<QString, int> m_columns;
     QStringList m_header;
     Progress m_progress;
+    std::vector<FeedError>* m_warnings;
     qint64 m_records = 0;
+    bool m_markWarned = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -17,12 +18,18 @@ struct StopPattern {
     QString routeShortName;
     QString routeLongName;
     QString directionId; // as the feed writes it; empty when it gives none
+    QString direction;   // 往 or 復 as the feed means its direction_id; empty when neither
     QString headsign;    // of the trip named; may be empty
     QString firstStop;
     QString lastStop;
+    QStringList stops; // every stop's name in order; only the first and last past 301 stops
     int stopCount = 0;
     int tripCount = 0;
 };
+
+// Where the pattern goes, as a list shows it: "first → last", after the
+// headsign when the trip has one, since many patterns share one headsign.
+QString patternTowards(const StopPattern& pattern);
 
 // A stop of a route as the display shows it.
 struct TransitStop {
@@ -46,7 +53,8 @@ struct TransitRoute {
     std::vector<std::optional<qint16>> fares; // stops.size() squared
     // name → language tag → text; "ja-Hrkt" is the reading.
     QHash<QString, QHash<QString, QString>> translations;
-    int rulesWithContains = 0; // fare rules with contains_id, which are not applied
+    int rulesWithContains = 0;       // fare rules with contains_id, which are not applied
+    std::vector<FeedError> warnings; // what the feed got wrong that the route could do without
 };
 
 // A GTFS or GTFS-JP feed (any edition), in a folder or a zip archive. Every
@@ -62,6 +70,7 @@ public:
     struct PatternsResult {
         std::vector<StopPattern> patterns; // in route (routes.txt) then direction order
         FeedError error;
+        std::vector<FeedError> warnings;
     };
     PatternsResult patterns(const Progress& progress = {}) const;
 

@@ -97,10 +97,13 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         }
     }
 
+    // A route without names is known by its id, and by its headsign or ends.
+    const StopPattern& named = route.pattern;
     import.notes << QStringLiteral("%1「%2」（便 %3）：停留所 %4、整理券番号 %5 番まで。")
-                        .arg(route.pattern.routeShortName.isEmpty() ? route.pattern.routeId
-                                                                    : route.pattern.routeShortName,
-                             route.pattern.routeLongName, route.pattern.tripId)
+                        .arg(named.routeShortName.isEmpty() ? named.routeId : named.routeShortName,
+                             named.routeLongName.isEmpty() ? patternTowards(named)
+                                                           : named.routeLongName,
+                             named.tripId)
                         .arg(n)
                         .arg(import.ticketCount);
     if (import.ticketCount > fareWindows)
@@ -112,6 +115,8 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         import.notes << QStringLiteral("運賃の決まりがない乗車区間が %1 組あります（運賃なしとして"
                                        "空欄にしました）。")
                             .arg(import.pairsWithoutFare);
+    for (const FeedError& warning : route.warnings)
+        import.notes << QStringLiteral("警告：%1").arg(warning.message());
     if (route.rulesWithContains > 0)
         import.notes << QStringLiteral("contains_id を使う運賃の決まり %1 件は使っていません。")
                             .arg(route.rulesWithContains);
@@ -218,6 +223,29 @@ bool readExisting(const QString& path, QByteArray& bytes, QString& error)
 
 namespace {
 
+// Why names.csv could not be read, with the line where that is known.
+QString namesFailure(const StopNameList::LoadResult& loaded)
+{
+    using Failure = StopNameList::Failure;
+    switch (loaded.failure) {
+    case Failure::None:
+        break;
+    case Failure::NotAFile:
+        return QStringLiteral("通常のファイルではありません");
+    case Failure::TooLarge:
+        return QStringLiteral("%1 バイトより大きいファイルです")
+            .arg(StopNameList::maximumFileBytes);
+    case Failure::Unreadable:
+        return loaded.detail;
+    case Failure::Encoding:
+        return QStringLiteral("%1 行目：UTF-8 でない文字があります").arg(loaded.line);
+    case Failure::Quote:
+        return QStringLiteral("%1 行目：引用符が閉じていないか、閉じた引用符の後に文字があります")
+            .arg(loaded.line);
+    }
+    return {};
+}
+
 // readings.csv and names.csv of `folder` with the import merged in, ready to
 // be saved; `result` takes the counts and notes, or the error.
 struct PreparedLists {
@@ -243,7 +271,8 @@ std::optional<PreparedLists> prepareLists(const RouteImport& import, const QStri
     }
     const StopNameList::LoadResult loadedNames = StopNameList::load(lists.namesPath);
     if (!loadedNames.list) {
-        result.error = QStringLiteral("%1 を読めません。").arg(lists.namesPath);
+        result.error = QStringLiteral("%1 を読めません（%2）。")
+                           .arg(lists.namesPath, namesFailure(loadedNames));
         return std::nullopt;
     }
     StopNameList names = *loadedNames.list;

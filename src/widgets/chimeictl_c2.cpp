@@ -114,15 +114,16 @@ void ChimeiCtl_C2::SetChimei(const QString& strText)
 
     ResourceLibrary& lib = reslib::library();
     const QByteArray bytes = cp932::encodeLossyPerUnit(strText);
-    const ChimeiLayout layout = chimeiLayout(lib.LenB_ASCII(bytes), m_tsugiwaMode != 0);
+    // Cells follow the characters rather than byte pairs: a lone half-width
+    // character would otherwise cut every full-width one after it in two.
+    const QList<ChimeiCell> cells = chimeiCells(bytes.left(lib.LenB_ASCII(bytes)));
+    const ChimeiLayout layout = chimeiLayout(2 * qint32(cells.size()), m_tsugiwaMode != 0);
     resizeStrip(layout.stripWidth);
     if (m_tsugiwaMode != 0)
         DrawTsugiwa();
-    // The count runs in bytes, past the last cell; cells beyond the text are
-    // empty and draw nothing.
-    for (qint32 i = 1; i <= layout.n; ++i) {
-        const QByteArray cell = lib.MidB_ASCII(bytes, 2 * i - 1, 2);
-        DrawDot54(layout.x0 + (i - 1) * layout.pitch, 0, cp932::decodeLossy(cell));
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QByteArray cell = lib.MidB_ASCII(bytes, cells[i].start + 1, cells[i].length);
+        DrawDot54(layout.x0 + qint32(i) * layout.pitch, 0, cp932::decodeLossy(cell));
     }
     update();
 

@@ -43,7 +43,7 @@ public:
     // scroll moving the blank strip. Any other name ends a running scroll, and
     // a name too long for the window starts its own.
     void SetChimei(const QString& strText);
-    // Draws one cell (a full-width character or two half-width ones) with its
+    // Draws one cell (a full-width character, or one or two half-width ones) with its
     // top-left corner at strip pixel (X, Y), in ForeColor.
     void DrawDot54(qint32 X, qint32 Y, const QString& strText);
     // Draws "次" in the cell at x 0 and "は" in the cell at x 54, in TsugiwaColor.

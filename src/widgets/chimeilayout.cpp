@@ -15,7 +15,34 @@ constexpr Placement withPrefix[] = {
     {0, 0}, {242, 0}, {162, 162}, {135, 108}, {135, 71}, {108, 67}, {108, 54}, {108, 54}, {108, 54},
 };
 
+bool isLeadByte(char byte)
+{
+    const auto b = quint8(byte);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
 } // namespace
+
+QList<ChimeiCell> chimeiCells(const QByteArray& bytes)
+{
+    QList<ChimeiCell> cells;
+    const qint32 size = qint32(bytes.size());
+    qint32 i = 0;
+    while (i < size) {
+        if (isLeadByte(bytes.at(i))) {
+            const qint32 length = qMin<qint32>(2, size - i);
+            cells.append({i, length});
+            i += length;
+        } else if (i + 1 < size && !isLeadByte(bytes.at(i + 1))) {
+            cells.append({i, 2});
+            i += 2;
+        } else {
+            cells.append({i, 1});
+            ++i;
+        }
+    }
+    return cells;
+}
 
 ChimeiLayout chimeiLayout(qint32 byteLength, bool hasPrefix)
 {

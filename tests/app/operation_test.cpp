@@ -300,6 +300,24 @@ private Q_SLOTS:
         sameAsPanel();
     }
 
+    // 次は chosen in the options reaches the wide display as the dialog
+    // closes, as it reaches the panel, not only at the next step.
+    void prefixOptionReachesTheWideDisplayAtOnce()
+    {
+        writeRoute(QStringLiteral("2"), makeRows(3, risingFare));
+        showKeypad();
+        pressKeys({10, 2});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        QTest::mouseClick(ctl().Command2[1], Qt::LeftButton);
+        QCOMPARE(m_app->lcdDisplay().scene().turns.front().prefix, QString());
+        QTimer::singleShot(0, [&]() {
+            options().page3.Combo6->setCurrentIndex(2);
+            QTest::mouseClick(options().Command4, Qt::LeftButton);
+        });
+        QTest::mouseClick(ctl().Command4, Qt::LeftButton);
+        QCOMPARE(m_app->lcdDisplay().scene().turns.front().prefix, QStringLiteral("次は"));
+    }
+
     void settingsResendTheStopNameEvenWhileCleared()
     {
         writeRoute(QStringLiteral("2"), makeRows(3, risingFare));

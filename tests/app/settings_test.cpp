@@ -755,8 +755,9 @@ private Q_SLOTS:
         {
             QFile file(ini);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[lcd]\nLeft=40\nTop=50\nWidth=1280\nHeight=720\nShown=1\n"
-                       "Theme=black\nPageSeconds=99\nTurnSeconds=4\nKeyColour=0000ff\n");
+            file.write(
+                "[lcd]\nLeft=40\nTop=50\nWidth=1280\nHeight=720\nShown=1\n"
+                "Theme=black\nPageSeconds=99\nTurnSeconds=4\nKeyColour=0000ff\nChildFares=1\n");
         }
         const auto app = start();
         const lcd::LcdSettings shown = app->lcdDisplay().settings();
@@ -766,6 +767,30 @@ private Q_SLOTS:
         QCOMPARE(shown.pageSeconds, 60);
         QCOMPARE(shown.turnSeconds, 4);
         QCOMPARE(shown.keyColour, 0x0000ffu);
+        QVERIFY(shown.showsChildFares);
+        QVERIFY(app->lcdDisplay().childFares()->isChecked());
+    }
+
+    // A stored size beyond the screen comes down to its usable area, and a
+    // place off every screen comes back onto it.
+    void lcdPlaceBoundedToTheScreen()
+    {
+        {
+            QFile file(ProgramIni::pathBeside(settingsPath()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[lcd]\nLeft=-5000\nTop=50\nWidth=30000\nHeight=30000\nShown=1\n");
+        }
+        const auto app = start();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect placed = app->lcdDisplay().geometry();
+        // The platform may shift the window by its frame once shown.
+        QVERIFY2(area.size().expandedTo(placed.size()) == area.size() &&
+                     area.contains(placed.topLeft()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
     }
 
     void nextStartRestoresBothWindowPositions()

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,19 +45,44 @@ private Q_SLOTS:
         QCOMPARE(listed.first().first().toString(), QString());
         QTableView& view = dialog.patternView();
         QCOMPARE(view.model()->rowCount(), 2);
+        // A stop in the middle of a pattern finds it.
+        dialog.searchEdit().setText(QStringLiteral("市役所前"));
+        QCOMPARE(view.model()->rowCount(), 1);
+        QCOMPARE(view.model()->index(0, 3).data().toString(), QStringLiteral("港 → 駅前"));
         dialog.searchEdit().setText(QStringLiteral("山"));
         QCOMPARE(view.model()->rowCount(), 1);
         QCOMPARE(view.model()->index(0, 3).data().toString(), QStringLiteral("駅前 → 本町"));
+        QCOMPARE(view.model()->index(0, 2).data().toString(), QStringLiteral("往"));
         QVERIFY(!dialog.importButton().isEnabled());
         view.selectRow(0);
         QTest::keyClicks(&dialog.numberEdit(), QStringLiteral("0042"));
         QVERIFY(dialog.importButton().isEnabled());
+        // A folder typed that is not there is told, and nothing is read.
+        dialog.folderEdit().clear();
+        QTest::keyClicks(&dialog.folderEdit(), dir.filePath(QStringLiteral("none")));
         QSignalSpy accepted(&dialog, &QDialog::accepted);
+        QTest::mouseClick(&dialog.importButton(), Qt::LeftButton);
+        QVERIFY(!accepted.wait(200));
+        dialog.folderEdit().setText(dir.path());
         QTest::mouseClick(&dialog.importButton(), Qt::LeftButton);
         QVERIFY(accepted.wait(10000));
         QVERIFY(dialog.route());
         QCOMPARE(dialog.route()->pattern.tripId, QStringLiteral("T2"));
         QCOMPARE(dialog.routeNumber(), QStringLiteral("42"));
+    }
+
+    void aTypedFeedIsRead()
+    {
+        QTemporaryDir dir;
+        writeFeed(dir.filePath(QStringLiteral("feed")), baseFeed());
+        GtfsImportDialog dialog(dir.path());
+        dialog.show();
+        QSignalSpy listed(&dialog, &GtfsImportDialog::patternsListed);
+        dialog.feedEdit().setFocus();
+        QTest::keyClicks(&dialog.feedEdit(), dir.filePath(QStringLiteral("feed")));
+        QTest::keyClick(&dialog.feedEdit(), Qt::Key_Return);
+        QVERIFY(listed.wait(10000));
+        QCOMPARE(dialog.patternView().model()->rowCount(), 1);
     }
 
     void aBadFeedIsTold()
@@ -69,6 +95,29 @@ private Q_SLOTS:
         QVERIFY(listed.wait(10000));
         QVERIFY(listed.first().first().toString().contains(QStringLiteral("feed.zip")));
         QCOMPARE(dialog.patternView().model()->rowCount(), 0);
+    }
+
+    void aRouteOverTheLimitIsRefusedInTheDialog()
+    {
+        QTemporaryDir dir;
+        FeedFiles files = baseFeed();
+        QByteArray times = "trip_id,stop_id,stop_sequence\n";
+        for (int i = 0; i < 400; ++i)
+            times += "T1,S" + QByteArray::number(i % 4 + 1) + "," + QByteArray::number(i) + "\n";
+        files[QStringLiteral("stop_times.txt")] = times;
+        writeFeed(dir.filePath(QStringLiteral("feed")), files);
+        GtfsImportDialog dialog(dir.path());
+        QSignalSpy listed(&dialog, &GtfsImportDialog::patternsListed);
+        dialog.loadFeed(dir.filePath(QStringLiteral("feed")));
+        QVERIFY(listed.wait(10000));
+        QCOMPARE(dialog.patternView().model()->index(0, 4).data().toString(), u"400"_qs);
+        dialog.patternView().selectRow(0);
+        QTest::keyClicks(&dialog.numberEdit(), QStringLiteral("3"));
+        QSignalSpy failed(&dialog, &GtfsImportDialog::routeFailed);
+        QTest::mouseClick(&dialog.importButton(), Qt::LeftButton);
+        QVERIFY(failed.wait(10000));
+        QVERIFY(failed.first().first().toString().contains(u"301"_qs));
+        QVERIFY(!dialog.route());
     }
 
     void importOpensAnUnsavedRouteAndSavesItsReadings()
@@ -84,6 +133,9 @@ private Q_SLOTS:
         QVERIFY(read.route);
 
         EditorWindow window;
+        QStringList told;
+        connect(window.statusBar(), &QStatusBar::messageChanged, this,
+                [&told](const QString& message) { told << message; });
         {
             MessageBoxAnswers answers;
             const FeedRuns runs =
@@ -94,6 +146,9 @@ private Q_SLOTS:
             QCOMPARE(answers.seen.size(), 1);
             QVERIFY(answers.seen.first().text.contains(QStringLiteral("停留所 4")));
         }
+        // Only the import is told, never the invitation to fill an empty route.
+        QCOMPARE(told.filter(QStringLiteral("系統")),
+                 QStringList{QStringLiteral("GTFS-JP から系統 7 を読み込みました（未保存）")});
         QVERIFY(window.document().isModified());
         QCOMPARE(window.document().fares().rowCount(), 4);
         QCOMPARE(window.document().fares().rows()[3].fare.col(1), qint16(190));

@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(int, maxRows);
         QFETCH(FareGrid, grid);
         QFETCH(QStringList, pageRanges);
-        const FareGrid got = fareGrid(windows, LcdGeometry::maxColumns, maxRows);
+        const FareGrid got = fareGrid(windows, LcdGeometry::roomyColumns, maxRows);
         QCOMPARE(got, grid);
         QStringList ranges;
         for (int p = 0; p < got.pages; ++p)
@@ -117,27 +117,112 @@ private Q_SLOTS:
         QCOMPARE(lcd::pageText(page, pages), text);
     }
 
-    // The rows of the two recording sizes hold three rows of ten windows.
+    // A route that fits three rows of ten keeps the roomy layout; more
+    // windows get the dense one, five rows of twelve at either recording size.
     void rowsThatFit_data()
     {
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("maxColumns");
         QTest::addColumn<int>("maxRows");
-        QTest::newRow("1280x720") << QSize(1280, 720) << 3;
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << 3;
-        QTest::newRow("wide and low") << QSize(1920, 500) << 1;
-        QTest::newRow("square") << QSize(1000, 1000) << 6;
+        QTest::newRow("1280x720") << QSize(1280, 720) << 30 << 10 << 3;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 16 << 10 << 3;
+        QTest::newRow("wide and low") << QSize(1920, 700) << 10 << 10 << 2;
+        QTest::newRow("square") << QSize(1000, 1000) << 60 << 10 << 6;
+        QTest::newRow("1280x720, 31") << QSize(1280, 720) << 31 << 12 << 5;
+        QTest::newRow("1920x1080, 40") << QSize(1920, 1080) << 40 << 12 << 5;
+        QTest::newRow("1920x1080, 150") << QSize(1920, 1080) << 150 << 12 << 5;
     }
     void rowsThatFit()
     {
         QFETCH(QSize, size);
+        QFETCH(int, windows);
+        QFETCH(int, maxColumns);
         QFETCH(int, maxRows);
-        const LcdGeometry g = LcdGeometry::forSize(size);
+        const LcdGeometry g = LcdGeometry::forSize(size, windows);
+        QCOMPARE(g.maxColumns, maxColumns);
         QCOMPARE(g.maxRows, maxRows);
-        // Every window of a full page lies inside the fare area.
-        for (const LcdGeometry::Window& w : g.fareWindows(10 * maxRows, 10, maxRows)) {
+        // Every window of a full page lies inside the fare area, below the
+        // stops ahead.
+        QVERIFY(g.ahead.bottom() < g.fares.top());
+        for (const LcdGeometry::Window& w :
+             g.fareWindows(maxColumns * maxRows, maxColumns, maxRows)) {
             QVERIFY(g.fares.contains(w.label));
             QVERIFY(g.fares.contains(w.fare));
         }
+    }
+
+    // Three times as wide as high and more: two screens, the fares alone on
+    // the left one, everything else on the right.
+    void twoScreens_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("maxColumns");
+        QTest::addColumn<int>("maxRows");
+        // As many a row as make the windows largest, if they all fit.
+        QTest::newRow("2560x720, 40") << QSize(2560, 720) << 40 << 8 << 8;
+        QTest::newRow("2560x720, 100") << QSize(2560, 720) << 100 << 12 << 8;
+        QTest::newRow("3840x1080, 16") << QSize(3840, 1080) << 16 << 5 << 8;
+        QTest::newRow("3840x1080, 150") << QSize(3840, 1080) << 150 << 12 << 8;
+    }
+    void twoScreens()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, windows);
+        QFETCH(int, maxColumns);
+        QFETCH(int, maxRows);
+        const LcdGeometry g = LcdGeometry::forSize(size, windows);
+        QCOMPARE(g.maxColumns, maxColumns);
+        QCOMPARE(g.maxRows, maxRows);
+        QVERIFY(!g.divider.isEmpty());
+        QVERIFY(g.fares.right() < g.divider.left());
+        for (const QRect& r : {g.header, g.prefix, g.name, g.subName, g.ahead})
+            QVERIFY(r.left() > g.divider.right() && g.screen.contains(r));
+        for (const LcdGeometry::Window& w :
+             g.fareWindows(maxColumns * maxRows, maxColumns, maxRows)) {
+            QVERIFY(g.fares.contains(w.label));
+            QVERIFY(g.fares.contains(w.fare));
+        }
+        // A single screen has no divider.
+        QVERIFY(LcdGeometry::forSize(QSize(1920, 1080), windows).divider.isEmpty());
+    }
+
+    // Pages whose windows are all blank are left out of the turn.
+    void farePages_data()
+    {
+        QTest::addColumn<QString>("fares"); // one letter a window: x a fare, . blank
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("all shown") << QStringLiteral("xxx"
+                                                     "xxx"
+                                                     "x")
+                                   << QList<int>{0, 1, 2};
+        QTest::newRow("blank tail") << QStringLiteral("xx."
+                                                      "..."
+                                                      "..")
+                                    << QList<int>{0};
+        QTest::newRow("blank middle") << QStringLiteral("x.."
+                                                        "..."
+                                                        "..x")
+                                      << QList<int>{0, 2};
+        QTest::newRow("one fare at the end") << QStringLiteral("..."
+                                                               "..x")
+                                             << QList<int>{1};
+        QTest::newRow("none at all") << QStringLiteral("..."
+                                                       "...")
+                                     << QList<int>{0};
+    }
+    void farePages()
+    {
+        QFETCH(QString, fares);
+        QFETCH(QList<int>, pages);
+        std::vector<FareWindow> windows;
+        for (QChar c : fares)
+            windows.push_back(
+                {QString(), c == u'x' ? QStringLiteral("210") : QString(), QString()});
+        const FareGrid grid = fareGrid(int(windows.size()), 3, 1);
+        const std::vector<int> got = lcd::farePages(grid, windows);
+        QCOMPARE(QList<int>(got.begin(), got.end()), pages);
     }
 
     void windowCount_data()
@@ -205,17 +290,55 @@ private Q_SLOTS:
         QCOMPARE(fareTexts(windows), shown);
     }
 
+    // Half the adult fare, a fraction of 5 yen rounded up to 10.
+    void childFares_data()
+    {
+        QTest::addColumn<int>("adult");
+        QTest::addColumn<int>("child");
+        QTest::newRow("230") << 230 << 120;
+        QTest::newRow("220") << 220 << 110;
+        QTest::newRow("210") << 210 << 110;
+        QTest::newRow("170") << 170 << 90;
+        QTest::newRow("1000") << 1000 << 500;
+        QTest::newRow("a 1-yen fare") << 1 << 10;
+        QTest::newRow("an IC fare of 225") << 225 << 120;
+    }
+    void childFares()
+    {
+        QFETCH(int, adult);
+        QFETCH(int, child);
+        QCOMPARE(childFare(adult), child);
+    }
+
+    // Each window's child fare is that of the fare it shows, doubled at
+    // night; a blank, 0 or -1 has none.
+    void childFaresOfTheWindows()
+    {
+        FareTable table;
+        const QList<int> columns{230, 0, -1, 170};
+        for (int c = 1; c <= columns.size(); ++c)
+            table.row(2).setCol(c, qint16(columns[c - 1]));
+        QStringList day, night;
+        for (const FareWindow& w : fareWindows(table, 2, 4, 1, false, 3, 0, 0))
+            day << w.childFare;
+        for (const FareWindow& w : fareWindows(table, 2, 4, 1, true, 3, 0, 0))
+            night << w.childFare;
+        QCOMPARE(day, split("120;;;90"));
+        QCOMPARE(night, split("230;;;170"));
+    }
+
     void labels_data()
     {
         QTest::addColumn<int>("style");
         QTest::addColumn<int>("zero");
         QTest::addColumn<QStringList>("shown"); // windows 1, 2, 16, 17, 40
 
-        QTest::newRow("from 1") << 0 << 0 << split("１;２;１６;１７;４０");
-        QTest::newRow("from 0, two digits") << 1 << 1 << split("００;０１;１５;１６;３９");
-        QTest::newRow("なし, from 1") << 2 << 0 << split("な し;１;１５;１６;３９");
-        QTest::newRow("券無し, from 2") << 9 << 1 << split("券無し;０２;１６;１７;４０");
-        QTest::newRow("empty word") << 10 << 0 << split(";１;１５;１６;３９");
+        // The panel's labels, with ordinary digits.
+        QTest::newRow("from 1") << 0 << 0 << split("1;2;16;17;40");
+        QTest::newRow("from 0, two digits") << 1 << 1 << split("00;01;15;16;39");
+        QTest::newRow("なし, from 1") << 2 << 0 << split("な し;1;15;16;39");
+        QTest::newRow("券無し, from 2") << 9 << 1 << split("券無し;02;16;17;40");
+        QTest::newRow("empty word") << 10 << 0 << split(";1;15;16;39");
     }
     void labels()
     {
@@ -355,6 +478,31 @@ private Q_SLOTS:
         QCOMPARE(c.pageSeconds, 1);
         QCOMPARE(c.turnSeconds, 60);
         QCOMPARE(c.keyColour, 0x123456u);
+    }
+
+    // A stored size larger than the screen's usable area comes down to it; a
+    // place whose title bar no screen shows is brought back, centred.
+    void placedOnTheScreens_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("placed");
+        // The primary's usable area over a 40-pixel task bar, and a second
+        // screen to its right.
+        QTest::newRow("fits") << QRect(100, 100, 1280, 720) << QRect(100, 100, 1280, 720);
+        QTest::newRow("30000 square") << QRect(0, 0, 30000, 30000) << QRect(0, 24, 1920, 1136);
+        QTest::newRow("far left") << QRect(-5000, 100, 1280, 720) << QRect(320, 232, 1280, 720);
+        QTest::newRow("above") << QRect(100, -500, 1280, 720) << QRect(320, 232, 1280, 720);
+        QTest::newRow("on the second")
+            << QRect(2000, 100, 1280, 720) << QRect(2000, 100, 1280, 720);
+        QTest::newRow("too large for the second")
+            << QRect(2000, 100, 1920, 1080) << QRect(2000, 100, 1280, 1000);
+    }
+    void placedOnTheScreens()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, placed);
+        const QList<QRect> areas{QRect(0, 0, 1920, 1160), QRect(1920, 0, 1280, 1024)};
+        QCOMPARE(placedGeometry(stored, areas, 24), placed);
     }
 };
 

@@ -1,5 +1,9 @@
 #include <lcd/lcdwindow.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <QHash>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +51,52 @@ bool isPlain(const QImage& image, const QRect& rect, QRgb colour)
             if (image.pixel(x, y) != colour)
                 return false;
     return true;
+}
+
+// The height of the rows of `rect` holding a pixel other than `background`.
+int inkHeight(const QImage& image, const QRect& rect, QRgb background)
+{
+    int top = -1, bottom = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        if (!isPlain(image, QRect(rect.left(), y, rect.width(), 1), background)) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The colour most pixels of `rect` have.
+QRgb mostCommon(const QImage& image, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            best = it.key();
+            most = it.value();
+        }
+    }
+    return best;
+}
+
+// Contrast of two colours as the Web's accessibility guidelines reckon it.
+double contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -115,30 +165,282 @@ private Q_SLOTS:
         QVERIFY(!isPlain(picture(window), window.fareRect(0), box));
     }
 
-    // Forty windows turn in pages; the second page starts at window 31.
+    // A hundred windows turn in pages; the second page starts at window 61.
     void pagesTurn()
     {
-        const FareTable table = route(40);
+        const FareTable table = route(100);
         LcdWindow window;
         window.resize(1280, 720);
-        window.showScene(lcdScene(LcdRow{&table, 40, 5, 1, false}));
+        window.showScene(lcdScene(LcdRow{&table, 100, 5, 1, false}));
         QCOMPARE(window.pageCount(), 2);
-        QCOMPARE(window.windowsOnPage(), 30);
+        QCOMPARE(window.windowsOnPage(), 60);
         QVERIFY(window.findChild<QTimer*>(QStringLiteral("pageTimer"))->isActive());
         window.nextPage();
         QCOMPARE(window.page(), 1);
-        QCOMPARE(window.windowsOnPage(), 10);
+        QCOMPARE(window.windowsOnPage(), 40);
         const QImage second = picture(window);
 
-        const FareTable reference = flat(40, table.row(5).col(31));
+        const FareTable reference = flat(100, table.row(5).col(61));
         LcdWindow expected;
         expected.resize(1280, 720);
-        expected.showScene(lcdScene(LcdRow{&reference, 40, 5, 1, false}));
+        expected.showScene(lcdScene(LcdRow{&reference, 100, 5, 1, false}));
         expected.nextPage();
         const QRect r = window.fareRect(0);
         QCOMPARE(second.copy(r), picture(expected).copy(r));
         window.nextPage();
         QCOMPARE(window.page(), 0);
+    }
+
+    // Ticket number t has a fare only from row t on, as a real route's
+    // tickets are issued: a page of numbers not yet issued is left out.
+    void pagesWithoutAFareAreSkipped_data()
+    {
+        QTest::addColumn<int>("numbers");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("windowsOnFirstPage");
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            const QString at = QStringLiteral(" at %1").arg(size.width());
+            QTest::newRow(qPrintable(QStringLiteral("40, row 2") + at))
+                << 40 << 2 << size << 1 << 40;
+            QTest::newRow(qPrintable(QStringLiteral("40, row 30") + at))
+                << 40 << 30 << size << 1 << 40;
+            QTest::newRow(qPrintable(QStringLiteral("100, row 2") + at))
+                << 100 << 2 << size << 1 << 60;
+            QTest::newRow(qPrintable(QStringLiteral("100, row 61") + at))
+                << 100 << 61 << size << 2 << 60;
+        }
+    }
+    void pagesWithoutAFareAreSkipped()
+    {
+        QFETCH(int, numbers);
+        QFETCH(int, n);
+        QFETCH(QSize, size);
+        QFETCH(int, pages);
+        QFETCH(int, windowsOnFirstPage);
+        FareTable table = route(numbers);
+        for (int r = 1; r <= numbers; ++r)
+            for (int c = r + 1; c <= numbers; ++c)
+                table.row(r).setCol(c, 0);
+        LcdWindow window;
+        window.resize(size);
+        window.showScene(lcdScene(LcdRow{&table, numbers, n, 1, false}));
+        QCOMPARE(window.pageCount(), pages);
+        QCOMPARE(window.windowsOnPage(), windowsOnFirstPage);
+        QCOMPARE(window.findChild<QTimer*>(QStringLiteral("pageTimer"))->isActive(), pages > 1);
+        for (int p = 0; p < pages; ++p) {
+            // Every page shown has a fare on it.
+            bool inked = false;
+            const QImage image = picture(window);
+            const QRgb box = image.pixel(window.fareRect(0).topLeft());
+            for (int k = 0; k < window.windowsOnPage() && !inked; ++k)
+                inked = !isPlain(image, window.fareRect(k), box);
+            QVERIFY2(inked, qPrintable(QString::number(p)));
+            window.nextPage();
+        }
+        QCOMPARE(window.page(), 0);
+    }
+
+    // Sixty windows on one page at both recording sizes, their digits 36
+    // pixels high at 1920 × 1080 and in proportion at 1280 × 720.
+    void windowsAPageHolds_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("digitHeight");
+        QTest::newRow("1280x720") << QSize(1280, 720) << 24;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 36;
+    }
+    void windowsAPageHolds()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, digitHeight);
+        const FareTable table = route(60);
+        LcdWindow window;
+        window.resize(size);
+        window.showScene(lcdScene(LcdRow{&table, 60, 2, 1, false}));
+        QCOMPARE(window.windowsPerPage(), 60);
+        QCOMPARE(window.pageCount(), 1);
+        QCOMPARE(window.windowsOnPage(), 60);
+        const QImage image = picture(window);
+        for (int k = 0; k < 60; ++k) {
+            const QRect r = window.fareRect(k);
+            QVERIFY(QRect(QPoint(0, 0), size).contains(r));
+            if (k > 0)
+                QVERIFY(!r.intersects(window.fareRect(k - 1)));
+            // The rows of the window with ink in them: the digits' height.
+            const int height = inkHeight(image, r, image.pixel(r.topLeft()));
+            QVERIFY2(height >= digitHeight,
+                     qPrintable(QStringLiteral("%1: %2").arg(k).arg(height)));
+        }
+        // Beyond sixty, pages.
+        const FareTable more = route(61);
+        window.showScene(lcdScene(LcdRow{&more, 61, 2, 1, false}));
+        QCOMPARE(window.pageCount(), 2);
+    }
+
+    // On two screens the fares take the left one whole: forty on one page,
+    // and the divider between the screens shows the key colour.
+    void twoScreens()
+    {
+        const FareTable table = route(40);
+        LcdWindow window;
+        window.resize(2560, 720);
+        window.showScene(lcdScene(LcdRow{&table, 40, 2, 1, false}));
+        QCOMPARE(window.pageCount(), 1);
+        QCOMPARE(window.windowsOnPage(), 40);
+        for (int k = 0; k < 40; ++k)
+            QVERIFY(window.fareRect(k).right() < 1280);
+        const QImage image = picture(window);
+        const QRect divider = LcdGeometry::forSize(window.size(), 40).divider;
+        QVERIFY(isPlain(image, divider, qRgb(0, 255, 0)));
+    }
+
+    // A long name is drawn with narrower letters before it is drawn smaller:
+    // nearly as tall as a short one, and inside its place. So is a long stop
+    // ahead.
+    void longNamesNarrowedFirst_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("leastHeight"); // of a short name's
+        QTest::newRow("15") << QStringLiteral("東町ターミナル前バス乗り場口") + QStringLiteral("前")
+                            << 0.9;
+        QTest::newRow("19") << QStringLiteral("北海道立総合体育センター北口前バス停留所") << 0.7;
+    }
+    void longNamesNarrowedFirst()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, leastHeight);
+        const QSize size(1280, 720);
+        const LcdGeometry g = LcdGeometry::forSize(size, 16);
+        LcdWindow window;
+        window.resize(size);
+        const auto heights = [&](const QString& stop) {
+            FareTable table = route(16);
+            table.row(2).Chimei = stop;
+            table.row(3).Chimei = stop;
+            window.showScene(lcdScene(LcdRow{&table, 16, 2, 1, false}));
+            const QImage image = picture(window);
+            const QRgb screen = image.pixel(g.screen.topLeft() + QPoint(0, g.header.height()));
+            // Nothing of the name beyond its place.
+            const QRect beyond(g.name.right() + 1, g.name.top(), g.screen.right() - g.name.right(),
+                               g.name.height());
+            const int arrow = g.ahead.height();
+            const QRect firstAhead(g.ahead.left() + arrow, g.ahead.top(),
+                                   g.ahead.width() / 3 - arrow, g.ahead.height());
+            return std::make_pair(isPlain(image, beyond, screen) ? inkHeight(image, g.name, screen)
+                                                                 : -1,
+                                  inkHeight(image, firstAhead, screen));
+        };
+        const auto [shortName, shortAhead] = heights(QStringLiteral("本町一丁目"));
+        const auto [longName, longAhead] = heights(name);
+        QVERIFY(shortName > 0 && shortAhead > 0);
+        QVERIFY2(longName >= leastHeight * shortName,
+                 qPrintable(QStringLiteral("%1 against %2").arg(longName).arg(shortName)));
+        QVERIFY2(longAhead >= leastHeight * shortAhead,
+                 qPrintable(QStringLiteral("%1 against %2").arg(longAhead).arg(shortAhead)));
+    }
+
+    // Ticket numbers from 10 on are numbers, at least half as tall as the
+    // fares under them.
+    void ticketNumbersAreNumbers()
+    {
+        const FareTable table = route(40);
+        LcdWindow window;
+        window.resize(1920, 1080);
+        window.showScene(lcdScene(LcdRow{&table, 40, 2, 1, false}));
+        QStringList labels;
+        for (const LcdWindow::DrawnText& t : window.drawnTexts())
+            labels << t.text;
+        QVERIFY(labels.contains(QStringLiteral("10")));
+        QVERIFY(labels.contains(QStringLiteral("40")));
+        const QImage image = picture(window);
+        const QRect fare = window.fareRect(9);
+        const int fareHeight = inkHeight(image, fare, image.pixel(fare.topLeft()));
+        // The label lies just above its fare.
+        const QRect label(fare.left(), fare.top() - fare.height() / 2, fare.width(),
+                          fare.height() / 2 - 1);
+        const int labelHeight = inkHeight(image, label, image.pixel(label.topLeft()));
+        QVERIFY2(labelHeight * 2 >= fareHeight,
+                 qPrintable(QStringLiteral("%1 against %2").arg(labelHeight).arg(fareHeight)));
+    }
+
+    // Every text and mark of both themes stands out from what lies under it
+    // by 4.5 : 1 at least: the header with its page and late-night sign, the
+    // prefix, the name and its kana, the stops ahead with their arrows and
+    // the terminal's mark, the labels and the fares.
+    void contrastOfEveryText_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<int>("n");
+        QTest::newRow("white, terminal ahead") << int(LcdTheme::White) << 98;
+        QTest::newRow("white, at the terminal") << int(LcdTheme::White) << 100;
+        QTest::newRow("black, terminal ahead") << int(LcdTheme::Black) << 98;
+        QTest::newRow("black, at the terminal") << int(LcdTheme::Black) << 100;
+    }
+    void contrastOfEveryText()
+    {
+        QFETCH(int, theme);
+        QFETCH(int, n);
+        LcdSettings settings;
+        settings.theme = LcdTheme(theme);
+        settings.showsChildFares = true;
+        const FareTable table = route(100);
+        NameBook names;
+        for (int r = 1; r <= 100; ++r)
+            names.insert(table.row(r).Chimei,
+                         StopNames{QStringLiteral("ていりゅうじょ"), {}, {}, {}});
+        LcdWindow window;
+        window.setSettings(settings);
+        window.resize(1280, 720);
+        window.showScene(lcdScene(LcdRow{&table, 100, n, 1, true, 0, 0, 0, 1, 3, &names}));
+        const QImage image = picture(window);
+        const std::vector<LcdWindow::DrawnText> texts = window.drawnTexts();
+        QStringList seen;
+        for (const LcdWindow::DrawnText& t : texts) {
+            seen << t.text;
+            const QRgb under = mostCommon(image, t.rect);
+            const double ratio = contrast(t.colour.rgb(), under);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(t.text).arg(ratio)));
+        }
+        QVERIFY(std::any_of(seen.begin(), seen.end(),
+                            [](const QString& t) { return t.startsWith(u'小'); }));
+        for (const char* text : {"深夜", "終点", "次は", "ていりゅうじょ", "1/2"})
+            QVERIFY2(seen.contains(QString::fromUtf8(text)), text);
+        if (n < 100)
+            QVERIFY(seen.contains(QStringLiteral("▶")));
+    }
+
+    // The child fares show under the adult ones only when asked for; a
+    // flat-fare route tells both fares in words as well.
+    void childFareRow()
+    {
+        const FareTable table = flat(16, 230);
+        LcdWindow window;
+        window.resize(1280, 720);
+        window.showScene(lcdScene(LcdRow{&table, 16, 2, 1, false}));
+        const auto texts = [&] {
+            QStringList all;
+            for (const LcdWindow::DrawnText& t : window.drawnTexts())
+                all << t.text;
+            return all;
+        };
+        QVERIFY(!window.childFares()->isChecked());
+        QVERIFY(!texts().contains(QStringLiteral("小120")));
+        const QRect adultAlone = window.fareRect(0);
+        const QImage before = picture(window);
+        window.childFares()->trigger();
+        QVERIFY(window.settings().showsChildFares);
+        QCOMPARE(texts().count(QStringLiteral("小120")), 16);
+        QVERIFY(texts().contains(QStringLiteral("おとな 230円　こども 120円")));
+        // The child fare is drawn inside its window, under the adult fare.
+        const QImage after = picture(window);
+        QCOMPARE(window.fareRect(0), adultAlone);
+        QVERIFY(after.copy(adultAlone) != before.copy(adultAlone));
+        // Fares that differ make no flat-fare line.
+        const FareTable rising = route(16);
+        window.showScene(lcdScene(LcdRow{&rising, 16, 2, 1, false}));
+        QVERIFY(!texts().join(u' ').contains(QStringLiteral("おとな")));
     }
 
     // A row that needs no turning runs no timer but the clock's, which

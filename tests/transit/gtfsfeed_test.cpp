@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <zip.h>
 
 using Kind = FeedError::Kind;
@@ -19,6 +21,21 @@ Fares faresOf(const TransitRoute& route)
         for (std::size_t j = i + 1; j < route.stops.size(); ++j)
             fares << route.fare(i, j).value_or(-1);
     return fares;
+}
+
+// Bytes of a literal, NUL bytes included.
+template <std::size_t N> QByteArray bytesOf(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+// A trip T1 of `count` calls at the four stops in turn.
+QByteArray longTrip(int count)
+{
+    QByteArray times = "trip_id,stop_id,stop_sequence\n";
+    for (int i = 0; i < count; ++i)
+        times += "T1,S" + QByteArray::number(i % 4 + 1) + "," + QByteArray::number(i) + "\n";
+    return times;
 }
 
 QStringList namesOf(const TransitRoute& route)
@@ -43,9 +60,15 @@ private Q_SLOTS:
     void translations_data();
     void translations();
     void patterns();
+    void tripOverTheLimitIsListed();
     void zipArchive();
     void badInput_data();
     void badInput();
+    void specialFiles_data();
+    void specialFiles();
+    void zipWithAFileTwice();
+    void warnings_data();
+    void warnings();
     void cancels();
 
 private:
@@ -193,14 +216,33 @@ void GtfsFeedTest::patterns()
                            p.routeShortName,
                            p.routeLongName,
                            p.directionId,
+                           p.direction,
                            p.headsign,
                            p.firstStop + u'>' + p.lastStop,
+                           p.stops.join(u'>'),
                            QString::number(p.stopCount),
                            QString::number(p.tripCount)}
                    .join(u'|');
-    QCOMPARE(got,
-             (QStringList{u"T1|1|港線|0|駅前行|港>駅前|4|2"_qs, u"T3|1|港線|1|港行|駅前>港|4|1"_qs,
-                          u"T4|2|山線|0||港>市役所前|2|1"_qs}));
+    QCOMPARE(got, (QStringList{u"T1|1|港線|0|往|駅前行|港>駅前|港>本町>市役所前>駅前|4|2"_qs,
+                               u"T3|1|港線|1|復|港行|駅前>港|駅前>市役所前>本町>港|4|1"_qs,
+                               u"T4|2|山線|0|往||港>市役所前|港>市役所前|2|1"_qs}));
+}
+
+void GtfsFeedTest::tripOverTheLimitIsListed()
+{
+    // Listed with its count, so that the user sees why it cannot be read.
+    FeedFiles files = baseFeed();
+    files[u"stop_times.txt"_qs] = longTrip(5000);
+    writeFeed(feedPath(), files);
+    const GtfsFeed::PatternsResult result = GtfsFeed(feedPath()).patterns();
+    QVERIFY2(result.error.ok(), qPrintable(result.error.message()));
+    QCOMPARE(result.patterns.size(), std::size_t(1));
+    QCOMPARE(result.patterns[0].stopCount, 5000);
+    QCOMPARE(result.patterns[0].firstStop, u"港"_qs);
+    QCOMPARE(result.patterns[0].lastStop, u"駅前"_qs);
+    const GtfsFeed::RouteResult route = GtfsFeed(feedPath()).route(u"T1"_qs);
+    QCOMPARE(route.error.kind, Kind::TooManyStops);
+    QVERIFY(route.error.message().contains(u"301"_qs));
 }
 
 void GtfsFeedTest::zipArchive()
@@ -262,6 +304,22 @@ void GtfsFeedTest::badInput_data()
     QTest::newRow("fare rule of an unknown fare")
         << u"fare_rules.txt"_qs << QByteArray("fare_id,origin_id\nA,\nC,Z1\n")
         << int(Kind::UnknownFare) << qint64(3) << u"fare_id"_qs << false;
+    QTest::newRow("column named twice")
+        << u"stops.txt"_qs
+        << QByteArray("stop_id,stop_name,stop_name,zone_id\nS1,,港,Z1\nS2,,本町,Z1\n")
+        << int(Kind::DuplicateColumn) << qint64(1) << u"stop_name"_qs << false;
+    QTest::newRow("NUL in a stop name")
+        << u"stops.txt"_qs << bytesOf("stop_id,stop_name\nS1,港\0東\nS2,a\nS3,b\nS4,c\n")
+        << int(Kind::NulByte) << qint64(2) << u"stop_name"_qs << false;
+    QTest::newRow("NUL in a number")
+        << u"stop_times.txt"_qs << bytesOf("trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S2,2\0\n")
+        << int(Kind::NulByte) << qint64(3) << u"stop_sequence"_qs << false;
+    QTest::newRow("empty stop name")
+        << u"stops.txt"_qs << QByteArray("stop_id,stop_name\nS1,港\nS2, \nS3,b\nS4,c\n")
+        << int(Kind::EmptyName) << qint64(3) << u"stop_name"_qs << false;
+    QTest::newRow("more stops than a route holds")
+        << u"stop_times.txt"_qs << longTrip(400) << int(Kind::TooManyStops) << qint64(303)
+        << u"trip_id"_qs << false;
     QTest::newRow("trip's route not in routes.txt")
         << u"routes.txt"_qs << QByteArray("route_id,route_long_name\nR9,x\n")
         << int(Kind::UnknownRoute) << qint64(0) << u"route_id"_qs << false;
@@ -301,6 +359,108 @@ void GtfsFeedTest::badInput()
     if (line > 0)
         QVERIFY(message.contains(QStringLiteral("%1 行目").arg(line)));
     QVERIFY(message.contains(field));
+}
+
+void GtfsFeedTest::specialFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("what"); // fifo, device, folder, dangling
+    for (const QString& file :
+         {u"stop_times.txt"_qs, u"fare_rules.txt"_qs, u"translations.txt"_qs}) {
+        for (const QString& what : {u"fifo"_qs, u"device"_qs, u"folder"_qs, u"dangling"_qs})
+            QTest::newRow(qPrintable(file + u' ' + what)) << file << what;
+    }
+}
+
+void GtfsFeedTest::specialFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, what);
+    FeedFiles files = baseFeed();
+    files.remove(file);
+    writeFeed(feedPath(), files);
+    const QString path = QDir(feedPath()).filePath(file);
+    const QByteArray encoded = QFile::encodeName(path);
+    if (what == u"fifo"_qs)
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+    else if (what == u"device"_qs)
+        QVERIFY(QFile::link(u"/dev/zero"_qs, path));
+    else if (what == u"folder"_qs)
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(QFile::link(m_dir->filePath(u"gone"_qs), path));
+    // Neither hangs on the FIFO nor takes the file for absent.
+    const GtfsFeed::RouteResult result = GtfsFeed(feedPath()).route(QStringLiteral("T1"));
+    QVERIFY(!result.route);
+    QCOMPARE(result.error.kind, Kind::NotRegularFile);
+    QCOMPARE(result.error.file, file);
+    QVERIFY(result.error.message().contains(file));
+    QVERIFY(!result.error.message().contains(u"がありません"_qs));
+    if (file == u"stop_times.txt"_qs)
+        QCOMPARE(GtfsFeed(feedPath()).patterns().error.kind, Kind::NotRegularFile);
+}
+
+void GtfsFeedTest::zipWithAFileTwice()
+{
+    // libzip will not add a name twice: the second entry is added as
+    // stops.tx_ and renamed in the archive's bytes (a name of the same length).
+    const QString zipPath = m_dir->filePath(QStringLiteral("feed.zip"));
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE, &code);
+    QVERIFY(archive);
+    FeedFiles files = baseFeed();
+    files.insert(u"stops.tx_"_qs, "stop_id,stop_name\nS1,別の港\n");
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        zip_source_t* source =
+            zip_source_buffer(archive, it.value().constData(), zip_uint64_t(it.value().size()), 0);
+        QVERIFY(zip_file_add(archive, it.key().toUtf8().constData(), source, 0) >= 0);
+    }
+    QCOMPARE(zip_close(archive), 0);
+    QFile zipFile(zipPath);
+    QVERIFY(zipFile.open(QIODevice::ReadWrite));
+    const QByteArray bytes = zipFile.readAll().replace("stops.tx_", "stops.txt");
+    QVERIFY(zipFile.seek(0) && zipFile.write(bytes) == bytes.size());
+    zipFile.close();
+    for (const FeedError& error :
+         {GtfsFeed(zipPath).patterns().error, GtfsFeed(zipPath).route(u"T1"_qs).error}) {
+        QCOMPARE(error.kind, Kind::DuplicateEntry);
+        QCOMPARE(error.file, u"stops.txt"_qs);
+        QVERIFY(error.message().contains(u"stops.txt"_qs));
+    }
+}
+
+void GtfsFeedTest::warnings_data()
+{
+    QTest::addColumn<QByteArray>("stopTimes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("line");
+    QTest::newRow("stop_sequence twice")
+        << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S2,2\nT1,S3,2\nT1,S4,4\n")
+        << int(Kind::DuplicateSequence) << qint64(4);
+    QTest::newRow("byte order mark mid-file")
+        << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S2,2\n"
+                      "\xEF\xBB\xBFT1,S3,3\nT1,S4,4\n")
+        << int(Kind::StrayByteOrderMark) << qint64(4);
+}
+
+void GtfsFeedTest::warnings()
+{
+    QFETCH(QByteArray, stopTimes);
+    QFETCH(int, kind);
+    QFETCH(qint64, line);
+    FeedFiles files = baseFeed();
+    files[u"stop_times.txt"_qs] = stopTimes;
+    writeFeed(feedPath(), files);
+    const GtfsFeed::RouteResult result = GtfsFeed(feedPath()).route(QStringLiteral("T1"));
+    QVERIFY2(result.error.ok(), qPrintable(result.error.message()));
+    QCOMPARE(namesOf(*result.route),
+             (QStringList{u"港"_qs, u"本町"_qs, u"市役所前"_qs, u"駅前"_qs}));
+    QCOMPARE(result.route->warnings.size(), std::size_t(1));
+    const FeedError& warning = result.route->warnings.front();
+    QCOMPARE(int(warning.kind), kind);
+    QCOMPARE(warning.file, u"stop_times.txt"_qs);
+    QCOMPARE(warning.line, line);
+    QVERIFY(warning.message().contains(QStringLiteral("%1 行目").arg(line)));
 }
 
 void GtfsFeedTest::cancels()

@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,21 +44,58 @@ class GtfsToolTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void listsPatterns_data();
     void listsPatterns();
+    void makesTheFolder();
     void importsMuroranPart();
     void exitCodes_data();
     void exitCodes();
 };
 
+void GtfsToolTest::listsPatterns_data()
+{
+    QTest::addColumn<QByteArray>("trips");
+    QTest::addColumn<QString>("line");
+    // GTFS-JP's direction 1 is the outward way, plain GTFS's 0.
+    QTest::newRow("GTFS, no headsign")
+        << QByteArray("route_id,trip_id,direction_id,trip_headsign\nR1,T1,0,\n")
+        << u"T1\t1\t港線\t往\t港 → 駅前\t4\t1\n"_qs;
+    QTest::newRow("GTFS-JP, way back, headsign")
+        << QByteArray("route_id,trip_id,direction_id,trip_headsign,jp_trip_desc\nR1,T1,0,駅前行,\n")
+        << u"T1\t1\t港線\t復\t駅前行（港 → 駅前）\t4\t1\n"_qs;
+    QTest::newRow("GTFS-JP, outward")
+        << QByteArray("route_id,trip_id,direction_id,jp_office_id\nR1,T1,1,\n")
+        << u"T1\t1\t港線\t往\t港 → 駅前\t4\t1\n"_qs;
+    QTest::newRow("no direction") << QByteArray("route_id,trip_id\nR1,T1\n")
+                                  << u"T1\t1\t港線\t\t港 → 駅前\t4\t1\n"_qs;
+}
+
 void GtfsToolTest::listsPatterns()
 {
+    QFETCH(QByteArray, trips);
+    QFETCH(QString, line);
     QTemporaryDir dir;
     FeedFiles files = baseFeed();
-    files[u"trips.txt"_qs] = "route_id,trip_id,direction_id,trip_headsign\nR1,T1,0,\n";
+    files[u"trips.txt"_qs] = trips;
     writeFeed(dir.path(), files);
     const Run run = runTool({u"gtfs-patterns"_qs, dir.path()});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, u"T1\t1\t港線\t0\t港 → 駅前\t4\t1\n"_qs);
+    QCOMPARE(run.out, line);
+}
+
+void GtfsToolTest::makesTheFolder()
+{
+    QTemporaryDir dir;
+    const QString feed = dir.filePath(u"feed"_qs);
+    writeFeed(feed, baseFeed());
+    // Not made for a route that cannot be read.
+    const QString refused = dir.filePath(u"refused/routes"_qs);
+    QCOMPARE(runTool({u"from-gtfs"_qs, feed, u"T9"_qs, u"12"_qs, refused}).exitCode, 1);
+    QVERIFY(!QFileInfo::exists(refused));
+    const QString routes = dir.filePath(u"new/routes"_qs);
+    const Run run = runTool({u"from-gtfs"_qs, feed, u"T1"_qs, u"12"_qs, routes});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(QFileInfo(QDir(routes).filePath(u"12.hy3"_qs)).isFile());
 }
 
 void GtfsToolTest::importsMuroranPart()
@@ -89,7 +129,8 @@ void GtfsToolTest::importsMuroranPart()
 
 void GtfsToolTest::exitCodes_data()
 {
-    QTest::addColumn<QStringList>("arguments"); // FEED and OUT stand for the folders
+    // FEED, BAD, FIFO and OUT stand for the folders
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("says");
     QTest::newRow("no feed") << QStringList{u"gtfs-patterns"_qs} << 2 << QString();
@@ -108,6 +149,9 @@ void GtfsToolTest::exitCodes_data()
                                             << u"stop_times.txt 3 行目、stop_id 欄"_qs;
     QTest::newRow("bad feed for from-gtfs")
         << QStringList{u"from-gtfs"_qs, u"BAD"_qs, u"T1"_qs, u"1"_qs, u"OUT"_qs} << 1 << u"S9"_qs;
+    QTest::newRow("fare_rules.txt a FIFO")
+        << QStringList{u"from-gtfs"_qs, u"FIFO"_qs, u"T1"_qs, u"1"_qs, u"OUT"_qs} << 1
+        << u"fare_rules.txt"_qs;
 }
 
 void GtfsToolTest::exitCodes()
@@ -123,12 +167,16 @@ void GtfsToolTest::exitCodes()
     FeedFiles broken = baseFeed();
     broken[u"stop_times.txt"_qs] = "trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S9,2\n";
     writeFeed(bad, broken);
+    const QString fifo = dir.filePath(u"fifo"_qs);
+    writeFeed(fifo, baseFeed());
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo + u"/fare_rules.txt"_qs).constData(), 0600), 0);
     QVERIFY(QDir().mkpath(out));
     for (QString& argument : arguments)
-        argument = argument == u"FEED"_qs  ? feed
-                   : argument == u"BAD"_qs ? bad
-                   : argument == u"OUT"_qs ? out
-                                           : argument;
+        argument = argument == u"FEED"_qs   ? feed
+                   : argument == u"BAD"_qs  ? bad
+                   : argument == u"FIFO"_qs ? fifo
+                   : argument == u"OUT"_qs  ? out
+                                            : argument;
     const Run run = runTool(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(says), qPrintable(run.err));

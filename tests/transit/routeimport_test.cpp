@@ -48,9 +48,13 @@ private Q_SLOTS:
     void limits_data();
     void limits();
     void namesTheHy3CannotHold();
+    void routeLabel_data();
+    void routeLabel();
     void checkCatchesAWrongColumn();
     void readingsMerge();
     void writesAndKeepsExistingFiles();
+    void unreadableNamesSaysWhy_data();
+    void unreadableNamesSaysWhy();
     void muroranPart();
 };
 
@@ -131,6 +135,37 @@ void RouteImportTest::namesTheHy3CannotHold()
     QVERIFY(import.error.contains(u"65535"_qs));
 }
 
+void RouteImportTest::routeLabel_data()
+{
+    QTest::addColumn<QString>("shortName");
+    QTest::addColumn<QString>("longName");
+    QTest::addColumn<QString>("headsign");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("names") << u"1"_qs << u"港線"_qs << u"駅前行"_qs << u"1「港線」"_qs;
+    QTest::newRow("a number only, headsign")
+        << u"1"_qs << QString() << u"駅前行"_qs << u"1「駅前行（停留所1 → 停留所3）」"_qs;
+    QTest::newRow("no names, no headsign")
+        << QString() << QString() << QString() << u"R7「停留所1 → 停留所3」"_qs;
+}
+
+void RouteImportTest::routeLabel()
+{
+    QFETCH(QString, shortName);
+    QFETCH(QString, longName);
+    QFETCH(QString, headsign);
+    QFETCH(QString, label);
+    TransitRoute route = madeRoute(3, [](int, int) { return qint16(200); });
+    route.pattern.routeId = u"R7"_qs;
+    route.pattern.routeShortName = shortName;
+    route.pattern.routeLongName = longName;
+    route.pattern.headsign = headsign;
+    route.pattern.firstStop = route.stops.front().name;
+    route.pattern.lastStop = route.stops.back().name;
+    const RouteImport import = RouteImport::make(route);
+    QVERIFY(import.ok());
+    QVERIFY2(import.notes.first().startsWith(label), qPrintable(import.notes.first()));
+}
+
 void RouteImportTest::checkCatchesAWrongColumn()
 {
     const TransitRoute route = madeRoute(4, [](int i, int j) { return qint16(100 * (j - i)); });
@@ -207,6 +242,37 @@ void RouteImportTest::writesAndKeepsExistingFiles()
     QVERIFY(!blocked.ok());
     QVERIFY(!QFile::exists(dir.filePath(u"13.hy3"_qs)));
     QVERIFY(!QFile::exists(dir.filePath(u"13tp.csv"_qs)));
+}
+
+void RouteImportTest::unreadableNamesSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("names"); // empty: a folder of that name
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a folder") << QByteArray() << u"通常のファイルではありません"_qs;
+    QTest::newRow("quote never closed")
+        << QByteArray("name,language,text\n港,en,Port\n本町,en,\"Honcho\n") << u"3 行目"_qs;
+    QTest::newRow("code page 932")
+        << QByteArray("name,language,text\n\x8d\x60,en,Port\n") << u"2 行目"_qs;
+}
+
+void RouteImportTest::unreadableNamesSaysWhy()
+{
+    QFETCH(QByteArray, names);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    if (names.isEmpty())
+        QVERIFY(QDir(dir.path()).mkdir(u"names.csv"_qs));
+    else
+        writeFeed(dir.path(), {{u"names.csv"_qs, names}});
+    const RouteImport import =
+        RouteImport::make(madeRoute(3, [](int, int) { return qint16(200); }));
+    const ImportWriteResult written = writeImport(import, dir.path(), u"13"_qs, false);
+    QVERIFY(!written.ok());
+    QVERIFY2(written.error.contains(u"names.csv"_qs) && written.error.contains(says),
+             qPrintable(written.error));
+    // Nothing is written.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             names.isEmpty() ? QStringList() : QStringList{u"names.csv"_qs});
 }
 
 void RouteImportTest::muroranPart()

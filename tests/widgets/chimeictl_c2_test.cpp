@@ -3,6 +3,7 @@
 #include <reslib/desktopresourcelibrary.h>
 #include <reslib/wincolorqt.h>
 #include <widgets/chimeictl_c2.h>
+#include <widgets/chimeilayout.h>
 
 #include <QTest>
 
@@ -86,7 +87,8 @@ private Q_SLOTS:
     void fontModes();
     void tsugiwaFontModes();
     void boldNameNonBoldPrefix();
-    void halfWidthShiftsPairs();
+    void halfWidthCells_data();
+    void halfWidthCells();
     void unrepresentableCharacters_data();
     void unrepresentableCharacters();
     void outsideTheBmpKeepsTheCellsAfterIt();
@@ -336,24 +338,63 @@ void ChimeiCtlTest::boldNameNonBoldPrefix()
     QCOMPARE(cellAt(c, 0), bold);
 }
 
-void ChimeiCtlTest::halfWidthShiftsPairs()
+void ChimeiCtlTest::halfWidthCells_data()
 {
-    ScopedFakeLibrary lib;
-    const Cell station = glyph(QStringLiteral("駅"));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tsugiwaMode");
+    QTest::addColumn<QStringList>("cells");
+    // The cells are written one after the other, parted by "|".
+    const auto both = [](const char* label, const QString& name, const QString& cells) {
+        const QStringList list = cells.split(u'|');
+        QTest::newRow(label) << name << 0 << list;
+        QTest::newRow(qPrintable(QStringLiteral("%1, 次は").arg(QLatin1String(label))))
+            << name << 2 << list;
+    };
+    // Two half-width characters share a cell, an odd one has its own, and
+    // the full-width characters after them stay whole.
+    both("one at the start", QStringLiteral("3丁目"), QStringLiteral("3|丁|目"));
+    both("one in the middle", QStringLiteral("陽東3丁目"), QStringLiteral("陽|東|3|丁|目"));
+    both("one at the end", QStringLiteral("本町1"), QStringLiteral("本|町|1"));
+    both("two at the start", QStringLiteral("12番地"), QStringLiteral("12|番|地"));
+    both("two in the middle", QStringLiteral("北12条"), QStringLiteral("北|12|条"));
+    both("two at the end", QStringLiteral("駅前12"), QStringLiteral("駅|前|12"));
+    both("three at the start", QStringLiteral("123号線"), QStringLiteral("12|3|号|線"));
+    both("three in the middle", QStringLiteral("国道123号"), QStringLiteral("国|道|12|3|号"));
+    both("three at the end", QStringLiteral("東口ABC"), QStringLiteral("東|口|AB|C"));
+    both("one alone", QStringLiteral("A"), QStringLiteral("A"));
+    both("half-width kana", QStringLiteral("ﾊﾞｽ停"), QStringLiteral("ﾊﾞ|ｽ|停"));
+    // Eight cells: fits alone, scrolls after 次は.
+    both("long", QStringLiteral("柏台北（6丁目）"), QStringLiteral("柏|台|北|（|6|丁|目|）"));
+}
+
+void ChimeiCtlTest::halfWidthCells()
+{
+    QFETCH(QString, name);
+    QFETCH(int, tsugiwaMode);
+    QFETCH(QStringList, cells);
     ChimeiCtl_C2 c;
     c.setForeColor(fore);
-    // Two half-width characters share the first cell, 駅 has the second.
-    c.SetChimei(QStringLiteral("ab駅"));
-    QCOMPARE(cellAt(c, 297), station);
-    QVERIFY(cellAt(c, 81).count > 0);
-    // One half-width character: every later pair is cut across a character.
-    c.SetChimei(QStringLiteral("a駅駅"));
-    QVERIFY(cellAt(c, 81) != station);
-    QVERIFY(cellAt(c, 297) != station);
-    // The loop runs over the byte count: 5 cells for 5 bytes.
-    lib->midBCalls = 0;
-    c.SetChimei(QStringLiteral("a駅駅"));
-    QCOMPARE(lib->midBCalls, 5);
+    c.setScrollStartWait(60000);
+    c.setTsugiwaMode(qint16(tsugiwaMode));
+    c.SetChimei(name);
+
+    // Laid out, sized and scrolled as a name of as many full-width characters.
+    ChimeiCtl_C2 same;
+    same.setScrollStartWait(60000);
+    same.setTsugiwaMode(qint16(tsugiwaMode));
+    same.SetChimei(repeated(QStringLiteral("駅"), int(cells.size())));
+    QCOMPARE(c.stripWidth(), same.stripWidth());
+    QCOMPARE(c.isScrolling(), same.isScrolling());
+
+    const ChimeiLayout layout = chimeiLayout(2 * int(cells.size()), tsugiwaMode != 0);
+    int covered = tsugiwaMode != 0 ? 108 : 0;
+    for (int i = 0; i < cells.size(); ++i) {
+        const int x = layout.x0 + i * layout.pitch;
+        QCOMPARE(cellAt(c, x), glyph(cells[i]));
+        QVERIFY(columnsBlank(c, covered, x));
+        covered = x + 54;
+    }
+    QVERIFY(columnsBlank(c, covered, c.stripWidth()));
 }
 
 void ChimeiCtlTest::unrepresentableCharacters_data()
@@ -362,7 +403,7 @@ void ChimeiCtlTest::unrepresentableCharacters_data()
     QTest::addColumn<QString>("drawnAs");
     // Two UTF-16 units, two question marks: one cell, and 田 and 町 whole.
     QTest::newRow("outside the BMP") << QStringLiteral("𠮷田町") << QStringLiteral("??田町");
-    // One unit, one question mark: the pairs after it are cut across.
+    // One unit, one question mark in a cell of its own.
     QTest::newRow("inside the BMP") << QStringLiteral("鷗外") << QStringLiteral("?外");
 }
 

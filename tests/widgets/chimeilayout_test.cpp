@@ -8,6 +8,8 @@ class ChimeiLayoutTest final : public QObject {
 private Q_SLOTS:
     void layout_data();
     void layout();
+    void cells_data();
+    void cells();
 };
 
 void ChimeiLayoutTest::layout_data()
@@ -68,6 +70,33 @@ void ChimeiLayoutTest::layout()
     QCOMPARE(l.pitch, pitch);
     QCOMPARE(l.stripWidth, width);
     QCOMPARE(l.scrolls(), scrolls);
+}
+
+void ChimeiLayoutTest::cells_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("lengths");
+    // 駅 is 89 77 in code page 932, ｱ the single byte B1.
+    QTest::newRow("empty") << QByteArray() << QList<int>{};
+    QTest::newRow("full-width") << QByteArray("\x89\x77\x89\x77") << QList<int>{2, 2};
+    QTest::newRow("odd half-width before full-width")
+        << QByteArray("a\x89\x77") << QList<int>{1, 2};
+    QTest::newRow("pair, then odd") << QByteArray("abc\x89\x77") << QList<int>{2, 1, 2};
+    QTest::newRow("half-width kana pair") << QByteArray("\xB1\xB1") << QList<int>{2};
+    QTest::newRow("lead byte cut off") << QByteArray("a\x89") << QList<int>{1, 1};
+}
+
+void ChimeiLayoutTest::cells()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, lengths);
+    QList<ChimeiCell> expected;
+    qint32 start = 0;
+    for (int length : lengths) {
+        expected.append({start, length});
+        start += length;
+    }
+    QCOMPARE(chimeiCells(bytes), expected);
 }
 
 QTEST_GUILESS_MAIN(ChimeiLayoutTest)

@@ -5,20 +5,23 @@
 #include <transit/gtfsfeed.h>
 #include <transit/routeimport.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 int DataTool::gtfsPatterns(const QString& feed)
 {
     const GtfsFeed::PatternsResult result = GtfsFeed(feed).patterns();
+    const bool english = m_language == Language::English;
     if (!result.error.ok())
-        return fail(result.error.message(m_language == Language::English));
+        return fail(result.error.message(english));
+    for (const FeedError& warning : result.warnings)
+        m_err << say(u"警告：", u"Warning: ") << warning.message(english) << u'\n';
     for (const StopPattern& pattern : result.patterns) {
-        const QString towards = pattern.headsign.isEmpty()
-                                    ? pattern.firstStop + QStringLiteral(" → ") + pattern.lastStop
-                                    : pattern.headsign;
         m_out << QStringList{pattern.tripId,
                              pattern.routeShortName,
                              pattern.routeLongName,
-                             pattern.directionId,
-                             towards,
+                             pattern.direction.isEmpty() ? pattern.directionId : pattern.direction,
+                             patternTowards(pattern),
                              QString::number(pattern.stopCount),
                              QString::number(pattern.tripCount)}
                      .join(u'\t')
@@ -39,7 +42,15 @@ int DataTool::fromGtfs(const QString& feed, const QString& tripId, const QString
     const FeedRuns runs = FeedRuns::read(feed, tripId);
     if (!runs.error.ok())
         return fail(runs.error.message(m_language == Language::English));
+    // The folder is made once the route is known to be good, and taken away
+    // again (when still empty) if nothing could be written into it.
+    const bool made = !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
+    if (made && !QDir().mkpath(folder))
+        return fail(
+            say(u"フォルダー %1 を作れません。", u"Cannot make the folder %1.").arg(folder));
     const ImportWriteResult written = writeImport(import, folder, n, replace, &*runs.data);
+    if (!written.ok() && made)
+        QDir().rmdir(folder);
     if (!written.ok()) {
         if (written.wouldReplace)
             return fail(written.error + say(u"置き換えるには --replace を付けます。",

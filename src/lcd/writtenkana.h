@@ -1,0 +1,32 @@
+#pragma once
+
+#include <reading/kanareader.h>
+
+#include <QString>
+
+#include <vector>
+
+namespace lcd {
+
+// One piece of a stop name as the reading path read it, with the words MeCab
+// finds in its written form.
+struct WrittenPiece {
+    sound::ReadingPiece piece;
+    std::vector<sound::WrittenWord> words;
+};
+
+// The kana line of a stop name: the reading the speech path chose (which
+// place, which number, which word), written as a reading is written rather
+// than as it sounds. Where a word's pronunciation lies in the piece's reading,
+// the word's reading takes its place (しゅうてん, not しゅーてん), and a word
+// written in katakana stays katakana (ひがしまちターミナル); what no word
+// covers has each long vowel mark written out (ちょー → ちょう). Kana and
+// symbols as written stay as written; Latin letters stay letters; the
+// operator's readings are shown as the file gives them. Hiragana elsewhere.
+QString writtenKana(const std::vector<WrittenPiece>& pieces);
+
+// The kana line of `name` by `reader`, with the operator's `readings`.
+QString writtenKana(const sound::KanaReader& reader, const QString& name,
+                    const sound::ReadingDictionary& readings);
+
+} // namespace lcd

@@ -1,0 +1,119 @@
+#include <lcd/writtenkana.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lcd;
+using Source = sound::ReadingPiece::Source;
+
+Q_DECLARE_METATYPE(std::vector<WrittenPiece>)
+
+namespace {
+
+// Words written "surface/reading/pronunciation", parted by blanks.
+std::vector<sound::WrittenWord> words(const char* text)
+{
+    std::vector<sound::WrittenWord> out;
+    for (const QString& word : QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList f = word.split(u'/');
+        out.push_back({f.value(0), f.value(1), f.value(2)});
+    }
+    return out;
+}
+
+WrittenPiece piece(Source source, const char* written, const char* kana,
+                   const char* mecabWords = "", bool isAfterBlank = false)
+{
+    return {{QString::fromUtf8(written), QString::fromUtf8(kana), source, 0, isAfterBlank},
+            words(mecabWords)};
+}
+
+} // namespace
+
+class WrittenKanaTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The pieces and their words as the reading path and MeCab give them.
+    void fromPieces_data()
+    {
+        QTest::addColumn<std::vector<WrittenPiece>>("pieces");
+        QTest::addColumn<QString>("kana");
+        QTest::newRow("reading, not pronunciation")
+            << std::vector{piece(Source::Vocabulary, "終点", "シューテン",
+                                 "終点/シュウテン/シューテン")}
+            << QStringLiteral("しゅうてん");
+        QTest::newRow("place name the words do not cover")
+            << std::vector{piece(Source::PlaceName, "浦船町", "ウラフネチョー",
+                                 "浦船/ウラフネ/ウラフネ 町/マチ/マチ")}
+            << QStringLiteral("うらふねちょう");
+        QTest::newRow("katakana stays")
+            << std::vector{piece(Source::PlaceName, "東町", "ヒガシマチ",
+                                 "東町/アズママチ/アズママチ"),
+                           piece(Source::MeCab, "ターミナル", "ターミナル",
+                                 "ターミナル/ターミナル/ターミナル")}
+            << QStringLiteral("ひがしまちターミナル");
+        QTest::newRow("number and counter")
+            << std::vector{piece(Source::MeCab, "陽東", "ヨートー", "陽東/ヨウトウ/ヨートー"),
+                           piece(Source::Number, "3丁目", "サンチョーメ",
+                                 "3// 丁目/チョウメ/チョーメ")}
+            << QStringLiteral("ようとうさんちょうめ");
+        QTest::newRow("long vowels of every row")
+            << std::vector{piece(Source::PlaceName, "x", "カーキースーテーコー")}
+            << QStringLiteral("かあきいすうていこう");
+        QTest::newRow("kana, symbols and letters as written; a blank kept")
+            << std::vector{piece(Source::AsWritten, "さくら", "サクラ"),
+                           piece(Source::AsWritten, "・", ""),
+                           piece(Source::Letters, "NHK", "エヌエイチケー"),
+                           piece(Source::MeCab, "前", "マエ", "前/マエ/マエ", true)}
+            << QStringLiteral("さくら・NHK まえ");
+        QTest::newRow("the operator's reading")
+            << std::vector{piece(Source::ReadingsFile, "港", "ミナト")} << QStringLiteral("みなと");
+    }
+    void fromPieces()
+    {
+        QFETCH(std::vector<WrittenPiece>, pieces);
+        QFETCH(QString, kana);
+        QCOMPARE(writtenKana(pieces), kana);
+    }
+
+    // Through MeCab, with a place-name file of two names.
+    void ofNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kana");
+        QTest::newRow("place name") << QStringLiteral("浦船町") << QStringLiteral("うらふねちょう");
+        QTest::newRow("announcement word")
+            << QStringLiteral("終点") << QStringLiteral("しゅうてん");
+        QTest::newRow("katakana kept")
+            << QStringLiteral("東町ターミナル") << QStringLiteral("ひがしまちターミナル");
+        QTest::newRow("half-width digit")
+            << QStringLiteral("陽東3丁目") << QStringLiteral("ようとうさんちょうめ");
+        QTest::newRow("ordinary words")
+            << QStringLiteral("市役所前") << QStringLiteral("しやくしょまえ");
+    }
+    void ofNames()
+    {
+        if (!sound::KanaReader::isAvailable())
+            QSKIP("MeCab or its dictionary is not installed");
+        QFETCH(QString, name);
+        QFETCH(QString, kana);
+        QTemporaryDir dir;
+        QFile places(dir.filePath(QStringLiteral("placenames.tsv")));
+        QVERIFY(places.open(QIODevice::WriteOnly));
+        // Sorted by their bytes: 東 E6 9D B1 before 浦 E6 B5 A6.
+        places.write(QStringLiteral("東町\tヒガシマチ\n浦船町\tウラフネチョー\n").toUtf8());
+        places.close();
+        auto reader =
+            sound::KanaReader::create(sound::KanaReader::Dictionary::Naist, places.fileName());
+        if (!reader)
+            reader =
+                sound::KanaReader::create(sound::KanaReader::Dictionary::Ipadic, places.fileName());
+        QVERIFY(reader);
+        QCOMPARE(writtenKana(*reader, name, sound::ReadingDictionary()), kana);
+    }
+};
+
+QTEST_GUILESS_MAIN(WrittenKanaTest)
+#include "writtenkana_test.moc"
