@@ -13,21 +13,21 @@ namespace {
 
 using Kind = FeedError::Kind;
 
-struct Call {
+struct TimedCall {
     qint64 sequence = 0;
     QByteArray stop;
     std::optional<int> arrival;
     std::optional<int> departure;
 };
 
-struct Place {
+struct StopPlace {
     QString name;
     QByteArray parent;
     std::optional<GeoPoint> position;
 };
 
 // A time field: empty is allowed (a stop that is not a time point).
-bool readTime(const FeedTable& table, int column, std::optional<int>& out, FeedError& error)
+bool readCallTime(const FeedTable& table, int column, std::optional<int>& out, FeedError& error)
 {
     const QByteArrayView bytes = table.bytes(column);
     if (bytes.trimmed().isEmpty())
@@ -38,7 +38,7 @@ bool readTime(const FeedTable& table, int column, std::optional<int>& out, FeedE
     return out.has_value();
 }
 
-std::optional<double> degrees(QByteArrayView bytes, double limit)
+std::optional<double> coordinate(QByteArrayView bytes, double limit)
 {
     bool ok = false;
     const double value = bytes.toByteArray().toDouble(&ok);
@@ -97,7 +97,7 @@ FeedRuns FeedRuns::read(const QString& feedPath, const QString& tripId)
     QHash<QByteArray, std::size_t> candidateIndex;
     for (std::size_t i = 0; i < candidates.size(); ++i)
         candidateIndex.insert(candidates[i], i);
-    std::vector<std::vector<Call>> calls(candidates.size());
+    std::vector<std::vector<TimedCall>> calls(candidates.size());
     {
         FeedTable table(
             archive, QStringLiteral("stop_times.txt"),
@@ -114,10 +114,10 @@ FeedRuns FeedRuns::read(const QString& feedPath, const QString& tripId)
             const auto at = candidateIndex.constFind(table.bytes(trip).toByteArray());
             if (at == candidateIndex.cend())
                 continue;
-            Call call;
+            TimedCall call;
             const std::optional<qint64> number = table.number(sequence, error);
-            if (!number || !readTime(table, arrival, call.arrival, error) ||
-                !readTime(table, departure, call.departure, error))
+            if (!number || !readCallTime(table, arrival, call.arrival, error) ||
+                !readCallTime(table, departure, call.departure, error))
                 return result;
             call.sequence = *number;
             call.stop = table.bytes(stop).toByteArray();
@@ -126,24 +126,25 @@ FeedRuns FeedRuns::read(const QString& feedPath, const QString& tripId)
         if (!error.ok())
             return result;
     }
-    for (std::vector<Call>& trip : calls)
-        std::stable_sort(trip.begin(), trip.end(),
-                         [](const Call& a, const Call& b) { return a.sequence < b.sequence; });
-    const std::vector<Call>& pattern = calls[candidateIndex.value(tripKey)];
+    for (std::vector<TimedCall>& trip : calls)
+        std::stable_sort(trip.begin(), trip.end(), [](const TimedCall& a, const TimedCall& b) {
+            return a.sequence < b.sequence;
+        });
+    const std::vector<TimedCall>& pattern = calls[candidateIndex.value(tripKey)];
     if (pattern.empty()) {
         error = {Kind::NoStops, QStringLiteral("stop_times.txt"), 0, QStringLiteral("trip_id"),
                  tripId};
         return result;
     }
-    const auto sameStops = [&](const std::vector<Call>& trip) {
+    const auto sameStops = [&](const std::vector<TimedCall>& trip) {
         return std::equal(trip.begin(), trip.end(), pattern.begin(), pattern.end(),
-                          [](const Call& a, const Call& b) { return a.stop == b.stop; });
+                          [](const TimedCall& a, const TimedCall& b) { return a.stop == b.stop; });
     };
 
     QSet<QByteArray> wanted;
-    for (const Call& call : pattern)
+    for (const TimedCall& call : pattern)
         wanted.insert(call.stop);
-    QHash<QByteArray, Place> places;
+    QHash<QByteArray, StopPlace> places;
     const auto readPlaces = [&](const QSet<QByteArray>& ids) {
         FeedTable table(archive, QStringLiteral("stops.txt"), {QStringLiteral("stop_id")}, error);
         if (!error.ok())
@@ -157,14 +158,14 @@ FeedRuns FeedRuns::read(const QString& feedPath, const QString& tripId)
             const QByteArray key = table.bytes(id).toByteArray();
             if (!ids.contains(key) || places.contains(key))
                 continue;
-            Place place;
+            StopPlace place;
             const std::optional<QString> text = table.text(name, error);
             if (!text)
                 return false;
             place.name = *text;
             place.parent = table.bytes(parent).toByteArray();
-            const std::optional<double> la = degrees(table.bytes(lat), 90);
-            const std::optional<double> lo = degrees(table.bytes(lon), 180);
+            const std::optional<double> la = coordinate(table.bytes(lat), 90);
+            const std::optional<double> lo = coordinate(table.bytes(lon), 180);
             if (la && lo)
                 place.position = GeoPoint{*la, *lo};
             places.insert(key, std::move(place));
@@ -174,7 +175,7 @@ FeedRuns FeedRuns::read(const QString& feedPath, const QString& tripId)
     if (!readPlaces(wanted))
         return result;
     QSet<QByteArray> parents;
-    for (const Place& place : std::as_const(places))
+    for (const StopPlace& place : std::as_const(places))
         if (!place.position && !place.parent.isEmpty())
             parents.insert(place.parent);
     if (!parents.isEmpty() && !readPlaces(parents))
@@ -182,13 +183,13 @@ FeedRuns FeedRuns::read(const QString& feedPath, const QString& tripId)
 
     RunData data;
     QStringList placeless;
-    for (const Call& call : pattern) {
-        const Place place = places.value(call.stop);
+    for (const TimedCall& call : pattern) {
+        const StopPlace place = places.value(call.stop);
         RunStop stop;
         stop.name = place.name;
         stop.position = place.position;
         if (!stop.position && !place.parent.isEmpty()) {
-            const Place parent = places.value(place.parent);
+            const StopPlace parent = places.value(place.parent);
             stop.position = parent.position;
             if (!parent.name.isEmpty())
                 stop.name = parent.name;
@@ -203,7 +204,7 @@ FeedRuns FeedRuns::read(const QString& feedPath, const QString& tripId)
             continue;
         RunTrip trip;
         trip.id = QString::fromUtf8(candidates[t]);
-        for (const Call& call : calls[t]) {
+        for (const TimedCall& call : calls[t]) {
             trip.arrival.push_back(call.arrival);
             trip.departure.push_back(call.departure);
             if (!call.arrival && !call.departure)
