@@ -9,6 +9,7 @@
 #include <editor/readingdialog.h>
 #include <editor/readingsfile.h>
 #include <editor/routepreview.h>
+#include <editor/runtab.h>
 #include <editor/soundflagdelegate.h>
 #include <editor/tooltip.h>
 #include <editor/tsv.h>
@@ -99,11 +100,17 @@ EditorWindow::EditorWindow(QWidget* parent)
     const QString nameTab = QStringLiteral("名前(&J)");
     m_nameTab = new NameTab(*m_document, this);
     m_tabs->addTab(m_nameTab, nameTab);
+    m_runTab = new RunTab(*m_document, this);
+    m_tabs->addTab(m_runTab, QStringLiteral("時刻"));
+    m_tabs->setTabToolTip(
+        m_tabs->count() - 1,
+        QStringLiteral("停留所の位置と便の時刻（Nrun.csv）を編集します。自動運行に使います。"));
     m_tabs->setTabToolTip(
         2, editortips::withKey(
                nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
                                        "（readings.csv と names.csv）を編集します。")));
     connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
+    connect(m_runTab, &RunTab::status, this, &EditorWindow::showStatus);
     m_tabs->setTabToolTip(
         0,
         editortips::withKey(
@@ -630,16 +637,8 @@ bool EditorWindow::saveRouteAsking(bool asksAboutDisk)
     if (isOverwriting)
         m_document->takeDiskAsKnown();
     QString saved = QStringLiteral("%1 を保存しました").arg(m_document->farePath());
-    if (m_pendingRun) {
-        const QFileInfo fare(m_document->farePath());
-        const QString path = fare.dir().filePath(RunData::fileName(fare.completeBaseName()));
-        if (const SaveResult written = saveAtomically(path, m_pendingRun->write()); !written.ok())
-            QMessageBox::warning(
-                this, appName,
-                QStringLiteral("%1 を保存できません：%2").arg(path, written.description));
-        else
-            m_pendingRun.reset();
-    }
+    if (!m_runTab->save())
+        saved += QStringLiteral("（時刻は保存できませんでした）");
     if (m_pendingLists) {
         const QString folder = m_document->tapeFolder().isEmpty()
                                    ? QFileInfo(m_document->farePath()).path()
@@ -862,9 +861,8 @@ bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& 
                        "readings.csv と names.csv に足します（今ある行が優先されます）。")
             .arg(import->notes.join(u'\n')));
     m_pendingLists = std::move(import);
-    m_pendingRun.reset();
     if (run)
-        m_pendingRun = *run;
+        m_runTab->take(*run);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 class NameTab;
+class RunTab;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -65,8 +66,8 @@ public:
     // `folder`; its readings and other-language names go into the
     // announcement folder's readings.csv and names.csv at the next save.
     // Shows what the import reports; false when the route was refused.
-    // `run`, the trips' times and the stops' places, goes into Nrun.csv
-    // beside the route at the next save.
+    // `run`, the trips' times and the stops' places, goes into the 時刻 tab,
+    // and into Nrun.csv beside the route at the next save.
     bool importTransitRoute(const TransitRoute& route, const QString& folder, const QString& n,
                             const RunData* run = nullptr);
 
@@ -125,6 +126,7 @@ private:
     QTableView* m_tapeView = nullptr;
     RoutePreview* m_preview = nullptr;
     NameTab* m_nameTab = nullptr;
+    RunTab* m_runTab = nullptr;
     QCheckBox* m_allColumns = nullptr;
     QComboBox* m_zeroMode = nullptr;
     std::shared_ptr<sound::KanaReader> m_reader;
@@ -135,6 +137,5 @@ private:
     std::unique_ptr<sound::TapeVoice> m_voice;
     // The readings and names of a feed import, written at its first save.
     std::unique_ptr<RouteImport> m_pendingLists;
-    std::optional<RunData> m_pendingRun;
     bool m_isAskingAboutDisk = false; // the question itself takes the front
 };
