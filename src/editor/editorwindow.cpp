@@ -101,7 +101,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     m_nameTab = new NameTab(*m_document, this);
     m_tabs->addTab(m_nameTab, nameTab);
     m_runTab = new RunTab(*m_document, this);
-    m_tabs->addTab(m_runTab, QStringLiteral("時刻"));
+    m_tabs->addTab(m_runTab, QStringLiteral("時刻(&M)"));
     m_tabs->setTabToolTip(
         m_tabs->count() - 1,
         QStringLiteral("停留所の位置と便の時刻（Nrun.csv）を編集します。自動運行に使います。"));

@@ -180,6 +180,6 @@ QVariant RunTimesModel::headerData(int section, Qt::Orientation orientation, int
         break;
     }
     const int column = section - firstTripColumn;
-    return (column % 2 == 0 ? QStringLiteral("%1 着") : QStringLiteral("%1 発"))
+    return (column % 2 == 0 ? QStringLiteral("%1\n着") : QStringLiteral("%1\n発"))
         .arg(m_data.trips[std::size_t(column / 2)].id);
 }
