@@ -21,8 +21,8 @@ namespace {
 // by the program's own writer.
 QString writeFullRoute(const QTemporaryDir& dir)
 {
-    std::vector<RouteRow> rows(Hy3File::maxRows);
-    for (int r = 0; r < Hy3File::maxRows; ++r) {
+    std::vector<RouteRow> rows(farelimits::rows);
+    for (int r = 0; r < farelimits::rows; ++r) {
         rows[std::size_t(r)].fare.Chimei = QStringLiteral("市立みなと総合病院前%1").arg(r + 1);
         rows[std::size_t(r)].fare.SeiriNum = qint16(r + 1);
     }

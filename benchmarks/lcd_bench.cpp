@@ -37,7 +37,8 @@ struct Route {
     }
     lcd::LcdScene scene(int n) const
     {
-        return lcd::lcdScene(lcd::LcdRow{&table, 40, n, 1, true, 0, 0, 0, 1, 3, &names});
+        return lcd::lcdScene(
+            lcd::LcdRow{&table, 40, n, 1, true, lcd::ZeroRules(), 0, 0, 1, 3, &names});
     }
 };
 

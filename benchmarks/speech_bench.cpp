@@ -12,6 +12,8 @@
 #include <sound/speech/tapevoice.h>
 #include <reading/kanareader.h>
 #include <reading/placenames.h>
+#include <reading/readingdictionary.h>
+#include <routefolder/readingsfile.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -112,6 +114,23 @@ void readingStopNames(benchmark::State& state)
         benchmark::DoNotOptimize(reader->reading(names));
 }
 BENCHMARK(readingStopNames)->Unit(benchmark::kMicrosecond);
+
+// A readings.csv at the size limit (about 120,000 lines): read as the
+// simulator reads it at each route set, and one reading set as the editor
+// sets it, every other line kept.
+void readingsFileAtItsLimit(benchmark::State& state)
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < ReadingsFile::maximumFileBytes - 64; ++i)
+        bytes += QStringLiteral("停留所%1,ていりゅうじょ・%1\r\n").arg(i).toUtf8();
+    state.counters["lines"] = double(bytes.count('\n'));
+    for (auto _ : state) {
+        ReadingsFile file = ReadingsFile::parse(bytes);
+        benchmark::DoNotOptimize(file.setReading(QStringLiteral("港"), QStringLiteral("みなと")));
+        benchmark::DoNotOptimize(sound::ReadingDictionary(file).size());
+    }
+}
+BENCHMARK(readingsFileAtItsLimit)->Unit(benchmark::kMillisecond);
 
 // Arguments: the dictionary (0 NAIST, 1 IPA), without or with place names.
 void dictionaryLoad(benchmark::State& state)

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Hy3File::ReadResult read = Hy3File::read(bytes);
     if (!read.ok() || !read.undecodableNames.isEmpty())
         return 0;
-    FUZZ_CHECK(read.rows.size() <= std::size_t(Hy3File::maxRows));
+    FUZZ_CHECK(read.rows.size() <= std::size_t(farelimits::rows));
     const Hy3File::WriteResult written = Hy3File::write(read.rows);
     FUZZ_CHECK(written.ok());
     const Hy3File::ReadResult back = Hy3File::read(written.bytes);

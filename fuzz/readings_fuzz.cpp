@@ -1,10 +1,13 @@
 // The operator's reading dictionary (readings.csv) on any bytes, then the
 // reading rules on the same bytes as text: numbers, counters, letters and
-// the dictionary's longest match at every place.
+// the dictionary's longest match at every place. readings.csv and names.csv
+// give back every byte they read, and a reading set reads back.
 #include "fuzzcheck.h"
 
 #include <reading/readingdictionary.h>
 #include <reading/readingrules.h>
+#include <routefolder/namesfile.h>
+#include <routefolder/readingsfile.h>
 
 #include <QByteArrayView>
 #include <QString>
@@ -15,6 +18,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView bytes(data, qsizetype(size));
+    ReadingsFile file = ReadingsFile::parse(bytes);
+    FUZZ_CHECK(file.bytes() == bytes);
+    if (file.setReading(QStringLiteral("港"), QStringLiteral("みなと")).isEmpty())
+        FUZZ_CHECK(file.find(u"港") && file.find(u"港")->reading == QStringLiteral("みなと"));
+    if (const NamesFile::LoadResult names = NamesFile::parse(bytes); names.file)
+        FUZZ_CHECK(names.file->bytes() == bytes);
     const sound::ReadingDictionary::LoadResult result = sound::ReadingDictionary::parse(bytes);
     FUZZ_CHECK(result.dictionary.has_value() ==
                (result.failure == sound::ReadingDictionary::Failure::None));

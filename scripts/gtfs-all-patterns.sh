@@ -7,7 +7,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 FEED="$1"
-TOOL="${2:-$ROOT/build/src/fare/minatoboard-data}"
+TOOL="${2:-$ROOT/build/src/datatool/minatoboard-data}"
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
 count=0

@@ -1,6 +1,8 @@
 #include <app/application.h>
 
 #include <app/frmctl.h>
+#include <app/programsettings.h>
+#include <fare/farelimits.h>
 #include <app/runcontroller.h>
 #include <options/frmoption.h>
 #include <options/optionsholder.h>
@@ -132,7 +134,7 @@ void Application::connectWindows()
             // Every stop of the route the readings leave without kana, at once.
             m_isKanaAsked = true;
             QStringList unread;
-            for (int r = 1; r <= std::min(int(data.DataCount()), FareTable::rowCount); ++r) {
+            for (int r = 1; r <= std::min(int(data.DataCount()), farelimits::rows); ++r) {
                 const QString& name = data.table().row(r).Chimei;
                 if (!name.isEmpty() && !unread.contains(name) && namesOf(name).kana.isEmpty())
                     unread << name;
@@ -146,13 +148,12 @@ void Application::connectWindows()
         m_lcdRow.reset();
         m_lcd->showScene(lcd::LcdScene());
     });
-    connect(ctl, &frmCtl::announcementsRead, this, [this](const QString& folder) {
-        const auto read =
-            sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
-        m_readings = read.dictionary.value_or(sound::ReadingDictionary());
+    connect(ctl, &frmCtl::announcementsRead, this, [this](const RouteFolder& lists) {
+        // The lists the voice reads with, read once by the route set.
+        m_readings = lists.readings() ? sound::ReadingDictionary(*lists.readings())
+                                      : sound::ReadingDictionary();
         // A names.csv that cannot be read shows the names in kanji and kana only.
-        m_nameList =
-            StopNameList::load(StopNameList::filePath(folder)).list.value_or(StopNameList());
+        m_nameList = lists.names() ? *lists.names() : NamesFile();
         m_names.clear();
         m_isKanaAsked = false;
     });
@@ -197,8 +198,9 @@ void Application::showLcdRow()
     row.n = n;
     row.sectionNo = data.SectionNo();
     row.lateNight = m_lcdRow->lateNight;
-    // All fare windows share the zero rule their digit settings give them.
-    row.zeroMode = m_form1->Degit[1]->ZeroMode();
+    const auto digits = digitSettings();
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        row.zeroRules.modes[i] = digits[i].ZeroMode;
     row.labelStyle = now.panel.SeiriStyle;
     row.labelZero = now.panel.SeiriZero;
     row.prefixMode = now.chimei.TsugiwaMode;
@@ -213,31 +215,8 @@ void Application::showLcd()
     m_lcd->activateWindow();
 }
 
-void Application::loadLcdSettings()
+void Application::applyLcdSettings(const lcd::LcdSettings& settings)
 {
-    const ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-    const QString group = QStringLiteral("lcd");
-    const auto number = [&](const char* key, int fallback) {
-        bool ok = false;
-        const int value = ini.value(group, QString::fromLatin1(key), fallback).toInt(&ok);
-        return ok ? value : fallback;
-    };
-    lcd::LcdSettings settings;
-    settings.geometry =
-        QRect(number("Left", 0), number("Top", 0), number("Width", 0), number("Height", 0));
-    settings.isShown = number("Shown", 0) != 0;
-    settings.theme =
-        ini.value(group, QStringLiteral("Theme"), QString()).toString() == QLatin1String("black")
-            ? lcd::LcdTheme::Black
-            : lcd::LcdTheme::White;
-    settings.pageSeconds = number("PageSeconds", settings.pageSeconds);
-    settings.turnSeconds = number("TurnSeconds", settings.turnSeconds);
-    settings.showsChildFares = number("ChildFares", 0) != 0;
-    bool ok = false;
-    const uint key =
-        ini.value(group, QStringLiteral("KeyColour"), QString()).toString().toUInt(&ok, 16);
-    if (ok)
-        settings.keyColour = key;
     m_lcd->setSettings(settings);
     if (settings.geometry.width() >= m_lcd->minimumWidth() &&
         settings.geometry.height() >= m_lcd->minimumHeight())
@@ -246,51 +225,22 @@ void Application::loadLcdSettings()
         showLcd();
 }
 
-void Application::loadRunSettings()
-{
-    const ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-    const QString group = QStringLiteral("run");
-    RequestSettings settings;
-    settings.chime = ini.value(group, QStringLiteral("RequestChime"), QString()).toString();
-    settings.isSpoken = ini.value(group, QStringLiteral("RequestSpoken"), 1).toInt() != 0;
-    m_run->setRequestSettings(settings);
-}
-
 void Application::saveRunSettings(const RequestSettings& settings)
 {
     if (!maySaveSettings())
         return;
     QDir().mkpath(m_settingsFolder);
     ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-    tellIniResult(ini.path(),
-                  ini.setValues(QStringLiteral("run"),
-                                {{QStringLiteral("RequestChime"), settings.chime},
-                                 {QStringLiteral("RequestSpoken"), settings.isSpoken ? 1 : 0}}));
+    tellIniResult(ini.path(), ProgramSettings::writeRequest(ini, settings));
 }
 
 void Application::saveLcdSettings()
 {
     if (!maySaveSettings())
         return;
-    const lcd::LcdSettings settings = m_lcd->settings();
     QDir().mkpath(m_settingsFolder);
     ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-    const SaveResult saved =
-        ini.setValues(QStringLiteral("lcd"),
-                      {{QStringLiteral("Left"), settings.geometry.left()},
-                       {QStringLiteral("Top"), settings.geometry.top()},
-                       {QStringLiteral("Width"), settings.geometry.width()},
-                       {QStringLiteral("Height"), settings.geometry.height()},
-                       {QStringLiteral("Shown"), settings.isShown ? 1 : 0},
-                       {QStringLiteral("Theme"), settings.theme == lcd::LcdTheme::Black
-                                                     ? QStringLiteral("black")
-                                                     : QStringLiteral("white")},
-                       {QStringLiteral("PageSeconds"), settings.pageSeconds},
-                       {QStringLiteral("TurnSeconds"), settings.turnSeconds},
-                       {QStringLiteral("ChildFares"), settings.showsChildFares ? 1 : 0},
-                       {QStringLiteral("KeyColour"),
-                        QStringLiteral("%1").arg(settings.keyColour, 6, 16, QLatin1Char('0'))}});
-    tellIniResult(ini.path(), saved);
+    tellIniResult(ini.path(), ProgramSettings::writeLcd(ini, m_lcd->settings()));
 }
 
 bool Application::start()
@@ -333,47 +283,30 @@ bool Application::start()
     m_form1->applyRoundedOutline();
     m_form1->update();
     LoadIniData();
-    // The panel's size is the program's own setting, kept beside the .in4
-    // and written as soon as it is chosen.
-    ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-    m_form1->restoreDisplaySize(
-        ini.value(QStringLiteral("display"), QStringLiteral("Size"), 100).toInt());
+    // The panel's size, the voice adjustment and the wide display are the
+    // program's own settings, kept beside the .in4 and written as soon as
+    // they are chosen.
+    const ProgramSettings own =
+        ProgramSettings::read(ProgramIni(ProgramIni::pathBeside(settingsPath())));
+    m_form1->restoreDisplaySize(own.displaySize);
     connect(m_form1.get(), &Form1::displaySizeChanged, this, [this](int percent) {
         if (!maySaveSettings())
             return;
         QDir().mkpath(m_settingsFolder);
         ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-        tellIniResult(ini.path(),
-                      ini.setValue(QStringLiteral("display"), QStringLiteral("Size"), percent));
+        tellIniResult(ini.path(), ProgramSettings::writeDisplaySize(ini, percent));
     });
-    // The voice-adjustment values are the program's own settings too.
-    {
-        using sound::VoiceSettings;
-        const ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-        const auto number = [&ini](const char* key, int fallback) {
-            bool ok = false;
-            const int value =
-                ini.value(QStringLiteral("voice"), QString::fromLatin1(key), fallback).toInt(&ok);
-            return ok ? value : fallback;
-        };
-        ctl.setVoiceSettings(VoiceSettings{number("Rate", VoiceSettings::defaultRate),
-                                           number("Pitch", VoiceSettings::defaultPitch),
-                                           number("Volume", VoiceSettings::defaultVolume)}
-                                 .clamped());
-    }
+    ctl.setVoiceSettings(own.voice.clamped());
     connect(&ctl, &frmCtl::voiceSettingsChosen, this, [this](const sound::VoiceSettings& voice) {
         if (!maySaveSettings())
             return;
         QDir().mkpath(m_settingsFolder);
         ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
-        tellIniResult(ini.path(), ini.setValues(QStringLiteral("voice"),
-                                                {{QStringLiteral("Rate"), voice.rate},
-                                                 {QStringLiteral("Pitch"), voice.pitch},
-                                                 {QStringLiteral("Volume"), voice.volume}}));
+        tellIniResult(ini.path(), ProgramSettings::writeVoice(ini, voice));
     });
     m_form1->show();
-    loadLcdSettings();
-    loadRunSettings();
+    applyLcdSettings(own.lcd);
+    m_run->setRequestSettings(own.request);
     if (!iniProblem.isEmpty())
         msgbox::show(&ctl, iniProblem, QMessageBox::Warning);
     return true;
@@ -440,15 +373,22 @@ QString Application::settingsPath() const
     return SettingsFile::fileName(m_settingsFolder, programplace::modelName());
 }
 
+std::array<DegitInfoEntry, farelimits::fareWindows> Application::digitSettings() const
+{
+    std::array<DegitInfoEntry, farelimits::fareWindows> entries;
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
+        const M_DegitEm& degit = *m_form1->Degit[size_t(i)];
+        entries[size_t(i - 1)] = {degit.Shift(), degit.ZeroMode(), degit.FillZero()};
+    }
+    return entries;
+}
+
 void Application::SaveIniData()
 {
     if (!maySaveSettings())
         return;
     SettingsRecords records;
-    for (int i = 1; i <= 16; ++i) {
-        const M_DegitEm& degit = *m_form1->Degit[size_t(i)];
-        records.DegitInfo[size_t(i - 1)] = {degit.Shift(), degit.ZeroMode(), degit.FillZero()};
-    }
+    records.DegitInfo = digitSettings();
     records.optionInfo = m_options->current();
     records.CustColors = m_options->customColours();
     frmCtl& ctl = controlPanel();
@@ -482,7 +422,7 @@ void Application::LoadIniData()
     const SettingsRecords& records = read.records;
 
     const OptDegit& colours = records.optionInfo.degit;
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
         M_DegitEm& degit = *m_form1->Degit[size_t(i)];
         const DegitInfoEntry& entry = records.DegitInfo[size_t(i - 1)];
         degit.setZeroMode(entry.ZeroMode);

@@ -1,12 +1,16 @@
 #pragma once
 
-#include <fare/stopnamelist.h>
+#include <fare/farelimits.h>
+#include <options/settingsfile.h>
+#include <lcd/lcdsettings.h>
 #include <lcd/stopnames.h>
 #include <reading/readingdictionary.h>
+#include <routefolder/namesfile.h>
 
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +30,6 @@ class OptionsHolder;
 class QLockFile;
 class QTranslator;
 struct SaveResult;
-struct SettingsError;
 
 // The program's spine: creates the display panel, the options (their dialog
 // is built when first wanted) and the control panel in that order, and
@@ -83,11 +86,14 @@ private:
     // Asks before ending; on Yes runs the shutdown steps in order.
     void confirmShutdown();
     void showSettingsError(const SettingsError& error);
-    // The wide display's [lcd] group of <base>.ini, read and written.
-    void loadLcdSettings();
+    // Shift, zero rule and zero fill of fare windows 1 to 16 as the panel
+    // shows them now: what the settings file keeps and the wide display follows.
+    std::array<DegitInfoEntry, farelimits::fareWindows> digitSettings() const;
+    // The wide display's [lcd] group of <base>.ini, as read at start-up and
+    // written whenever it is chosen.
+    void applyLcdSettings(const lcd::LcdSettings& settings);
     void saveLcdSettings();
-    // The stop request's chime and voice: the [run] group of <base>.ini.
-    void loadRunSettings();
+    // The stop request's chime and voice, written whenever they are chosen.
     void saveRunSettings(const RequestSettings& settings);
     void showLcd();
     // A copy that runs beside another on the same settings saves none.
@@ -114,7 +120,7 @@ private:
     // The names of the current route's stops as the wide display shows them,
     // from the announcement folder the last route set read.
     sound::ReadingDictionary m_readings;
-    StopNameList m_nameList;
+    NamesFile m_nameList;
     lcd::NameBook m_names;
     lcd::KanaLookup* m_kana = nullptr; // a child
     // Whether the route set's names went to m_kana already.

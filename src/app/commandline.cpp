@@ -2,6 +2,7 @@
 
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
+#include <cli/messages.h>
 #include <run/rundata.h>
 
 #include <QCommandLineParser>
@@ -16,7 +17,7 @@ using Language = CommandLine::Language;
 
 QString text(Language language, const QString& japanese, const QString& english)
 {
-    return language == Language::Japanese ? japanese : english;
+    return cli::inLanguage(language, japanese, english);
 }
 
 QString helpText(const QString& program, Language language)

@@ -1,5 +1,7 @@
 #include <app/frmctl.h>
 
+#include <routefolder/routefilenames.h>
+
 #include <control/digitlist.h>
 #include <control/optionreaders.h>
 #include <control/panelcolors.h>
@@ -8,6 +10,7 @@
 #include <control/versiontext.h>
 #include <control/voiceadjustdialog.h>
 #include <fare/dispdataplan.h>
+#include <fare/farelimits.h>
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 #include <fare/ticketdate.h>
@@ -587,8 +590,8 @@ void frmCtl::takeEntry()
 void frmCtl::loadAnnouncements()
 {
     const QString folder = options().dataPath.TapeDataDir;
-    const auto tape = m_tape.LoadTapeData(folder, routeset::fileNumber(m_data.RouteNo()));
-    Q_EMIT announcementsRead(folder);
+    const auto tape = m_tape.LoadTapeData(folder, routefilenames::number(m_data.RouteNo()));
+    Q_EMIT announcementsRead(m_tape.routeFolder());
     if (!tape)
         return;
     // Told at each route set, which reads the file afresh.
@@ -624,7 +627,7 @@ void frmCtl::startLampTest()
     chimei.setTsugiwaMode(0);
     chimei.SetChimei(QStringLiteral("系統設定"));
     chimei.setTsugiwaMode(SavedTsugiwaMode);
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         m_panel.Degit[size_t(i)]->ResetDegit(true);
 }
 
@@ -640,7 +643,7 @@ bool frmCtl::isCleared() const
 
 void frmCtl::showZeroFares()
 {
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         m_panel.Degit[size_t(i)]->setValue(DigitValue(0));
 }
 
@@ -692,7 +695,7 @@ void frmCtl::DispData(int n)
 
     const DispDataPlan plan = DispDataPlan::make(m_data.table(), n, m_data.SectionNo(),
                                                  Check2->isChecked(), info, m_data.RouteNo());
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
         const auto value = plan.window(i);
         if (!value)
             continue;
@@ -746,7 +749,7 @@ void frmCtl::Check1_Click()
         ++m_redrawGeneration;
         Q_EMIT displayCleared();
         m_panel.ChimeiCtl->SetChimei(QString());
-        for (int i = 1; i <= 16; ++i)
+        for (int i = 1; i <= farelimits::fareWindows; ++i)
             m_panel.Degit[size_t(i)]->ResetDegit(false);
         m_panel.Timer1->stop();
         for (M_DegitEm* clock : m_panel.TimeDegit)

@@ -213,7 +213,7 @@ Q_SIGNALS:
     void displayCleared();
     // A route set read the announcements of `folder`, and with them the
     // names of its stops.
-    void announcementsRead(const QString& folder);
+    void announcementsRead(const RouteFolder& lists);
     // The operator's key for the wide display (F9) was pressed.
     void lcdDisplayRequested();
 

@@ -1,5 +1,6 @@
 #include <editor/editorwindow.h>
 
+#include <editor/diskquestion.h>
 #include <editor/farecolumns.h>
 #include <editor/farepaste.h>
 #include <editor/filltools.h>
@@ -22,6 +23,7 @@
 #include <sound/speech/tapevoice.h>
 #include <reading/kanareader.h>
 #include <reading/readingdictionary.h>
+#include <routefolder/routefilenames.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -89,7 +91,7 @@ QPushButton* button(const QString& caption, const QString& sentence, QWidget* pa
 } // namespace
 
 EditorWindow::EditorWindow(QWidget* parent)
-    : QMainWindow(parent), m_document(new RouteDocument(this)),
+    : QMainWindow(parent), m_document(new RouteDocument(this)), m_lists(new RouteFolder(this)),
       m_reader(sound::KanaReader::create())
 {
     m_tabs = new QTabWidget(this);
@@ -98,7 +100,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     m_tabs->addTab(buildFareTab(), fareTab);
     m_tabs->addTab(buildTapeTab(), tapeTab);
     const QString nameTab = QStringLiteral("名前(&J)");
-    m_nameTab = new NameTab(*m_document, this);
+    m_nameTab = new NameTab(*m_document, *m_lists, this);
     m_tabs->addTab(m_nameTab, nameTab);
     m_runTab = new RunTab(*m_document, this);
     m_tabs->addTab(m_runTab, QStringLiteral("時刻(&M)"));
@@ -122,7 +124,8 @@ EditorWindow::EditorWindow(QWidget* parent)
     buildMenus();
 
     connect(m_document, &RouteDocument::routeChanged, this, &EditorWindow::updateTitle);
-    connect(m_document, &RouteDocument::routeChanged, this, &EditorWindow::loadReadings);
+    connect(m_document, &RouteDocument::routeChanged, this, &EditorWindow::loadLists);
+    connect(m_lists, &RouteFolder::changed, this, &EditorWindow::useReadings);
     connect(&m_document->fares(), &FareModel::inputRejected, this, &EditorWindow::showStatus);
     connect(&m_document->tape(), &TapeModel::inputRejected, this, &EditorWindow::showStatus);
     connect(&m_document->fares(), &QAbstractItemModel::dataChanged, this,
@@ -147,7 +150,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     resize(1100, 720);
     updateTitle();
     updatePreview();
-    loadReadings();
+    useReadings();
     // The simulator sits beside the editor and keeps its settings where it
     // would decide to from this folder: beside it, or in the user's
     // configuration folder for an installed copy.
@@ -174,20 +177,23 @@ bool EditorWindow::usePanelSettings(const QString& settingsPath)
 
 EditorWindow::~EditorWindow() = default;
 
-void EditorWindow::loadReadings()
+void EditorWindow::loadLists()
 {
     const QString folder = m_document->hasRoute() ? m_document->tapeFolder() : QString();
-    if (m_readings && folder == m_readingsFolder)
+    if (folder == m_lists->folder())
         return;
-    m_readingsFolder = folder;
-    sound::ReadingDictionary::LoadResult loaded =
-        folder.isEmpty()
-            ? sound::ReadingDictionary::LoadResult{sound::ReadingDictionary(), {}, {}, {}}
-            : sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(folder));
+    m_lists->load(folder);
+    m_nameTab->model().discardEdits();
+}
+
+void EditorWindow::useReadings()
+{
+    const ReadingsFile* file = m_lists->readings();
     m_readings = std::make_shared<const sound::ReadingDictionary>(
-        loaded.dictionary.value_or(sound::ReadingDictionary()));
-    m_readingsProblem =
-        sound::ReadingDictionary::problemText(sound::ReadingDictionary::filePath(folder), loaded);
+        file ? sound::ReadingDictionary(*file) : sound::ReadingDictionary());
+    m_readingsProblem = m_lists->readingsProblem();
+    if (!file)
+        m_readingsProblem += QStringLiteral("。読み方の辞書なしで読み上げます。");
     if (!m_readingsProblem.isEmpty())
         showStatus(m_readingsProblem);
     if (!m_reader)
@@ -395,7 +401,7 @@ void EditorWindow::buildMenus()
 
 void EditorWindow::setColumnsShown(bool allColumns)
 {
-    for (int column = farecolumns::ofCol(farecolumns::fareWindows + 1); column < farecolumns::count;
+    for (int column = farecolumns::ofCol(farelimits::fareWindows + 1); column < farecolumns::count;
          ++column)
         m_fareView->setColumnHidden(column, !allColumns);
     if (m_allColumns->isChecked() != allColumns)
@@ -440,19 +446,17 @@ void EditorWindow::registerReading(int row)
     ReadingDialog dialog(written, reading, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString path = sound::ReadingDictionary::filePath(m_document->tapeFolder());
-    if (const QString error = readingsfile::addReading(path, dialog.written(), dialog.reading());
+    // Through the folder's lists, so that every row and the 名前 tab read
+    // with it at once.
+    if (const QString error = m_lists->setReading(dialog.written(), dialog.reading());
         !error.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("読みを登録"),
                              QStringLiteral("読みを登録できませんでした。\n%1").arg(error));
         return;
     }
-    // Read afresh, so that every row reads with it at once.
-    m_readings.reset();
-    loadReadings();
     if (m_readingsProblem.isEmpty())
         showStatus(QStringLiteral("%1 に「%2」を「%3」と登録しました")
-                       .arg(path, dialog.written(), dialog.reading()));
+                       .arg(m_lists->readingsPath(), dialog.written(), dialog.reading()));
 }
 
 void EditorWindow::showStatus(const QString& message)
@@ -486,26 +490,7 @@ bool EditorWindow::maybeSave()
 EditorWindow::DiskAnswer EditorWindow::askAboutDisk(const QStringList& changed)
 {
     const QScopedValueRollback asking(m_isAskingAboutDisk, true);
-    QMessageBox box(QMessageBox::Warning, appName,
-                    QStringLiteral("ディスク上のファイルが変更されています"),
-                    QMessageBox::Reset | QMessageBox::Save | QMessageBox::Cancel, this);
-    box.setInformativeText(
-        QStringLiteral("ほかのプログラムが書き換えました：\n%1\n\n再読み込みすると、ここでの変更は"
-                       "なくなります。上書き保存すると、ここで変えたファイルがディスク上の変更の"
-                       "代わりになります。")
-            .arg(changed.join(u'\n')));
-    box.button(QMessageBox::Reset)->setText(QStringLiteral("再読み込み"));
-    box.button(QMessageBox::Save)->setText(QStringLiteral("上書き保存"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    box.setDefaultButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Reset:
-        return DiskAnswer::Reload;
-    case QMessageBox::Save:
-        return DiskAnswer::Overwrite;
-    default:
-        return DiskAnswer::Cancel;
-    }
+    return diskquestion::ask(this, appName, changed);
 }
 
 void EditorWindow::reloadRoute()
@@ -519,6 +504,10 @@ void EditorWindow::lookAtDisk()
 {
     if (m_isAskingAboutDisk)
         return;
+    // Lists changed by another program are read again while nothing here
+    // is waiting to be saved into them.
+    if (!m_nameTab->model().isModified() && !m_lists->changedOnDisk().isEmpty())
+        m_lists->reload();
     const QStringList changed = m_document->changedOnDisk(true);
     if (changed.isEmpty())
         return;
@@ -630,32 +619,38 @@ bool EditorWindow::saveRouteAsking(bool asksAboutDisk)
             break;
         }
     }
-    if (const QString error = m_document->save(); !error.isEmpty()) {
+    QString saved = QStringLiteral("%1 を保存しました").arg(m_document->farePath());
+    if (m_pendingLists) {
+        // The route's files and the import's lists, all saved as one.
+        const RouteDocument::PendingSave pending = m_document->pendingSave();
+        if (!pending.error.isEmpty()) {
+            QMessageBox::critical(this, appName, pending.error);
+            return false;
+        }
+        const ImportWriteResult lists = writeImportLists(*m_pendingLists, *m_lists, pending.files);
+        if (!lists.ok()) {
+            QMessageBox::critical(
+                this, appName,
+                QStringLiteral("系統を保存できませんでした（どのファイルも変わっていません）。\n%1")
+                    .arg(lists.error));
+            return false;
+        }
+        m_document->markSaved(pending);
+        m_pendingLists.reset();
+        saved += QStringLiteral("（読み %1 件、名前 %2 件を足しました）")
+                     .arg(lists.readingsAdded)
+                     .arg(lists.namesAdded);
+        if (!lists.readingsDiffering.isEmpty() || !lists.refused.isEmpty())
+            QMessageBox::information(this, appName, lists.notes.join(u'\n'));
+    } else if (const QString error = m_document->save(); !error.isEmpty()) {
         QMessageBox::critical(this, appName, error);
         return false;
     }
     if (isOverwriting)
         m_document->takeDiskAsKnown();
-    QString saved = QStringLiteral("%1 を保存しました").arg(m_document->farePath());
+    // The times and places of the 時刻 tab, beside the route.
     if (!m_runTab->save())
         saved += QStringLiteral("（時刻は保存できませんでした）");
-    if (m_pendingLists) {
-        const QString folder = m_document->tapeFolder().isEmpty()
-                                   ? QFileInfo(m_document->farePath()).path()
-                                   : m_document->tapeFolder();
-        const ImportWriteResult lists = writeImportLists(*m_pendingLists, folder);
-        if (!lists.ok()) {
-            QMessageBox::warning(this, appName, lists.error);
-        } else {
-            m_pendingLists.reset();
-            saved += QStringLiteral("（読み %1 件、名前 %2 件を足しました）")
-                         .arg(lists.readingsAdded)
-                         .arg(lists.namesAdded);
-            if (!lists.readingsDiffering.isEmpty())
-                QMessageBox::information(this, appName, lists.notes.join(u'\n'));
-            loadReadings();
-        }
-    }
     showStatus(saved);
     return true;
 }
@@ -769,12 +764,12 @@ void EditorWindow::askNew()
         return;
     }
     // The panel reads route 00012 from 12.hy3.
-    const QString n = QString::number(text.toInt());
+    const QString n = routefilenames::number(text);
     const QString folder =
         QFileDialog::getExistingDirectory(this, QStringLiteral("保存するフォルダー"));
     if (folder.isEmpty())
         return;
-    const QString existing = QDir(folder).filePath(n + QStringLiteral(".hy3"));
+    const QString existing = routefilenames::farePath(folder, n);
     if (QFileInfo::exists(existing)) {
         if (QMessageBox::question(
                 this, appName, QStringLiteral("%1 は既にあります。開きますか？").arg(existing)) ==
@@ -827,9 +822,10 @@ void EditorWindow::askGtfsImport()
     // The open route is asked about only once there is a route to replace it.
     if (dialog.exec() != QDialog::Accepted || !dialog.route() || !maybeSave())
         return;
-    const QString existing =
-        QDir(dialog.folder()).filePath(dialog.routeNumber() + QStringLiteral(".hy3"));
-    if (QFileInfo::exists(existing) &&
+    const QStringList found =
+        routefilenames::existingRouteFiles(dialog.folder(), dialog.routeNumber());
+    const QString existing = found.join(QStringLiteral("、"));
+    if (!found.isEmpty() &&
         QMessageBox::question(this, appName,
                               QStringLiteral("%1 は既にあります。読み込んだ路線を保存すると"
                                              "置き換わります。続けますか？")
@@ -854,12 +850,20 @@ bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& 
     if (m_document->fares().rowCount() > 0)
         m_fareView->setCurrentIndex(m_document->fares().index(0, 0));
     updatePreview();
+    // The status bar tells the import while the box is up.
     showStatus(QStringLiteral("GTFS-JP から系統 %1 を読み込みました（未保存）").arg(n));
-    QMessageBox::information(
-        this, appName,
-        QStringLiteral("%1\n\n読みと他の言語の名前は、保存するときに放送データのフォルダーの "
-                       "readings.csv と names.csv に足します（今ある行が優先されます）。")
-            .arg(import->notes.join(u'\n')));
+    // What the lists will take, and what not and why, against them as they are.
+    loadLists();
+    const ImportWriteResult lists = previewImportLists(*import, *m_lists);
+    QStringList summary = import->notes;
+    summary << QString()
+            << QStringLiteral("読みと他の言語の名前は、保存するときに放送データのフォルダーの "
+                              "readings.csv と names.csv に足します（今ある行が優先されます）。");
+    if (!lists.ok())
+        summary << lists.error;
+    else if (!lists.refused.isEmpty())
+        summary << QStringLiteral("ファイルに書けない読みと名前（理由）：") << lists.refused;
+    QMessageBox::information(this, appName, summary.join(u'\n'));
     m_pendingLists = std::move(import);
     if (run)
         m_runTab->take(*run);
@@ -883,9 +887,9 @@ void EditorWindow::askExport()
 void EditorWindow::askUniform()
 {
     bool ok = false;
-    const int fare = QInputDialog::getInt(this, QStringLiteral("均一運賃"),
-                                          QStringLiteral("発行済みの整理券すべての運賃："), 200,
-                                          farecolumns::noFare, 32767, 10, &ok);
+    const int fare = QInputDialog::getInt(
+        this, QStringLiteral("均一運賃"), QStringLiteral("発行済みの整理券すべての運賃："), 200,
+        farecolumns::lowestFare, farecolumns::highestFare, 10, &ok);
     if (ok)
         fillUniform(qint16(fare));
 }
@@ -926,8 +930,8 @@ void EditorWindow::insertStop()
 {
     const auto [first, last] = selectedRows(*m_fareView);
     const int at = first < 0 ? m_document->fares().rowCount() : first;
-    if (m_document->fares().rowCount() >= Hy3File::maxRows) {
-        showStatus(QStringLiteral("停留所は %1 までです").arg(Hy3File::maxRows));
+    if (m_document->fares().rowCount() >= farelimits::rows) {
+        showStatus(QStringLiteral("停留所は %1 までです").arg(farelimits::rows));
         return;
     }
     m_document->fares().insertStops(at, 1);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <editor/diskquestion.h>
 #include <editor/routedocument.h>
 #include <sound/announcementpattern.h>
+#include <routefolder/routefolder.h>
 #include <transit/routeimport.h>
 
 #include <QMainWindow>
@@ -88,7 +90,7 @@ private:
     // A file of the route changed on disk: 再読み込み opens the route again
     // (losing the changes here), 上書き保存 saves what is here, キャンセル
     // leaves both. `changed` names the files.
-    enum class DiskAnswer { Reload, Overwrite, Cancel };
+    using DiskAnswer = diskquestion::Answer;
     DiskAnswer askAboutDisk(const QStringList& changed);
     bool saveRouteAsking(bool asksAboutDisk);
     void reloadRoute();
@@ -113,14 +115,17 @@ private:
     void moveAnnouncements(int direction);
     void listen();
     void showStatus(const QString& message);
-    // The operator's readings.csv of the announcement folder, for the
-    // reading column and 試聴; read again when that folder changes.
-    void loadReadings();
+    // The lists of the announcement folder, read again when that folder
+    // changes; the operator's readings then serve the reading column and 試聴.
+    void loadLists();
+    void useReadings();
     // 読みを登録 for announcement `row`: a written form and its reading into
     // the announcement folder's readings.csv.
     void registerReading(int row);
 
     RouteDocument* m_document;
+    // readings.csv and names.csv of the announcement folder, for every tab.
+    RouteFolder* m_lists;
     QTabWidget* m_tabs = nullptr;
     QTableView* m_fareView = nullptr;
     QTableView* m_tapeView = nullptr;
@@ -131,7 +136,6 @@ private:
     QComboBox* m_zeroMode = nullptr;
     std::shared_ptr<sound::KanaReader> m_reader;
     std::shared_ptr<const sound::ReadingDictionary> m_readings;
-    QString m_readingsFolder;
     QString m_readingsProblem; // what was wrong with it, told after the route's own news
     std::unique_ptr<sound::SoundEngine> m_engine;
     std::unique_ptr<sound::TapeVoice> m_voice;

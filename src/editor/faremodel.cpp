@@ -108,8 +108,8 @@ QVariant FareModel::headerData(int section, Qt::Orientation orientation, int rol
     if (section == farecolumns::ticket)
         return QStringLiteral("整理券番号");
     const int c = farecolumns::colOf(section);
-    return c <= farecolumns::fareWindows ? QStringLiteral("運賃%1").arg(c)
-                                         : QStringLiteral("列%1").arg(c);
+    return c <= farelimits::fareWindows ? QStringLiteral("運賃%1").arg(c)
+                                        : QStringLiteral("列%1").arg(c);
 }
 
 Qt::ItemFlags FareModel::flags(const QModelIndex& index) const
@@ -190,7 +190,7 @@ void FareModel::setZeroMode(qint16 mode)
     if (!m_rows.empty())
         Q_EMIT dataChanged(
             index(0, farecolumns::firstData),
-            index(rowCount() - 1, farecolumns::firstData + farecolumns::fareWindows - 1),
+            index(rowCount() - 1, farecolumns::firstData + farelimits::fareWindows - 1),
             {Qt::DisplayRole});
 }
 

@@ -23,7 +23,7 @@ Result paste(std::span<const FareRow> table, int row, int column, const QList<QS
 {
     Result result;
     result.firstRow = row;
-    const int lastRow = std::min<int>(row + int(cells.size()), Hy3File::maxRows) - 1;
+    const int lastRow = std::min<int>(row + int(cells.size()), farelimits::rows) - 1;
     for (int r = row; r <= lastRow; ++r)
         result.rows.push_back(std::size_t(r) < table.size() ? table[std::size_t(r)] : FareRow());
     for (qsizetype i = 0; i < cells.size(); ++i) {

@@ -1,6 +1,7 @@
 #include <editor/filltools.h>
 
 #include <editor/farecolumns.h>
+#include <fare/farelimits.h>
 
 #include <QRegularExpression>
 
@@ -9,16 +10,14 @@
 namespace filltools {
 namespace {
 
-constexpr int fareWindows = 16;
-
 // For each ticket 1 to 16, the row it is issued at; -1 when it never is.
-std::array<int, fareWindows + 1> issueRows(std::span<const FareRow> rows)
+std::array<int, farelimits::fareWindows + 1> issueRows(std::span<const FareRow> rows)
 {
-    std::array<int, fareWindows + 1> at;
+    std::array<int, farelimits::fareWindows + 1> at;
     at.fill(-1);
     int issued = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (int t = issued + 1; t <= std::min<int>(rows[r].SeiriNum, fareWindows); ++t)
+        for (int t = issued + 1; t <= std::min<int>(rows[r].SeiriNum, farelimits::fareWindows); ++t)
             at[std::size_t(t)] = int(r);
         issued = std::max<int>(issued, rows[r].SeiriNum);
     }
@@ -43,7 +42,7 @@ void uniformFare(std::span<FareRow> rows, qint16 fare)
 {
     const std::vector<int> issued = issuedTickets(rows);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (int t = 1; t <= std::min(issued[r], fareWindows); ++t)
+        for (int t = 1; t <= std::min(issued[r], farelimits::fareWindows); ++t)
             rows[r].setCol(t, fare);
     }
 }
@@ -53,7 +52,7 @@ void sectionFares(std::span<FareRow> rows, const QList<qint16>& faresByStops)
     if (faresByStops.isEmpty())
         return;
     const auto at = issueRows(rows);
-    for (int t = 1; t <= fareWindows; ++t) {
+    for (int t = 1; t <= farelimits::fareWindows; ++t) {
         if (at[std::size_t(t)] < 0)
             continue;
         for (std::size_t r = std::size_t(at[std::size_t(t)]); r < rows.size(); ++r) {

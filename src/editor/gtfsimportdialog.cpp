@@ -3,6 +3,7 @@
 #include <transit/feedruns.h>
 
 #include <editor/tooltip.h>
+#include <routefolder/routefilenames.h>
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -154,7 +155,7 @@ GtfsImportDialog::~GtfsImportDialog()
 
 QString GtfsImportDialog::routeNumber() const
 {
-    return QString::number(m_number->text().toInt());
+    return routefilenames::number(m_number->text().trimmed());
 }
 
 QString GtfsImportDialog::folder() const

@@ -1,8 +1,8 @@
 #include <editor/nametab.h>
 
+#include <editor/diskquestion.h>
 #include <editor/routedocument.h>
-#include <fare/stopnamelist.h>
-#include <reading/readingdictionary.h>
+#include <routefolder/routefolder.h>
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -14,8 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-NameTab::NameTab(RouteDocument& document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_model(this)
+NameTab::NameTab(RouteDocument& document, RouteFolder& lists, QWidget* parent)
+    : QWidget(parent), m_document(document), m_lists(lists), m_model(lists, this)
 {
     m_view = new QTableView(this);
     m_view->setModel(&m_model);
@@ -44,10 +44,7 @@ NameTab::NameTab(RouteDocument& document, QWidget* parent)
     layout->addLayout(buttons);
 
     connect(&m_model, &StopNamesModel::inputRejected, this, &NameTab::status);
-    connect(&m_document, &RouteDocument::routeChanged, this, [this] {
-        if (m_model.folder() != m_document.tapeFolder())
-            reload();
-    });
+    connect(&m_lists, &RouteFolder::changed, this, &NameTab::showWhere);
     // Rows follow the fare table's names as they are typed.
     const auto follow = [this] { m_model.setStops(stops()); };
     FareModel& fares = m_document.fares();
@@ -56,7 +53,8 @@ NameTab::NameTab(RouteDocument& document, QWidget* parent)
     connect(&fares, &QAbstractItemModel::rowsInserted, this, follow);
     connect(&fares, &QAbstractItemModel::rowsRemoved, this, follow);
     connect(&fares, &QAbstractItemModel::rowsMoved, this, follow);
-    reload();
+    m_model.setStops(stops());
+    showWhere();
 }
 
 QStringList NameTab::stops() const
@@ -67,21 +65,38 @@ QStringList NameTab::stops() const
     return names;
 }
 
-void NameTab::reload()
+void NameTab::showWhere()
 {
-    const QString folder = m_document.hasRoute() ? m_document.tapeFolder() : QString();
-    const QString error = m_model.load(folder, stops());
-    m_where->setText(folder.isEmpty() ? QStringLiteral("系統を開くと、その放送データのフォルダーの "
-                                                       "readings.csv と names.csv を編集できます。")
-                                      : QStringLiteral("%1 と %2")
-                                            .arg(sound::ReadingDictionary::filePath(folder),
-                                                 StopNameList::filePath(folder)));
-    if (!error.isEmpty())
-        Q_EMIT status(error);
+    if (m_lists.folder().isEmpty()) {
+        m_where->setText(QStringLiteral("系統を開くと、その放送データのフォルダーの "
+                                        "readings.csv と names.csv を編集できます。"));
+        return;
+    }
+    QStringList lines{QStringLiteral("%1 と %2").arg(m_lists.readingsPath(), m_lists.namesPath())};
+    for (const QString& problem : {m_lists.readingsProblem(), m_lists.namesProblem()})
+        if (!problem.isEmpty())
+            lines << problem;
+    m_where->setText(lines.join(u'\n'));
 }
 
 bool NameTab::save()
 {
+    if (const QStringList changed = m_lists.changedOnDisk(); !changed.isEmpty()) {
+        switch (diskquestion::ask(this, QStringLiteral("名前の保存"), changed)) {
+        case diskquestion::Answer::Reload:
+            m_lists.reload();
+            m_model.discardEdits();
+            Q_EMIT status(QStringLiteral("readings.csv と names.csv を読み直しました"));
+            return false;
+        case diskquestion::Answer::Cancel:
+            return false;
+        case diskquestion::Answer::Overwrite:
+            // The edits go onto the files as they are now: the lines another
+            // program changed for other names stay.
+            m_lists.reload();
+            break;
+        }
+    }
     const QString error = m_model.save();
     if (!error.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("名前の保存"), error);

@@ -7,16 +7,19 @@
 class QLabel;
 class QTableView;
 class RouteDocument;
+class RouteFolder;
 
 // The 名前 tab: the route's stop names with their reading, English, 中文 and
-// 한국어, for the wide display. Readings go to readings.csv and the other
-// names to names.csv of the route's announcement folder, saved by the tab's
-// own button; the route's own files are not touched.
+// 한국어, for the wide display, as the route folder's lists hold them.
+// Readings go to readings.csv and the other names to names.csv of the
+// route's announcement folder, saved by the tab's own button, guarded as the
+// route's files are: a file changed on disk since it was read is asked about,
+// and one that could not be read is named, with its line, and never written.
 class NameTab final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit NameTab(RouteDocument& document, QWidget* parent = nullptr);
+    NameTab(RouteDocument& document, RouteFolder& lists, QWidget* parent = nullptr);
 
     StopNamesModel& model() { return m_model; }
     QTableView& view() { return *m_view; }
@@ -32,9 +35,11 @@ Q_SIGNALS:
 
 private:
     QStringList stops() const;
-    void reload();
+    // The files and what could not be read of them, under the table.
+    void showWhere();
 
     RouteDocument& m_document;
+    RouteFolder& m_lists;
     StopNamesModel m_model;
     QTableView* m_view = nullptr;
     QLabel* m_where = nullptr;

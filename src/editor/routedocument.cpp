@@ -3,10 +3,9 @@
 #include <editor/routefiles.h>
 #include <editor/savefile.h>
 #include <fare/hy3file.h>
-#include <reslib/caselessfile.h>
 #include <reslib/systemreason.h>
+#include <routefolder/routefilenames.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,31 +80,12 @@ QString RouteDocument::tapePath() const
 
 QString RouteDocument::findTape() const
 {
-    // "Tp" is how the simulator's options page writes the name.
-    return QFileInfo(
-               caselessfile::resolve(joined(m_tapeFolder, m_routeNumber + QStringLiteral("tp.csv")),
-                                     {m_routeNumber + QStringLiteral("Tp.csv")}))
-        .fileName();
+    return QFileInfo(routefilenames::tapePath(m_tapeFolder, m_routeNumber)).fileName();
 }
 
-RouteDocument::DiskState RouteDocument::diskState(const QString& path, const QByteArray& bytes)
+DiskState RouteDocument::diskState(const QString& path)
 {
-    const QFileInfo info(path);
-    return {true, bytes.size(), info.lastModified(),
-            QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256)};
-}
-
-RouteDocument::DiskState RouteDocument::diskState(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    if (!info.isFile() || info.size() > maxFileBytes)
-        return {true, info.size(), info.lastModified(), {}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {true, info.size(), info.lastModified(), {}};
-    return diskState(path, file.readAll());
+    return DiskState::of(path, maxFileBytes);
 }
 
 QStringList RouteDocument::changedOnDisk(bool unseenOnly) const
@@ -157,7 +137,7 @@ RouteDocument::OpenResult RouteDocument::open(const QString& farePath, const QSt
     m_trailer = std::move(route.trailer);
     m_undo.clear();
     m_fares.resetRows(std::move(route.rows));
-    m_fareDisk = diskState(farePath, read.bytes);
+    m_fareDisk = DiskState::ofBytes(read.bytes);
     m_fareSeen = m_fareDisk;
     const routefiles::Bytes written = routefiles::writeRoute(m_fares.rows(), m_trailer);
     m_fareWritten = written.ok() ? std::optional(written.bytes) : std::nullopt;
@@ -171,9 +151,9 @@ void RouteDocument::create(const QString& folder, const QString& n)
 {
     m_routeNumber = n;
     m_fareFolder = folder;
-    m_fareName = n + QStringLiteral(".hy3");
+    m_fareName = QFileInfo(routefilenames::farePath(folder, n)).fileName();
     m_tapeFolder = folder;
-    m_tapeName = n + QStringLiteral("tp.csv");
+    m_tapeName = findTape();
     m_fareWritten.reset();
     m_tapeWritten.reset();
     m_fareDisk = diskState(farePath());
@@ -238,42 +218,65 @@ savechecks::Findings RouteDocument::checks() const
     return findings;
 }
 
-QString RouteDocument::save()
+RouteDocument::PendingSave RouteDocument::pendingSave() const
 {
-    if (!hasRoute())
-        return QStringLiteral("保存する系統がありません");
+    PendingSave pending;
+    if (!hasRoute()) {
+        pending.error = QStringLiteral("保存する系統がありません");
+        return pending;
+    }
     const routefiles::Bytes route = routefiles::writeRoute(m_fares.rows(), m_trailer);
-    if (!route.ok())
-        return route.error;
+    if (!route.ok()) {
+        pending.error = route.error;
+        return pending;
+    }
     // Announcements that could not be read are not replaced by none.
     bool writeTape = m_tapeOnDisk == TapeOnDisk::Read || !m_tape.rows().empty();
     routefiles::Bytes tape;
     if (writeTape) {
         tape = routefiles::writeTape(m_tape.rows());
-        if (!tape.ok())
-            return tape.error;
+        if (!tape.ok()) {
+            pending.error = tape.error;
+            return pending;
+        }
     }
     // Only what changed here is written; a file that went missing comes back.
-    const bool writeFares = route.bytes != m_fareWritten || !m_fareDisk.exists;
-    writeTape = writeTape && (tape.bytes != m_tapeWritten || !m_tapeDisk.exists);
-    if (writeFares) {
-        if (const QString error = savefile::write(farePath(), route.bytes); !error.isEmpty())
-            return QStringLiteral("運賃データを保存できませんでした。\n%1").arg(error);
-        m_fareWritten = route.bytes;
+    if (route.bytes != m_fareWritten || !m_fareDisk.exists()) {
+        pending.fares = route.bytes;
+        pending.files.push_back({farePath(), route.bytes});
+    }
+    if (writeTape && (tape.bytes != m_tapeWritten || !m_tapeDisk.exists())) {
+        pending.tape = tape.bytes;
+        pending.files.push_back({tapePath(), tape.bytes});
+    }
+    return pending;
+}
+
+void RouteDocument::markSaved(const PendingSave& saved)
+{
+    if (saved.fares) {
+        m_fareWritten = *saved.fares;
         m_fareDisk = diskState(farePath());
         m_fareSeen = m_fareDisk;
     }
-    if (writeTape) {
-        if (const QString error = savefile::write(tapePath(), tape.bytes); !error.isEmpty())
-            return QStringLiteral("%1放送データを保存できませんでした。\n%2")
-                .arg(writeFares ? QStringLiteral("運賃データは保存しましたが、") : QString(),
-                     error);
+    if (saved.tape) {
         m_tapeOnDisk = TapeOnDisk::Read;
-        m_tapeWritten = tape.bytes;
+        m_tapeWritten = *saved.tape;
         m_tapeDisk = diskState(tapePath());
         m_tapeSeen = m_tapeDisk;
     }
     m_undo.setClean();
+}
+
+QString RouteDocument::save()
+{
+    const PendingSave pending = pendingSave();
+    if (!pending.error.isEmpty())
+        return pending.error;
+    if (const SaveTogetherResult saved = saveTogether(pending.files); !saved.ok())
+        return QStringLiteral("系統を保存できませんでした（どのファイルも変わっていません）。\n%1")
+            .arg(saved.message());
+    markSaved(pending);
     return {};
 }
 
@@ -285,11 +288,11 @@ QString RouteDocument::importCsv(const QString& path, FareCsv::Encoding encoding
     FareCsv::ReadResult csv = FareCsv::read(read.bytes, encoding);
     if (!csv.ok())
         return QStringLiteral("%1\n%2").arg(path, csv.error);
-    if (csv.rows.size() > std::size_t(Hy3File::maxRows))
+    if (csv.rows.size() > std::size_t(farelimits::rows))
         return QStringLiteral("%1\n停留所が %2 行あります。読み込めるのは %3 行までです。")
             .arg(path)
             .arg(csv.rows.size())
-            .arg(Hy3File::maxRows);
+            .arg(farelimits::rows);
     const int count = int(csv.rows.size());
     m_undo.beginMacro(QStringLiteral("CSV の読み込み"));
     m_fares.setFareRows(0, std::move(csv.rows), QStringLiteral("CSV の読み込み"));

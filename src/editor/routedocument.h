@@ -4,6 +4,8 @@
 #include <editor/savechecks.h>
 #include <editor/tapemodel.h>
 #include <fare/farecsv.h>
+#include <reslib/safesave.h>
+#include <routefolder/diskstate.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,6 +14,7 @@
 #include <QUndoStack>
 
 #include <optional>
+#include <vector>
 
 // One route being edited: its stops and fares (N.hy3), its announcements
 // (Ntp.csv, beside it or in a folder of its own) and the undo stack every
@@ -56,10 +59,20 @@ public:
     QString openTapeFolder(const QString& folder);
 
     savechecks::Findings checks() const;
-    // Writes N.hy3 and then Ntp.csv, each replacing its file only once
-    // written in full, and each only when its contents changed here since
-    // it was read or saved: a file nobody touched is left as it is. Empty on
-    // success; else what failed, in Japanese.
+    // What a save writes: N.hy3 and Ntp.csv, each only when its contents
+    // changed here since it was read or saved (a file nobody touched is left
+    // as it is); `error` when they cannot be made.
+    struct PendingSave {
+        std::vector<FileToSave> files;
+        std::optional<QByteArray> fares;
+        std::optional<QByteArray> tape;
+        QString error;
+    };
+    PendingSave pendingSave() const;
+    // The pending save's files are on disk now.
+    void markSaved(const PendingSave& saved);
+    // Writes the pending save's files as one (saveTogether): both or
+    // neither. Empty on success; else what failed, in Japanese.
     QString save();
 
     // The route's files that changed on disk (contents, or there or not)
@@ -83,20 +96,7 @@ Q_SIGNALS:
 
 private:
     enum class TapeOnDisk { Missing, Read, Damaged };
-    // What a file was: whether it was there, its size, time and a hash of
-    // its contents.
-    struct DiskState {
-        bool exists = false;
-        qint64 size = 0;
-        QDateTime modified;
-        QByteArray hash;
-        bool operator==(const DiskState& other) const
-        {
-            return exists == other.exists && size == other.size && hash == other.hash;
-        }
-    };
     static DiskState diskState(const QString& path);
-    static DiskState diskState(const QString& path, const QByteArray& bytes);
     // The announcement file of the route in the announcement folder, in the
     // letter case the simulator finds it.
     QString findTape() const;

@@ -1,5 +1,6 @@
 #include <editor/routepreview.h>
 
+#include <fare/farelimits.h>
 #include <options/optionrecords.h>
 
 #include <widgets/chimeictl_c2.h>
@@ -28,7 +29,7 @@ RoutePreview::RoutePreview(QWidget* parent)
 
     auto* fares = new QGridLayout;
     fares->setHorizontalSpacing(4);
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
         auto* caption = new QLabel(QString::number(i), this);
         caption->setAlignment(Qt::AlignCenter);
         auto* window = new M_DegitEm(this);
@@ -80,7 +81,7 @@ QString RoutePreview::problemText() const
 
 void RoutePreview::showStop(int row, const FareRow& stop, const QString& problem)
 {
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         m_fares[std::size_t(i - 1)]->setValue(DigitValue(int(stop.col(i))));
     m_problem->setText(problem);
     // A new SetChimei restarts the scroll, so only a changed name is sent.
@@ -120,7 +121,7 @@ void RoutePreview::applySettings(const SettingsRecords& settings)
     m_chimei->setTsugiwaFontMode(options.TsugiwaFontMode);
     m_chimei->setTsugiwaBold(options.TsugiwaBold != 0);
     const OptDegit& colours = settings.optionInfo.degit;
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
         const DegitInfoEntry& entry = settings.DegitInfo[std::size_t(i - 1)];
         M_DegitEm& window = *m_fares[std::size_t(i - 1)];
         window.setBackColor(colours.BackColor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fare/farelimits.h>
 #include <fare/farerow.h>
 #include <options/settingsfile.h>
 
@@ -45,7 +46,7 @@ private:
 
     QComboBox* m_prefix;
     ChimeiCtl_C2* m_chimei;
-    std::array<M_DegitEm*, 16> m_fares{};
+    std::array<M_DegitEm*, farelimits::fareWindows> m_fares{};
     QLabel* m_problem;
     int m_row = -1;
     QString m_name;

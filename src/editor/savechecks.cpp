@@ -8,10 +8,10 @@ namespace savechecks {
 Findings checkRoute(std::span<const RouteRow> rows)
 {
     Findings findings;
-    if (rows.size() > std::size_t(Hy3File::maxRows))
+    if (rows.size() > std::size_t(farelimits::rows))
         findings.errors << QStringLiteral("停留所が %1 行あります。保存できるのは %2 行までです。")
                                .arg(rows.size())
-                               .arg(Hy3File::maxRows);
+                               .arg(farelimits::rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RouteRow& row = rows[i];
         if (!row.nameBytes) {
@@ -19,7 +19,7 @@ Findings checkRoute(std::span<const RouteRow> rows)
                 !error.isEmpty())
                 findings.errors << error;
         }
-        for (int c = 1; c <= farecolumns::fareWindows; ++c)
+        for (int c = 1; c <= farelimits::fareWindows; ++c)
             if (!farecolumns::isFareInRange(row.fare.col(c)))
                 findings.warnings
                     << QStringLiteral("%1 行目の運賃%2 の値 %3 は運賃の範囲（-1 は運賃なし、0 から "

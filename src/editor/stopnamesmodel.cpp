@@ -1,86 +1,9 @@
 #include <editor/stopnamesmodel.h>
 
-#include <editor/readingsfile.h>
+#include <routefolder/kana.h>
+#include <routefolder/routefolder.h>
 
-#include <fare/stopnamelist.h>
-#include <reslib/cp932.h>
-#include <reading/readingdictionary.h>
-
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QSet>
-
-namespace {
-
-// Up to `limit` bytes of `path`; empty for a missing file. A failure is
-// described in `error`.
-QByteArray readFile(const QString& path, qint64 limit, QString& error)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    if (!info.isFile() || info.size() > limit) {
-        error = QStringLiteral("%1 を読めません").arg(path);
-        return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1 を読めません：%2").arg(path, file.errorString());
-        return {};
-    }
-    return file.readAll();
-}
-
-// The two fields of a readings.csv line, each optionally quoted and with
-// blanks around; nullopt for a note, a blank line or another count.
-std::optional<std::pair<QString, QString>> readingFields(const QString& line)
-{
-    const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-        return std::nullopt;
-    QStringList fields = trimmed.split(QLatin1Char(','));
-    if (fields.size() != 2)
-        return std::nullopt;
-    for (QString& field : fields) {
-        field = field.trimmed();
-        if (field.size() >= 2 && field.startsWith(QLatin1Char('"')) &&
-            field.endsWith(QLatin1Char('"')))
-            field = field.mid(1, field.size() - 2).trimmed();
-    }
-    return std::pair{fields[0], fields[1]};
-}
-
-// What readings.csv takes as a reading: kana, ー and blanks.
-bool isKanaReading(const QString& text)
-{
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'ぁ' && u <= u'ゖ') || (u >= u'ァ' && u <= u'ヺ') || u == u'ー' ||
-              c.isSpace()))
-            return false;
-    }
-    return true;
-}
-
-QString written(const QString& name)
-{
-    return name.normalized(QString::NormalizationForm_KC);
-}
-
-QStringList linesOf(const QString& text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-} // namespace
+#include <algorithm>
 
 QString StopNamesModel::languageOf(int column)
 {
@@ -96,64 +19,42 @@ QString StopNamesModel::languageOf(int column)
     }
 }
 
-StopNamesModel::StopNamesModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-QString StopNamesModel::load(const QString& folder, const QStringList& stops)
+StopNamesModel::StopNamesModel(RouteFolder& lists, QObject* parent)
+    : QAbstractTableModel(parent), m_lists(lists)
 {
-    QStringList errors;
-    QString error;
-    m_folder = folder;
-    m_readingsFile = folder.isEmpty() ? QByteArray()
-                                      : readFile(sound::ReadingDictionary::filePath(folder),
-                                                 sound::ReadingDictionary::maximumFileBytes, error);
-    if (!error.isEmpty())
-        errors << std::exchange(error, QString());
-    m_namesFile = folder.isEmpty() ? QByteArray()
-                                   : readFile(StopNameList::filePath(folder),
-                                              StopNameList::maximumFileBytes, error);
-    if (!error.isEmpty())
-        errors << error;
-    if (!m_namesFile.isEmpty() && !StopNameList::parse(m_namesFile).list) {
-        errors
-            << QStringLiteral("%1 は名前の表として読めません").arg(StopNameList::filePath(folder));
-        m_namesFile.clear();
-    }
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
-    m_undo.clear();
-    setStops(stops);
-    return errors.join(QLatin1Char('\n'));
+    connect(&m_lists, &RouteFolder::changed, this, &StopNamesModel::followLists);
 }
 
-QHash<QString, QString> StopNamesModel::fileReadings() const
+bool StopNamesModel::isReadable(int column) const
 {
-    QHash<QString, QString> readings;
-    const QString text = cp932::decodeUtf8OrCp932(m_readingsFile).value_or(QString());
-    for (const QString& line : linesOf(text)) {
-        // The first line of a written form is the one read.
-        if (const auto fields = readingFields(line);
-            fields && !readings.contains(written(fields->first)))
-            readings.insert(written(fields->first), fields->second);
-    }
-    return readings;
+    return column == Reading ? m_lists.readings() != nullptr : m_lists.names() != nullptr;
 }
 
-StopNamesModel::Row StopNamesModel::rowFor(const QString& name,
-                                           const QHash<QString, QString>& readings,
-                                           const std::optional<StopNameList>& names) const
+void StopNamesModel::readBase(Row& row) const
 {
-    Row row;
-    row.name = name;
-    row.texts[Name] = name;
-    row.texts[Reading] = readings.value(written(name));
-    if (names) {
-        for (int column : {English, Chinese, Korean})
-            row.texts[column] = names->text(name, languageOf(column));
-        if (row.texts[Chinese].isEmpty())
-            row.texts[Chinese] = names->text(name, QStringLiteral("zh-Hant"));
+    row.base[Name] = row.name;
+    const ReadingsFile::Entry* entry =
+        m_lists.readings() ? m_lists.readings()->find(row.name) : nullptr;
+    row.base[Reading] = entry ? entry->reading : QString();
+    const NamesFile* names = m_lists.names();
+    row.base[English] = names ? names->text(row.name, languageOf(English)) : QString();
+    row.base[Chinese] = names ? names->chinese(row.name) : QString();
+    row.base[Korean] = names ? names->text(row.name, languageOf(Korean)) : QString();
+}
+
+void StopNamesModel::followLists()
+{
+    for (Row& row : m_rows) {
+        const Row before = row;
+        readBase(row);
+        for (int column = 0; column < ColumnCount; ++column)
+            if (!before.isEdited(column))
+                row.texts[column] = row.base[column];
     }
-    return row;
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+    if (!isModified())
+        m_undo.setClean();
 }
 
 void StopNamesModel::setStops(const QStringList& stops)
@@ -163,116 +64,111 @@ void StopNamesModel::setStops(const QStringList& stops)
         if (!stop.isEmpty() && !names.contains(stop))
             names << stop;
     }
-    const QHash<QString, QString> readings = fileReadings();
-    const auto list = StopNameList::parse(m_namesFile).list;
     std::vector<Row> rows;
     for (const QString& name : names) {
         const auto kept = std::find_if(m_rows.begin(), m_rows.end(),
                                        [&](const Row& row) { return row.name == name; });
-        rows.push_back(kept != m_rows.end() ? *kept : rowFor(name, readings, list));
+        if (kept != m_rows.end()) {
+            rows.push_back(*kept);
+            continue;
+        }
+        Row row;
+        row.name = name;
+        readBase(row);
+        std::copy(std::begin(row.base), std::end(row.base), std::begin(row.texts));
+        rows.push_back(std::move(row));
     }
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-readingsfile::Result StopNamesModel::readingsBytes() const
+void StopNamesModel::discardEdits()
 {
-    // Only names whose reading was changed: every other line keeps its bytes.
-    const QHash<QString, QString> inFile = fileReadings();
-    std::vector<std::pair<QString, QString>> changed;
-    for (const Row& row : m_rows) {
-        const QString reading = row.texts[Reading].trimmed();
-        if (reading != inFile.value(written(row.name)))
-            changed.emplace_back(row.name, reading);
+    for (Row& row : m_rows) {
+        readBase(row);
+        std::copy(std::begin(row.base), std::end(row.base), std::begin(row.texts));
     }
-    if (changed.empty())
-        return {m_readingsFile, {}};
-    return readingsfile::withReadings(m_readingsFile, changed);
+    m_undo.clear();
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
 }
 
-QByteArray StopNamesModel::namesBytes() const
+bool StopNamesModel::isModified() const
 {
-    QHash<QString, const Row*> edited;
-    for (const Row& row : m_rows)
-        edited.insert(row.name, &row);
-    const auto loaded = StopNameList::parse(m_namesFile);
-    std::vector<StopNameList::Entry> entries;
-    QSet<QString> written;
-    const auto editedColumn = [](const QString& language) {
-        for (int column : {English, Chinese, Korean}) {
-            if (languageOf(column) == language)
-                return column;
-        }
-        return -1;
-    };
-    if (loaded.list) {
-        for (const StopNameList::Entry& entry : loaded.list->entries()) {
-            const Row* row = edited.value(entry.name);
-            const int column = editedColumn(entry.language);
-            if (!row || column < 0) {
-                entries.push_back(entry);
-                continue;
-            }
-            written.insert(entry.name + QLatin1Char('\n') + entry.language);
-            entries.push_back({entry.name, entry.language, row->texts[column].trimmed()});
-        }
-    }
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row& row) {
+        for (int column = Reading; column < ColumnCount; ++column)
+            if (row.isEdited(column))
+                return true;
+        return false;
+    });
+}
+
+StopNamesModel::Edited StopNamesModel::edited() const
+{
+    Edited result;
+    std::vector<std::pair<QString, QString>> readings;
+    std::vector<NamesFile::Entry> names;
     for (const Row& row : m_rows) {
+        if (row.isEdited(Reading))
+            readings.emplace_back(row.name, row.texts[Reading].trimmed());
         for (int column : {English, Chinese, Korean}) {
-            // A name shown from zh-Hant and left as it was stays only there.
-            if (column == Chinese && loaded.list &&
-                loaded.list->text(row.name, languageOf(Chinese)).isEmpty() &&
-                loaded.list->text(row.name, QStringLiteral("zh-Hant")) == row.texts[Chinese])
+            if (!row.isEdited(column))
                 continue;
-            if (!written.contains(row.name + QLatin1Char('\n') + languageOf(column)))
-                entries.push_back({row.name, languageOf(column), row.texts[column].trimmed()});
+            // A Chinese name stays under the tag it was read from.
+            QString language = languageOf(column);
+            if (column == Chinese && m_lists.names())
+                if (const QString found = m_lists.names()->chineseLanguage(row.name);
+                    !found.isEmpty())
+                    language = found;
+            names.push_back({row.name, language, row.texts[column].trimmed()});
         }
     }
-    auto fresh = StopNameList::parse("name,language,text\n").list;
-    // Entries left empty are dropped by merge: a cleared name leaves the file.
-    fresh->merge(entries);
-    QByteArray bytes = fresh->bytes();
-    // Lines the reader could not take are kept, at the end, as they were.
-    if (loaded.list) {
-        const QList<QByteArray> lines = m_namesFile.split('\n');
-        for (const StopNameList::SkippedLine& skipped : loaded.skipped) {
-            if (skipped.reason != StopNameList::Skip::NoHeader && skipped.line >= 1 &&
-                skipped.line <= lines.size()) {
-                bytes += lines[skipped.line - 1] + '\n';
-            }
+    if (!readings.empty()) {
+        if (!m_lists.readings()) {
+            result.error = QStringLiteral("%1。読めるようになるまで読みは保存しません。")
+                               .arg(m_lists.readingsProblem());
+            return result;
+        }
+        result.readings = *m_lists.readings();
+        if (const QString error = result.readings->setReadings(readings); !error.isEmpty()) {
+            result.error =
+                QStringLiteral("%1 を保存できません：%2").arg(m_lists.readingsPath(), error);
+            return result;
         }
     }
-    if (fresh->entries().empty() && loaded.skipped.empty() && m_namesFile.isEmpty())
-        return {};
-    return bytes;
+    if (!names.empty()) {
+        if (!m_lists.names()) {
+            result.error = QStringLiteral("%1。読めるようになるまで名前は保存しません。")
+                               .arg(m_lists.namesProblem());
+            return result;
+        }
+        result.names = *m_lists.names();
+        if (const QString error = result.names->setTexts(names); !error.isEmpty()) {
+            result.error =
+                QStringLiteral("%1 を保存できません：%2").arg(m_lists.namesPath(), error);
+            return result;
+        }
+    }
+    return result;
 }
 
 QString StopNamesModel::save()
 {
-    if (m_folder.isEmpty())
+    if (m_lists.folder().isEmpty())
         return QStringLiteral("放送データのフォルダーが決まっていません");
-    const readingsfile::Result changed = readingsBytes();
-    const QString readingsPath = sound::ReadingDictionary::filePath(m_folder);
-    if (!changed.ok())
-        return QStringLiteral("%1 を保存できません：%2").arg(readingsPath, changed.error);
-    const QByteArray& readings = changed.bytes;
-    if (readings != m_readingsFile) {
-        const SaveResult saved = saveAtomically(readingsPath, readings);
-        if (!saved.ok())
-            return QStringLiteral("%1 を保存できません：%2").arg(readingsPath, saved.description);
-    }
-    const QByteArray names = namesBytes();
-    const QString namesPath = StopNameList::filePath(m_folder);
-    if (!(names.isEmpty() && !QFileInfo::exists(namesPath))) {
-        const SaveResult saved = saveAtomically(namesPath, names);
-        if (!saved.ok())
-            return QStringLiteral("%1 を保存できません：%2").arg(namesPath, saved.description);
-    }
-    m_readingsFile = readings;
-    m_namesFile = names;
+    const Edited changes = edited();
+    if (!changes.error.isEmpty())
+        return changes.error;
+    const ReadingsFile* readings = changes.readings ? &*changes.readings : nullptr;
+    const NamesFile* names = changes.names ? &*changes.names : nullptr;
+    if (!readings && !names)
+        return {};
+    // The lists tell of the save, and the edited cells then match them.
+    if (const QString error = m_lists.save(readings, names); !error.isEmpty())
+        return error;
     m_undo.setClean();
-    return QString();
+    return {};
 }
 
 int StopNamesModel::rowCount(const QModelIndex& parent) const
@@ -306,7 +202,8 @@ QVariant StopNamesModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags StopNamesModel::flags(const QModelIndex& index) const
 {
     const Qt::ItemFlags base = QAbstractTableModel::flags(index);
-    return index.column() == Name ? base : base | Qt::ItemIsEditable;
+    // A file that could not be read takes nothing until it can be.
+    return index.column() == Name || !isReadable(index.column()) ? base : base | Qt::ItemIsEditable;
 }
 
 // One cell's edit, found again by its stop name: rows follow the fare table.
@@ -333,16 +230,24 @@ private:
 bool StopNamesModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || index.column() == Name ||
-        index.row() >= int(m_rows.size()))
+        index.row() >= int(m_rows.size()) || !isReadable(index.column()))
         return false;
     QString text = value.toString();
     // One line per entry: a line end would start another.
     text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    if (index.column() == Reading && !isKanaReading(text)) {
-        Q_EMIT inputRejected(QStringLiteral("読みはひらがなかカタカナで入力してください"));
-        return false;
-    }
     const Row& row = m_rows[size_t(index.row())];
+    if (index.column() == Reading && !text.trimmed().isEmpty()) {
+        if (!kana::isReading(text.normalized(QString::NormalizationForm_KC).simplified())) {
+            Q_EMIT inputRejected(QStringLiteral("読みはひらがなかカタカナで入力してください"
+                                                "（「・」、空白、かっこ、長音記号も使えます）"));
+            return false;
+        }
+        if (ReadingsFile::key(row.name).size() > ReadingsFile::maximumWrittenLength) {
+            Q_EMIT inputRejected(QStringLiteral("%1 文字を超える地名には読みを登録できません")
+                                     .arg(ReadingsFile::maximumWrittenLength));
+            return false;
+        }
+    }
     if (row.texts[index.column()] == text)
         return true;
     m_undo.push(new CellEdit(*this, row.name, index.column(), row.texts[index.column()], text));

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <editor/readingsfile.h>
-#include <fare/stopnamelist.h>
-#include <reslib/safesave.h>
+#include <routefolder/namesfile.h>
+#include <routefolder/readingsfile.h>
 
 #include <QAbstractTableModel>
-#include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUndoStack>
@@ -14,44 +11,48 @@
 #include <optional>
 #include <vector>
 
+class RouteFolder;
+
 // The 名前 tab's table: one row per stop name of the route, with its reading
 // (readings.csv of the announcement folder) and its names in English,
-// Chinese and Korean (names.csv there). Loading reads both files; saving
-// writes each back through the safe save, every line of another name kept
-// as it was and the edited names' lines replaced, so the operator's other
-// readings and languages survive.
+// Chinese and Korean (names.csv there), as the route folder's lists hold
+// them, so that the tab shows what the simulator reads. A cell typed into is
+// an edit until it is saved; every other cell follows the lists whenever
+// they change (「読みを登録…」, an import's lists, a file read again).
+// Saving writes the edits into the lists' files, every other line kept as
+// it was.
 class StopNamesModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { Name, Reading, English, Chinese, Korean, ColumnCount };
-    // The names.csv language of each language column.
+    // The names.csv language a new name of each language column is written in.
     static QString languageOf(int column);
 
-    explicit StopNamesModel(QObject* parent = nullptr);
+    explicit StopNamesModel(RouteFolder& lists, QObject* parent = nullptr);
 
-    // Reads the two files of `folder` (missing ones are empty) for the stop
-    // names `stops` (duplicates and empty names left out). Failures are
-    // described, one a line; the readable file is still used.
-    QString load(const QString& folder, const QStringList& stops);
     // The route's stop names changed: rows follow them, keeping what was
-    // typed for names that remain.
+    // typed for names that remain (duplicates and empty names left out).
     void setStops(const QStringList& stops);
-    // Writes readings.csv, then names.csv, into the folder last loaded.
-    // Empty on success; else what failed, in Japanese.
+    // Every edit dropped: the cells show the lists again.
+    void discardEdits();
+    // Writes the edits into readings.csv and names.csv, both as one. A file
+    // that could not be read is not written. Empty on success; else what
+    // failed, in Japanese.
     QString save();
-    // Edits since the last load or save that are not undone.
-    bool isModified() const { return !m_undo.isClean(); }
-    // Each accepted edit is a command here, undone name by name; loading
-    // clears it.
+    // Cells typed into that differ from the lists.
+    bool isModified() const;
+    // Each accepted edit is a command here, undone name by name.
     QUndoStack& undoStack() { return m_undo; }
-    const QString& folder() const { return m_folder; }
 
-    // The files' bytes as save() writes them. readings.csv keeps its
-    // encoding, its line ends and the bytes of every line whose name was not
-    // edited; an edit the file cannot hold is refused with the reason.
-    readingsfile::Result readingsBytes() const;
-    QByteArray namesBytes() const;
+    // The lists with the edits made, as save() writes them; `error` when a
+    // file cannot take them or could not be read.
+    struct Edited {
+        std::optional<ReadingsFile> readings; // none: no reading edited
+        std::optional<NamesFile> names;       // none: no name edited
+        QString error;
+    };
+    Edited edited() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -68,20 +69,21 @@ Q_SIGNALS:
 private:
     struct Row {
         QString name;
-        QString texts[ColumnCount];
+        QString texts[ColumnCount]; // as shown
+        QString base[ColumnCount];  // as the lists hold them
+        bool isEdited(int column) const { return texts[column] != base[column]; }
     };
-    // The file's reading of each written form, as the reader takes it.
-    QHash<QString, QString> fileReadings() const;
-    Row rowFor(const QString& name, const QHash<QString, QString>& readings,
-               const std::optional<StopNameList>& names) const;
+    // The lists' texts of `name`.
+    void readBase(Row& row) const;
+    // The lists changed: bases follow, and so do the cells not edited.
+    void followLists();
     class CellEdit;
     // Sets the cell of `name` in `column`, when the name still has a row.
     void setCell(const QString& name, int column, const QString& text);
+    // Whether the column's file could be read, so that it can be edited.
+    bool isReadable(int column) const;
 
-    QString m_folder;
+    RouteFolder& m_lists;
     std::vector<Row> m_rows;
-    // What the files held when read: the texts of the names they give.
-    QByteArray m_readingsFile;
-    QByteArray m_namesFile;
     QUndoStack m_undo;
 };

@@ -11,13 +11,13 @@ DispDataPlan DispDataPlan::make(const FareTable& table, int n, qint16 sectionNo,
         return plan;
     const FareRow& row = table.row(n);
 
-    for (int i = std::max<int>(sectionNo, 1); i <= windowCount; ++i) {
+    for (int i = std::max<int>(sectionNo, 1); i <= farelimits::fareWindows; ++i) {
         const qint16 fare = row.col(i);
         plan.m_windows[std::size_t(i - 1)] = int(lateNight ? lateNightFare(fare) : fare);
     }
 
     const auto put = [&plan](int windowIndex, WindowValue value) {
-        if (windowIndex >= 0 && windowIndex < windowCount)
+        if (windowIndex >= 0 && windowIndex < farelimits::fareWindows)
             plan.m_windows[std::size_t(windowIndex)] = std::move(value);
     };
     if (info.stopOn)
@@ -42,7 +42,7 @@ qint16 DispDataPlan::lateNightFare(qint16 fare)
 
 std::optional<WindowValue> DispDataPlan::window(int i) const
 {
-    if (i < 1 || i > windowCount)
+    if (i < 1 || i > farelimits::fareWindows)
         return std::nullopt;
     return m_windows[std::size_t(i - 1)];
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fare/farelimits.h>
 #include <fare/faretable.h>
 #include <fare/infonumbersettings.h>
 #include <fare/windowvalue.h>
@@ -14,8 +15,6 @@
 // (the window keeps what it shows) or a value.
 class DispDataPlan final {
 public:
-    static constexpr int windowCount = 16;
-
     // Fares: windows SectionNo to 16 get Col(i) of row n, doubled while
     // lateNight (-1 stays -1). Then the info numbers of `info` in their
     // order, each overwriting its window; one whose window or column index is
@@ -32,7 +31,7 @@ public:
     std::optional<WindowValue> window(int i) const;
 
 private:
-    std::array<std::optional<WindowValue>, windowCount> m_windows;
+    std::array<std::optional<WindowValue>, farelimits::fareWindows> m_windows;
 };
 
 // The next-stop prefix mode while the stop name of row n is sent: row 1 is

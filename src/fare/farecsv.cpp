@@ -1,92 +1,33 @@
 #include <fare/farecsv.h>
 
 #include <reslib/cp932.h>
+#include <reslib/csvreader.h>
+#include <reslib/strictutf8.h>
 
-#include <QStringDecoder>
+#include <QBuffer>
 #include <QStringList>
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
-constexpr int fieldCount = 2 + FareRow::columnCount;
+constexpr int fieldCount = 2 + farelimits::columns;
 
-struct Record {
-    QStringList fields;
-    int line = 0;
-    bool firstFieldQuoted = false;
-};
-
-// Splits CSV text into records. Returns false with `error` set on a quote
-// that is never closed or text right after a closing quote.
-bool splitRecords(const QString& text, std::vector<Record>& records, QString& error)
+// Whether physical line `line` (from 1) of `text` starts with a quote,
+// blanks aside: a quoted first field.
+bool startsQuoted(QByteArrayView text, qint64 line)
 {
-    Record record;
-    record.line = 1;
-    QString field;
-    bool quoted = false;
-    bool afterQuote = false;
-    int line = 1;
-    bool recordHasText = false;
-    const auto endField = [&] {
-        record.fields.append(field);
-        field.clear();
-        afterQuote = false;
-    };
-    const auto endRecord = [&] {
-        endField();
-        if (recordHasText)
-            records.push_back(record);
-        record = Record{};
-        record.line = line;
-        recordHasText = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (quoted) {
-            if (ch == u'"') {
-                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                    afterQuote = true;
-                }
-            } else {
-                if (ch == u'\n')
-                    ++line;
-                field += ch;
-            }
-            continue;
-        }
-        if (ch == u',') {
-            endField();
-            recordHasText = true;
-        } else if (ch == u'\n' || ch == u'\r') {
-            if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            ++line;
-            endRecord();
-        } else if (ch == u'"' && field.isEmpty() && !afterQuote) {
-            quoted = true;
-            recordHasText = true;
-            if (record.fields.isEmpty())
-                record.firstFieldQuoted = true;
-        } else if (afterQuote) {
-            error = QStringLiteral("CSV %1 行目：閉じた引用符の後に文字があります").arg(line);
-            return false;
-        } else {
-            field += ch;
-            recordHasText = true;
-        }
+    qsizetype at = 0;
+    for (qint64 n = 1; n < line && at >= 0; ++n) {
+        at = text.indexOf('\n', at);
+        if (at >= 0)
+            ++at;
     }
-    if (quoted) {
-        error = QStringLiteral("CSV %1 行目：引用符が閉じていません").arg(record.line);
-        return false;
-    }
-    endRecord();
-    return true;
+    while (at >= 0 && at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    return at >= 0 && at < text.size() && text[at] == '"';
 }
 
 std::optional<qint16> parseNumber(const QString& field)
@@ -121,13 +62,13 @@ FareCsv::ReadResult FareCsv::read(QByteArrayView data, Encoding encoding)
     ReadResult result;
     QString text;
     if (encoding == Encoding::Utf8) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        text = decoder(data);
-        if (decoder.hasError()) {
+        std::optional<QString> decoded = strictutf8::decode(data);
+        if (!decoded) {
             result.error = QStringLiteral(
                 "CSV が UTF-8 として読めません（コード ページ 932 の CSV なら --cp932 を付けてください）");
             return result;
         }
+        text = std::move(*decoded);
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
     } else {
@@ -139,36 +80,37 @@ FareCsv::ReadResult FareCsv::read(QByteArrayView data, Encoding encoding)
         text = *decoded;
     }
 
-    std::vector<Record> records;
-    if (!splitRecords(text, records, result.error))
-        return result;
-
-    // A quoted "地名" is a stop of that name, not the header.
-    const bool hasHeader = !records.empty() && !records.front().firstFieldQuoted &&
-                           records.front().fields.front().trimmed() == headerName();
-    const std::size_t first = hasHeader ? 1 : 0;
-
+    QByteArray utf8 = text.toUtf8();
+    QBuffer buffer(&utf8);
+    buffer.open(QIODevice::ReadOnly);
+    CsvReader reader(buffer);
     std::vector<FareRow> rows;
-    for (std::size_t i = first; i < records.size(); ++i) {
-        const Record& rec = records[i];
-        if (rec.fields.size() > fieldCount) {
+    bool isFirst = true;
+    while (reader.next()) {
+        const qint64 line = reader.line();
+        const auto field = [&](qsizetype f) { return QString::fromUtf8(reader.field(f)); };
+        // A quoted "地名" is a stop of that name, not the header.
+        if (std::exchange(isFirst, false) && field(0).trimmed() == headerName() &&
+            !startsQuoted(utf8, line))
+            continue;
+        if (reader.fieldCount() > fieldCount) {
             result.error = QStringLiteral("CSV %1 行目：欄が多すぎます（%2 欄、最大 %3 欄）")
-                               .arg(rec.line)
-                               .arg(rec.fields.size())
+                               .arg(line)
+                               .arg(reader.fieldCount())
                                .arg(fieldCount);
             return result;
         }
         FareRow row;
-        row.Chimei = rec.fields.at(0);
-        for (qsizetype f = 1; f < rec.fields.size(); ++f) {
-            const std::optional<qint16> value = parseNumber(rec.fields.at(f));
+        row.Chimei = field(0);
+        for (qsizetype f = 1; f < reader.fieldCount(); ++f) {
+            const std::optional<qint16> value = parseNumber(field(f));
             if (!value) {
                 result.error =
                     QStringLiteral(
                         "CSV %1 行目、%2 番目の欄「%3」は -32768〜32767 の整数ではありません")
-                        .arg(rec.line)
+                        .arg(line)
                         .arg(f + 1)
-                        .arg(rec.fields.at(f));
+                        .arg(field(f));
                 return result;
             }
             if (f == 1)
@@ -178,6 +120,15 @@ FareCsv::ReadResult FareCsv::read(QByteArrayView data, Encoding encoding)
         }
         rows.push_back(std::move(row));
     }
+    if (reader.error() != CsvReader::Error::None) {
+        result.error =
+            reader.isErrorAtEnd()
+                ? QStringLiteral("CSV %1 行目：引用符が閉じていません").arg(reader.errorLine())
+                : QStringLiteral("CSV %1 行目：引用符の使い方が違います（閉じた引用符の後に"
+                                 "文字があるか、引用符で囲まない欄に引用符があります）")
+                      .arg(reader.errorLine());
+        return result;
+    }
     result.rows = std::move(rows);
     return result;
 }
@@ -186,7 +137,7 @@ FareCsv::WriteResult FareCsv::write(std::span<const FareRow> rows, Encoding enco
 {
     WriteResult result;
     QStringList header{headerName(), QStringLiteral("整理券番号")};
-    for (int c = 1; c <= FareRow::columnCount; ++c)
+    for (int c = 1; c <= farelimits::columns; ++c)
         header.append(QStringLiteral("列%1").arg(c));
     QString text = header.join(u',') + QStringLiteral("\r\n");
     for (const FareRow& row : rows) {

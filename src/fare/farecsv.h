@@ -13,9 +13,11 @@
 //
 // One line per row: stop name, ticket number, Col(1) to Col(150). A first
 // line whose first field is "地名" is a header and skipped; blank lines are
-// skipped. Fields may be quoted ("..." with "" for a quote). Trailing columns
-// may be left out and empty numeric fields count as 0. Lines end in CR LF or
-// LF; a UTF-8 byte order mark is skipped.
+// skipped. Fields may be quoted ("..." with "" for a quote), as CsvReader
+// (libcsv) reads them: a quote belongs in a quoted field only, and blanks
+// around an unquoted field are dropped. Trailing columns may be left out and
+// empty numeric fields count as 0. Lines end in CR LF or LF; a UTF-8 byte
+// order mark is skipped.
 class FareCsv final {
 public:
     enum class Encoding { Utf8, Cp932 };

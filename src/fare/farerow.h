@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fare/farelimits.h>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,14 +11,12 @@
 // columns 1 to 16 are the fares of fare windows 1 to 16. The same record is
 // stored in .hy3 files.
 struct FareRow {
-    static constexpr int columnCount = 150;
-
     QString Chimei;
     qint16 SeiriNum = 0;
     // Col(c) of the data model is Col[c - 1].
-    std::array<qint16, columnCount> Col{};
+    std::array<qint16, farelimits::columns> Col{};
 
-    static constexpr bool isColumn(int c) { return c >= 1 && c <= columnCount; }
+    static constexpr bool isColumn(int c) { return c >= 1 && c <= farelimits::columns; }
     // Column c, 1 to 150; 0 for any other c.
     qint16 col(int c) const { return isColumn(c) ? Col[std::size_t(c - 1)] : qint16(0); }
     void setCol(int c, qint16 value)

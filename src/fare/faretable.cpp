@@ -1,6 +1,6 @@
 #include <fare/faretable.h>
 
-FareTable::FareTable() : m_rows(rowCount) {}
+FareTable::FareTable() : m_rows(farelimits::rows) {}
 
 const FareRow& FareTable::row(int r) const
 {

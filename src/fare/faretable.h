@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fare/farelimits.h>
 #include <fare/farerow.h>
 
 #include <vector>
@@ -8,11 +9,9 @@
 // ones are empty: empty name, all numbers 0.
 class FareTable final {
 public:
-    static constexpr int rowCount = 301;
-
     FareTable();
 
-    static constexpr bool isRow(int r) { return r >= 1 && r <= rowCount; }
+    static constexpr bool isRow(int r) { return r >= 1 && r <= farelimits::rows; }
 
     // Row r; r must satisfy isRow(r).
     const FareRow& row(int r) const;

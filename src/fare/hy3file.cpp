@@ -78,10 +78,10 @@ Hy3File::ReadResult Hy3File::read(QByteArrayView data)
         result.error = QStringLiteral("運賃データファイルの行数が負の値です（%1）").arg(c);
         return result;
     }
-    if (c > maxRows) {
+    if (c > farelimits::rows) {
         result.error = QStringLiteral("運賃データファイルの行数が多すぎます（%1 行、最大 %2 行）")
                            .arg(c)
-                           .arg(maxRows);
+                           .arg(farelimits::rows);
         return result;
     }
 
@@ -95,7 +95,7 @@ Hy3File::ReadResult Hy3File::read(QByteArrayView data)
             return result;
         }
         const qsizetype nameLength = in.take<quint16>();
-        if (!in.has(nameLength + 2 + 2 * FareRow::columnCount)) {
+        if (!in.has(nameLength + 2 + 2 * farelimits::columns)) {
             result.error = truncatedMessage(r, c, data.size());
             return result;
         }
@@ -150,9 +150,10 @@ QString Hy3File::nameError(int row, const QString& name)
 Hy3File::WriteResult Hy3File::write(std::span<const FareRow> rows)
 {
     WriteResult result;
-    if (rows.size() > std::size_t(maxRows)) {
-        result.error =
-            QStringLiteral("行が多すぎます（%1 行、最大 %2 行）").arg(rows.size()).arg(maxRows);
+    if (rows.size() > std::size_t(farelimits::rows)) {
+        result.error = QStringLiteral("行が多すぎます（%1 行、最大 %2 行）")
+                           .arg(rows.size())
+                           .arg(farelimits::rows);
         return result;
     }
     QByteArray out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fare/farelimits.h>
 #include <fare/fareresult.h>
 #include <fare/farerow.h>
 
@@ -25,11 +26,10 @@
 // larger C is refused, as is a negative one.
 class Hy3File final {
 public:
-    static constexpr int maxRows = 301;
     static constexpr qsizetype fixedRecordBytes = 304;
     // The largest prefix of a file that can matter: C and 301 records with
     // the longest possible names.
-    static constexpr qsizetype maxUsefulBytes = 2 + maxRows * (fixedRecordBytes + 0xFFFF);
+    static constexpr qsizetype maxUsefulBytes = 2 + farelimits::rows * (fixedRecordBytes + 0xFFFF);
 
     struct ReadResult {
         std::vector<FareRow> rows;

@@ -4,7 +4,6 @@
 #include <fare/routeset.h>
 #include <fare/stepping.h>
 
-#include <reslib/caselessfile.h>
 #include <reslib/systemreason.h>
 
 #include <QFile>
@@ -19,9 +18,8 @@ void DataIo::setEntry(const QString& routeText, const QString& sectionText)
     m_sectionNo = routeset::sectionNoFromText(sectionText);
 }
 
-RouteLoadResult DataIo::loadRoute(const QString& requestedPath)
+RouteLoadResult DataIo::loadRoute(const QString& path)
 {
-    const QString path = caselessfile::resolve(requestedPath);
     // A folder or a pipe of that name is no fare data file.
     if (!QFileInfo(path).isFile())
         return RouteLoadResult::fileMissing();
@@ -55,7 +53,6 @@ RouteLoadResult DataIo::loadRoute(const QString& requestedPath)
 
     // Every check is behind us: from here on nothing can fail, so the table
     // is never left half replaced.
-    static_assert(Hy3File::maxRows <= FareTable::rowCount, "every row read has its place");
     ClearFareTable();
     int r = 0;
     for (const FareRow& row : data.rows)
@@ -84,11 +81,11 @@ FareResult DataIo::SetFareCell(int row, int column, const QVariant& value)
     if (!FareTable::isRow(row))
         return FareResult::failure(QStringLiteral("運賃データの行 %1 は範囲外です（1〜%2）")
                                        .arg(row)
-                                       .arg(FareTable::rowCount));
-    if (column < 1 || column > 2 + FareRow::columnCount)
+                                       .arg(farelimits::rows));
+    if (column < 1 || column > 2 + farelimits::columns)
         return FareResult::failure(QStringLiteral("運賃データの列 %1 は範囲外です（1〜%2）")
                                        .arg(column)
-                                       .arg(2 + FareRow::columnCount));
+                                       .arg(2 + farelimits::columns));
     FareRow& target = m_table.row(row);
     if (column == 1) {
         target.Chimei = value.toString();

@@ -30,13 +30,13 @@ public:
     // section text becomes SectionNo (routeset::sectionNoFromText).
     void setEntry(const QString& routeText, const QString& sectionText);
 
-    // The fare data of a route set, from the file at `requestedPath` (or the
-    // one named like it in other letter case, caselessfile::resolve): checks
+    // The fare data of a route set, from the file at `path` (as
+    // routeset::fareFilePath finds it, in any letter case): checks
     // it exists, reads the row count C, refuses C = 0 (a file of fewer than
     // two bytes counts as 0) and SectionNo > C - 1, reads the C rows and only
     // then replaces the table (rows after C empty), with DataPos =
     // SectionNo - 1 and DataCount = C.
-    RouteLoadResult loadRoute(const QString& requestedPath);
+    RouteLoadResult loadRoute(const QString& path);
 
     // Stepping: index 0 back, 1 forward. True when DataPos moved; false at
     // either end, with nothing loaded or for another index.

@@ -1,5 +1,7 @@
 #include <fare/routeset.h>
 
+#include <routefolder/routefilenames.h>
+
 #include <cmath>
 #include <limits>
 
@@ -45,11 +47,7 @@ qint16 sectionNoFromText(const QString& sectionText)
 
 QString fileNumber(const QString& routeNo)
 {
-    const qsizetype digits = leadingDigits(routeNo, 0);
-    qsizetype first = 0;
-    while (first < digits - 1 && routeNo.at(first) == u'0')
-        ++first;
-    return digits == 0 ? QStringLiteral("0") : routeNo.mid(first, digits - first);
+    return routefilenames::number(routeNo);
 }
 
 qint32 routeNumber(const QString& routeNo)
@@ -71,7 +69,7 @@ QString withSeparator(const QString& folder)
 
 QString fareFilePath(const QString& fareFolder, const QString& routeNo)
 {
-    return withSeparator(fareFolder) + fileNumber(routeNo) + QStringLiteral(".hy3");
+    return routefilenames::farePath(fareFolder, fileNumber(routeNo));
 }
 
 } // namespace routeset

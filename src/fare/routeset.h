@@ -18,9 +18,7 @@ QString joinSelected(const QStringList& selectedItems);
 // 0 becomes 1, anything above 300 becomes 300.
 qint16 sectionNoFromText(const QString& sectionText);
 
-// N of the file name N.hy3: the numeric value of the route text as plain
-// decimal, without leading zeros. Only leading digits count; no digits give
-// "0" ("00012" gives "12", "" gives "0").
+// N of the file name N.hy3, by the route folder's rule (routefilenames::number).
 QString fileNumber(const QString& routeNo);
 
 // The route number as a 32-bit integer, for the ticket preview; the value of
@@ -30,7 +28,8 @@ qint32 routeNumber(const QString& routeNo);
 // `folder` with "/" appended unless it is empty or already ends in "/".
 QString withSeparator(const QString& folder);
 
-// withSeparator(fareFolder) + fileNumber(routeNo) + ".hy3". An empty folder
+// withSeparator(fareFolder) + fileNumber(routeNo) + ".hy3", or the file
+// named like it in other letter case (routefilenames::farePath). An empty folder
 // leaves a bare file name, resolved against the current folder.
 QString fareFilePath(const QString& fareFolder, const QString& routeNo);
 

@@ -1,6 +1,7 @@
 #include <lcd/lcdlayout.h>
 
 #include <fare/dispdataplan.h>
+#include <fare/farelimits.h>
 #include <panel/seirikenstyle.h>
 #include <widgets/digittext.h>
 
@@ -33,7 +34,7 @@ QString prefixOf(Language language)
 QString labelText(qint16 style, qint16 zero, int label)
 {
     QString text;
-    if (label <= 16) {
+    if (label <= farelimits::fareWindows) {
         text = seirikenLabelPlan(style, zero).texts[size_t(label - 1)].value_or(QString());
     } else if (const auto number = ticketNumberOfLabel(style, label)) {
         text = fullWidthTicketNumber(*number, zero);
@@ -74,7 +75,7 @@ bool hasPrefix(int n, qint16 prefixMode)
 std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, int count)
 {
     std::vector<AheadStop> ahead;
-    const int last = std::min(dataCount, FareTable::rowCount);
+    const int last = std::min(dataCount, farelimits::rows);
     for (int r = std::max(n, 0) + 1; r <= last && int(ahead.size()) < count; ++r)
         ahead.push_back({table.row(r).Chimei, r == last});
     return ahead;
@@ -83,16 +84,28 @@ std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, 
 int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle)
 {
     int highest = 0;
-    for (int r = 1; r <= std::min(dataCount, FareTable::rowCount); ++r)
+    for (int r = 1; r <= std::min(dataCount, farelimits::rows); ++r)
         highest = std::max(highest, int(table.row(r).SeiriNum));
     if (highest < 1)
-        return 16;
-    for (int window = 1; window <= FareRow::columnCount; ++window) {
+        return farelimits::fareWindows;
+    for (int window = 1; window <= farelimits::columns; ++window) {
         const auto number = ticketNumberOfLabel(labelStyle, window);
         if (number && *number >= highest)
             return window;
     }
-    return FareRow::columnCount;
+    return farelimits::columns;
+}
+
+ZeroRules ZeroRules::all(qint16 mode)
+{
+    ZeroRules rules;
+    rules.modes.fill(mode);
+    return rules;
+}
+
+qint16 ZeroRules::of(int window) const
+{
+    return modes[std::size_t(std::clamp(window, 1, farelimits::fareWindows) - 1)];
 }
 
 int childFare(int adult)
@@ -101,11 +114,11 @@ int childFare(int adult)
 }
 
 std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCount,
-                                    qint16 sectionNo, bool lateNight, qint16 zeroMode,
+                                    qint16 sectionNo, bool lateNight, const ZeroRules& zeroRules,
                                     qint16 labelStyle, qint16 labelZero)
 {
     std::vector<FareWindow> windows;
-    const int count = std::clamp(windowCount, 0, FareRow::columnCount);
+    const int count = std::clamp(windowCount, 0, farelimits::columns);
     for (int i = 1; i <= count; ++i) {
         DigitValue value;
         if (FareTable::isRow(n)) {
@@ -117,7 +130,7 @@ std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCou
             }
         }
         FareWindow window{labelText(labelStyle, labelZero, i),
-                          digittext::formatted(value, zeroMode, 0, 0), QString()};
+                          digittext::formatted(value, zeroRules.of(i), 0, 0), QString()};
         if (value.isNumber() && value.number() > 0 && !window.fare.isEmpty())
             window.childFare = QString::number(childFare(int(value.number())));
         windows.push_back(std::move(window));
@@ -170,17 +183,17 @@ QString pageText(int page, int pages)
 LcdScene lcdScene(const LcdRow& row)
 {
     LcdScene scene;
-    if (!row.table || row.n < 1 || row.n > std::min(row.dataCount, FareTable::rowCount))
+    if (!row.table || row.n < 1 || row.n > std::min(row.dataCount, farelimits::rows))
         return scene;
     const FareTable& table = *row.table;
     const QString& chimei = table.row(row.n).Chimei;
     const StopNames names = row.names ? row.names->value(chimei) : StopNames();
     scene.turns = nameTurns(chimei, names, hasPrefix(row.n, row.prefixMode));
     scene.ahead = stopsAhead(table, row.dataCount, row.n, row.aheadCount);
-    scene.isTerminal = row.n == std::min(row.dataCount, FareTable::rowCount);
+    scene.isTerminal = row.n == std::min(row.dataCount, farelimits::rows);
     scene.fares =
         fareWindows(table, row.n, fareWindowCount(table, row.dataCount, row.labelStyle),
-                    row.sectionNo, row.lateNight, row.zeroMode, row.labelStyle, row.labelZero);
+                    row.sectionNo, row.lateNight, row.zeroRules, row.labelStyle, row.labelZero);
     scene.lateNight = row.lateNight;
     return scene;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <fare/farelimits.h>
 #include <fare/faretable.h>
 #include <lcd/stopnames.h>
 
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <vector>
 
 // What the wide display shows for one fare row, decided without a window:
@@ -68,13 +70,32 @@ struct FareWindow {
     bool operator==(const FareWindow&) const = default;
 };
 
+// The zero rule (blank, 0 and -1) of each fare window of the display panel,
+// as its digit settings give it. A window of the wide display past the
+// panel's last takes the rule of that last window, as its label continues
+// the panel's numbering.
+struct ZeroRules {
+    // Rule 0 for every window. Declared so that a bare number in a braced
+    // LcdRow is refused rather than taken for window 1's rule alone.
+    ZeroRules() = default;
+
+    std::array<qint16, farelimits::fareWindows> modes{};
+
+    // Every window under `mode`.
+    static ZeroRules all(qint16 mode);
+    // The rule of window `window`, 1 up.
+    qint16 of(int window) const;
+
+    bool operator==(const ZeroRules&) const = default;
+};
+
 // Windows 1 to windowCount for row n. Window i shows Col(i) from SectionNo
 // on (doubled while lateNight, as the display panel doubles), 0 before it
-// (what the route set leaves there), each under the digit windows' zero rule
-// `zeroMode` (blank, 0 and -1). Labels follow `labelStyle` and `labelZero` of
-// the ticket-number labels. A row outside 1 to 301 gives blank windows.
+// (what the route set leaves there), each under its rule of `zeroRules`.
+// Labels follow `labelStyle` and `labelZero` of the ticket-number labels. A
+// row outside 1 to 301 gives blank windows.
 std::vector<FareWindow> fareWindows(const FareTable& table, int n, int windowCount,
-                                    qint16 sectionNo, bool lateNight, qint16 zeroMode,
+                                    qint16 sectionNo, bool lateNight, const ZeroRules& zeroRules,
                                     qint16 labelStyle, qint16 labelZero);
 
 // The fare windows in pages of rows. A route that fits shows on one page,
@@ -123,7 +144,7 @@ struct LcdRow {
     int n = 0; // the row shown, 1 to dataCount
     qint16 sectionNo = 1;
     bool lateNight = false;
-    qint16 zeroMode = 0;
+    ZeroRules zeroRules{};
     qint16 labelStyle = 0;
     qint16 labelZero = 0;
     qint16 prefixMode = 0;

@@ -1,6 +1,6 @@
 #include <lcd/writtenkana.h>
 
-#include <lcd/stopnamereader.h>
+#include <routefolder/kana.h>
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ QChar longVowelOf(QChar kana)
 // A reading as said, in hiragana with its long vowel marks written out.
 QString writtenOut(const QString& said)
 {
-    QString text = toHiragana(said);
+    QString text = ::kana::toHiragana(said);
     for (qsizetype i = 1; i < text.size(); ++i) {
         if (text[i] != u'ー')
             continue;
@@ -61,7 +61,7 @@ QString aligned(const QString& said, const std::vector<sound::WrittenWord>& word
         if (isKatakanaWord(word.surface))
             out += word.surface;
         else
-            out += toHiragana(word.reading.isEmpty() ? word.pronunciation : word.reading);
+            out += ::kana::toHiragana(word.reading.isEmpty() ? word.pronunciation : word.reading);
         at = found + word.pronunciation.size();
     }
     return out + writtenOut(said.sliced(at));
@@ -82,7 +82,7 @@ QString writtenKana(const std::vector<WrittenPiece>& pieces)
             kana += piece.written;
             break;
         case Source::ReadingsFile:
-            kana += toHiragana(piece.kana);
+            kana += ::kana::toHiragana(piece.kana);
             break;
         case Source::PlaceName:
         case Source::Vocabulary:

@@ -1,5 +1,6 @@
 #include <options/frmoption.h>
 
+#include <fare/farelimits.h>
 #include <options/colorbutton.h>
 #include <options/frmoptionfields.h>
 #include <options/optiontexts.h>
@@ -211,11 +212,11 @@ void frmOption::Form_Load()
 {
     page2.M_Degit1->setDegitSize(0);
     for (int k = 0; k < 4; ++k) {
-        page2.Combo4[k]->addItems(optiontexts::numberItems(16));
+        page2.Combo4[k]->addItems(optiontexts::numberItems(farelimits::fareWindows));
         page2.Combo4[k]->setCurrentIndex(0);
     }
     for (QComboBox* list : {page4.Combo1, page2.Combo4[4]}) {
-        list->addItems(optiontexts::numberItems(150));
+        list->addItems(optiontexts::numberItems(farelimits::columns));
         list->setCurrentIndex(0);
     }
     AddComboItem();

@@ -1,5 +1,6 @@
 #include <options/optionrecords.h>
 
+#include <fare/farelimits.h>
 #include <options/optiontexts.h>
 
 #include <initializer_list>
@@ -107,8 +108,8 @@ OptionInfo settled(const OptionInfo& before, const OptionInfo& loaded)
 
     const OptDegit& ld = loaded.degit;
     OptDegit& degit = info.degit;
-    const qsizetype windows = 16;
-    const qsizetype columns = 150;
+    const qsizetype windows = farelimits::fareWindows;
+    const qsizetype columns = farelimits::columns;
     degit.BackColor = ld.BackColor;
     degit.BaseForeColor = ld.BaseForeColor;
     degit.DegitForeColor = ld.DegitForeColor;

@@ -1,5 +1,6 @@
 #include <options/panellook.h>
 
+#include <fare/farelimits.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/segmentdigits.h>
 
@@ -8,7 +9,7 @@ namespace panellook {
 void showTicketLabels(const PanelParts& panel, const OptionInfo& options)
 {
     const bool shown = options.panel.SeiriAutoDisp != 0;
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         panel.lblSeiriNum[i]->setVisible(shown);
 }
 
@@ -19,7 +20,7 @@ void applyColours(const PanelParts& panel, const OptionInfo& options, qint16 bac
                                  : backlight == 1 ? labels.SeiriColorOn1
                                  : backlight == 2 ? labels.SeiriColorOn2
                                                   : WinColor(0);
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         panel.lblSeiriNum[i]->setForeColor(ticketColor);
 
     const OptDegit& degit = options.degit;
@@ -28,7 +29,7 @@ void applyColours(const PanelParts& panel, const OptionInfo& options, qint16 bac
         digit->setBaseForeColor(degit.BaseForeColor);
         digit->setDegitForeColor(degit.DegitForeColor);
     };
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         colourDigit(panel.Degit[i]);
     colourDigit(panel.TimeDegit[0]);
     colourDigit(panel.TimeDegit[1]);

@@ -56,11 +56,6 @@ QVariant ProgramIni::value(const QString& group, const QString& key, const QVari
     return settings.value(group + QLatin1Char('/') + key, fallback);
 }
 
-SaveResult ProgramIni::setValue(const QString& group, const QString& key, const QVariant& value)
-{
-    return setValues(group, {{key, value}});
-}
-
 SaveResult ProgramIni::setValues(const QString& group,
                                  const QList<std::pair<QString, QVariant>>& values)
 {

@@ -34,11 +34,9 @@ public:
     // something other than a file has the name.
     QVariant value(const QString& group, const QString& key, const QVariant& fallback) const;
 
-    // Sets `key` in `group` and writes the file anew, every other entry kept
-    // (a broken file is set aside first). A failed write leaves the old file
-    // whole.
-    SaveResult setValue(const QString& group, const QString& key, const QVariant& value);
-    // Several keys of `group` in one write.
+    // Sets `values`, keys of `group`, and writes the file anew in one step,
+    // every other entry kept (a broken file is set aside first). A failed
+    // write leaves the old file whole.
     SaveResult setValues(const QString& group, const QList<std::pair<QString, QVariant>>& values);
 
 private:

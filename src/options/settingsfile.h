@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fare/ctrldatainfo.h>
+#include <fare/farelimits.h>
 #include <options/optioninfo.h>
 #include <panel/forminfo.h>
 
@@ -27,7 +28,7 @@ struct SettingsRecords {
     CtrlDataInfo ctrlDataInfo;
     FormInfo formInfo;
     std::array<WinColor, 17> CustColors{};
-    std::array<DegitInfoEntry, 16> DegitInfo{};
+    std::array<DegitInfoEntry, farelimits::fareWindows> DegitInfo{};
 };
 
 // Why a settings file could not be read or written. `code` 0 is success; the
@@ -86,7 +87,7 @@ struct SettingsError {
 class SettingsFile final {
 public:
     static constexpr qsizetype emptyFileBytes = 344;
-    static constexpr qint16 degitCount = 16;
+    static constexpr qint16 degitCount = farelimits::fareWindows;
     // 17 texts at most 65535 bytes each: nothing past this prefix is read.
     static constexpr qsizetype maxUsefulBytes = emptyFileBytes + 17 * 0xFFFF;
 

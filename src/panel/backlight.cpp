@@ -1,3 +1,4 @@
+#include <fare/farelimits.h>
 #include <panel/backlight.h>
 #include <panel/form1.h>
 #include <widgets/messagebox.h>
@@ -127,7 +128,7 @@ void applyBacklight(Form1& panel, qint16 index, const BacklightOptions& options,
     if (error != 0)
         reportError(messageParent, error);
 
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
         if (SeiriNumLabel* label = panel.lblSeiriNum[size_t(i)])
             label->setForeColor(options.ticketColor);
     }

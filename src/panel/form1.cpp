@@ -1,5 +1,6 @@
 #include <panel/form1.h>
 
+#include <fare/farelimits.h>
 #include <panel/clockreading.h>
 #include <panel/displaysize.h>
 #include <panel/panelart.h>
@@ -74,7 +75,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
     pal.setColor(QPalette::Window, windowGrey);
     setPalette(pal);
 
-    for (int i = 0; i <= 16; ++i) {
+    for (int i = 0; i <= farelimits::fareWindows; ++i) {
         auto* degit = new M_DegitEm(this);
         degit->setObjectName(QStringLiteral("Degit(%1)").arg(i));
         degit->setKeta(3);
@@ -112,7 +113,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
     layOut();
     // Shown once placed: a control shown before it has a size is first sized
     // to its contents, which for a label means laying out its text.
-    for (int i = 0; i <= 16; ++i) {
+    for (int i = 0; i <= farelimits::fareWindows; ++i) {
         Degit[size_t(i)]->setVisible(i != 0);
         lblSeiriNum[size_t(i)]->setVisible(i != 0);
     }
@@ -270,7 +271,7 @@ void Form1::SetFormInfo(const FormInfo& info)
 
 void Form1::ResetAllDegits()
 {
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         Degit[size_t(i)]->ResetDegit(false);
 }
 
@@ -286,7 +287,7 @@ void Form1::applyRoundedOutline()
 void Form1::SeirikenNumSet(qint16 style, qint16 zero)
 {
     const SeirikenLabelPlan plan = seirikenLabelPlan(style, zero);
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= farelimits::fareWindows; ++i) {
         const std::optional<QString>& text = plan.texts[size_t(i - 1)];
         if (i > 1 && !text)
             continue;
@@ -316,7 +317,7 @@ void Form1::Degit_DblClick(int index)
         const qint16 zeroMode = chosen->ZeroMode();
         const qint16 shift = chosen->Shift();
         const qint16 fillZero = chosen->FillZero();
-        for (int i = 1; i <= 16; ++i) {
+        for (int i = 1; i <= farelimits::fareWindows; ++i) {
             M_DegitEm* degit = Degit[size_t(i)];
             const DigitValue value = degit->Value();
             degit->setShift(shift);

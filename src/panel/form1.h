@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fare/farelimits.h>
 #include <panel/displaysize.h>
 #include <panel/forminfo.h>
 #include <panel/panelparts.h>
@@ -79,9 +80,9 @@ public:
     static QIcon panelIcon();
 
     // Index 0 of each array exists, hidden, and is never written.
-    std::array<M_DegitEm*, 17> Degit{};
+    std::array<M_DegitEm*, farelimits::fareWindows + 1> Degit{};
     // Guarded, so that a label that is gone is reported rather than touched.
-    std::array<QPointer<SeiriNumLabel>, 17> lblSeiriNum{};
+    std::array<QPointer<SeiriNumLabel>, farelimits::fareWindows + 1> lblSeiriNum{};
     ChimeiCtl_C2* ChimeiCtl = nullptr;
     std::array<M_DegitEm*, 2> TimeDegit{};
     // The picture holders, one per backlight state. imgRes(0) holds the

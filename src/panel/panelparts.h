@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fare/farelimits.h>
 #include <panel/seirinumlabel.h>
 
 #include <QPointer>
@@ -15,8 +16,8 @@ class QTimer;
 // neither needs the panel window itself. Index 0 of each array exists,
 // hidden, and is never written.
 struct PanelParts {
-    std::array<M_DegitEm*, 17> Degit{};
-    std::array<QPointer<SeiriNumLabel>, 17> lblSeiriNum{};
+    std::array<M_DegitEm*, farelimits::fareWindows + 1> Degit{};
+    std::array<QPointer<SeiriNumLabel>, farelimits::fareWindows + 1> lblSeiriNum{};
     ChimeiCtl_C2* ChimeiCtl = nullptr;
     std::array<M_DegitEm*, 2> TimeDegit{};
     // The clock's timer.

@@ -1,5 +1,7 @@
 #include <panel/seirikenstyle.h>
 
+#include <fare/farelimits.h>
+
 namespace {
 
 // The word label 1 carries in the styles where it has no number.
@@ -62,7 +64,7 @@ SeirikenLabelPlan seirikenLabelPlan(qint16 style, qint16 zero)
     if (style < 0 || style > 11)
         return plan;
 
-    for (int label = 1; label <= 16; ++label) {
+    for (int label = 1; label <= farelimits::fareWindows; ++label) {
         if (const auto n = ticketNumberOfLabel(style, label))
             plan.texts[size_t(label - 1)] = fullWidthTicketNumber(*n, zero);
     }

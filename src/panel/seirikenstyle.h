@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fare/farelimits.h>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -15,7 +17,7 @@ struct SeirikenLabelPlan {
     // The face of label 1; labels 2 to 16 always keep the digit face.
     SeirikenFace firstLabelFace = SeirikenFace::TicketDigits;
     // texts[i] is the text of label i + 1; empty optional leaves it as it is.
-    std::array<std::optional<QString>, 16> texts;
+    std::array<std::optional<QString>, farelimits::fareWindows> texts;
 };
 
 // The non-negative number `n` in full-width digits; a non-zero `zero` pads it to

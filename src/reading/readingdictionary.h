@@ -1,5 +1,8 @@
 #pragma once
 
+#include <routefolder/kana.h>
+#include <routefolder/readingsfile.h>
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
@@ -11,48 +14,24 @@
 
 namespace sound {
 
-// The operator's own readings: the file "readings.csv" in the announcement
-// folder. One entry a line, two comma-separated fields: the written form and
-// its reading in hiragana or katakana (ー and blanks allowed), each optionally
-// in double quotes and with blanks around it. Lines end in LF or CR LF; blank
-// lines and lines starting with '#' are notes. The file is UTF-8, with or
-// without a byte order mark, or code page 932: bytes that are valid UTF-8 are
-// read as UTF-8 (code page 932 text of kana and kanji almost never is). The
-// choice is made for the whole file, leaving out the lines that are neither;
-// such a line is skipped and reported like any other bad line.
-//
-// Written forms are kept NFKC-normalised, as the reading path sees the text,
-// so ＪＲ and JR are one entry. A line that does not fit (one field, three,
-// an empty written form, a reading with anything but kana, a written form
-// already given on an earlier line) is skipped and reported.
+// The operator's own readings, as the reading path looks them up: the
+// entries of the announcement folder's readings.csv (ReadingsFile, which
+// holds the format and tells of the lines it leaves out), each written form
+// with its reading in katakana.
 class ReadingDictionary final {
 public:
-    static constexpr qsizetype maximumWrittenLength = 64;
-    static constexpr qint64 maximumFileBytes = 4 * 1024 * 1024;
+    static constexpr qsizetype maximumWrittenLength = ReadingsFile::maximumWrittenLength;
+    static constexpr qint64 maximumFileBytes = ReadingsFile::maximumFileBytes;
 
-    enum class Skip {
-        FieldCount,   // not exactly two fields
-        EmptyWritten, // no written form
-        TooLong,      // a written form longer than maximumWrittenLength
-        NotKana,      // a reading empty or with other characters than kana
-        Duplicate,    // the written form is on an earlier line (`earlierLine`)
-        Encoding,     // bytes that are neither UTF-8 nor code page 932
-    };
-    struct SkippedLine {
-        qint32 line = 0; // from 1
-        Skip reason = Skip::FieldCount;
-        qint32 earlierLine = 0;
-        friend bool operator==(const SkippedLine&, const SkippedLine&) = default;
-    };
-    enum class Failure {
-        None,
-        NotAFile,   // something other than a regular file has the name
-        TooLarge,   // over maximumFileBytes
-        Unreadable, // `detail` says why
-    };
+    using Skip = ReadingsFile::Problem;
+    using SkippedLine = ReadingsFile::BadLine;
+    using Failure = ReadingsFile::Failure;
     struct LoadResult;
 
-    // `folder` + "/readings.csv".
+    ReadingDictionary() = default;
+    explicit ReadingDictionary(const ReadingsFile& file);
+
+    // readings.csv of `folder`, in the letter case the folder has it.
     static QString filePath(const QString& folder);
     // A missing file is an empty dictionary, not an error.
     static LoadResult load(const QString& path);
@@ -90,7 +69,7 @@ struct ReadingDictionary::LoadResult {
     QString detail;
 };
 
-// Hiragana in `text` turned into katakana; everything else unchanged.
-QString toKatakana(QStringView text);
+// The reading path's kana turn, as readings.csv has it.
+using kana::toKatakana;
 
 } // namespace sound

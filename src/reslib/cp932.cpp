@@ -1,6 +1,6 @@
 #include <reslib/cp932.h>
 
-#include <QStringDecoder>
+#include <reslib/strictutf8.h>
 
 #include <iconv.h>
 
@@ -212,9 +212,7 @@ std::optional<QString> decode(const QByteArray& bytes)
 
 std::optional<QString> decodeUtf8OrCp932(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+    if (std::optional<QString> text = strictutf8::decode(bytes))
         return text;
     return decode(bytes);
 }

@@ -1,7 +1,8 @@
 #include <reslib/csvreader.h>
 
+#include <reslib/strictutf8.h>
+
 #include <QIODevice>
-#include <QStringDecoder>
 
 #include <csv.h>
 
@@ -56,11 +57,37 @@ qint64 CsvReader::line() const
 
 std::optional<QString> CsvReader::utf8(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return strictutf8::decode(bytes);
+}
+
+CsvReader::Error CsvReader::splitLine(QByteArrayView line, std::vector<QByteArray>& fields)
+{
+    fields.clear();
+    Parser parser;
+    const auto field = [](void* data, size_t size, void* out) {
+        static_cast<std::vector<QByteArray>*>(out)->emplace_back(static_cast<const char*>(data),
+                                                                 qsizetype(size));
+    };
+    // A CR or LF inside would end the record: the line is one by definition.
+    if (line.contains('\r') || line.contains('\n'))
+        return Error::Quote;
+    if (csv_parse(&parser.parser, line.data(), size_t(line.size()), field, nullptr, &fields) !=
+            size_t(line.size()) ||
+        csv_fini(&parser.parser, field, nullptr, &fields) != 0)
+        return Error::Quote;
+    return Error::None;
+}
+
+QString CsvReader::quoted(const QString& text)
+{
+    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
+                       text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ') ||
+                       text.startsWith(u'\t') || text.endsWith(u'\t') || text.startsWith(u'#');
+    if (!quote)
+        return text;
+    QString out = text;
+    out.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + out + u'"';
 }
 
 void CsvReader::addField(const char* data, size_t size)

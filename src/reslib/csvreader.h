@@ -43,9 +43,23 @@ public:
     Error error() const { return m_error; }
     // The line where the error was met, from 1.
     qint64 errorLine() const { return m_errorLine; }
+    // The error was met at the end of the input: a quote never closed.
+    bool isErrorAtEnd() const { return m_error == Error::Quote && m_finished; }
 
     // `bytes` as UTF-8; nullopt when they are not valid UTF-8.
     static std::optional<QString> utf8(QByteArrayView bytes);
+
+    // The fields of one line by the same rules, for files whose records
+    // never span lines: `line` without its line end. Error::Quote when a
+    // quote is never closed on the line or text follows a closing one; the
+    // fields are then those read before it.
+    static Error splitLine(QByteArrayView line, std::vector<QByteArray>& fields);
+
+    // `text` as a field these rules read back as it is: in double quotes,
+    // with "" for a quote, when it holds a comma, a quote or a line end, has
+    // blanks at either end, or starts with '#' (which begins a note where
+    // notes are allowed); as it is otherwise.
+    static QString quoted(const QString& text);
 
 private:
     struct Record {

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -224,5 +226,199 @@ SaveResult saveAtomically(const QString& path, QByteArrayView bytes)
         return failure(SaveResult::CommitFailed,
                        QStringLiteral("一時ファイルを元のファイルと入れ替えられません：%1")
                            .arg(systemreason::ofFile(file, errno)));
+    return {};
+}
+
+QString SaveTogetherResult::message() const
+{
+    if (ok())
+        return {};
+    QString text = QStringLiteral("%1 を保存できません：%2")
+                       .arg(QDir::toNativeSeparators(path), result.description);
+    if (!isRolledBack)
+        text += QStringLiteral("（先に置き換えたファイルの一部を元に戻せませんでした）");
+    return text;
+}
+
+namespace {
+
+// One file of saveTogether on its way: its new bytes in a file beside it,
+// or, where the folder takes none, the old bytes to rewrite in place.
+struct Staged {
+    QByteArray target;
+    QByteArray temporary; // empty when rewritten in place
+    bool existed = false;
+    bool isInPlace = false;
+    // Once replaced: the old file under another name, or its bytes.
+    QByteArray backupLink;
+    std::optional<QByteArray> oldBytes;
+    bool isReplaced = false;
+};
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// A free name beside `target` for a file of ours, made by `make` (which
+// fails with EEXIST for a name in use); empty with errno on failure.
+template <typename Make>
+QByteArray besideTarget(const QByteArray& target, const char* tag, Make make)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray() : target.first(slash + 1);
+    const QByteArray name = slash < 0 ? target : target.sliced(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray candidate =
+            folder + '.' + name + tag +
+            QByteArray::number(quint64(QDateTime::currentMSecsSinceEpoch()) * 131 +
+                                   quint64(attempt) + quint64(::getpid()) * 7919,
+                               36);
+        if (make(candidate))
+            return candidate;
+        if (errno != EEXIST)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+SaveResult stageNewFile(Staged& staged, QByteArrayView bytes, mode_t mode)
+{
+    int fd = -1;
+    staged.temporary = besideTarget(staged.target, ".new-", [&](const QByteArray& candidate) {
+        fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return fd >= 0;
+    });
+    if (staged.temporary.isEmpty())
+        return failure(
+            SaveResult::OpenFailed,
+            QStringLiteral("一時ファイルを作れません：%1").arg(systemreason::text(errno)));
+    const Descriptor descriptor(fd);
+    int error = writeAllAt(fd, bytes, 0);
+    if (error == 0 && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (error != 0)
+        return failure(
+            SaveResult::WriteFailed,
+            QStringLiteral("書き込みが途中で失敗しました：%1").arg(systemreason::text(error)));
+    return {};
+}
+
+// The old file of `staged` kept until every file is in: a second name for
+// it, or, where the file system has none, its bytes.
+bool keepOld(Staged& staged)
+{
+    staged.backupLink = besideTarget(staged.target, ".old-", [&](const QByteArray& candidate) {
+        return ::link(staged.target.constData(), candidate.constData()) == 0;
+    });
+    if (!staged.backupLink.isEmpty())
+        return true;
+    const Descriptor fd(::open(staged.target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat st {};
+    QByteArray old;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 ||
+        !readAll(fd.get(), old, qsizetype(st.st_size)))
+        return false;
+    staged.oldBytes = std::move(old);
+    return true;
+}
+
+// Puts the old bytes of a replaced file back; false when that fails.
+bool putBack(Staged& staged)
+{
+    if (!staged.existed)
+        return ::unlink(staged.target.constData()) == 0;
+    if (staged.isInPlace)
+        return rewriteInPlace(staged.target, *staged.oldBytes).ok();
+    if (!staged.backupLink.isEmpty())
+        return ::rename(staged.backupLink.constData(), staged.target.constData()) == 0;
+    return saveAtomically(QFile::decodeName(staged.target), *staged.oldBytes).ok();
+}
+
+} // namespace
+
+SaveTogetherResult saveTogether(std::span<const FileToSave> files)
+{
+    std::vector<Staged> staged(files.size());
+    const auto cleanUp = [&] {
+        for (const Staged& s : staged) {
+            if (!s.temporary.isEmpty() && !s.isReplaced)
+                ::unlink(s.temporary.constData());
+            if (!s.backupLink.isEmpty())
+                ::unlink(s.backupLink.constData());
+        }
+    };
+    const mode_t newMode = 0666 & ~currentUmask();
+    // Every new file made and synced before any old one is touched.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Staged& s = staged[i];
+        s.target = QFile::encodeName(files[i].path);
+        struct stat st {};
+        mode_t mode = newMode;
+        SaveResult result;
+        if (::lstat(s.target.constData(), &st) == 0) {
+            s.existed = true;
+            mode = st.st_mode & 07777;
+            if (!S_ISREG(st.st_mode))
+                result = notRegular(st.st_mode);
+        } else if (errno != ENOENT) {
+            result = failure(
+                SaveResult::OpenFailed,
+                QStringLiteral("保存先を調べられません：%1").arg(systemreason::text(errno)));
+        }
+        if (result.ok() && s.existed && !folderTakesNewFiles(files[i].path)) {
+            s.isInPlace = true;
+            const Descriptor fd(::open(s.target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+            QByteArray old;
+            if (fd.get() < 0 || !readAll(fd.get(), old, qsizetype(st.st_size)))
+                result =
+                    failure(SaveResult::OpenFailed,
+                            QStringLiteral(
+                                "フォルダーに新しいファイルを作れず、元のファイルも開けません：%1")
+                                .arg(systemreason::text(errno)));
+            s.oldBytes = std::move(old);
+        } else if (result.ok()) {
+            result = stageNewFile(s, files[i].bytes, mode);
+        }
+        if (!result.ok()) {
+            cleanUp();
+            return {result, files[i].path, true};
+        }
+    }
+    // Then each put in place, the old one kept until the last is in.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Staged& s = staged[i];
+        SaveResult result;
+        if (s.isInPlace) {
+            result = rewriteInPlace(s.target, files[i].bytes);
+        } else if (s.existed && !keepOld(s)) {
+            result = failure(SaveResult::OpenFailed,
+                             QStringLiteral("元のファイルを控えられないため上書きしません：%1")
+                                 .arg(systemreason::text(errno)));
+        } else if (::rename(s.temporary.constData(), s.target.constData()) != 0) {
+            result = failure(SaveResult::CommitFailed,
+                             QStringLiteral("一時ファイルを元のファイルと入れ替えられません：%1")
+                                 .arg(systemreason::text(errno)));
+        }
+        if (!result.ok()) {
+            bool restored = true;
+            for (std::size_t j = i; j-- > 0;) {
+                if (!putBack(staged[j])) {
+                    // Its old bytes stay under the second name.
+                    staged[j].backupLink.clear();
+                    restored = false;
+                }
+            }
+            cleanUp();
+            return {result, files[i].path, restored};
+        }
+        s.isReplaced = true;
+    }
+    cleanUp();
     return {};
 }

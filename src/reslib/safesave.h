@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <span>
 
 // What became of one save. `description` is in Japanese and says what failed
 // (not which file: the caller names it in its own message).
@@ -32,3 +35,32 @@ struct SaveResult {
 // kept in the user's cache folder; a write that fails even so puts the old
 // bytes back, and when that fails too the description says where the copy is.
 SaveResult saveAtomically(const QString& path, QByteArrayView bytes);
+
+// One file of a save of several.
+struct FileToSave {
+    QString path;
+    QByteArray bytes;
+};
+
+// What became of saving several files as one; `path` is the file that failed.
+struct SaveTogetherResult {
+    SaveResult result;
+    QString path;
+    // Put back: every file already replaced has its old bytes again (false
+    // only when even that failed, which `result.description` then says).
+    bool isRolledBack = true;
+
+    bool ok() const { return result.ok(); }
+    // For the user, in Japanese, naming the file.
+    QString message() const;
+};
+
+// Replaces or creates every file of `files`, or none of them. Each must be a
+// regular file or nothing, as for saveAtomically. Every new file is written
+// in full and synced beside its target first; only then are they put in
+// place one by one, each replaced file kept as a hard link (or, where the
+// file system has none, in memory) until all are in. Should one fail, those
+// already replaced get their old bytes back and new ones are removed. A file
+// whose folder takes no new files is rewritten in place at its turn, as
+// saveAtomically does.
+SaveTogetherResult saveTogether(std::span<const FileToSave> files);

@@ -1,13 +1,13 @@
 #include <reslib/ticketpluginfile.h>
 
 #include <reslib/cp932.h>
+#include <reslib/strictutf8.h>
 #include <reslib/ticketbarcode.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -74,11 +74,7 @@ std::optional<QString> decodeText(QByteArrayView content, bool isCp932)
 {
     if (isCp932)
         return cp932::decode(content.toByteArray());
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(content);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return strictutf8::decode(content);
 }
 
 bool hasStrayControl(const QString& text)

@@ -61,12 +61,16 @@ void Tape::prepareNext()
 
 std::optional<TapeLoadResult> Tape::LoadTapeData(const QString& folder, const QString& n)
 {
+    m_folder.load(folder);
     if (isWindowsVista())
         return std::nullopt;
-    const QString path = ReadingDictionary::filePath(folder);
-    ReadingDictionary::LoadResult loaded = ReadingDictionary::load(path);
-    m_readingsProblem = ReadingDictionary::problemText(path, loaded);
-    m_readings = loaded.dictionary ? std::move(*loaded.dictionary) : ReadingDictionary();
+    m_readingsProblem = m_folder.readingsProblem();
+    if (m_folder.readings())
+        m_readings = ReadingDictionary(*m_folder.readings());
+    else {
+        m_readings = ReadingDictionary();
+        m_readingsProblem += QStringLiteral("。読み方の辞書なしで読み上げます。");
+    }
     if (m_voice)
         m_voice->setReadings(m_readings);
     const std::optional<TapeLoadResult> result = m_data.LoadTapeData(folder, n);

@@ -2,6 +2,7 @@
 
 #include <sound/speech/tapevoice.h>
 #include <sound/tapedata.h>
+#include <routefolder/routefolder.h>
 
 #include <QString>
 #include <QtGlobal>
@@ -39,14 +40,17 @@ public:
     // No voice from now on: VoiceAvailable becomes false.
     void loseVoice();
 
-    // Reads the announcement data of route `n` from `folder` (see TapeData),
-    // and the operator's readings.csv from the same folder afresh, so an
-    // edited file counts from the next route set (a file that cannot be read
-    // counts as empty). nullopt on Windows Vista, where nothing is read and
-    // nothing changes.
+    // Reads the lists of `folder` afresh (routeFolder(): readings.csv, which
+    // the voice reads with, and names.csv), so an edited file counts from the
+    // next route set (a readings.csv that cannot be read counts as empty),
+    // and the announcement data of route `n` from there (see TapeData).
+    // nullopt on Windows Vista, where no announcement is read and nothing of
+    // the voice changes.
     std::optional<TapeLoadResult> LoadTapeData(const QString& folder, const QString& n);
     // The readings the last route set read.
     const ReadingDictionary& readings() const { return m_readings; }
+    // The lists the last route set read, for whatever else shows them.
+    const RouteFolder& routeFolder() const { return m_folder; }
     // What was wrong with that readings.csv, for the operator (see
     // ReadingDictionary::problemText); empty when nothing was.
     const QString& readingsProblem() const { return m_readingsProblem; }
@@ -86,6 +90,7 @@ private:
     void prepareNext();
 
     TapeData m_data;
+    RouteFolder m_folder;
     ReadingDictionary m_readings;
     QString m_readingsProblem;
     VoiceSettings m_voiceSettings;

@@ -1,13 +1,13 @@
 #include <sound/tapedata.h>
 
-#include <reslib/caselessfile.h>
 #include <reslib/cp932.h>
+#include <routefolder/routefilenames.h>
+#include <routefolder/textencoding.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QStringDecoder>
 
 namespace sound {
 namespace {
@@ -30,13 +30,6 @@ bool isBlank(QByteArrayView line)
     return withoutLineEnd(line).trimmed().isEmpty();
 }
 
-bool isStrictUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 std::optional<qint16> flagField(QStringView field)
 {
     const QStringView number = field.trimmed();
@@ -49,12 +42,11 @@ std::optional<qint16> flagField(QStringView field)
     return ok ? std::optional<qint16>(value) : std::nullopt;
 }
 
-std::optional<TapeRow> parseLine(QByteArrayView bytes, bool isUtf8)
+std::optional<TapeRow> parseLine(QByteArrayView bytes, const TextEncoding& encoding)
 {
     if (bytes.isEmpty())
         return std::nullopt;
-    const auto decoded = isUtf8 ? std::optional<QString>(QString::fromUtf8(bytes))
-                                : cp932::decode(bytes.toByteArray());
+    const std::optional<QString> decoded = encoding.decode(bytes);
     if (!decoded)
         return std::nullopt;
     const QStringView line(*decoded);
@@ -107,18 +99,13 @@ QString soundForFlag(qint16 flag, const PreSoundSettings& settings)
 
 QString TapeData::tapeFilePath(const QString& folder, const QString& n)
 {
-    QString path = folder;
-    if (!path.isEmpty() && !path.endsWith(u'/'))
-        path += u'/';
-    return path + n + QStringLiteral("tp.csv");
+    return routefilenames::inFolder(folder, routefilenames::tapeName(n));
 }
 
 TapeLoadResult TapeData::LoadTapeData(const QString& folder, const QString& n)
 {
     m_problem.clear();
-    // "Tp" is how the options page writes the name.
-    const QString path =
-        caselessfile::resolve(tapeFilePath(folder, n), {n + QStringLiteral("Tp.csv")});
+    const QString path = routefilenames::tapePath(folder, n);
     const QFileInfo info(path);
     if (!info.exists())
         return TapeLoadResult::Failed;
@@ -157,11 +144,10 @@ TapeLoadResult TapeData::LoadTapeData(const QString& folder, const QString& n)
 
 QList<QByteArrayView> TapeData::fileLines(QByteArrayView bytes, bool* isUtf8)
 {
-    const bool utf8 = isStrictUtf8(bytes);
+    const TextEncoding encoding = TextEncoding::of(bytes);
     if (isUtf8)
-        *isUtf8 = utf8;
-    if (utf8 && bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+        *isUtf8 = encoding.kind() == TextEncoding::Kind::Utf8;
+    bytes = encoding.body(bytes);
     // Split at LF: code page 932 never uses CR or LF as the second byte of a
     // character. Text after the last LF is a line of its own.
     QList<QByteArrayView> lines;
@@ -179,8 +165,8 @@ QList<QByteArrayView> TapeData::fileLines(QByteArrayView bytes, bool* isUtf8)
 
 TapeLoadResult TapeData::readTapeData(QByteArrayView bytes)
 {
-    bool isUtf8 = false;
-    const QList<QByteArrayView> lines = fileLines(bytes, &isUtf8);
+    const TextEncoding encoding = TextEncoding::of(bytes);
+    const QList<QByteArrayView> lines = fileLines(bytes);
     m_tapeCount = qint32(lines.size());
     m_tapeTable.assign(size_t(m_tapeCount), TapeRow());
     m_tapePos = 0;
@@ -188,7 +174,7 @@ TapeLoadResult TapeData::readTapeData(QByteArrayView bytes)
         return TapeLoadResult::Failed;
     for (const QByteArrayView line : lines) {
         ++m_tapePos;
-        auto row = parseLine(withoutLineEnd(line), isUtf8);
+        auto row = parseLine(withoutLineEnd(line), encoding);
         if (!row)
             return TapeLoadResult::Failed;
         m_tapeTable[size_t(m_tapePos - 1)] = std::move(*row);

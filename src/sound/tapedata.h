@@ -46,8 +46,9 @@ enum class TapeLoadResult {
 //
 // The file N + "tp.csv": code page 932 text, lines ended by CR LF (a bare LF
 // is accepted), no header, line k is row k. A file an ordinary text editor
-// saved is read too: one that is strict UTF-8 throughout (with or without a
-// byte order mark) is read as UTF-8, and blank lines at the end are no rows. Each line has exactly
+// saved in UTF-8 (with or without a byte order mark) is read too, as the
+// folder's one encoding decision has it (TextEncoding), and blank lines at
+// the end are no rows. Each line has exactly
 // three comma-separated fields: the text, then StepFlag and SndFlag as signed 16-bit decimal
 // integers (blanks around them allowed, empty reads as 0). The text may be enclosed in double
 // quotes, which it must be when it holds a comma; the quotes are not part of it and the closing one

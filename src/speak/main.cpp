@@ -9,9 +9,8 @@
 
 int main(int argc, char* argv[])
 {
-    if (const auto status = cli::answerHelpOrVersion(
-            argc, argv, QStringLiteral("minatoboard-speak"),
-            [](cli::Language language) { return speakHelp(language == cli::Language::Japanese); }))
+    if (const auto status =
+            cli::answerHelpOrVersion(argc, argv, QStringLiteral("minatoboard-speak"), &speakHelp))
         return *status;
     QCoreApplication application(argc, argv);
     QFile in;
@@ -19,6 +18,6 @@ int main(int argc, char* argv[])
         return 3;
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const bool isJapanese = cli::systemLanguage() == cli::Language::Japanese;
-    return runSpeakCommand(QCoreApplication::arguments().mid(1), in, out, err, isJapanese);
+    return runSpeakCommand(QCoreApplication::arguments().mid(1), in, out, err,
+                           cli::systemLanguage());
 }

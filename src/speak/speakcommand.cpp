@@ -25,19 +25,13 @@ enum Exit {
 // would hand back nothing for a text of about half a million characters.
 constexpr qsizetype maxTextLength = 10000;
 
-struct Messages {
-    bool isJapanese;
-    QString operator()(const char16_t* japanese, const char* english) const
-    {
-        return isJapanese ? QString::fromUtf16(japanese) : QString::fromLatin1(english);
-    }
-};
+using cli::Messages;
 
 } // namespace
 
-QString speakHelp(bool isJapanese)
+QString speakHelp(cli::Language language)
 {
-    const Messages say{isJapanese};
+    const Messages say(language);
     return say(u"使い方:\n"
                u"  minatoboard-speak --reading [--explain] [--readings ファイル] [文…]\n"
                u"      文ごとに、読み上げられるカタカナを1行ずつ表示します。\n"
@@ -53,7 +47,7 @@ QString speakHelp(bool isJapanese)
                u"  -h, --help: この説明を表示して終わります\n"
                u"  -v, --version: バージョンを表示して終わります\n"
                u"文は 10000 文字までです。標準入力は UTF-8 かシフトJIS（CP932）で読みます。\n",
-               "Usage:\n"
+               u"Usage:\n"
                "  minatoboard-speak --reading [--explain] [--readings FILE] [TEXT...]\n"
                "      Prints, for each TEXT, one line with the katakana that will be spoken.\n"
                "      Without TEXT, reads standard input a line at a time.\n"
@@ -78,19 +72,22 @@ QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLin
     using Skip = sound::ReadingDictionary::Skip;
     switch (line.reason) {
     case Skip::FieldCount:
-        return say(u"欄は「表記,読み」の2つが必要です", "two fields needed: written form,reading");
+        return say(u"欄は「表記,読み」の2つが必要です", u"two fields needed: written form,reading");
     case Skip::EmptyWritten:
-        return say(u"表記が空です", "the written form is empty");
+        return say(u"表記が空です", u"the written form is empty");
     case Skip::TooLong:
-        return say(u"表記が長すぎます", "the written form is too long");
+        return say(u"表記が長すぎます", u"the written form is too long");
     case Skip::NotKana:
-        return say(u"読みがかなではありません", "the reading is not kana");
+        return say(u"読みがかなではありません", u"the reading is not kana");
     case Skip::Duplicate:
-        return say(u"%1 行目と同じ表記です", "the same written form as line %1")
+        return say(u"%1 行目と同じ表記です", u"the same written form as line %1")
             .arg(line.earlierLine);
     case Skip::Encoding:
         return say(u"UTF-8 でもシフトJIS（CP932）でもありません",
-                   "neither UTF-8 nor code page 932");
+                   u"neither UTF-8 nor code page 932");
+    case Skip::Quote:
+        return say(u"引用符が閉じていないか、閉じた引用符の後に文字があります",
+                   u"a quote not closed, or text after a closing quote");
     }
     return {};
 }
@@ -102,7 +99,7 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
     // The simulator goes without a readings.csv; a file named here must be there.
     if (!QFileInfo::exists(path)) {
         err << say(u"読み辞書を読めません: %1: ファイルがありません\n",
-                   "cannot read the readings: %1: no such file\n")
+                   u"cannot read the readings: %1: no such file\n")
                    .arg(path);
         err.flush();
         return std::nullopt;
@@ -112,22 +109,23 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
         QString why;
         switch (loaded.failure) {
         case Failure::NotAFile:
-            why = say(u"通常のファイルではありません", "not a regular file");
+            why = say(u"通常のファイルではありません", u"not a regular file");
             break;
         case Failure::TooLarge:
-            why = say(u"大きすぎます", "too large");
+            why = say(u"大きすぎます", u"too large");
             break;
         case Failure::Unreadable:
+        case Failure::Quote: // readings.csv reads its lines one by one
         case Failure::None:
             why = loaded.detail;
             break;
         }
-        err << say(u"読み辞書を読めません: %1: %2\n", "cannot read the readings: %1: %2\n")
+        err << say(u"読み辞書を読めません: %1: %2\n", u"cannot read the readings: %1: %2\n")
                    .arg(path, why);
         return std::nullopt;
     }
     for (const auto& skipped : loaded.skipped)
-        err << say(u"%1:%2: この行は使いません（%3）\n", "%1:%2: line skipped (%3)\n")
+        err << say(u"%1:%2: この行は使いません（%3）\n", u"%1:%2: line skipped (%3)\n")
                    .arg(path)
                    .arg(skipped.line)
                    .arg(skipText(say, skipped));
@@ -141,19 +139,19 @@ QString sourceText(const Messages& say, const sound::ReadingPiece& piece,
     using Source = sound::ReadingPiece::Source;
     switch (piece.source) {
     case Source::ReadingsFile:
-        return say(u"%1 の %2 行目", "%1 line %2").arg(readingsName).arg(piece.line);
+        return say(u"%1 の %2 行目", u"%1 line %2").arg(readingsName).arg(piece.line);
     case Source::PlaceName:
-        return say(u"地名辞書", "place-name dictionary");
+        return say(u"地名辞書", u"place-name dictionary");
     case Source::Vocabulary:
-        return say(u"バスの語彙", "bus vocabulary");
+        return say(u"バスの語彙", u"bus vocabulary");
     case Source::Number:
-        return say(u"数の規則", "number rule");
+        return say(u"数の規則", u"number rule");
     case Source::Letters:
-        return say(u"ローマ字の規則", "letter rule");
+        return say(u"ローマ字の規則", u"letter rule");
     case Source::MeCab:
         return QStringLiteral("MeCab");
     case Source::AsWritten:
-        return say(u"書かれたまま", "as written");
+        return say(u"書かれたまま", u"as written");
     }
     return {};
 }
@@ -167,24 +165,58 @@ std::optional<int> numberArgument(const QString& text, int minimum, int maximum)
     return value;
 }
 
-} // namespace
-
-int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& out, QTextStream& err,
-                    bool isJapanese)
-{
-    const Messages say{isJapanese};
-    const auto usage = [&](const QString& message) {
-        err << message << u'\n' << speakHelp(isJapanese);
-        err.flush();
-        return int(Usage);
-    };
-
+// What the command line asks for.
+struct SpeakRequest {
     bool isReading = false;
     bool isExplained = false;
     QString wavPath;
     QString readingsPath;
     sound::VoiceSettings settings;
     QStringList texts;
+};
+
+struct ParsedArguments {
+    SpeakRequest request;
+    // Empty when the request can run; else what to tell above the usage.
+    QString mistake;
+};
+
+QString tooLongText(const Messages& say, qsizetype length)
+{
+    return say(u"文が長すぎます（%1 文字。%2 文字までです）",
+               u"the text is too long (%1 characters; at most %2)")
+        .arg(length)
+        .arg(maxTextLength);
+}
+
+// --rate, --pitch or --volume `argument` set to `given`; empty, or the
+// mistake when `given` is no whole number in the dialog's range.
+QString setVoiceValue(sound::VoiceSettings& voice, const QString& argument, const QString& given,
+                      const Messages& say)
+{
+    using VS = sound::VoiceSettings;
+    const bool isRate = argument == u"--rate";
+    const bool isPitch = argument == u"--pitch";
+    const int minimum = isRate ? VS::minimumRate : isPitch ? VS::minimumPitch : VS::minimumVolume;
+    const int maximum = isRate ? VS::maximumRate : isPitch ? VS::maximumPitch : VS::maximumVolume;
+    const std::optional<int> number = numberArgument(given, minimum, maximum);
+    if (!number)
+        return say(u"%1 は %2〜%3 の整数です", u"%1 takes a whole number from %2 to %3")
+            .arg(argument)
+            .arg(minimum)
+            .arg(maximum);
+    (isRate ? voice.rate : isPitch ? voice.pitch : voice.volume) = *number;
+    return {};
+}
+
+ParsedArguments parseArguments(const QStringList& arguments, const Messages& say)
+{
+    ParsedArguments parsed;
+    SpeakRequest& request = parsed.request;
+    const auto mistake = [&parsed](const QString& message) {
+        parsed.mistake = message;
+        return parsed;
+    };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const auto value = [&]() -> std::optional<QString> {
@@ -193,75 +225,154 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
             return arguments[++i];
         };
         if (argument == u"--") {
-            texts += arguments.mid(i + 1);
+            request.texts += arguments.mid(i + 1);
             break;
         }
         if (argument == u"--reading") {
-            isReading = true;
+            request.isReading = true;
             continue;
         }
         if (argument == u"--explain") {
-            isExplained = true;
+            request.isExplained = true;
             continue;
         }
         if (argument == u"--wav" || argument == u"--readings" || argument == u"--rate" ||
             argument == u"--pitch" || argument == u"--volume") {
             const std::optional<QString> given = value();
             if (!given)
-                return usage(say(u"%1 には値が必要です", "%1 needs a value").arg(argument));
+                return mistake(say(u"%1 には値が必要です", u"%1 needs a value").arg(argument));
             if (argument == u"--wav") {
-                wavPath = *given;
+                request.wavPath = *given;
                 continue;
             }
             if (argument == u"--readings") {
-                readingsPath = *given;
+                request.readingsPath = *given;
                 continue;
             }
-            using VS = sound::VoiceSettings;
-            const bool isRate = argument == u"--rate";
-            const bool isPitch = argument == u"--pitch";
-            const int minimum = isRate    ? VS::minimumRate
-                                : isPitch ? VS::minimumPitch
-                                          : VS::minimumVolume;
-            const int maximum = isRate    ? VS::maximumRate
-                                : isPitch ? VS::maximumPitch
-                                          : VS::maximumVolume;
-            const std::optional<int> number = numberArgument(*given, minimum, maximum);
-            if (!number)
-                return usage(
-                    say(u"%1 は %2〜%3 の整数です", "%1 takes a whole number from %2 to %3")
-                        .arg(argument)
-                        .arg(minimum)
-                        .arg(maximum));
-            (isRate ? settings.rate : isPitch ? settings.pitch : settings.volume) = *number;
+            if (const QString wrong = setVoiceValue(request.settings, argument, *given, say);
+                !wrong.isEmpty())
+                return mistake(wrong);
             continue;
         }
         if (argument.startsWith(u'-') && argument.size() > 1)
-            return usage(say(u"不明なオプション: %1", "unknown option: %1").arg(argument));
-        texts += argument;
+            return mistake(say(u"不明なオプション: %1", u"unknown option: %1").arg(argument));
+        request.texts += argument;
     }
-    if (isReading == !wavPath.isEmpty())
-        return usage(say(u"--reading か --wav のどちらかを指定してください",
-                         "give either --reading or --wav"));
-    if (isExplained && !isReading)
-        return usage(say(u"--explain は --reading と使います", "--explain goes with --reading"));
-    if (!isReading && texts.join(QString()).trimmed().isEmpty())
-        return usage(say(u"--wav には読み上げる文が必要です", "--wav needs a text to speak"));
-    const auto tooLong = [&](qsizetype length) {
-        return say(u"文が長すぎます（%1 文字。%2 文字までです）",
-                   "the text is too long (%1 characters; at most %2)")
-            .arg(length)
-            .arg(maxTextLength);
-    };
-    if (!isReading && texts.join(u' ').size() > maxTextLength)
-        return usage(tooLong(texts.join(u' ').size()));
-    for (const QString& text : texts)
+    if (request.isReading == !request.wavPath.isEmpty())
+        return mistake(say(u"--reading か --wav のどちらかを指定してください",
+                           u"give either --reading or --wav"));
+    if (request.isExplained && !request.isReading)
+        return mistake(say(u"--explain は --reading と使います", u"--explain goes with --reading"));
+    if (!request.isReading && request.texts.join(QString()).trimmed().isEmpty())
+        return mistake(say(u"--wav には読み上げる文が必要です", u"--wav needs a text to speak"));
+    if (!request.isReading && request.texts.join(u' ').size() > maxTextLength)
+        return mistake(tooLongText(say, request.texts.join(u' ').size()));
+    for (const QString& text : request.texts)
         if (text.size() > maxTextLength)
-            return usage(tooLong(text.size()));
+            return mistake(tooLongText(say, text.size()));
+    return parsed;
+}
+
+// --reading: the katakana of each text, or of each line of `in` when there
+// is none, a line each.
+int printReadings(const SpeakRequest& request, const sound::KanaReader& reader,
+                  const sound::ReadingDictionary& readings, QIODevice& in, QTextStream& out,
+                  QTextStream& err, const Messages& say)
+{
+    const QString readingsName = QFileInfo(request.readingsPath).fileName();
+    const auto print = [&](const QString& text) {
+        if (request.isExplained) {
+            for (const sound::ReadingPiece& piece : reader.pieces(text, readings))
+                out << piece.written << u'\t' << piece.kana << u'\t'
+                    << sourceText(say, piece, readingsName) << u'\n';
+            out << QStringLiteral("= ");
+        }
+        out << reader.reading(text, readings) << u'\n';
+        out.flush();
+    };
+    if (!request.texts.isEmpty()) {
+        for (const QString& text : request.texts)
+            print(text);
+        return Success;
+    }
+    int status = Success;
+    for (qint64 number = 1;; ++number) {
+        // Only the end gives no bytes: an empty line still has its '\n'.
+        QByteArray bytes = in.readLine();
+        if (bytes.isEmpty())
+            break;
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        const std::optional<QString> line = cp932::decodeUtf8OrCp932(bytes);
+        QString problem;
+        if (!line)
+            problem = say(u"UTF-8 でもシフトJIS（CP932）でもありません",
+                          u"neither UTF-8 nor code page 932");
+        else if (line->size() > maxTextLength)
+            problem = tooLongText(say, line->size());
+        if (problem.isEmpty()) {
+            print(*line);
+            continue;
+        }
+        // An empty line keeps the output in step with the input.
+        err << say(u"標準入力の %1 行目: %2\n", u"standard input, line %1: %2\n")
+                   .arg(number)
+                   .arg(problem);
+        err.flush();
+        out << u'\n';
+        out.flush();
+        status = FileFailed;
+    }
+    return status;
+}
+
+// --wav: the announcement of the texts, joined by blanks, as a WAV file.
+int writeWav(const SpeakRequest& request, const sound::KanaReader& reader,
+             const sound::ReadingDictionary& readings, QTextStream& err, const Messages& say)
+{
+    const int rate = sound::speechsynth::sampleRate();
+    if (rate <= 0) {
+        err << say(u"espeak-ng の日本語の声（espeak-ng-data）が見つかりません\n",
+                   u"espeak-ng's Japanese voice (espeak-ng-data) is missing\n");
+        return Missing;
+    }
+    QString error;
+    const auto wav = sound::WavWriter::create(request.wavPath, rate, &error);
+    if (!wav) {
+        err << say(u"%1 に書き込めません: %2\n", u"cannot write %1: %2\n")
+                   .arg(request.wavPath, error);
+        return FileFailed;
+    }
+    const bool isSpoken = sound::speechsynth::speakAnnouncement(
+        reader, readings, request.texts.join(u' '), request.settings,
+        [&wav](const qint16* samples, qsizetype count) { return wav->write(samples, count); });
+    if (!isSpoken || !wav->commit()) {
+        err << say(u"%1 に書き込めません: %2\n", u"cannot write %1: %2\n")
+                   .arg(request.wavPath, wav->errorString());
+        return FileFailed;
+    }
+    return Success;
+}
+
+} // namespace
+
+int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& out, QTextStream& err,
+                    cli::Language language)
+{
+    const Messages say(language);
+    const ParsedArguments parsed = parseArguments(arguments, say);
+    if (!parsed.mistake.isEmpty()) {
+        err << parsed.mistake << u'\n' << speakHelp(language);
+        err.flush();
+        return Usage;
+    }
+    const SpeakRequest& request = parsed.request;
 
     sound::ReadingDictionary readings;
-    if (!readingsPath.isEmpty()) {
-        auto loaded = loadReadings(readingsPath, err, say);
+    if (!request.readingsPath.isEmpty()) {
+        auto loaded = loadReadings(request.readingsPath, err, say);
         if (!loaded)
             return FileFailed;
         readings = std::move(*loaded);
@@ -270,80 +381,11 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
     if (!reader) {
         err << say(u"MeCab の辞書（open-jtalk-mecab-naist-jdic または mecab-ipadic-utf8）が"
                    u"見つかりません\n",
-                   "MeCab's dictionary (open-jtalk-mecab-naist-jdic or mecab-ipadic-utf8) "
+                   u"MeCab's dictionary (open-jtalk-mecab-naist-jdic or mecab-ipadic-utf8) "
                    "is missing\n");
         return Missing;
     }
-
-    if (isReading) {
-        const QString readingsName = QFileInfo(readingsPath).fileName();
-        const auto print = [&](const QString& text) {
-            if (isExplained) {
-                for (const sound::ReadingPiece& piece : reader->pieces(text, readings))
-                    out << piece.written << u'\t' << piece.kana << u'\t'
-                        << sourceText(say, piece, readingsName) << u'\n';
-                out << QStringLiteral("= ");
-            }
-            out << reader->reading(text, readings) << u'\n';
-            out.flush();
-        };
-        if (!texts.isEmpty()) {
-            for (const QString& text : texts)
-                print(text);
-            return Success;
-        }
-        int status = Success;
-        for (qint64 number = 1;; ++number) {
-            // Only the end gives no bytes: an empty line still has its '\n'.
-            QByteArray bytes = in.readLine();
-            if (bytes.isEmpty())
-                break;
-            if (bytes.endsWith('\n'))
-                bytes.chop(1);
-            if (bytes.endsWith('\r'))
-                bytes.chop(1);
-            const std::optional<QString> line = cp932::decodeUtf8OrCp932(bytes);
-            QString problem;
-            if (!line)
-                problem = say(u"UTF-8 でもシフトJIS（CP932）でもありません",
-                              "neither UTF-8 nor code page 932");
-            else if (line->size() > maxTextLength)
-                problem = tooLong(line->size());
-            if (problem.isEmpty()) {
-                print(*line);
-                continue;
-            }
-            // An empty line keeps the output in step with the input.
-            err << say(u"標準入力の %1 行目: %2\n", "standard input, line %1: %2\n")
-                       .arg(number)
-                       .arg(problem);
-            err.flush();
-            out << u'\n';
-            out.flush();
-            status = FileFailed;
-        }
-        return status;
-    }
-
-    const int rate = sound::speechsynth::sampleRate();
-    if (rate <= 0) {
-        err << say(u"espeak-ng の日本語の声（espeak-ng-data）が見つかりません\n",
-                   "espeak-ng's Japanese voice (espeak-ng-data) is missing\n");
-        return Missing;
-    }
-    QString error;
-    const auto wav = sound::WavWriter::create(wavPath, rate, &error);
-    if (!wav) {
-        err << say(u"%1 に書き込めません: %2\n", "cannot write %1: %2\n").arg(wavPath, error);
-        return FileFailed;
-    }
-    const bool isSpoken = sound::speechsynth::speakAnnouncement(
-        *reader, readings, texts.join(u' '), settings,
-        [&wav](const qint16* samples, qsizetype count) { return wav->write(samples, count); });
-    if (!isSpoken || !wav->commit()) {
-        err << say(u"%1 に書き込めません: %2\n", "cannot write %1: %2\n")
-                   .arg(wavPath, wav->errorString());
-        return FileFailed;
-    }
-    return Success;
+    if (request.isReading)
+        return printReadings(request, *reader, readings, in, out, err, say);
+    return writeWav(request, *reader, readings, err, say);
 }

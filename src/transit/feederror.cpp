@@ -1,6 +1,6 @@
 #include <transit/feederror.h>
 
-#include <fare/hy3file.h>
+#include <fare/farelimits.h>
 
 namespace {
 
@@ -126,7 +126,7 @@ QString FeedError::message(bool english) const
                    QStringLiteral(
                        "%1: trip \"%2\" has more than %3 stops, the most a route holds."))
             .arg(at, value)
-            .arg(Hy3File::maxRows);
+            .arg(farelimits::rows);
     case Kind::DuplicateSequence:
         return say(QStringLiteral(
                        "%1：同じ便に stop_sequence「%2」が 2 回以上あります（ファイルの順に並べました）。"),

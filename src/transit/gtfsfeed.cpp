@@ -3,7 +3,7 @@
 #include <transit/feedarchive.h>
 #include <transit/feedtable.h>
 
-#include <fare/hy3file.h>
+#include <fare/farelimits.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -363,7 +363,7 @@ private:
         Batch,       // the stops of the trips of m_inBatch
     };
     // A trip over a route's stops keeps only its count and ends.
-    static constexpr qint64 keptStops = Hy3File::maxRows;
+    static constexpr qint64 keptStops = farelimits::rows;
     // Lines held at once when reading trips apart: about 32 MB.
     static constexpr qint64 batchLines = qint64(1) << 21;
 
@@ -697,7 +697,7 @@ bool readCalls(const FeedArchive& archive, ProgressTracker& tracker, const QByte
         if (!number)
             return false;
         // Refused at the first call past the limit, before the rest is read.
-        if (calls.size() == std::size_t(Hy3File::maxRows)) {
+        if (calls.size() == std::size_t(farelimits::rows)) {
             error = table.errorAt(Kind::TooManyStops, trip, QString::fromUtf8(tripKey));
             return false;
         }

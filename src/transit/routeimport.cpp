@@ -1,13 +1,10 @@
 #include <transit/routeimport.h>
 
+#include <fare/farelimits.h>
 #include <fare/hy3file.h>
-#include <reslib/cp932.h>
-#include <reslib/csvreader.h>
 #include <reslib/safesave.h>
-#include <reading/readingdictionary.h>
+#include <routefolder/routefilenames.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -19,7 +16,7 @@ const QString readingLanguage = QStringLiteral("ja-Hrkt");
 
 qint16 fareOrNone(const TransitRoute& route, std::size_t i, std::size_t j)
 {
-    return route.fare(i, j).value_or(RouteImport::noFare);
+    return route.fare(i, j).value_or(RouteImport::blankFare);
 }
 
 } // namespace
@@ -28,10 +25,10 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
 {
     RouteImport import;
     const std::size_t n = route.stops.size();
-    if (n > std::size_t(Hy3File::maxRows)) {
+    if (n > std::size_t(farelimits::rows)) {
         import.error = QStringLiteral("停留所が %1 あります。路線にできるのは %2 停留所までです。")
                            .arg(n)
-                           .arg(Hy3File::maxRows);
+                           .arg(farelimits::rows);
         return import;
     }
 
@@ -46,11 +43,11 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         ticket[k] = int(firstOfTicket.size());
     }
     import.ticketCount = int(firstOfTicket.size());
-    if (import.ticketCount > FareRow::columnCount) {
+    if (import.ticketCount > farelimits::columns) {
         import.error =
             QStringLiteral("整理券番号が %1 番まで要ります。路線にできるのは %2 番までです。")
                 .arg(import.ticketCount)
-                .arg(FareRow::columnCount);
+                .arg(farelimits::columns);
         return import;
     }
 
@@ -62,7 +59,7 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
         row.SeiriNum = qint16(ticket[j]);
         for (int t = 1; t <= import.ticketCount; ++t) {
             const std::size_t first = firstOfTicket[std::size_t(t - 1)];
-            row.setCol(t, first < j ? fareOrNone(route, first, j) : noFare);
+            row.setCol(t, first < j ? fareOrNone(route, first, j) : blankFare);
         }
         for (std::size_t i = 0; i < j; ++i)
             if (!route.fare(i, j))
@@ -106,7 +103,7 @@ RouteImport RouteImport::make(const TransitRoute& route, const AnnouncementPatte
                              named.tripId)
                         .arg(n)
                         .arg(import.ticketCount);
-    if (import.ticketCount > fareWindows)
+    if (import.ticketCount > farelimits::fareWindows)
         import.notes << QStringLiteral(
                             "整理券番号が %1 番まであります。列は %1 番まで埋めましたが、"
                             "16 窓の運賃表示器に出るのは 1 から 16 番までです。")
@@ -146,186 +143,70 @@ QString checkImportedFares(const std::vector<FareRow>& rows, const TransitRoute&
     return {};
 }
 
-ReadingsMerge mergeReadings(const QByteArray& existing,
-                            const std::vector<RouteImport::Reading>& readings)
-{
-    ReadingsMerge merge;
-    const sound::ReadingDictionary::LoadResult loaded = sound::ReadingDictionary::parse(existing);
-    if (!loaded.dictionary) {
-        merge.error = QStringLiteral("readings.csv を読めません。");
-        return merge;
-    }
-    const sound::ReadingDictionary& dictionary = *loaded.dictionary;
-    QByteArrayView body(existing);
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body = body.sliced(3);
-    const bool isCp932 = !CsvReader::utf8(body);
-    const QByteArray lineEnd = QByteArray(existing.contains("\r\n") ? "\r\n" : "\n");
-    merge.bytes = existing;
-    if (!merge.bytes.isEmpty() && !merge.bytes.endsWith('\n'))
-        merge.bytes += lineEnd;
-
-    QHash<QString, QString> added;
-    for (const RouteImport::Reading& entry : readings) {
-        const QString written = entry.name.normalized(QString::NormalizationForm_KC);
-        const QString reading =
-            sound::toKatakana(entry.reading.normalized(QString::NormalizationForm_KC)).simplified();
-        const auto match = dictionary.longestMatch(written, 0);
-        if (match && match->length == written.size()) {
-            if (match->reading != reading)
-                merge.differing << QStringLiteral("%1：%2（ファイル）≠ %3（フィード）")
-                                       .arg(entry.name, match->reading, entry.reading);
-            continue;
-        }
-        if (added.contains(written))
-            continue;
-        const QString line = entry.name + u',' + entry.reading;
-        const std::optional<QByteArray> bytes =
-            isCp932 ? cp932::encode(line) : std::optional<QByteArray>(line.toUtf8());
-        // The file has no quoting: a name with a comma or quote cannot be held.
-        const bool fits = !entry.name.contains(u',') && !entry.name.contains(u'"') && bytes && [&] {
-            const auto alone = sound::ReadingDictionary::parse(*bytes);
-            return alone.dictionary && alone.skipped.empty() && alone.dictionary->size() == 1;
-        }();
-        if (!fits) {
-            merge.skipped << QStringLiteral("%1（%2）").arg(entry.name, entry.reading);
-            continue;
-        }
-        added.insert(written, reading);
-        merge.bytes += *bytes + lineEnd;
-        ++merge.added;
-    }
-    return merge;
-}
-
 namespace {
 
-// The bytes of a file to merge into: empty when there is none.
-bool readExisting(const QString& path, QByteArray& bytes, QString& error)
+// The lists of `folder` with the import merged in, as `result` tells.
+void mergeLists(const RouteImport& import, const ReadingsFile& readingsIn, const NamesFile& namesIn,
+                ReadingsFile& readings, NamesFile& names, ImportWriteResult& result)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (!info.isFile() || info.isSymLink()) {
-        error = QStringLiteral("%1 は通常のファイルではありません。").arg(path);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1 を読めません（%2）。").arg(path, file.errorString());
-        return false;
-    }
-    bytes = file.readAll();
-    return true;
-}
-
-} // namespace
-
-namespace {
-
-// Why names.csv could not be read, with the line where that is known.
-QString namesFailure(const StopNameList::LoadResult& loaded)
-{
-    using Failure = StopNameList::Failure;
-    switch (loaded.failure) {
-    case Failure::None:
-        break;
-    case Failure::NotAFile:
-        return QStringLiteral("通常のファイルではありません");
-    case Failure::TooLarge:
-        return QStringLiteral("%1 バイトより大きいファイルです")
-            .arg(StopNameList::maximumFileBytes);
-    case Failure::Unreadable:
-        return loaded.detail;
-    case Failure::Encoding:
-        return QStringLiteral("%1 行目：UTF-8 でない文字があります").arg(loaded.line);
-    case Failure::Quote:
-        return QStringLiteral("%1 行目：引用符が閉じていないか、閉じた引用符の後に文字があります")
-            .arg(loaded.line);
-    }
-    return {};
-}
-
-// readings.csv and names.csv of `folder` with the import merged in, ready to
-// be saved; `result` takes the counts and notes, or the error.
-struct PreparedLists {
-    QString readingsPath;
-    QByteArray readings;
-    QString namesPath;
-    QByteArray names;
-};
-
-std::optional<PreparedLists> prepareLists(const RouteImport& import, const QString& folder,
-                                          ImportWriteResult& result)
-{
-    PreparedLists lists;
-    lists.readingsPath = sound::ReadingDictionary::filePath(folder);
-    lists.namesPath = StopNameList::filePath(folder);
-    QByteArray existingReadings;
-    if (!readExisting(lists.readingsPath, existingReadings, result.error))
-        return std::nullopt;
-    const ReadingsMerge readings = mergeReadings(existingReadings, import.readings);
-    if (!readings.error.isEmpty()) {
-        result.error = QStringLiteral("%1：%2").arg(lists.readingsPath, readings.error);
-        return std::nullopt;
-    }
-    const StopNameList::LoadResult loadedNames = StopNameList::load(lists.namesPath);
-    if (!loadedNames.list) {
-        result.error = QStringLiteral("%1 を読めません（%2）。")
-                           .arg(lists.namesPath, namesFailure(loadedNames));
-        return std::nullopt;
-    }
-    StopNameList names = *loadedNames.list;
-    const StopNameList::MergeReport namesMerged = names.merge(import.names);
-    if (readings.added > 0)
-        lists.readings = readings.bytes;
-    if (!namesMerged.added.empty())
-        lists.names = names.bytes();
-
-    result.readingsAdded = readings.added;
-    result.readingsDiffering = readings.differing;
+    readings = readingsIn;
+    names = namesIn;
+    std::vector<std::pair<QString, QString>> published;
+    for (const RouteImport::Reading& reading : import.readings)
+        published.emplace_back(reading.name, reading.reading);
+    const ReadingsFile::MergeReport readingsMerged = readings.merge(published);
+    const NamesFile::MergeReport namesMerged = names.merge(import.names);
+    result.readingsAdded = readingsMerged.added;
+    result.readingsDiffering = readingsMerged.differing;
     result.namesAdded = int(namesMerged.added.size());
     result.namesDiffering = int(namesMerged.differing.size());
-    result.notes << QStringLiteral("readings.csv に読みを %1 件足しました。").arg(readings.added);
-    if (!readings.differing.isEmpty())
+    result.refused = readingsMerged.refused + namesMerged.refused;
+    result.notes
+        << QStringLiteral("readings.csv に読みを %1 件足しました。").arg(result.readingsAdded);
+    if (!readingsMerged.differing.isEmpty())
         result.notes << QStringLiteral(
                             "readings.csv に別の読みがある名前（ファイルの読みを残しました）：")
-                     << readings.differing;
-    if (!readings.skipped.isEmpty())
-        result.notes << QStringLiteral("readings.csv に書けない読み：") << readings.skipped;
+                     << readingsMerged.differing;
     result.notes << QStringLiteral("names.csv に名前を %1 件足しました。").arg(result.namesAdded);
     if (result.namesDiffering > 0)
         result.notes << QStringLiteral(
                             "names.csv に別の表記がある名前 %1 件はファイルの表記を残しました。")
                             .arg(result.namesDiffering);
-    return lists;
+    if (!result.refused.isEmpty())
+        result.notes << QStringLiteral("ファイルに書けなかった読みと名前（理由）：")
+                     << result.refused;
 }
 
-// Saves each file in turn; false with `error` at the first that fails.
-bool saveAll(std::initializer_list<std::pair<QString, QByteArray>> files, QString& error)
+// The lists of `folder` with the import merged in, or why they cannot be.
+ImportWriteResult mergedLists(const RouteImport& import, const RouteFolder& folder,
+                              ReadingsFile& readings, NamesFile& names)
 {
-    for (const auto& [path, bytes] : files) {
-        if (bytes.isNull())
-            continue;
-        const SaveResult saved = saveAtomically(path, bytes);
-        if (!saved.ok()) {
-            error = QStringLiteral("%1 を保存できません：%2").arg(path, saved.description);
-            return false;
-        }
+    ImportWriteResult result;
+    if (!folder.readings() || !folder.names()) {
+        result.error = !folder.readings() ? folder.readingsProblem() : folder.namesProblem();
+        return result;
     }
-    return true;
+    mergeLists(import, *folder.readings(), *folder.names(), readings, names, result);
+    return result;
 }
 
 } // namespace
 
-ImportWriteResult writeImportLists(const RouteImport& import, const QString& folder)
+ImportWriteResult previewImportLists(const RouteImport& import, const RouteFolder& folder)
 {
-    ImportWriteResult result;
-    const std::optional<PreparedLists> lists = prepareLists(import, folder, result);
-    if (!lists)
-        return result;
-    saveAll({{lists->readingsPath, lists->readings}, {lists->namesPath, lists->names}},
-            result.error);
+    ReadingsFile readings;
+    NamesFile names;
+    return mergedLists(import, folder, readings, names);
+}
+
+ImportWriteResult writeImportLists(const RouteImport& import, RouteFolder& folder,
+                                   const std::vector<FileToSave>& others)
+{
+    ReadingsFile readings;
+    NamesFile names;
+    ImportWriteResult result = mergedLists(import, folder, readings, names);
+    if (result.ok())
+        result.error = folder.save(&readings, &names, others);
     return result;
 }
 
@@ -341,19 +222,18 @@ ImportWriteResult writeImport(const RouteImport& import, const QString& folder, 
         result.error = QStringLiteral("フォルダー %1 がありません。").arg(folder);
         return result;
     }
-    const QString farePath = QDir(folder).filePath(n + QStringLiteral(".hy3"));
-    const QString tapePath = sound::TapeData::tapeFilePath(folder, n);
-    const QString runPath = QDir(folder).filePath(RunData::fileName(n));
-    if (!replace) {
-        for (const QString& path : {farePath, tapePath, run ? runPath : QString()}) {
-            if (path.isEmpty())
-                continue;
-            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-                result.error = QStringLiteral("%1 は既にあります。").arg(path);
-                result.wouldReplace = true;
-                return result;
-            }
-        }
+    if (const QStringList existing = routefilenames::existingRouteFiles(folder, n);
+        !replace && !existing.isEmpty()) {
+        result.error =
+            QStringLiteral("%1 は既にあります。").arg(existing.join(QStringLiteral("、")));
+        result.wouldReplace = true;
+        return result;
+    }
+    const QString runPath = routefilenames::find(folder, RunData::fileName(n));
+    if (run && !replace && (QFileInfo::exists(runPath) || QFileInfo(runPath).isSymLink())) {
+        result.error = QStringLiteral("%1 は既にあります。").arg(runPath);
+        result.wouldReplace = true;
+        return result;
     }
     const Hy3File::WriteResult fare = Hy3File::write(import.rows);
     if (!fare.ok()) {
@@ -365,14 +245,11 @@ ImportWriteResult writeImport(const RouteImport& import, const QString& folder, 
         result.error = QStringLiteral("放送：%1").arg(tape.error);
         return result;
     }
-    const std::optional<PreparedLists> lists = prepareLists(import, folder, result);
-    if (!lists)
-        return result;
-    saveAll({{farePath, fare.bytes},
-             {tapePath, tape.bytes},
-             {runPath, run ? run->write() : QByteArray()},
-             {lists->readingsPath, lists->readings},
-             {lists->namesPath, lists->names}},
-            result.error);
-    return result;
+    RouteFolder lists;
+    lists.load(folder);
+    std::vector<FileToSave> files{{routefilenames::farePath(folder, n), fare.bytes},
+                                  {routefilenames::tapePath(folder, n), tape.bytes}};
+    if (run)
+        files.push_back({runPath, run->write()});
+    return writeImportLists(import, lists, files);
 }

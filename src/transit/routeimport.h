@@ -3,9 +3,10 @@
 #include <transit/gtfsfeed.h>
 
 #include <fare/farerow.h>
-#include <fare/stopnamelist.h>
 #include <sound/announcementpattern.h>
 #include <sound/tapedata.h>
+#include <routefolder/namesfile.h>
+#include <routefolder/routefolder.h>
 #include <run/rundata.h>
 
 #include <QString>
@@ -22,11 +23,10 @@
 // every later stop equal those of the stop before it shares its ticket,
 // otherwise it takes the next, as operators group stops into fare sections.
 // Column t of row j is the fare from the first stop with ticket t to stop j,
-// for the stops before j; every other column holds `noFare`.
+// for the stops before j; every other column holds `blankFare`.
 struct RouteImport {
     // What the fare windows show as no fare: a blank, under the default zero rule.
-    static constexpr qint16 noFare = 0;
-    static constexpr int fareWindows = 16;
+    static constexpr qint16 blankFare = 0;
 
     struct Reading {
         QString name;
@@ -36,7 +36,7 @@ struct RouteImport {
     std::vector<FareRow> rows;
     std::vector<sound::TapeRow> tape;
     std::vector<Reading> readings;
-    std::vector<StopNameList::Entry> names;
+    std::vector<NamesFile::Entry> names;
     int ticketCount = 0;
     int pairsWithoutFare = 0;
     // What the user is told about the import, in Japanese.
@@ -52,7 +52,7 @@ struct RouteImport {
 };
 
 // The check every import must pass: for every i < j, column SeiriNum(i) of
-// row j is the fare from i to j (`noFare` where the feed has none). Empty
+// row j is the fare from i to j (`blankFare` where the feed has none). Empty
 // when it holds; else the first pair where it does not.
 QString checkImportedFares(const std::vector<FareRow>& rows, const TransitRoute& route);
 
@@ -60,6 +60,7 @@ QString checkImportedFares(const std::vector<FareRow>& rows, const TransitRoute&
 struct ImportWriteResult {
     int readingsAdded = 0;
     QStringList readingsDiffering; // "name: theirs ≠ ours"
+    QStringList refused;           // readings and names the files cannot hold, with the reason
     int namesAdded = 0;
     int namesDiffering = 0;
     QStringList notes;
@@ -68,26 +69,19 @@ struct ImportWriteResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Readings of `import` merged into the readings.csv bytes `existing` (empty
-// for none): every line there is kept and wins; new lines are added at the
-// end in the file's own encoding and line ends.
-struct ReadingsMerge {
-    QByteArray bytes;
-    int added = 0;
-    QStringList differing;
-    QStringList skipped; // readings that file cannot hold
-    QString error;       // the existing file cannot be read
-};
-ReadingsMerge mergeReadings(const QByteArray& existing,
-                            const std::vector<RouteImport::Reading>& readings);
-
 // Writes N.hy3 and Ntp.csv into `folder`, and merges the readings and the
-// names into its readings.csv and names.csv, every file through
-// saveAtomically, and `run` (when given) into N + "run.csv". Nothing is
-// written when an existing N.hy3, Ntp.csv or run file would be replaced
-// without `replace`, or when anything cannot be made.
+// names into its readings.csv and names.csv, and `run` (when given) into
+// N + "run.csv", all saved as one (saveTogether): on any failure none is
+// written or all are put back. An existing N.hy3, Ntp.csv or run file, in any
+// letter case, is replaced (under the name it has) only with `replace`;
+// nothing is written when a list cannot be read.
 ImportWriteResult writeImport(const RouteImport& import, const QString& folder, const QString& n,
                               bool replace, const RunData* run = nullptr);
-// Only the readings and the names, merged into readings.csv and names.csv
-// of `folder`: the editor's import writes them when the route is saved.
-ImportWriteResult writeImportLists(const RouteImport& import, const QString& folder);
+// Only the readings and the names, merged into the lists of `folder` and
+// saved with `others` (the route's own files) as one: the editor's import
+// writes them when the route is saved.
+ImportWriteResult writeImportLists(const RouteImport& import, RouteFolder& folder,
+                                   const std::vector<FileToSave>& others = {});
+// What writeImportLists would add to the lists of `folder` and what they
+// could not take, without writing anything.
+ImportWriteResult previewImportLists(const RouteImport& import, const RouteFolder& folder);

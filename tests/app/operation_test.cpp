@@ -300,6 +300,23 @@ private Q_SLOTS:
         sameAsPanel();
     }
 
+    // Each of the wide display's windows takes its own panel window's zero
+    // rule: -1 under rule 2 shows as 0 in window 3 alone.
+    void theWideDisplayTakesEachWindowsZeroRule()
+    {
+        writeRoute(QStringLiteral("2"), makeRows(5, [](int r, int i) -> qint16 {
+                       return i == 1 || i == 3 ? qint16(-1) : risingFare(r, i);
+                   }));
+        degit(3).setZeroMode(2);
+        showKeypad();
+        pressKeys({10, 2});
+        QTest::mouseClick(ctl().Command1[1], Qt::LeftButton);
+        const lcd::LcdScene& scene = m_app->lcdDisplay().scene();
+        QCOMPARE(scene.fares.size(), size_t(5));
+        QCOMPARE(scene.fares[0].fare, QStringLiteral("-1"));
+        QCOMPARE(scene.fares[2].fare, QStringLiteral("0"));
+    }
+
     // 次は chosen in the options reaches the wide display as the dialog
     // closes, as it reaches the panel, not only at the next step.
     void prefixOptionReachesTheWideDisplayAtOnce()
@@ -510,9 +527,12 @@ private Q_SLOTS:
             MessageBoxAnswers boxes;
             QTest::mouseClick(ctl().Command1[0], Qt::LeftButton);
             QCOMPARE(boxes.seen.size(), 1);
-            QCOMPARE(boxes.seen[0].text,
-                     QStringLiteral("%1 の 4 行目は読み方の書式に合わないので使いません。")
-                         .arg(readings.fileName()));
+            QCOMPARE(
+                boxes.seen[0].text,
+                QStringLiteral(
+                    "%1 の 4 行目（ファイルの文字コードで読めない文字があります）は読み方の書式に"
+                    "合わないので使いません。")
+                    .arg(readings.fileName()));
             QCOMPARE(ctl().tape().readings().size(), qsizetype(6));
         }
         QVERIFY(readings.open(QIODevice::WriteOnly | QIODevice::Truncate));

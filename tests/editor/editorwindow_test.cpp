@@ -484,8 +484,11 @@ private Q_SLOTS:
         QVERIFY(window.openRoute(route()));
         const QString message = window.statusBar()->currentMessage();
         QVERIFY2(
-            message.endsWith(QStringLiteral("%1 の 1 行目は読み方の書式に合わないので使いません。")
-                                 .arg(readings.fileName())),
+            message.endsWith(
+                QStringLiteral(
+                    "%1 の 1 行目（ファイルの文字コードで読めない文字があります）は読み方の書式に"
+                    "合わないので使いません。")
+                    .arg(readings.fileName())),
             qPrintable(message));
         QAbstractItemModel& tape = *window.tapeView().model();
         const QString reading = tape.data(tape.index(1, TapeModel::Reading)).toString();
@@ -505,6 +508,9 @@ private Q_SLOTS:
         QVERIFY(window.openRoute(route()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A reading typed in the 名前 tab, saved after the registration.
+        StopNamesModel& names = window.nameTab().model();
+        QVERIFY(names.setData(names.index(0, StopNamesModel::Reading), u"みなとえき"_qs));
         QAbstractItemModel& tape = *window.tapeView().model();
         QVERIFY(tape.setData(tape.index(0, TapeModel::Text), QStringLiteral("次は、放出です。")));
         const QString tip =
@@ -550,6 +556,57 @@ private Q_SLOTS:
         QVERIFY(tape.data(tape.index(0, TapeModel::Reading), Qt::ToolTipRole)
                     .toString()
                     .contains(QStringLiteral("放出 → ハナテン（readings.csv の 1 行目）")));
+        // The 名前 tab's save keeps the registered line.
+        QVERIFY(window.nameTab().save());
+        const QString stop = names.data(names.index(0, StopNamesModel::Name)).toString();
+        QCOMPARE(readFile(path),
+                 QStringLiteral("放出,はなてん\n%1,みなとえき\n").arg(stop).toUtf8());
+        QFile::remove(path);
+    }
+
+    // names.csv changed by another program while a name is typed here: the
+    // tab asks before it saves; 上書き保存 puts the edit onto their file.
+    void outsideChangeOfNamesAsksBeforeSaving_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("キャンセル") << int(QMessageBox::Cancel);
+        QTest::newRow("再読み込み") << int(QMessageBox::Reset);
+        QTest::newRow("上書き保存") << int(QMessageBox::Save);
+    }
+    void outsideChangeOfNamesAsksBeforeSaving()
+    {
+        QFETCH(int, answer);
+        const QString path = m_dir.filePath(QStringLiteral("names.csv"));
+        writeFile(path, "name,language,text\n");
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        StopNamesModel& names = window.nameTab().model();
+        const QString stop = names.data(names.index(0, StopNamesModel::Name)).toString();
+        QVERIFY(names.setData(names.index(0, StopNamesModel::English), u"First"_qs));
+        QCOMPARE(QProcess::execute(
+                     QStringLiteral("sh"),
+                     {QStringLiteral("-c"), QStringLiteral("printf 'x,ko,y\n' >> \"$0\""), path}),
+                 0);
+        const QByteArray theirs = readFile(path);
+        MessageBoxAnswers boxes({QMessageBox::StandardButton(answer)});
+        QCOMPARE(window.nameTab().save(), answer == QMessageBox::Save);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().text, QStringLiteral("ディスク上のファイルが変更されています"));
+        switch (answer) {
+        case QMessageBox::Cancel:
+            QCOMPARE(readFile(path), theirs);
+            QVERIFY(names.isModified());
+            break;
+        case QMessageBox::Reset:
+            QCOMPARE(readFile(path), theirs);
+            QVERIFY(!names.isModified());
+            QCOMPARE(names.data(names.index(0, StopNamesModel::English)).toString(), QString());
+            break;
+        default:
+            QCOMPARE(readFile(path), theirs + stop.toUtf8() + ",en,First\n");
+            QVERIFY(!names.isModified());
+            break;
+        }
         QFile::remove(path);
     }
 

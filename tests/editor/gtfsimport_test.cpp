@@ -2,6 +2,8 @@
 
 #include <editor/editorwindow.h>
 #include <editor/gtfsimportdialog.h>
+#include <editor/nametab.h>
+#include <editor/stopnamesmodel.h>
 #include <reslib/desktopresourcelibrary.h>
 #include <transit/feedruns.h>
 
@@ -125,7 +127,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         FeedFiles files = baseFeed();
         files.insert(QStringLiteral("translations.txt"),
-                     "trans_id,lang,translation\n港,ja-Hrkt,みなと\n港,en,Port\n");
+                     "trans_id,lang,translation\n港,ja-Hrkt,みなと\n港,en,Port\n"
+                     "本町,ja-Hrkt,ほん・まち（ひがし）\n市役所前,ja-Hrkt,city hall\n");
         files.insert(QStringLiteral("fare_attributes.txt"), "fare_id,price\nA,190\n");
         writeFeed(dir.filePath(QStringLiteral("feed")), files);
         const GtfsFeed::RouteResult read =
@@ -144,7 +147,13 @@ private Q_SLOTS:
             QVERIFY(window.importTransitRoute(*read.route, dir.path(), QStringLiteral("7"),
                                               &*runs.data));
             QCOMPARE(answers.seen.size(), 1);
-            QVERIFY(answers.seen.first().text.contains(QStringLiteral("停留所 4")));
+            const QString summary = answers.seen.first().text;
+            QVERIFY(summary.contains(QStringLiteral("停留所 4")));
+            // What the lists cannot take is listed with the reason.
+            QVERIFY2(
+                summary.contains(QStringLiteral("市役所前（city hall）：読みはひらがなかカタカナ")),
+                qPrintable(summary));
+            QVERIFY(!summary.contains(QStringLiteral("本町（")));
         }
         // Only the import is told, never the invitation to fill an empty route.
         QCOMPARE(told.filter(QStringLiteral("系統")),
@@ -155,7 +164,10 @@ private Q_SLOTS:
         QCOMPARE(window.document().tape().rowCount(), 3);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("readings.csv"))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("7run.csv"))));
-        QVERIFY(window.saveRoute());
+        {
+            MessageBoxAnswers answers;
+            QVERIFY(window.saveRoute());
+        }
         QVERIFY(!window.document().isModified());
         // The run data beside the route, one line a stop.
         const RunData::ReadResult run = RunData::readFile(dir.filePath(QStringLiteral("7run.csv")));
@@ -163,10 +175,22 @@ private Q_SLOTS:
         QCOMPARE(run.data->stops.size(), std::size_t(4));
         QFile readings(dir.filePath(QStringLiteral("readings.csv")));
         QVERIFY(readings.open(QIODevice::ReadOnly));
-        QCOMPARE(readings.readAll(), QByteArray("港,みなと\n"));
+        // Every published reading the file can hold, 「・」 and brackets too.
+        QCOMPARE(readings.readAll(), QByteArray("港,みなと\n本町,ほん・まち（ひがし）\n"));
         QFile names(dir.filePath(QStringLiteral("names.csv")));
         QVERIFY(names.open(QIODevice::ReadOnly));
         QCOMPARE(names.readAll(), QByteArray("name,language,text\n港,en,Port\n"));
+        names.close();
+        // The 名前 tab shows the lists the save wrote, and its own save keeps them.
+        StopNamesModel& tab = window.nameTab().model();
+        QCOMPARE(tab.data(tab.index(0, StopNamesModel::Reading)).toString(), u"みなと"_qs);
+        QCOMPARE(tab.data(tab.index(0, StopNamesModel::English)).toString(), u"Port"_qs);
+        QVERIFY(tab.setData(tab.index(3, StopNamesModel::English), u"Station"_qs));
+        QVERIFY(window.nameTab().save());
+        readings.seek(0);
+        QCOMPARE(readings.readAll(), QByteArray("港,みなと\n本町,ほん・まち（ひがし）\n"));
+        QVERIFY(names.open(QIODevice::ReadOnly));
+        QCOMPARE(names.readAll(), QByteArray("name,language,text\n港,en,Port\n駅前,en,Station\n"));
     }
 };
 

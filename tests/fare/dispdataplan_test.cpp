@@ -31,7 +31,7 @@ QString describe(const std::optional<WindowValue>& v)
 QString describe(const DispDataPlan& plan)
 {
     QStringList parts;
-    for (int i = 1; i <= DispDataPlan::windowCount; ++i)
+    for (int i = 1; i <= farelimits::fareWindows; ++i)
         parts.append(describe(plan.window(i)));
     return parts.join(u' ');
 }

@@ -79,8 +79,13 @@ void FareCsvTest::refuses_data()
     QTest::newRow("open quote") << QByteArrayLiteral("駅,1\n\"港,2\n")
                                 << QStringLiteral("CSV 2 行目：引用符が閉じていません");
     QTest::newRow("text after quote")
-        << QByteArrayLiteral("\"港\"x,2\n")
-        << QStringLiteral("CSV 1 行目：閉じた引用符の後に文字があります");
+        << QByteArrayLiteral("駅,1\n\"港\"x,2\n")
+        << QStringLiteral("CSV 2 行目：引用符の使い方が違います（閉じた引用符の後に文字があるか、"
+                          "引用符で囲まない欄に引用符があります）");
+    QTest::newRow("quote inside an unquoted field")
+        << QByteArrayLiteral("港\"x,2\n")
+        << QStringLiteral("CSV 1 行目：引用符の使い方が違います（閉じた引用符の後に文字があるか、"
+                          "引用符で囲まない欄に引用符があります）");
     QByteArray wide = QByteArrayLiteral("駅,1");
     for (int c = 1; c <= 151; ++c)
         wide += ",0";

@@ -159,7 +159,7 @@ void DataIoTest::shorterFileEmptiesLaterRows()
     QCOMPARE(io.DataCount(), qint16(5));
     QCOMPARE(io.DataPos(), qint16(0));
     QCOMPARE(io.table().row(5).Chimei, hy3bytes::nameOf(5));
-    for (int r = 6; r <= FareTable::rowCount; ++r)
+    for (int r = 6; r <= farelimits::rows; ++r)
         QCOMPARE(io.table().row(r), FareRow());
 }
 

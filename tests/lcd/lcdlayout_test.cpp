@@ -20,7 +20,7 @@ FareTable route(int rows)
         FareRow& row = table.row(r);
         row.Chimei = QStringLiteral("停留所%1").arg(r);
         row.SeiriNum = qint16(r);
-        for (int c = 1; c <= FareRow::columnCount; ++c)
+        for (int c = 1; c <= farelimits::columns; ++c)
             row.setCol(c, qint16(100 + 10 * c));
     }
     return table;
@@ -286,8 +286,33 @@ private Q_SLOTS:
         for (int c = 1; c <= columns.size(); ++c)
             table.row(2).setCol(c, qint16(columns[c - 1]));
         const auto windows = fareWindows(table, 2, int(columns.size()), qint16(section), lateNight,
-                                         qint16(zeroMode), 0, 0);
+                                         ZeroRules::all(qint16(zeroMode)), 0, 0);
         QCOMPARE(fareTexts(windows), shown);
+    }
+
+    // Each window follows its own panel window's rule; the wide display's
+    // windows past the panel's 16 follow window 16.
+    void eachWindowsZeroRule_data()
+    {
+        QTest::addColumn<int>("fare");
+        QTest::addColumn<QStringList>("shown"); // windows 1 to 4, 16, 17, 20
+
+        QTest::newRow("0") << 0 << split(";0;;0;0;0;0");
+        QTest::newRow("-1") << -1 << split("-1;-1;0;0;0;0;0");
+        QTest::newRow("a fare") << 210 << split("210;210;210;210;210;210;210");
+    }
+    void eachWindowsZeroRule()
+    {
+        QFETCH(int, fare);
+        QFETCH(QStringList, shown);
+        FareTable table;
+        for (int c = 1; c <= 20; ++c)
+            table.row(1).setCol(c, qint16(fare));
+        ZeroRules rules; // rules 0, 1, 2, 3, 0, 1, ... : window 16 has rule 3
+        for (std::size_t i = 0; i < rules.modes.size(); ++i)
+            rules.modes[i] = qint16(i % 4);
+        const QStringList all = fareTexts(fareWindows(table, 1, 20, 1, false, rules, 0, 0));
+        QCOMPARE((QStringList{all[0], all[1], all[2], all[3], all[15], all[16], all[19]}), shown);
     }
 
     // Half the adult fare, a fraction of 5 yen rounded up to 10.
@@ -319,9 +344,9 @@ private Q_SLOTS:
         for (int c = 1; c <= columns.size(); ++c)
             table.row(2).setCol(c, qint16(columns[c - 1]));
         QStringList day, night;
-        for (const FareWindow& w : fareWindows(table, 2, 4, 1, false, 3, 0, 0))
+        for (const FareWindow& w : fareWindows(table, 2, 4, 1, false, ZeroRules::all(3), 0, 0))
             day << w.childFare;
-        for (const FareWindow& w : fareWindows(table, 2, 4, 1, true, 3, 0, 0))
+        for (const FareWindow& w : fareWindows(table, 2, 4, 1, true, ZeroRules::all(3), 0, 0))
             night << w.childFare;
         QCOMPARE(day, split("120;;;90"));
         QCOMPARE(night, split("230;;;170"));
@@ -346,7 +371,7 @@ private Q_SLOTS:
         QFETCH(int, zero);
         QFETCH(QStringList, shown);
         const auto windows =
-            fareWindows(route(40), 1, 40, 1, false, 0, qint16(style), qint16(zero));
+            fareWindows(route(40), 1, 40, 1, false, ZeroRules(), qint16(style), qint16(zero));
         const QStringList all = ::labels(windows);
         QCOMPARE((QStringList{all[0], all[1], all[15], all[16], all[39]}), shown);
     }
@@ -355,7 +380,7 @@ private Q_SLOTS:
     void everyColumnIsTheRows()
     {
         const FareTable table = route(3);
-        const auto windows = fareWindows(table, 2, 150, 1, false, 0, 0, 0);
+        const auto windows = fareWindows(table, 2, 150, 1, false, ZeroRules(), 0, 0);
         QCOMPARE(int(windows.size()), 150);
         for (int c = 1; c <= 150; ++c)
             QCOMPARE(windows[size_t(c - 1)].fare, QString::number(table.row(2).col(c)));
@@ -436,7 +461,7 @@ private Q_SLOTS:
         const FareTable table = route(40);
         const NameBook names{{QStringLiteral("停留所1"),
                               StopNames{QStringLiteral("ていりゅうじょいち"), {}, {}, {}}}};
-        LcdRow row{&table, 40, 1, 1, true, 0, 0, 0, 1, 3, &names};
+        LcdRow row{&table, 40, 1, 1, true, ZeroRules(), 0, 0, 1, 3, &names};
         const LcdScene first = lcdScene(row);
         QCOMPARE(turnText(first.turns),
                  split("|停留所1|ていりゅうじょいち;|ていりゅうじょいち|停留所1"));

@@ -21,7 +21,7 @@ FareTable route(int rows)
         FareRow& row = table.row(r);
         row.Chimei = QStringLiteral("停留所%1").arg(r);
         row.SeiriNum = qint16(r);
-        for (int c = 1; c <= FareRow::columnCount; ++c)
+        for (int c = 1; c <= farelimits::columns; ++c)
             row.setCol(c, qint16(100 + 10 * c + r));
     }
     return table;
@@ -154,14 +154,14 @@ private Q_SLOTS:
         const FareTable zero = flat(16, 0);
         LcdWindow window;
         window.resize(960, 540);
-        window.showScene(lcdScene(LcdRow{&zero, 16, 2, 1, false, 0}));
+        window.showScene(lcdScene(LcdRow{&zero, 16, 2, 1, false, ZeroRules::all(0)}));
         const QImage image = picture(window);
         // The window's corner is never inked: its colour is the window's own.
         const QRgb box = image.pixel(window.fareRect(0).topLeft());
         for (int k = 0; k < 16; ++k)
             QVERIFY(isPlain(image, window.fareRect(k), box));
         // Zero rule 1 shows the 0.
-        window.showScene(lcdScene(LcdRow{&zero, 16, 2, 1, false, 1}));
+        window.showScene(lcdScene(LcdRow{&zero, 16, 2, 1, false, ZeroRules::all(1)}));
         QVERIFY(!isPlain(picture(window), window.fareRect(0), box));
     }
 
@@ -393,7 +393,8 @@ private Q_SLOTS:
         LcdWindow window;
         window.setSettings(settings);
         window.resize(1280, 720);
-        window.showScene(lcdScene(LcdRow{&table, 100, n, 1, true, 0, 0, 0, 1, 3, &names}));
+        window.showScene(
+            lcdScene(LcdRow{&table, 100, n, 1, true, ZeroRules(), 0, 0, 1, 3, &names}));
         const QImage image = picture(window);
         const std::vector<LcdWindow::DrawnText> texts = window.drawnTexts();
         QStringList seen;
@@ -459,7 +460,8 @@ private Q_SLOTS:
 
         const NameBook names{
             {QStringLiteral("停留所2"), StopNames{{}, QStringLiteral("Stop 2"), {}, {}}}};
-        window.showScene(lcdScene(LcdRow{&table, 16, 2, 1, false, 0, 0, 0, 0, 3, &names}));
+        window.showScene(
+            lcdScene(LcdRow{&table, 16, 2, 1, false, ZeroRules(), 0, 0, 0, 3, &names}));
         QVERIFY(window.findChild<QTimer*>(QStringLiteral("turnTimer"))->isActive());
         window.nextTurn();
         QCOMPARE(window.turn(), 1);
@@ -493,7 +495,7 @@ private Q_SLOTS:
         window.resize(960, 540);
         const QRect prefix = LcdGeometry::forSize(window.size()).prefix;
         const auto prefixShown = [&](int n) {
-            window.showScene(lcdScene(LcdRow{&table, 16, n, 1, false, 0, 0, 0, 1}));
+            window.showScene(lcdScene(LcdRow{&table, 16, n, 1, false, ZeroRules(), 0, 0, 1}));
             const QImage image = picture(window);
             return !isPlain(image, prefix, image.pixel(prefix.topLeft()));
         };

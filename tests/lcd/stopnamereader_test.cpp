@@ -10,23 +10,6 @@ class StopNameReaderTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void hiragana_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("hiragana");
-        QTest::newRow("katakana") << u"シヤクショマエ"_qs << u"しやくしょまえ"_qs;
-        QTest::newRow("small and ヶ") << u"ァヵヶ"_qs << u"ぁゕゖ"_qs;
-        QTest::newRow("long mark, hiragana, kanji stay")
-            << u"センター駅まえ"_qs << u"せんたー駅まえ"_qs;
-        QTest::newRow("ヷ and ・ stay") << u"ヷ・"_qs << u"ヷ・"_qs;
-    }
-    void hiragana()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, hiragana);
-        QCOMPARE(toHiragana(text), hiragana);
-    }
-
     void names_data()
     {
         QTest::addColumn<QByteArray>("readings");
@@ -35,7 +18,8 @@ private Q_SLOTS:
         QTest::addColumn<StopNames>("expected");
 
         const QByteArray readings =
-            "市役所前,しやくしょまえ\nＪＲ,ジェイアール\n市役所,シヤクショ\n";
+            "市役所前,しやくしょまえ\nＪＲ,ジェイアール\n市役所,シヤクショ\n"
+            "いぼ神・八幡神社,いぼがみ・はちまんじんじゃ\n柏台北（6丁目）,かしわだいきた\n";
         const QByteArray names = "name,language,text\n"
                                  "市役所前,en,City Hall\n"
                                  "市役所前,zh-Hant,市政府前\n"
@@ -52,6 +36,11 @@ private Q_SLOTS:
             << readings << names << u"市役所前通り"_qs << StopNames{};
         QTest::newRow("written forms match as normalised")
             << readings << QByteArray() << u"JR"_qs << StopNames{u"じぇいあーる"_qs, {}, {}, {}};
+        QTest::newRow("a reading as published, with 「・」")
+            << readings << QByteArray() << u"いぼ神・八幡神社"_qs
+            << StopNames{u"いぼがみ・はちまんじんじゃ"_qs, {}, {}, {}};
+        QTest::newRow("a name with brackets") << readings << QByteArray() << u"柏台北（6丁目）"_qs
+                                              << StopNames{u"かしわだいきた"_qs, {}, {}, {}};
         QTest::newRow("nothing") << QByteArray() << QByteArray() << u"市役所前"_qs << StopNames{};
     }
     void names()
@@ -62,9 +51,9 @@ private Q_SLOTS:
         QFETCH(StopNames, expected);
         const auto dictionary = sound::ReadingDictionary::parse(readings);
         QVERIFY(dictionary.dictionary);
-        const auto list = StopNameList::parse(names);
-        QVERIFY(list.list);
-        const StopNames got = stopNames(chimei, *dictionary.dictionary, *list.list);
+        const auto list = NamesFile::parse(names);
+        QVERIFY(list.file);
+        const StopNames got = stopNames(chimei, *dictionary.dictionary, *list.file);
         QCOMPARE(got.kana, expected.kana);
         QCOMPARE(got.english, expected.english);
         QCOMPARE(got.chinese, expected.chinese);

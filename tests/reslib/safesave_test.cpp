@@ -13,6 +13,9 @@
 #include <cerrno>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -70,10 +73,91 @@ extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset
     return real(fd, buffer, count, offset);
 }
 
+// Makes `path` immutable (or mutable again), so that no rename replaces it;
+// false where the file system has no such flag.
+bool setImmutable(const QString& path, bool immutable)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
 class SafeSaveTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Three files saved as one: all are replaced, keeping each old file's
+    // permissions; a failure at any of them leaves all three as they were,
+    // names the file, and leaves nothing of ours behind.
+    void severalFilesAsOne_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("none") << QString();
+        QTest::newRow("the third a link") << QStringLiteral("link");
+        QTest::newRow("the disk full at the third") << QStringLiteral("full");
+        QTest::newRow("the third not replaceable, the first two put back")
+            << QStringLiteral("immutable");
+    }
+    void severalFilesAsOne()
+    {
+        QFETCH(QString, fault);
+        QTemporaryDir dir;
+        const QStringList paths{dir.filePath(QStringLiteral("12.hy3")),
+                                dir.filePath(QStringLiteral("12tp.csv")),
+                                dir.filePath(QStringLiteral("readings.csv"))};
+        const QByteArray oldBytes[] = {"old fares", "old tape", "old readings"};
+        QVERIFY(put(paths[0], oldBytes[0]));
+        QVERIFY(put(paths[1], oldBytes[1]));
+        QVERIFY(QFile::setPermissions(paths[1], QFile::ReadOwner | QFile::WriteOwner));
+        if (fault == QStringLiteral("link")) {
+            QVERIFY(put(dir.filePath(QStringLiteral("target")), oldBytes[2]));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("target")), paths[2]));
+        } else {
+            QVERIFY(put(paths[2], oldBytes[2]));
+        }
+        if (fault == QStringLiteral("immutable") && !setImmutable(paths[2], true))
+            QSKIP("the file system here has no immutable flag");
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const std::vector<FileToSave> files{
+            {paths[0], "new fares"}, {paths[1], "new tape"}, {paths[2], pattern(3000, 'r')}};
+        // 0: saved; 1 + i: file i failed, put back; 10 + i: not put back.
+        const int outcome = runInChild([&] {
+            if (fault == QStringLiteral("full") && !limitFileSize(100))
+                return 255;
+            const SaveTogetherResult saved = saveTogether(files);
+            if (saved.ok())
+                return 0;
+            const int index = int(paths.indexOf(saved.path));
+            const bool named = saved.message().contains(QDir::toNativeSeparators(saved.path));
+            return (saved.isRolledBack ? 1 : 10) + index + (named ? 0 : 100);
+        });
+        if (fault == QStringLiteral("immutable"))
+            QVERIFY(setImmutable(paths[2], false));
+        if (fault.isEmpty()) {
+            QCOMPARE(outcome, 0);
+            for (std::size_t i = 0; i < files.size(); ++i)
+                QCOMPARE(contents(paths[int(i)]), files[i].bytes);
+            QCOMPARE(QFile::permissions(paths[1]) & ~QFile::Permissions(0xFF0),
+                     QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            QCOMPARE(outcome, 1 + 2);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(contents(paths[i]), oldBytes[i]);
+        }
+        if (fault == QStringLiteral("link"))
+            QVERIFY(QFileInfo(paths[2]).isSymLink());
+        const QStringList after =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(after, before);
+    }
+
     void createsAndReplaces_data()
     {
         QTest::addColumn<qsizetype>("oldSize");

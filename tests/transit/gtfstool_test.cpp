@@ -20,7 +20,9 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QStringList& arguments)
+// `limitBlocks` > 0 runs the tool with writes past that many 512-byte blocks
+// of any file failing, as on a disk that fills.
+Run runTool(const QStringList& arguments, int limitBlocks = 0)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -28,7 +30,16 @@ Run runTool(const QStringList& arguments)
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(MINATO_DATA_TOOL), arguments);
+    if (limitBlocks > 0)
+        process.start(
+            QStringLiteral("/bin/sh"),
+            QStringList{
+                QStringLiteral("-c"),
+                QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(limitBlocks),
+                QStringLiteral(MINATO_DATA_TOOL)} +
+                arguments);
+    else
+        process.start(QStringLiteral(MINATO_DATA_TOOL), arguments);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -50,6 +61,8 @@ private Q_SLOTS:
     void importsMuroranPart();
     void exitCodes_data();
     void exitCodes();
+    void nothingWrittenOnAFailure_data();
+    void nothingWrittenOnAFailure();
 };
 
 void GtfsToolTest::listsPatterns_data()
@@ -182,6 +195,58 @@ void GtfsToolTest::exitCodes()
     QVERIFY2(run.err.contains(says), qPrintable(run.err));
     // Nothing is written on any error.
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+}
+
+// A route the simulator would find in other letter case, a names.csv that is
+// a link, a disk that fills at readings.csv: from-gtfs fails with a message
+// and every file of the folder stays as it was.
+void GtfsToolTest::nothingWrittenOnAFailure_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("12.HY3 there") << u"12.HY3"_qs << u"--replace"_qs;
+    QTest::newRow("12Tp.csv there") << u"12Tp.csv"_qs << u"--replace"_qs;
+    QTest::newRow("names.csv a link") << u"link"_qs << u"names.csv"_qs;
+    QTest::newRow("the disk full at readings.csv") << u"full"_qs << u"readings.csv"_qs;
+}
+
+void GtfsToolTest::nothingWrittenOnAFailure()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString feed = dir.filePath(u"feed"_qs);
+    const QString out = dir.filePath(u"out"_qs);
+    FeedFiles files = baseFeed();
+    files[u"translations.txt"_qs] = "trans_id,lang,translation\n港,ja-Hrkt,みなと\n"
+                                    "本町,ja-Hrkt,ほんまち\n港,en,Port\n";
+    writeFeed(feed, files);
+    FeedFiles existing{{u"readings.csv"_qs, QByteArray(6000, '#') + "\n"}};
+    if (fault.startsWith(u"12"))
+        existing[fault] = "the user's own route";
+    writeFeed(out, existing);
+    if (fault == u"link"_qs) {
+        writeFeed(dir.filePath(u"elsewhere"_qs), {{u"names.csv"_qs, "name,language,text\n"}});
+        QVERIFY(QFile::link(dir.filePath(u"elsewhere/names.csv"_qs), out + u"/names.csv"_qs));
+    }
+    const auto snapshot = [&] {
+        QStringList state;
+        for (const QString& name : QDir(out).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+            QFile file(QDir(out).filePath(name));
+            state << name + u' ' +
+                         QString::fromLatin1(file.open(QIODevice::ReadOnly) ? file.readAll().toHex()
+                                                                            : "");
+        }
+        return state;
+    };
+    const QStringList before = snapshot();
+    const Run run =
+        runTool({u"from-gtfs"_qs, feed, u"T1"_qs, u"12"_qs, out}, fault == u"full"_qs ? 4 : 0);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(says), qPrintable(run.err));
+    QCOMPARE(snapshot(), before);
+    if (fault == u"link"_qs)
+        QVERIFY(QFileInfo(out + u"/names.csv"_qs).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(GtfsToolTest)

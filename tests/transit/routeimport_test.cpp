@@ -3,7 +3,6 @@
 #include <transit/routeimport.h>
 
 #include <fare/hy3file.h>
-#include <fare/stopnamelist.h>
 #include <reslib/cp932.h>
 
 #include <QFile>
@@ -51,7 +50,6 @@ private Q_SLOTS:
     void routeLabel_data();
     void routeLabel();
     void checkCatchesAWrongColumn();
-    void readingsMerge();
     void writesAndKeepsExistingFiles();
     void unreadableNamesSaysWhy_data();
     void unreadableNamesSaysWhy();
@@ -79,8 +77,8 @@ void RouteImportTest::ticketsGroupStops()
     // Row 5: from ticket 1 (stop 1) 350, ticket 2 (stop 3) 250, ticket 3 (stop 4) none.
     QCOMPARE(import.rows[4].col(1), qint16(350));
     QCOMPARE(import.rows[4].col(2), qint16(250));
-    QCOMPARE(import.rows[4].col(3), RouteImport::noFare);
-    QCOMPARE(import.rows[1].col(2), RouteImport::noFare);
+    QCOMPARE(import.rows[4].col(3), RouteImport::blankFare);
+    QCOMPARE(import.rows[1].col(2), RouteImport::blankFare);
     QVERIFY(checkImportedFares(import.rows, route).isEmpty());
     QCOMPARE(import.tape.size(), std::size_t(4));
     QCOMPARE(import.tape.back().TapeText, u"次は、終点、停留所5です。"_qs);
@@ -97,7 +95,7 @@ void RouteImportTest::moreThanSixteenTickets()
     QCOMPARE(import.ticketCount, 29);
     QCOMPARE(import.rows[29].col(29), qint16(110));
     QCOMPARE(import.rows[29].col(1), qint16(390));
-    QCOMPARE(import.rows[29].col(30), RouteImport::noFare);
+    QCOMPARE(import.rows[29].col(30), RouteImport::blankFare);
     QVERIFY(import.notes.join(u'\n').contains(u"16 窓"_qs));
 }
 
@@ -175,28 +173,6 @@ void RouteImportTest::checkCatchesAWrongColumn()
     QVERIFY(!checkImportedFares(import.rows, route).isEmpty());
 }
 
-void RouteImportTest::readingsMerge()
-{
-    const std::vector<RouteImport::Reading> readings{
-        {u"港"_qs, u"みなと"_qs},     {u"本町"_qs, u"ほんまち"_qs},  {u"駅前"_qs, u"エキマエ"_qs},
-        {u"駅前"_qs, u"えきまえ"_qs}, {u"東,西"_qs, u"とうざい"_qs}, {u"ＪＲ駅"_qs, u"JRえき"_qs},
-        {u"①番"_qs, u"いちばん"_qs}};
-    // UTF-8 with CR LF: the existing lines and their own reading stay.
-    const QByteArray utf8 = "# 読み\r\n本町,ほんちょう\r\n港,ミナト";
-    const ReadingsMerge merged = mergeReadings(utf8, readings);
-    QVERIFY(merged.error.isEmpty());
-    QCOMPARE(merged.added, 2);
-    QCOMPARE(merged.bytes, utf8 + "\r\n駅前,エキマエ\r\n①番,いちばん\r\n");
-    QCOMPARE(merged.differing.size(), 1);
-    QVERIFY(merged.differing.first().contains(u"本町"_qs));
-    QCOMPARE(merged.skipped.size(), 2); // the comma and the letters
-    // A code page 932 file takes its new lines in code page 932.
-    const QByteArray cp932File = *cp932::encode(u"港,みなと\n"_qs);
-    const ReadingsMerge inCp932 = mergeReadings(cp932File, readings);
-    QCOMPARE(inCp932.bytes,
-             cp932File + *cp932::encode(u"本町,ほんまち\n駅前,エキマエ\n①番,いちばん\n"_qs));
-}
-
 void RouteImportTest::writesAndKeepsExistingFiles()
 {
     QTemporaryDir dir;
@@ -251,8 +227,9 @@ void RouteImportTest::unreadableNamesSaysWhy_data()
     QTest::newRow("a folder") << QByteArray() << u"通常のファイルではありません"_qs;
     QTest::newRow("quote never closed")
         << QByteArray("name,language,text\n港,en,Port\n本町,en,\"Honcho\n") << u"3 行目"_qs;
-    QTest::newRow("code page 932")
-        << QByteArray("name,language,text\n\x8d\x60,en,Port\n") << u"2 行目"_qs;
+    // A names.csv in code page 932 is read like every text file of the folder.
+    QTest::newRow("too large") << QByteArray(NamesFile::maximumFileBytes + 1, '\n')
+                               << u"大きすぎます"_qs;
 }
 
 void RouteImportTest::unreadableNamesSaysWhy()
@@ -310,7 +287,7 @@ void RouteImportTest::muroranPart()
             const QByteArray key =
                 route.stops[i].zoneId.toUtf8() + '>' + route.stops[j].zoneId.toUtf8();
             QCOMPARE(import.rows[j].col(import.rows[i].SeiriNum),
-                     pairFare.value(key, RouteImport::noFare));
+                     pairFare.value(key, RouteImport::blankFare));
         }
     }
     QCOMPARE(import.readings.size(), std::size_t(26));

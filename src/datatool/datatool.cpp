@@ -2,6 +2,7 @@
 
 #include <fare/farecsv.h>
 #include <fare/hy3file.h>
+#include <cli/messages.h>
 
 #include <reslib/cp932.h>
 #include <reslib/safesave.h>
@@ -43,7 +44,7 @@ bool isSameFile(const QString& a, const QString& b)
 
 QString DataTool::say(QStringView japanese, QStringView english) const
 {
-    return (m_language == Language::Japanese ? japanese : english).toString();
+    return cli::inLanguage(m_language, japanese, english);
 }
 
 DataTool::FileBytes DataTool::readAll(const QString& path) const
@@ -303,7 +304,7 @@ int DataTool::check(const QString& input, bool cp932)
                  .arg(badNames.isEmpty() ? say(u"なし", u"none")
                                          : badNames.join(say(u"、", u", ")));
     // A trip starts at section s only when s < C, and s is at most 300.
-    const int lastSection = std::min(count - 1, Hy3File::maxRows - 1);
+    const int lastSection = std::min(count - 1, farelimits::rows - 1);
     if (lastSection >= 1)
         m_out << say(u"開始できる区間：1〜%1\n", u"Sections a route set can start at: 1 to %1\n")
                      .arg(lastSection);
@@ -311,9 +312,9 @@ int DataTool::check(const QString& input, bool cp932)
         m_out << say(u"開始できる区間：なし\n", u"Sections a route set can start at: none\n");
 
     bool usable = true;
-    if (count > Hy3File::maxRows) {
+    if (count > farelimits::rows) {
         m_err << say(u"行が多すぎます（最大 %1 行）\n", u"Too many rows (at most %1)\n")
-                     .arg(Hy3File::maxRows);
+                     .arg(farelimits::rows);
         usable = false;
     }
     if (count == 0) {

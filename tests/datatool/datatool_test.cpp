@@ -1,4 +1,4 @@
-#include "hy3bytes.h"
+#include <fare/hy3bytes.h>
 
 #include <support/childprocess.h>
 
