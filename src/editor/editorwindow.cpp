@@ -102,11 +102,13 @@ EditorWindow::EditorWindow(QWidget* parent)
     const QString nameTab = QStringLiteral("名前(&J)");
     m_nameTab = new NameTab(*m_document, *m_lists, this);
     m_tabs->addTab(m_nameTab, nameTab);
+    const QString runTab = QStringLiteral("時刻(&M)");
     m_runTab = new RunTab(*m_document, this);
-    m_tabs->addTab(m_runTab, QStringLiteral("時刻(&M)"));
+    m_tabs->addTab(m_runTab, runTab);
     m_tabs->setTabToolTip(
-        m_tabs->count() - 1,
-        QStringLiteral("停留所の位置と便の時刻（Nrun.csv）を編集します。自動運行に使います。"));
+        3, editortips::withKey(runTab,
+                               QStringLiteral("停留所の位置と便の時刻（Nrun.csv）を編集します。"
+                                              "自動運行に使います。")));
     m_tabs->setTabToolTip(
         2, editortips::withKey(
                nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
