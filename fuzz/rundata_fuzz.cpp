@@ -3,7 +3,7 @@
 // is refused with a reason.
 #include "fuzzcheck.h"
 
-#include <run/rundata.h>
+#include <routefolder/rundata.h>
 #include <run/timetablestepper.h>
 
 #include <cstddef>

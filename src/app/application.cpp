@@ -2,8 +2,8 @@
 
 #include <app/frmctl.h>
 #include <app/programsettings.h>
-#include <fare/farelimits.h>
 #include <app/runcontroller.h>
+#include <fare/farelimits.h>
 #include <options/frmoption.h>
 #include <options/optionsholder.h>
 #include <options/programini.h>

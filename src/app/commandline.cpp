@@ -3,7 +3,7 @@
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
 #include <cli/messages.h>
-#include <run/rundata.h>
+#include <routefolder/rundata.h>
 
 #include <QCommandLineParser>
 #include <QDir>

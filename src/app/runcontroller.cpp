@@ -1,7 +1,7 @@
 #include <app/runcontroller.h>
+#include <routefolder/routefilenames.h>
 
 #include <app/frmctl.h>
-#include <fare/routeset.h>
 #include <reslib/safesave.h>
 #include <sound/playsnd.h>
 #include <gpslive/livepositionsource.h>
@@ -105,9 +105,9 @@ std::optional<RunData> RunController::readRunData(QString& error) const
         error = QStringLiteral("先に系統を設定してください。");
         return std::nullopt;
     }
-    const QString fare = routeset::fareFilePath(m_options().dataPath.FareDataDir, route);
-    const QString path =
-        QFileInfo(fare).dir().filePath(RunData::fileName(routeset::fileNumber(route)));
+    // Beside N.hy3, in any letter case as the route's other files.
+    const QString path = routefilenames::find(
+        m_options().dataPath.FareDataDir, routefilenames::runName(routefilenames::number(route)));
     if (!QFileInfo::exists(path)) {
         error = QStringLiteral(
                     "系統 %1 の経路データ %2 がありません（GTFS-JP から読み込むと作られます）。")
@@ -382,9 +382,9 @@ CannedMessages RunController::messages() const
     const QString route = m_ctl.data().RouteNo();
     if (route.isEmpty())
         return CannedMessages::defaults();
-    const QString folder = m_options().dataPath.TapeDataDir;
-    const QString path = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-                             .filePath(CannedMessages::fileName(routeset::fileNumber(route)));
+    const QString path =
+        routefilenames::find(m_options().dataPath.TapeDataDir,
+                             routefilenames::messagesName(routefilenames::number(route)));
     CannedMessages::ReadResult read = CannedMessages::readFile(path);
     if (!read.messages) {
         m_window->setStatus(QStringLiteral("放送の文 %1 が読めません。\n%2")

@@ -2,8 +2,8 @@
 
 #include <app/commandline.h>
 #include <options/optioninfo.h>
-#include <run/cannedmessages.h>
-#include <run/rundata.h>
+#include <routefolder/cannedmessages.h>
+#include <routefolder/rundata.h>
 #include <run/runengine.h>
 #include <runwindow/runwindow.h>
 

@@ -2,7 +2,7 @@
 
 #include <transit/gtfsfeed.h>
 
-#include <run/rundata.h>
+#include <routefolder/rundata.h>
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,5 @@
 #include <editor/runtab.h>
+#include <routefolder/routefilenames.h>
 
 #include <editor/routedocument.h>
 #include <editor/tooltip.h>
@@ -86,7 +87,7 @@ QString RunTab::path() const
     if (!m_document.hasRoute())
         return {};
     const QFileInfo fare(m_document.farePath());
-    return fare.dir().filePath(RunData::fileName(fare.completeBaseName()));
+    return fare.dir().filePath(routefilenames::runName(fare.completeBaseName()));
 }
 
 QStringList RunTab::stops() const

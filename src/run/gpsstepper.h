@@ -1,7 +1,7 @@
 #pragma once
 
+#include <routefolder/rundata.h>
 #include <run/routegeometry.h>
-#include <run/rundata.h>
 #include <run/runevent.h>
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <run/geopoint.h>
+#include <routefolder/geopoint.h>
 
 #include <vector>
 

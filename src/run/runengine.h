@@ -1,8 +1,8 @@
 #pragma once
 
+#include <routefolder/rundata.h>
 #include <run/gpsstepper.h>
 #include <run/runclock.h>
-#include <run/rundata.h>
 #include <run/runevent.h>
 #include <run/timetablestepper.h>
 #include <run/track.h>

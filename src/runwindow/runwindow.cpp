@@ -1,6 +1,6 @@
 #include <runwindow/runwindow.h>
 
-#include <run/rundata.h>
+#include <routefolder/rundata.h>
 
 #include <QCheckBox>
 #include <QComboBox>

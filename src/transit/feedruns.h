@@ -2,7 +2,7 @@
 
 #include <transit/feederror.h>
 
-#include <run/rundata.h>
+#include <routefolder/rundata.h>
 
 #include <QString>
 #include <QStringList>

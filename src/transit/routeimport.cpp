@@ -229,7 +229,7 @@ ImportWriteResult writeImport(const RouteImport& import, const QString& folder, 
         result.wouldReplace = true;
         return result;
     }
-    const QString runPath = routefilenames::find(folder, RunData::fileName(n));
+    const QString runPath = routefilenames::find(folder, routefilenames::runName(n));
     if (run && !replace && (QFileInfo::exists(runPath) || QFileInfo(runPath).isSymLink())) {
         result.error = QStringLiteral("%1 は既にあります。").arg(runPath);
         result.wouldReplace = true;

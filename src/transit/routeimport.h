@@ -7,7 +7,7 @@
 #include <sound/tapedata.h>
 #include <routefolder/namesfile.h>
 #include <routefolder/routefolder.h>
-#include <run/rundata.h>
+#include <routefolder/rundata.h>
 
 #include <QString>
 #include <QStringList>

@@ -9,8 +9,9 @@
 #include <panel/form1.h>
 #include <sound/commandsink.h>
 #include <lcd/lcdwindow.h>
-#include <run/cannedmessages.h>
-#include <run/rundata.h>
+#include <routefolder/cannedmessages.h>
+#include <routefolder/routefilenames.h>
+#include <routefolder/rundata.h>
 #include <runwindow/runwindow.h>
 #include <runwindow/stoplamp.h>
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
         }
         data.trips.push_back(trip);
         QVERIFY(Hy3File::writeFile(m_dir.filePath(QStringLiteral("5.hy3")), rows).ok());
-        QFile file(m_dir.filePath(RunData::fileName(QStringLiteral("5"))));
+        QFile file(m_dir.filePath(routefilenames::runName(QStringLiteral("5"))));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(data.write());
     }
@@ -110,7 +111,7 @@ private Q_SLOTS:
 
     void withoutRunDataTheWindowSaysWhy()
     {
-        QFile::remove(m_dir.filePath(RunData::fileName(QStringLiteral("5"))));
+        QFile::remove(m_dir.filePath(routefilenames::runName(QStringLiteral("5"))));
         QVERIFY(ctl().runRouteSet(QStringLiteral("5"), QStringLiteral("1")));
         RunWindow& w = window();
         w.modeBox().setCurrentIndex(1);
@@ -136,7 +137,7 @@ private Q_SLOTS:
 
     void numberedMessagesPlayTheirSounds()
     {
-        QFile file(m_dir.filePath(CannedMessages::fileName(QStringLiteral("5"))));
+        QFile file(m_dir.filePath(routefilenames::messagesName(QStringLiteral("5"))));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("key,text,sound\n2,,msg2.wav\n10,,msg10.wav\n");
         file.close();

@@ -2,6 +2,7 @@
 #include <editor/runtab.h>
 #include <fare/hy3file.h>
 #include <reslib/desktopresourcelibrary.h>
+#include <routefolder/routefilenames.h>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,7 +103,7 @@ void RunTabTest::typedRouteRunsAfterTheSave()
     window.document().fares().setData(window.document().fares().index(0, 0), QStringLiteral("港"));
     QVERIFY(window.saveRoute());
     const RunData::ReadResult read =
-        RunData::readFile(dir.filePath(RunData::fileName(QStringLiteral("4"))));
+        RunData::readFile(dir.filePath(routefilenames::runName(QStringLiteral("4"))));
     QVERIFY2(read.data, qPrintable(read.error));
     QCOMPARE(read.data->stops.size(), std::size_t(3));
     QCOMPARE(read.data->stops[0].name, QStringLiteral("港"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <run/rundata.h>
+#include <routefolder/rundata.h>
 #include <run/runevent.h>
 #include <run/track.h>
 

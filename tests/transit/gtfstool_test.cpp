@@ -1,6 +1,6 @@
 #include "feedfiles.h"
 
-#include <run/rundata.h>
+#include <routefolder/rundata.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include <run/rundata.h>
+#include <routefolder/rundata.h>
 
 #include <reslib/csvreader.h>
 

@@ -1,4 +1,4 @@
-#include <run/cannedmessages.h>
+#include <routefolder/cannedmessages.h>
 
 #include <reslib/csvreader.h>
 

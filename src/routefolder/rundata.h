@@ -1,6 +1,6 @@
 #pragma once
 
-#include <run/geopoint.h>
+#include <routefolder/geopoint.h>
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,7 @@
 
 // The run data of one route: where each of its stops is and when its trips
 // serve them, kept in N + "run.csv" beside N.hy3, one row per stop in the
-// order of the fare rows.
+// order of the fare rows (routefilenames::runName).
 //
 // UTF-8 comma-separated text with a header line. Columns, in any order:
 //   stop       the row's number, from 1 (the fare row it belongs to)
@@ -44,9 +44,6 @@ struct RunTrip {
 struct RunData {
     std::vector<RunStop> stops;
     std::vector<RunTrip> trips;
-
-    // The file of route `n` in a route folder.
-    static QString fileName(const QString& n) { return n + QStringLiteral("run.csv"); }
 
     struct ReadResult;
     static ReadResult read(const QByteArray& bytes);

@@ -27,7 +27,6 @@ struct CannedMessages {
     Message doorOpen{QStringLiteral("ドアが開きます。"), {}};
     Message doorClose{QStringLiteral("ドアが閉まります。ご注意ください。"), {}};
 
-    static QString fileName(const QString& n) { return n + QStringLiteral("msg.csv"); }
     // The program's own: departing, the terminus, hold on, phones, stay seated.
     static CannedMessages defaults();
 

@@ -1,4 +1,5 @@
-#include <run/cannedmessages.h>
+#include <routefolder/cannedmessages.h>
+#include <routefolder/routefilenames.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +18,7 @@ private Q_SLOTS:
 void CannedMessagesTest::reads()
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath(CannedMessages::fileName(QStringLiteral("7"))));
+    QFile file(dir.filePath(routefilenames::messagesName(QStringLiteral("7"))));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("sound,key,text\n,1,\"発車します、おつかまりください。\"\nchime.wav,10,\n"
                "close.wav,close,\n");
