@@ -73,7 +73,7 @@ RunTab::RunTab(RouteDocument& document, QWidget* parent)
             reload();
     });
     // Rows follow the fare table's stops.
-    const auto follow = [this] { m_model.setStops(stops()); };
+    const auto follow = [this] { m_model.setStops(m_document.fares().stopNames()); };
     FareModel& fares = m_document.fares();
     connect(&fares, &QAbstractItemModel::dataChanged, this, follow);
     connect(&fares, &QAbstractItemModel::modelReset, this, follow);
@@ -90,14 +90,6 @@ QString RunTab::path() const
     return fare.dir().filePath(routefilenames::runName(fare.completeBaseName()));
 }
 
-QStringList RunTab::stops() const
-{
-    QStringList names;
-    for (const RouteRow& row : m_document.fares().rows())
-        names << row.fare.Chimei;
-    return names;
-}
-
 void RunTab::reload()
 {
     m_loadedPath = path();
@@ -110,7 +102,7 @@ void RunTab::reload()
             Q_EMIT status(QStringLiteral("%1 が読めません：%2").arg(m_loadedPath, read.error));
     }
     m_model.setRunData(std::move(data), false);
-    m_model.setStops(stops());
+    m_model.setStops(m_document.fares().stopNames());
     m_where->setText(
         m_loadedPath.isEmpty()
             ? QStringLiteral("系統を開くと、その停留所の位置と便の時刻を編集できます。")
@@ -121,7 +113,7 @@ void RunTab::take(const RunData& data)
 {
     m_loadedPath = path();
     m_model.setRunData(data, true);
-    m_model.setStops(stops());
+    m_model.setStops(m_document.fares().stopNames());
 }
 
 bool RunTab::save()

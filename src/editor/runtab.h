@@ -32,7 +32,6 @@ Q_SIGNALS:
     void status(const QString& message);
 
 private:
-    QStringList stops() const;
     void reload();
 
     RouteDocument& m_document;
