@@ -14,6 +14,7 @@ PACKAGES=(
   libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8 open-jtalk-mecab-naist-jdic
   skkdic skkdic-extra
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libbenchmark-dev libxcb1-dev libzbar-dev zbar-tools libcsv-dev libzip-dev
   qt6-positioning-dev gpsd gpsd-clients
   desktop-file-utils appstream dpkg-dev lintian man-db

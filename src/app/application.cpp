@@ -1,5 +1,12 @@
 #include <app/application.h>
 
+#include <app/riderender.h>
+#include <app/videoexportdialog.h>
+#include <sound/commandsink.h>
+#include <sound/soundengine.h>
+#include <QProgressDialog>
+#include <QTime>
+
 #include <app/frmctl.h>
 #include <app/programsettings.h>
 #include <app/runcontroller.h>
@@ -12,7 +19,9 @@
 #include <panel/form1.h>
 #include <reslib/desktopresourcelibrary.h>
 #include <reslib/programplace.h>
+#include <sound/commandsink.h>
 #include <sound/playsnd.h>
+#include <sound/soundengine.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/digitpreview.h>
 #include <widgets/fonts.h>
@@ -32,6 +41,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -68,6 +78,45 @@ Application::Application(const QString& settingsFolder)
 }
 
 Application::~Application() = default;
+
+void Application::exportVideo()
+{
+    RenderRequest start;
+    const DataIo& data = m_ctl->data();
+    start.route = data.RouteNo().isEmpty() ? QStringLiteral("1") : data.RouteNo();
+    start.section = QString::number(data.SectionNo());
+    start.path = QDir::home().filePath(QStringLiteral("ride.mp4"));
+    start.start = QTime::currentTime();
+    start.isLateNight = m_ctl->Check2->isChecked();
+    VideoExportDialog dialog(start, m_ctl.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QProgressDialog progress(QStringLiteral("動画を書き出しています…"), QStringLiteral("中止"), 0,
+                             0, m_ctl.get());
+    progress.setWindowTitle(QStringLiteral("動画に書き出す"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    // What the ride plays goes into the video, not to the speakers.
+    std::unique_ptr<sound::CommandSink> speakers = sound::installCommandSink(
+        std::make_unique<sound::SoundEngine>(sound::SoundEngine::Output::None));
+    const RenderOutcome outcome =
+        renderRide(*this, dialog.request(), [&progress](qint64 done, qint64 total) {
+            progress.setMaximum(int(total / 100));
+            progress.setValue(int(std::min(done, total) / 100));
+            return !progress.wasCanceled();
+        });
+    sound::installCommandSink(std::move(speakers));
+    progress.reset();
+    if (outcome.isWritten)
+        msgbox::show(m_ctl.get(),
+                     QStringLiteral("動画「%1」を書き出しました（%2 秒、%3 コマ）。")
+                         .arg(QDir::toNativeSeparators(dialog.request().path))
+                         .arg(double(outcome.videoMs) / 1000.0, 0, 'f', 1)
+                         .arg(outcome.frames),
+                     QMessageBox::Information);
+    else
+        msgbox::show(m_ctl.get(), outcome.message, QMessageBox::Warning);
+}
 
 frmOption& Application::options()
 {
@@ -172,6 +221,7 @@ void Application::connectWindows()
     });
     connect(ctl, &frmCtl::lcdDisplayRequested, this, &Application::showLcd);
     connect(panel, &Form1::lcdDisplayRequested, this, &Application::showLcd);
+    connect(panel, &Form1::videoExportRequested, this, &Application::exportVideo);
     connect(lcdWindow, &LcdWindow::settingsChosen, this, &Application::saveLcdSettings);
 }
 

@@ -96,6 +96,9 @@ private:
     // The stop request's chime and voice, written whenever they are chosen.
     void saveRunSettings(const RequestSettings& settings);
     void showLcd();
+    // ファイル ▸ 動画に書き出す…: asks for the file and the ride, then writes
+    // it with a progress box whose 中止 ends it.
+    void exportVideo();
     // A copy that runs beside another on the same settings saves none.
     bool maySaveSettings() const { return m_maySaveSettings; }
     // The program's own settings file: a failed write told once a run.

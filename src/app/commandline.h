@@ -1,5 +1,6 @@
 #pragma once
 
+#include <app/renderrequest.h>
 #include <cli/helpversion.h>
 
 #include <functional>
@@ -22,9 +23,10 @@ struct RunRequest {
     QString live;                // serial:DEVICE, socket://HOST:PORT or gpsd://HOST:PORT
 };
 
-// The program's command line: --help, --version, --record FILE.wav and the
-// run options (--run N and the ones that go with it). Its texts are Japanese
-// under a Japanese locale and English under any other.
+// The program's command line: --help, --version, --record FILE.wav,
+// --render FILE with the options of the ride it writes, and --run N with
+// the options of a run. Its texts are Japanese under a Japanese locale and
+// English under any other.
 struct CommandLine {
     using Language = cli::Language;
 
@@ -35,6 +37,8 @@ struct CommandLine {
     QString text;
     // Where to record what is played; empty for no recording.
     QString recordPath;
+    // A ride to write into a video file, after which the program ends.
+    std::optional<RenderRequest> render;
     std::optional<RunRequest> run;
 };
 

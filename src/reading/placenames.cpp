@@ -143,6 +143,26 @@ PlaceNames::~PlaceNames() = default;
 
 QStringList PlaceNames::readings(QStringView written) const
 {
+    const QList<QStringList> groups = readingGroups(written);
+    return groups.isEmpty() ? QStringList() : groups.front();
+}
+
+QList<QStringList> PlaceNames::readingGroups(QStringView written) const
+{
+    const QByteArrayView field = readingsField(written);
+    if (field.isNull())
+        return {};
+    QList<QStringList> groups;
+    for (const QString& group : QString::fromUtf8(field).split(u' ', Qt::SkipEmptyParts)) {
+        QStringList kana = group.split(u',', Qt::SkipEmptyParts);
+        if (!kana.isEmpty())
+            groups.append(kana);
+    }
+    return groups;
+}
+
+QByteArrayView PlaceNames::readingsField(QStringView written) const
+{
     const QByteArray key = written.toUtf8() + '\t';
     // A binary search over the bytes: each probe goes back to the start of
     // its line.
@@ -159,12 +179,8 @@ QStringList PlaceNames::readings(QStringView written) const
         const QByteArrayView line = m_bytes.sliced(start, end - start);
         const QByteArrayView lineKey = line.first(std::min(line.size(), key.size()));
         const int order = lineKey.compare(key);
-        if (order == 0) {
-            QStringList kana =
-                QString::fromUtf8(line.sliced(key.size())).split(u' ').front().split(u',');
-            kana.removeAll(QString());
-            return kana;
-        }
+        if (order == 0)
+            return line.sliced(key.size());
         if (order < 0)
             low = end + 1;
         else

@@ -40,6 +40,10 @@ public:
     // the dictionaries cannot tell apart, the first by the order they were
     // met in; empty when the file does not know it.
     QStringList readings(QStringView written) const;
+    // Every reading of `written`: first those readings() gives, then each
+    // less likely one on its own, in the file's order; empty when the file
+    // does not know it.
+    QList<QStringList> readingGroups(QStringView written) const;
 
     // The file made from SKK dictionaries (EUC-JP, "reading /word/word;note/"
     // lines), given in order of trust: the first dictionary that knows a
@@ -54,6 +58,8 @@ public:
 
 private:
     explicit PlaceNames(std::unique_ptr<QFile> file, QByteArrayView bytes);
+    // The readings field of `written`'s line; null when there is none.
+    QByteArrayView readingsField(QStringView written) const;
 
     std::unique_ptr<QFile> m_file;
     QByteArrayView m_bytes;
