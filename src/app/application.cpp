@@ -293,26 +293,66 @@ void Application::saveLcdSettings()
     tellIniResult(ini.path(), ProgramSettings::writeLcd(ini, m_lcd->settings()));
 }
 
+namespace {
+
+// What stands where the lock file is to be made, said as the reason that it
+// cannot be made there; empty for a file, which is a lock, held or not.
+// The lock is never a folder or a link: the system refuses to make a file
+// over anything of that name, and nothing says whether another copy runs.
+QString whatBlocksTheLock(const QString& lockPath)
+{
+    const QFileInfo info(lockPath);
+    if (info.isSymLink()) {
+        const QString target = QDir::toNativeSeparators(info.symLinkTarget());
+        return info.exists()
+                   ? QStringLiteral("その名前は別の場所（%1）へのリンクになっています").arg(target)
+                   : QStringLiteral("その名前は、もうない場所（%1）へのリンクになっています")
+                         .arg(target);
+    }
+    if (info.isDir())
+        return QStringLiteral("その名前のフォルダーがあります");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("その名前の、ファイルではないものがあります");
+    return QString();
+}
+
+} // namespace
+
 bool Application::start()
 {
     // A lock whose holder has died is taken over; one held by a running copy
     // never goes stale, however long that copy runs.
-    m_lock = std::make_unique<QLockFile>(settingsPath() + QStringLiteral(".lock"));
+    const QString lockPath = settingsPath() + QStringLiteral(".lock");
+    m_lock = std::make_unique<QLockFile>(lockPath);
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError) {
-        QMessageBox box(
-            QMessageBox::Warning, appTitle,
-            QStringLiteral("同じ設定ファイル（%1）を使うミナトボードがもう動いています。"
-                           "\n\nこのまま起動すると、このミナトボードの設定はどれも保存"
-                           "されません（もう一方の設定を上書きしないためです）。")
-                .arg(QDir::toNativeSeparators(settingsPath())),
-            QMessageBox::Ok | QMessageBox::Cancel);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("設定を保存せずに起動"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("終了"));
-        box.setDefaultButton(QMessageBox::Cancel);
-        if (box.exec() != QMessageBox::Ok)
-            return false;
-        m_maySaveSettings = false;
+    if (!m_lock->tryLock(0)) {
+        const QString blocked = whatBlocksTheLock(lockPath);
+        const QString settings = QDir::toNativeSeparators(settingsPath());
+        QString problem;
+        if (!blocked.isEmpty())
+            problem = QStringLiteral("設定ファイル（%1）のロックファイル（%2）を作れません。%3。"
+                                     "ロックファイルは、同じ設定ファイルを使うミナトボードが"
+                                     "ほかに動いていないかを知るためのふつうのファイルです。"
+                                     "それを取り除けば、次からはふつうに起動します。"
+                                     "\n\nこのまま起動すると、このミナトボードの設定はどれも"
+                                     "保存されません（同じ設定ファイルを使うミナトボードが"
+                                     "ほかに動いていても分からないためです）。")
+                          .arg(settings, QDir::toNativeSeparators(lockPath), blocked);
+        else if (m_lock->error() == QLockFile::LockFailedError)
+            problem = QStringLiteral("同じ設定ファイル（%1）を使うミナトボードがもう動いています。"
+                                     "\n\nこのまま起動すると、このミナトボードの設定はどれも保存"
+                                     "されません（もう一方の設定を上書きしないためです）。")
+                          .arg(settings);
+        if (!problem.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, appTitle, problem,
+                            QMessageBox::Ok | QMessageBox::Cancel);
+            box.button(QMessageBox::Ok)->setText(QStringLiteral("設定を保存せずに起動"));
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("終了"));
+            box.setDefaultButton(QMessageBox::Cancel);
+            if (box.exec() != QMessageBox::Ok)
+                return false;
+            m_maySaveSettings = false;
+        }
     }
     // A broken <base>.ini is set aside before anything reads it.
     const QString iniProblem =

@@ -49,9 +49,10 @@ public:
     ~Application() override;
 
     // Takes the lock beside the settings, then shows the windows. When
-    // another copy holds the lock the user chooses between running without
-    // saving any setting and quitting: false for quitting, the windows never
-    // shown.
+    // another copy holds the lock, or a folder or a link of its name keeps
+    // it from being made, the user is told which and chooses between running
+    // without saving any setting and quitting: false for quitting, the
+    // windows never shown.
     bool start();
 
     // <settings folder>/<model name>.in4

@@ -4,6 +4,7 @@
 #include <reading/readingdictionary.h>
 #include <reading/readingrules.h>
 #include <reading/speechpieces.h>
+#include <support/childprocess.h>
 
 #include <QFile>
 #include <QStringEncoder>
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void pieces_data();
     void pieces();
     void placeNameFile();
+    void placeNameFileCutShortWhileRead_data();
+    void placeNameFileCutShortWhileRead();
     void placeNamesInSentences_data();
     void placeNamesInSentences();
     void everySourceOfAReading();
@@ -570,6 +573,64 @@ void ReadingTest::placeNameFile()
         for (const QStringView written : {u"東山町", u"", u"x", u"\t"})
             (void)opened->readings(written);
     }
+}
+
+// A list shortened under a running reader: each lookup after the cut answers
+// from the whole lines left and finds nothing past them. The list spans many
+// pages, so that the cut takes whole pages away.
+void ReadingTest::placeNameFileCutShortWhileRead_data()
+{
+    QTest::addColumn<qint64>("cut");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("to nothing") << qint64(0) << false;
+    QTest::newRow("inside a line") << qint64(20011) << false;
+    QTest::newRow("to one page") << qint64(4096) << false;
+    QTest::newRow("rewritten shorter") << qint64(30000) << true;
+}
+
+void ReadingTest::placeNameFileCutShortWhileRead()
+{
+    QFETCH(qint64, cut);
+    QFETCH(bool, rewritten);
+    QByteArray file;
+    std::vector<std::pair<QString, qint64>> ends; // each name and where its line ends
+    for (int i = 0; i < 4000; ++i) {
+        const QString written = QStringLiteral("駅%1").arg(i, 4, 10, QLatin1Char('0'));
+        file += written.toUtf8() + "\tエキ" + QByteArray::number(i) + '\n';
+        ends.emplace_back(written, file.size());
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("placenames.tsv"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
+    written.close();
+
+    // Exit codes: 1 a line not found before the cut, 2 a line left not found
+    // after it, 3 a line gone found, 4 the cut failed.
+    const int result = runInChild([&]() {
+        const auto places = sound::PlaceNames::open(path);
+        if (!places)
+            return 1;
+        for (size_t i = 0; i < ends.size(); ++i)
+            if (places->readings(ends[i].first) !=
+                QStringList{QStringLiteral("エキ") + QString::number(i)})
+                return 1;
+        QFile shortened(path);
+        if (rewritten ? !shortened.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                            shortened.write(file.first(cut)) != cut || !shortened.flush()
+                      : !shortened.resize(cut))
+            return 4;
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const QStringList kana = places->readings(ends[i].first);
+            if (ends[i].second <= cut &&
+                kana != QStringList{QStringLiteral("エキ") + QString::number(i)})
+                return 2;
+            if (ends[i].second > cut && !kana.isEmpty())
+                return 3;
+        }
+        return 0;
+    });
+    QCOMPARE(result, 0);
 }
 
 // The place names change only the stretches of nouns they know as a whole.
