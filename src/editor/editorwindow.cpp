@@ -10,6 +10,7 @@
 #include <editor/readingdialog.h>
 #include <editor/readingsfile.h>
 #include <editor/routepreview.h>
+#include <editor/runtab.h>
 #include <editor/soundflagdelegate.h>
 #include <editor/tooltip.h>
 #include <editor/tsv.h>
@@ -17,6 +18,7 @@
 #include <options/settingsfile.h>
 #include <reslib/cp932.h>
 #include <reslib/programplace.h>
+#include <reslib/safesave.h>
 #include <sound/soundengine.h>
 #include <sound/speech/tapevoice.h>
 #include <reading/kanareader.h>
@@ -100,11 +102,19 @@ EditorWindow::EditorWindow(QWidget* parent)
     const QString nameTab = QStringLiteral("名前(&J)");
     m_nameTab = new NameTab(*m_document, *m_lists, this);
     m_tabs->addTab(m_nameTab, nameTab);
+    const QString runTab = QStringLiteral("時刻(&M)");
+    m_runTab = new RunTab(*m_document, this);
+    m_tabs->addTab(m_runTab, runTab);
+    m_tabs->setTabToolTip(
+        3, editortips::withKey(runTab,
+                               QStringLiteral("停留所の位置と便の時刻（Nrun.csv）を編集します。"
+                                              "自動運行に使います。")));
     m_tabs->setTabToolTip(
         2, editortips::withKey(
                nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
                                        "（readings.csv と names.csv）を編集します。")));
     connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
+    connect(m_runTab, &RunTab::status, this, &EditorWindow::showStatus);
     m_tabs->setTabToolTip(
         0,
         editortips::withKey(
@@ -670,6 +680,9 @@ bool EditorWindow::saveRouteAsking(bool asksAboutDisk)
     }
     if (isOverwriting)
         m_document->takeDiskAsKnown();
+    // The times and places of the 時刻 tab, beside the route.
+    if (!m_runTab->save())
+        saved += QStringLiteral("（時刻は保存できませんでした）");
     showStatus(saved);
     return true;
 }
@@ -850,11 +863,12 @@ void EditorWindow::askGtfsImport()
                                              "置き換わります。続けますか？")
                                   .arg(existing)) != QMessageBox::Yes)
         return;
-    importTransitRoute(*dialog.route(), dialog.folder(), dialog.routeNumber());
+    importTransitRoute(*dialog.route(), dialog.folder(), dialog.routeNumber(),
+                       dialog.runData() ? &*dialog.runData() : nullptr);
 }
 
 bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& folder,
-                                      const QString& n)
+                                      const QString& n, const RunData* run)
 {
     auto import = std::make_unique<RouteImport>(RouteImport::make(route));
     if (!import->ok()) {
@@ -883,6 +897,8 @@ bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& 
         summary << QStringLiteral("ファイルに書けない読みと名前（理由）：") << lists.refused;
     QMessageBox::information(this, appName, summary.join(u'\n'));
     m_pendingLists = std::move(import);
+    if (run)
+        m_runTab->take(*run);
     return true;
 }
 

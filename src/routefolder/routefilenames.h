@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The names of a route's files in its folder: N.hy3 for the fares, Ntp.csv
-// for the announcements, readings.csv and names.csv beside them. The
+// for the announcements, readings.csv and names.csv beside them, Nrun.csv
+// and Nmsg.csv for running by itself. The
 // simulator finds each in any letter case ("12.HY3", "12Tp.csv"), and a file
 // found so is written back under the name it has.
 namespace routefilenames {
@@ -14,10 +15,12 @@ namespace routefilenames {
 // ("00012" gives "12", "" gives "0").
 QString number(const QString& routeNo);
 
-QString fareName(const QString& n); // N.hy3
-QString tapeName(const QString& n); // Ntp.csv
-QString readingsName();             // readings.csv
-QString namesName();                // names.csv
+QString fareName(const QString& n);     // N.hy3
+QString tapeName(const QString& n);     // Ntp.csv
+QString runName(const QString& n);      // Nrun.csv, the run data
+QString messagesName(const QString& n); // Nmsg.csv, the numbered messages
+QString readingsName();                 // readings.csv
+QString namesName();                    // names.csv
 
 // `folder` + "/" + `name`; a bare `name` for an empty folder (the current
 // one), and no second "/" after a folder that ends in one.
