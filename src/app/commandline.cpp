@@ -152,11 +152,11 @@ std::optional<RenderRequest> renderRequest(const QCommandLineParser& parser, Lan
     }
     if (run) {
         // The run sets the route and steps it; the video follows its clock.
-        const char* refused = isSet("route") ? "route"
-                              : isSet("hold") ? "hold"
+        const char* refused = isSet("route")         ? "route"
+                              : isSet("hold")        ? "hold"
                               : !run->live.isEmpty() ? "live"
-                              : run->speed <= 0 ? "speed"
-                                                : nullptr;
+                              : run->speed <= 0      ? "speed"
+                                                     : nullptr;
         if (refused) {
             *mistake = text(language, QStringLiteral("--run で書き出す動画に --%1 は使えません。"),
                             QStringLiteral("--%1 does not go into a video of a run."))

@@ -3,8 +3,6 @@
 #include <app/application.h>
 #include <app/frmctl.h>
 #include <app/runcontroller.h>
-#include <run/runengine.h>
-#include <run/track.h>
 #include <fare/keypadentry.h>
 #include <fare/routesetsequence.h>
 #include <panel/form1.h>
@@ -14,6 +12,8 @@
 #include <lcd/lcdwindow.h>
 #include <render/displayschedule.h>
 #include <render/riderenderer.h>
+#include <run/runengine.h>
+#include <run/track.h>
 #include <video/videoencoder.h>
 
 #include <QApplication>
@@ -42,7 +42,8 @@ constexpr qint64 dayMs = 24 * 3600 * 1000;
 // has done by then and its sounds start with it. A timetable's clock starts
 // once its route set has shown (the lamp test is part of the video); a
 // track's first fix is at the first frame, or `run.start` is the time of
-// day of that frame, the footage's first moment. False in `isRendering`
+// day of that frame, the footage's first moment, and the route set is
+// already made there. False in `isRendering`
 // when the render failed; an error in Japanese when the run cannot start.
 QString runRide(Application& app, const RunRequest& run, render::RideRenderer& renderer,
                 qint64 totalMs, bool& isRendering)
@@ -53,6 +54,10 @@ QString runRide(Application& app, const RunRequest& run, render::RideRenderer& r
         engine.stop();
         engine.setPushedClock(false);
     });
+    // Over footage the displays are at work from its first moment: the
+    // route set's lamp test is left out of the video.
+    if (run.mode == RunRequest::Mode::Gps)
+        app.controlPanel().setLampTestWait([](int) {});
     const QString error = app.startRun(run, {});
     if (!error.isEmpty())
         return error;
@@ -82,8 +87,7 @@ QString runRide(Application& app, const RunRequest& run, render::RideRenderer& r
     });
     // A track that ends before the terminus ends the video once its fix is
     // lost; a timetable ends at its terminus within the day.
-    const qint64 lastRunMs =
-        isTrack ? trackMs + RunEngine::lostAfter : engine.runTime() + dayMs;
+    const qint64 lastRunMs = isTrack ? trackMs + RunEngine::lostAfter : engine.runTime() + dayMs;
     while (isRendering && engine.isRunning() && (totalMs <= 0 || renderer.clockMs() < totalMs)) {
         const qint64 at = renderer.clockMs();
         if (runAt(at) > lastRunMs)
