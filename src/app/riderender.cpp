@@ -46,8 +46,9 @@ constexpr qint64 dayMs = 24 * 3600 * 1000;
 // already made there. False in `isRendering`
 // when the render failed; an error in Japanese when the run cannot start.
 QString runRide(Application& app, const RunRequest& run, render::RideRenderer& renderer,
-                qint64 totalMs, bool& isRendering)
+                qint64& totalMs, bool& isRendering)
 {
+    const qint64 limitMs = totalMs;
     RunEngine& engine = app.runController().engine();
     engine.setPushedClock(true);
     const auto unpush = qScopeGuard([&engine] {
@@ -88,7 +89,14 @@ QString runRide(Application& app, const RunRequest& run, render::RideRenderer& r
     // A track that ends before the terminus ends the video once its fix is
     // lost; a timetable ends at its terminus within the day.
     const qint64 lastRunMs = isTrack ? trackMs + RunEngine::lostAfter : engine.runTime() + dayMs;
-    while (isRendering && engine.isRunning() && (totalMs <= 0 || renderer.clockMs() < totalMs)) {
+    // The length the progress is told: to the track's end or the terminus's
+    // departure time, and the second after it.
+    const std::optional<qint64> terminus =
+        isTrack ? std::optional<qint64>(trackMs)
+                : engine.departureAt(app.controlPanel().data().DataCount() - 1);
+    if (limitMs <= 0 && terminus)
+        totalMs = t0 + qint64(double(*terminus - runStart) / run.speed) + 1000;
+    while (isRendering && engine.isRunning() && (limitMs <= 0 || renderer.clockMs() < limitMs)) {
         const qint64 at = renderer.clockMs();
         if (runAt(at) > lastRunMs)
             break;
@@ -99,10 +107,10 @@ QString runRide(Application& app, const RunRequest& run, render::RideRenderer& r
     sound::SoundEngine* sounds = sound::soundEngine();
     const qint64 rungOut = renderer.clockMs() + 60'000;
     while (isRendering && sounds && sounds->mixer().isAnyPlaying() &&
-           renderer.clockMs() < rungOut && (totalMs <= 0 || renderer.clockMs() < totalMs))
+           renderer.clockMs() < rungOut && (limitMs <= 0 || renderer.clockMs() < limitMs))
         isRendering = renderer.runTo(renderer.clockMs() + 1);
     const qint64 end = renderer.clockMs() + 1000;
-    isRendering = isRendering && renderer.runTo(totalMs > 0 ? std::min(end, totalMs) : end);
+    isRendering = isRendering && renderer.runTo(limitMs > 0 ? std::min(end, limitMs) : end);
     return {};
 }
 
