@@ -395,12 +395,21 @@ void RideRenderTest::runIsWrittenAtItsClock()
     // A timetable's lamp test ends on the first stop; over footage the
     // route set is made before its first frame.
     QCOMPARE(changes, isTrack ? expected : QList<int>{90} + expected);
+    // Each step's sound (a quarter of a second) starts with its frame.
     const qint64 oneFrame = v->sampleRate / 30;
-    const qint64 soundAt = v->firstSoundAbove(0.05f);
-    QVERIFY2(
-        std::abs(soundAt - qint64(expected[0]) * v->sampleRate / 30) <= oneFrame,
-        qPrintable(
-            QStringLiteral("sound at sample %1, step at frame %2").arg(soundAt).arg(expected[0])));
+    qint64 from = 0;
+    for (int step : expected) {
+        qint64 soundAt = from;
+        while (soundAt < v->soundFrames() &&
+               std::max(std::abs(v->samples[size_t(2 * soundAt)]),
+                        std::abs(v->samples[size_t(2 * soundAt + 1)])) <= 0.05f)
+            ++soundAt;
+        QVERIFY2(
+            std::abs(soundAt - qint64(step) * v->sampleRate / 30) <= oneFrame,
+            qPrintable(
+                QStringLiteral("sound at sample %1, step at frame %2").arg(soundAt).arg(step)));
+        from = soundAt + v->sampleRate / 2;
+    }
     QVERIFY(v->frameCount > expected[1]);
     QVERIFY(v->frameCount < expected[1] + 30 * 70);
 }
