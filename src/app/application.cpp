@@ -129,8 +129,7 @@ void Application::connectWindows()
     });
     connect(ctl, &frmCtl::announcementsRead, this, [this](const RouteFolder& lists) {
         // The lists the voice reads with, read once by the route set.
-        m_readings = lists.readings() ? sound::ReadingDictionary(*lists.readings())
-                                      : sound::ReadingDictionary();
+        m_readings = lists.readings() ? *lists.readings() : ReadingsFile();
         // A names.csv that cannot be read shows the names in kanji and kana only.
         m_nameList = lists.names() ? *lists.names() : NamesFile();
         m_names.clear();

@@ -4,8 +4,8 @@
 #include <options/settingsfile.h>
 #include <lcd/lcdsettings.h>
 #include <lcd/stopnames.h>
-#include <reading/readingdictionary.h>
 #include <routefolder/namesfile.h>
+#include <routefolder/readingsfile.h>
 
 #include <QObject>
 #include <QString>
@@ -102,7 +102,7 @@ private:
     std::unique_ptr<LcdWindow> m_lcd;
     // The names of the current route's stops as the wide display shows them,
     // from the announcement folder the last route set read.
-    sound::ReadingDictionary m_readings;
+    ReadingsFile m_readings;
     NamesFile m_nameList;
     lcd::NameBook m_names;
     lcd::KanaLookup* m_kana = nullptr; // a child
