@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The names of a route's files in its folder: N.hy3 for the fares, Ntp.csv
-// for the announcements, readings.csv and names.csv beside them. The
+// for the announcements, readings.csv, names.csv and notices.txt beside them. The
 // simulator finds each in any letter case ("12.HY3", "12Tp.csv"), and a file
 // found so is written back under the name it has.
 namespace routefilenames {
@@ -18,6 +18,7 @@ QString fareName(const QString& n); // N.hy3
 QString tapeName(const QString& n); // Ntp.csv
 QString readingsName();             // readings.csv
 QString namesName();                // names.csv
+QString noticesName();              // notices.txt
 
 // `folder` + "/" + `name`; a bare `name` for an empty folder (the current
 // one), and no second "/" after a folder that ends in one.
@@ -35,6 +36,7 @@ QString farePath(const QString& folder, const QString& n);
 QString tapePath(const QString& folder, const QString& n);
 QString readingsPath(const QString& folder);
 QString namesPath(const QString& folder);
+QString noticesPath(const QString& folder);
 
 // Route `n`'s fare and announcement files that `folder` already holds, in
 // any letter case (and whatever they are: a link or a folder counts),
