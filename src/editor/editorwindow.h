@@ -12,6 +12,7 @@
 #include <memory>
 
 class NameTab;
+class NoticeTab;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -44,6 +45,7 @@ public:
     RoutePreview& preview() { return *m_preview; }
     QTabWidget& tabs() { return *m_tabs; }
     NameTab& nameTab() { return *m_nameTab; }
+    NoticeTab& noticeTab() { return *m_noticeTab; }
 
     // Each reports failures in a message box and says what it did in the
     // status bar; false when nothing was done.
@@ -126,6 +128,7 @@ private:
     QTableView* m_tapeView = nullptr;
     RoutePreview* m_preview = nullptr;
     NameTab* m_nameTab = nullptr;
+    NoticeTab* m_noticeTab = nullptr;
     QCheckBox* m_allColumns = nullptr;
     QComboBox* m_zeroMode = nullptr;
     std::shared_ptr<sound::KanaReader> m_reader;
