@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -105,6 +106,7 @@ private:
     ReadingsFile m_readings;
     NamesFile m_nameList;
     lcd::NameBook m_names;
+    QStringList m_notices;
     lcd::KanaLookup* m_kana = nullptr; // a child
     // Whether the route set's names went to m_kana already.
     bool m_isKanaAsked = false;

@@ -24,6 +24,11 @@ QRect band(const QRect& within, double top, double bottom)
 // A fare window is at most this high for its width.
 constexpr double windowHeightPerWidth = 0.8;
 
+// A line of notice, as a fraction of the screen's height: at most, and the
+// least a band below the fares must leave for one.
+constexpr double noticeLine = 0.075;
+constexpr double leastNoticeLine = 0.055;
+
 } // namespace
 
 LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
@@ -63,6 +68,7 @@ LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
         g.name = nameBand.adjusted(sidePrefix, 0, 0, 0);
         g.subName = band(rightInner, 0.50, 0.62).adjusted(sidePrefix, 0, 0, 0);
         g.ahead = band(rightInner, 0.70, 0.84);
+        g.notices = band(rightInner, 0.86, 0.98);
         g.fares = left.adjusted(sidePad, sidePad, -sidePad, -sidePad);
         // The screen is the fares' alone: as many a row as make the
         // windows largest, if they all fit.
@@ -117,6 +123,26 @@ std::vector<LcdGeometry::Window> LcdGeometry::fareWindows(int count, int columns
                            inside.adjusted(0, labelHeight, 0, 0)});
     }
     return windows;
+}
+
+QRect LcdGeometry::noticeArea(const std::vector<Window>& windows) const
+{
+    if (!divider.isEmpty())
+        return notices;
+    int top = fares.top();
+    for (const Window& w : windows)
+        top = std::max(top, w.fare.bottom() + 1);
+    if (!windows.empty())
+        top += std::max(1, fares.height() / 60);
+    const QRect area(fares.left(), top, fares.width(), fares.bottom() + 1 - top);
+    if (area.height() < scaled(screen.height(), leastNoticeLine))
+        return QRect();
+    return area;
+}
+
+int LcdGeometry::noticeLineHeight() const
+{
+    return scaled(screen.height(), noticeLine);
 }
 
 } // namespace lcd

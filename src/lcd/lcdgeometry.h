@@ -21,7 +21,7 @@ namespace lcd {
 //
 // A window three times as wide as it is high or wider is two screens side by
 // side, as on the wide two-panel displays: the fares fill the left one, and
-// the header, the next stop and the stops ahead the right one. `divider`
+// the header, the next stop, the stops ahead and the notices the right one. `divider`
 // between them shows the key colour.
 struct LcdGeometry {
     static constexpr int roomyColumns = 10;
@@ -35,6 +35,7 @@ struct LcdGeometry {
     QRect subName;
     QRect ahead;
     QRect fares;
+    QRect notices; // on two screens; see noticeArea()
     // Fare windows a row, and rows of them that fit the fare area, 1 to 6 (8
     // on two screens): a window at least about 0.6 of its width high (roomy)
     // or a tenth of the screen's height (dense).
@@ -54,6 +55,13 @@ struct LcdGeometry {
         QRect fare;
     };
     std::vector<Window> fareWindows(int count, int columns, int rows) const;
+
+    // Where the notices go with `windows` laid out: on two screens the
+    // right one's foot; on one, the fare area below the windows, when they
+    // leave a band for a line at least. Empty where there is no room.
+    QRect noticeArea(const std::vector<Window>& windows) const;
+    // The height of a line of notice, at most.
+    int noticeLineHeight() const;
 };
 
 } // namespace lcd
