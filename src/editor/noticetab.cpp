@@ -18,6 +18,8 @@ NoticeTab::NoticeTab(RouteFolder& lists, QWidget* parent) : QWidget(parent), m_l
     m_editor->setAccessibleName(QStringLiteral("お知らせ"));
     m_editor->setTabChangesFocus(true);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The tab brought to the front takes typing into the field.
+    setFocusProxy(m_editor);
     m_editor->setPlaceholderText(
         QStringLiteral("液晶表示器に出すお知らせ（%1 行まで、1 行 %2 文字まで）")
             .arg(NoticesFile::maximumLines)
