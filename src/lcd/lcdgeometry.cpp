@@ -27,11 +27,14 @@ constexpr double windowHeightPerWidth = 0.8;
 // A line of notice, as a fraction of the screen's height: at most, and the
 // least a band below the fares must leave for one.
 constexpr double noticeLine = 0.075;
+// The least height of a fare window, as a fraction of the screen's height,
+// so that its fare reads from the seats.
+constexpr double leastWindow = 0.096;
 constexpr double leastNoticeLine = 0.055;
 
 } // namespace
 
-LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
+LcdGeometry LcdGeometry::forSize(QSize size, int windowCount, int noticeLines)
 {
     LcdGeometry g;
     const int border = std::max(2, scaled(std::min(size.width(), size.height()), 0.02));
@@ -87,7 +90,7 @@ LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
         if (tallest == 0) {
             g.maxColumns = denseColumns;
             g.maxRows =
-                std::clamp(int(g.fares.height() / (g.screen.height() * 0.096)), 1, mostRows);
+                std::clamp(int(g.fares.height() / (g.screen.height() * leastWindow)), 1, mostRows);
         }
         return g;
     }
@@ -95,11 +98,26 @@ LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
     place({0.10, 0.37, 0.46, 0.48, 0.58, 0.61, 0.98});
     const double windowWidth = double(g.fares.width()) / roomyColumns;
     g.maxRows = std::clamp(int(g.fares.height() / (windowWidth * 0.6)), 1, 6);
-    if (windowCount <= g.perPage())
-        return g;
-    place({0.10, 0.29, 0.36, 0.37, 0.45, 0.47, 0.985});
-    g.maxColumns = denseColumns;
-    g.maxRows = std::clamp(int(g.fares.height() / (g.screen.height() * 0.096)), 1, 6);
+    if (windowCount > g.perPage()) {
+        place({0.10, 0.29, 0.36, 0.37, 0.45, 0.47, 0.985});
+        g.maxColumns = denseColumns;
+        g.maxRows = std::clamp(int(g.fares.height() / (g.screen.height() * leastWindow)), 1, 6);
+    }
+    if (noticeLines > 0) {
+        // The lines and a third of one around them, below a gap.
+        const int line = g.noticeLineHeight();
+        const int height = line * noticeLines + line / 3;
+        const int gap = std::max(1, g.fares.height() / 60);
+        const QRect above = g.fares.adjusted(0, 0, 0, -(height + gap));
+        const int rowsNeeded = (std::max(windowCount, 1) + g.maxColumns - 1) / g.maxColumns;
+        if (rowsNeeded <= g.maxRows &&
+            above.height() / rowsNeeded >= scaled(g.screen.height(), leastWindow)) {
+            g.notices =
+                QRect(g.fares.left(), g.fares.bottom() + 1 - height, g.fares.width(), height);
+            g.fares = above;
+            g.maxRows = rowsNeeded;
+        }
+    }
     return g;
 }
 
@@ -127,7 +145,7 @@ std::vector<LcdGeometry::Window> LcdGeometry::fareWindows(int count, int columns
 
 QRect LcdGeometry::noticeArea(const std::vector<Window>& windows) const
 {
-    if (!divider.isEmpty())
+    if (!notices.isEmpty())
         return notices;
     int top = fares.top();
     for (const Window& w : windows)

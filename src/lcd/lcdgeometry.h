@@ -35,7 +35,7 @@ struct LcdGeometry {
     QRect subName;
     QRect ahead;
     QRect fares;
-    QRect notices; // on two screens; see noticeArea()
+    QRect notices; // kept for the notices; see noticeArea()
     // Fare windows a row, and rows of them that fit the fare area, 1 to 6 (8
     // on two screens): a window at least about 0.6 of its width high (roomy)
     // or a tenth of the screen's height (dense).
@@ -45,8 +45,10 @@ struct LcdGeometry {
     int perPage() const { return maxColumns * maxRows; }
 
     // The layout for `windowCount` fare windows: the roomy one when they fit
-    // it, else the dense one.
-    static LcdGeometry forSize(QSize size, int windowCount = 0);
+    // it, else the dense one. With `noticeLines` lines of notice on one
+    // screen, the foot of the fare area is kept for them when the windows
+    // still all fit above it, each at least a tenth of the screen high.
+    static LcdGeometry forSize(QSize size, int windowCount = 0, int noticeLines = 0);
 
     // The rectangles of `count` fare windows laid out `columns` a row from the
     // fare area's top-left, each split into its label (above) and fare.
@@ -57,8 +59,9 @@ struct LcdGeometry {
     std::vector<Window> fareWindows(int count, int columns, int rows) const;
 
     // Where the notices go with `windows` laid out: on two screens the
-    // right one's foot; on one, the fare area below the windows, when they
-    // leave a band for a line at least. Empty where there is no room.
+    // right one's foot; on one, the band kept for them, else the fare area
+    // below the windows when they leave a band for a line at least. Empty
+    // where there is no room.
     QRect noticeArea(const std::vector<Window>& windows) const;
     // The height of a line of notice, at most.
     int noticeLineHeight() const;

@@ -265,7 +265,7 @@ void LcdWindow::fitToSize()
         return;
     m_geometrySize = size();
     const int count = int(m_scene.fares.size());
-    m_geometry = LcdGeometry::forSize(size(), count);
+    m_geometry = LcdGeometry::forSize(size(), count, int(m_scene.notices.size()));
     const FareGrid grid = fareGrid(count, m_geometry.maxColumns, m_geometry.maxRows);
     std::vector<int> pages = farePages(grid, m_scene.fares);
     if (grid != m_grid || pages != m_pages) {

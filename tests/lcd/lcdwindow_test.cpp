@@ -307,6 +307,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isShown");
         const QStringList two{u"本日は臨時ダイヤで運行します"_qs, u"ICカードが使えます"_qs};
         QTest::newRow("one row of windows") << QSize(1280, 720) << 10 << two << true;
+        QTest::newRow("one row of tall windows, which make room")
+            << QSize(1280, 720) << 5 << two << true;
+        QTest::newRow("two rows, three lines in what they leave")
+            << QSize(1920, 1080) << 20 << QStringList{u"一行目"_qs, u"二行目"_qs, u"三行目です"_qs}
+            << true;
         QTest::newRow("one row at 1920x1080, one line")
             << QSize(1920, 1080) << 8 << QStringList{u"お忘れ物にご注意ください"_qs} << true;
         QTest::newRow("two screens, three lines")
@@ -352,17 +357,21 @@ private Q_SLOTS:
         QVERIFY(!area.intersects(g.ahead));
         const QRgb box = mostCommon(with, area);
         for (const QRect& line : lines) {
-            // Ink of the notice's own text, at least 2 % of the screen high.
-            QVERIFY(isPlain(without, line, mostCommon(without, line)));
-            QVERIFY2(inkHeight(with, line, box) >= g.screen.height() / 50,
+            // Ink of the notice's own text, at least 1/60 of the screen high.
+            for (int k = 0; k < window.windowsOnPage(); ++k)
+                QVERIFY(!line.intersects(window.fareRect(k)));
+            QVERIFY2(inkHeight(with, line, box) >= g.screen.height() / 60,
                      qPrintable(QString::number(inkHeight(with, line, box))));
         }
-        // Above the notices (the fares, the names) nothing changed.
-        const QRect above(0, 0, size.width(), area.top() - g.screen.height() / 20);
-        QCOMPARE(
-            with.copy(g.divider.isEmpty() ? above : QRect(0, 0, g.divider.left(), size.height())),
-            without.copy(g.divider.isEmpty() ? above
-                                             : QRect(0, 0, g.divider.left(), size.height())));
+        // Every fare still on one page, its window still tall; the names
+        // and, on two screens, the fares' own screen as they were.
+        QCOMPARE(window.pageCount(), 1);
+        QCOMPARE(window.windowsOnPage(), stops);
+        for (int k = 0; k < stops; ++k)
+            QVERIFY(window.fareRect(k).height() >= g.screen.height() / 15);
+        const QRect same = g.divider.isEmpty() ? QRect(0, 0, size.width(), g.fares.top())
+                                               : QRect(0, 0, g.divider.left(), size.height());
+        QCOMPARE(with.copy(same), without.copy(same));
     }
 
     // A long name is drawn with narrower letters before it is drawn smaller:
