@@ -26,7 +26,7 @@ constexpr double windowHeightPerWidth = 0.8;
 
 // A line of notice, as a fraction of the screen's height: at most, and the
 // least a band below the fares must leave for one.
-constexpr double noticeLine = 0.075;
+constexpr double noticeLine = 0.062;
 // The least height of a fare window, as a fraction of the screen's height,
 // so that its fare reads from the seats.
 constexpr double leastWindow = 0.096;

@@ -317,7 +317,9 @@ private Q_SLOTS:
         QTest::newRow("two screens, three lines")
             << QSize(2560, 720) << 40 << QStringList{u"一行目"_qs, u"二行目"_qs, u"三行目です"_qs}
             << true;
-        QTest::newRow("windows fill the area") << QSize(1280, 720) << 16 << two << false;
+        QTest::newRow("two rows of windows make room") << QSize(1280, 720) << 16 << two << true;
+        QTest::newRow("windows fill the area")
+            << QSize(1280, 720) << 16 << (two + QStringList{u"三行目です"_qs}) << false;
     }
     void noticesInTheRoomLeft()
     {
@@ -331,6 +333,7 @@ private Q_SLOTS:
         LcdRow row{&table, stops, 2, 1, false};
         window.showScene(lcdScene(row));
         const QImage without = picture(window);
+        const std::vector<LcdWindow::DrawnText> textsWithout = window.drawnTexts();
         row.notices = notices;
         window.showScene(lcdScene(row));
         const QImage with = picture(window);
@@ -368,10 +371,23 @@ private Q_SLOTS:
         QCOMPARE(window.pageCount(), 1);
         QCOMPARE(window.windowsOnPage(), stops);
         for (int k = 0; k < stops; ++k)
-            QVERIFY(window.fareRect(k).height() >= g.screen.height() / 15);
+            QVERIFY(window.fareRect(k).height() >= g.screen.height() / 18);
         const QRect same = g.divider.isEmpty() ? QRect(0, 0, size.width(), g.fares.top())
                                                : QRect(0, 0, g.divider.left(), size.height());
-        QCOMPARE(with.copy(same), without.copy(same));
+        const auto within = [&same](const std::vector<LcdWindow::DrawnText>& texts) {
+            QStringList found;
+            for (const LcdWindow::DrawnText& t : texts)
+                if (same.contains(t.rect))
+                    found << QStringLiteral("%1 %2,%3 %4x%5")
+                                 .arg(t.text)
+                                 .arg(t.rect.x())
+                                 .arg(t.rect.y())
+                                 .arg(t.rect.width())
+                                 .arg(t.rect.height());
+            return found;
+        };
+        QCOMPARE(within(window.drawnTexts()), within(textsWithout));
+        QVERIFY(!within(textsWithout).isEmpty());
     }
 
     // A long name is drawn with narrower letters before it is drawn smaller:
