@@ -1,18 +1,21 @@
 // How many readings come out right, by dictionary and by source: MeCab
 // alone, with the reading rules, and with the place-name dictionary too.
 // Run by hand on the table of announcement sentences, compared exactly:
-//   reading_compare tests/sound/announcement_readings.tsv [--show]
+//   reading_compare tests/reading/announcement_readings.tsv [--show]
 // or on the stop names of a GTFS-JP feed with published readings (the
 // translations.txt of its first edition: trans_id,lang,translation, the
 // reading in lang ja-Hrkt), compared as heard (long vowels either way,
-// ヅ = ズ, ヂ = ジ, a qualifier in brackets left out):
-//   reading_compare FEED/translations.txt [--places FILE.tsv] [--show]
-// Without --places the installed place-name dictionary is used. Prints the
-// time per text and the resident memory the readers added.
+// ヅ = ズ, ヂ = ジ, a qualifier in brackets left out of name and reading):
+//   reading_compare FEED/translations.txt [--places FILE.tsv] [--at LAT,LON] [--show]
+// Without --places the installed place-name dictionary is used. The
+// readers know the region from --at, else from the middle of the stops of
+// the feed's stops.txt when there is one. Prints the time per text, the
+// resident memory the readers added and how many names were uncertain.
 #include <reading/kanareader.h>
 #include <reading/placenames.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +25,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -78,11 +83,14 @@ QChar vowelOf(QChar c)
     return {};
 }
 
+// A qualifier in brackets, which the comparison leaves out.
+const QRegularExpression qualifier(QStringLiteral("[（(][^）)]*[）)]"));
+
 // The sounds a listener tells apart.
 QString asHeard(QString kana)
 {
     kana = katakana(kana.normalized(QString::NormalizationForm_KC));
-    kana.remove(QRegularExpression(QStringLiteral("[（(][^）)]*[）)]")));
+    kana.remove(qualifier);
     kana.replace(u'ヅ', u'ズ').replace(u'ヂ', u'ジ');
     QString heard;
     for (const QChar c : kana) {
@@ -99,6 +107,43 @@ QString asHeard(QString kana)
     return heard;
 }
 
+// The middle of the stops of `stops.txt` (stop_lat and stop_lon by the
+// header), as degrees; nullopt without stops.
+std::optional<std::pair<double, double>> middleOfStops(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (lines.isEmpty())
+        return std::nullopt;
+    QString header = lines.front().trimmed();
+    header.remove(QChar(0xFEFF));
+    const QStringList names = header.split(u',');
+    const qsizetype latitudeAt = names.indexOf(QStringLiteral("stop_lat"));
+    const qsizetype longitudeAt = names.indexOf(QStringLiteral("stop_lon"));
+    double latitude = 0;
+    double longitude = 0;
+    int count = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].trimmed().split(u',');
+        if (latitudeAt < 0 || longitudeAt < 0 || fields.size() <= std::max(latitudeAt, longitudeAt))
+            continue;
+        bool isLatitude = false;
+        bool isLongitude = false;
+        const double north = QString(fields[latitudeAt]).remove(u'"').toDouble(&isLatitude);
+        const double east = QString(fields[longitudeAt]).remove(u'"').toDouble(&isLongitude);
+        if (!isLatitude || !isLongitude)
+            continue;
+        latitude += north;
+        longitude += east;
+        ++count;
+    }
+    if (count == 0)
+        return std::nullopt;
+    return std::pair{latitude / count, longitude / count};
+}
+
 struct Row {
     QString text;
     QString expected;
@@ -112,7 +157,7 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: reading_compare TABLE.tsv|translations.txt "
-                             "[--places FILE.tsv] [--show]\n");
+                             "[--places FILE.tsv] [--at LAT,LON] [--show]\n");
         return 2;
     }
     const bool show = arguments.contains(QStringLiteral("--show"));
@@ -126,12 +171,23 @@ int main(int argc, char* argv[])
         return 2;
     }
     const bool isFeed = arguments[1].endsWith(QStringLiteral(".txt"));
+    std::optional<std::pair<double, double>> at;
+    if (const qsizetype atAt = arguments.indexOf(QStringLiteral("--at"));
+        atAt > 0 && atAt + 1 < arguments.size()) {
+        const QStringList degrees = arguments[atAt + 1].split(u',');
+        if (degrees.size() == 2)
+            at = std::pair{degrees[0].toDouble(), degrees[1].toDouble()};
+    } else if (isFeed) {
+        at = middleOfStops(QFileInfo(arguments[1]).dir().filePath(QStringLiteral("stops.txt")));
+    }
+    const sound::namerules::Region region =
+        at ? sound::namerules::regionAt(at->first, at->second) : sound::namerules::Region::Unknown;
     QList<Row> table;
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         if (isFeed) {
             const QStringList fields = line.trimmed().split(u',');
             if (fields.size() == 3 && fields[1] == u"ja-Hrkt")
-                table.append({fields[0], fields[2]});
+                table.append({QString(fields[0]).remove(qualifier), fields[2]});
             continue;
         }
         const QStringList fields = line.split(u'\t');
@@ -144,7 +200,7 @@ int main(int argc, char* argv[])
 
     QTextStream out(stdout);
     out << table.size() << " texts; place names: " << (places.isEmpty() ? u"none"_qs : places)
-        << "\n";
+        << "; region " << int(region) << "\n";
     for (const auto dictionary :
          {sound::KanaReader::Dictionary::Naist, sound::KanaReader::Dictionary::Ipadic}) {
         const char* name =
@@ -162,6 +218,10 @@ int main(int argc, char* argv[])
             out << name << ": not installed\n";
             continue;
         }
+        plain->setRegion(region);
+        withPlaces->setRegion(region);
+        int uncertain = 0;
+        int uncertainWrong = 0;
         int alone = 0;
         int withRules = 0;
         int withNames = 0;
@@ -178,9 +238,12 @@ int main(int argc, char* argv[])
             const QString named = withPlaces->reading(text);
             namesNs += timer.nsecsElapsed();
             withNames += same(named, expected);
+            const bool isUncertain = sound::KanaReader::isUncertain(withPlaces->pieces(text));
+            uncertain += isUncertain;
+            uncertainWrong += isUncertain && !same(named, expected);
             if (show && !same(named, expected))
                 out << name << "\t" << text << "\t" << named << "\t(expected " << katakana(expected)
-                    << ")\n";
+                    << ")" << (isUncertain ? "\tuncertain" : "") << "\n";
         }
         const long allKiB = residentKiB() - before;
         out << name << ": " << alone << " alone, " << withRules << " with the rules, " << withNames
@@ -189,7 +252,9 @@ int main(int argc, char* argv[])
             << double(rulesNs) / 1e3 / double(table.size()) << " µs a text, "
             << double(namesNs) / 1e3 / double(table.size()) << " µs with the place names; "
             << "resident " << plainKiB << " KiB after opening, " << allKiB
-            << " KiB after reading all, of which the place names " << mappedKiB(places) << " KiB\n";
+            << " KiB after reading all, of which the place names " << mappedKiB(places) << " KiB\n"
+            << "  uncertain " << uncertain << ", of which wrong " << uncertainWrong << " (of "
+            << table.size() - withNames << " wrong)\n";
     }
     return 0;
 }

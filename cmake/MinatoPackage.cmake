@@ -27,7 +27,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MINATO_HOMEPAGE})
 # panel maps its Japanese fonts to, the voice and its readings, and a
 # SoundFont for MIDI.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, qt6-qpa-plugins, qt6-translations-l10n, libsdl2-2.0-0, libsndfile1, libfluidsynth3, timgm6mb-soundfont | fluid-soundfont-gm, libespeak-ng1, espeak-ng-data, libmecab2, mecab-ipadic-utf8, libcsv3, libzip4, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-noto-cjk")
+    "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, qt6-qpa-plugins, qt6-translations-l10n, libsdl2-2.0-0, libsndfile1, libfluidsynth3, timgm6mb-soundfont | fluid-soundfont-gm, libespeak-ng1, espeak-ng-data, libmecab2, mecab-ipadic-utf8, libcsv3, libzip4, libavcodec59, libavformat59, libavutil57, libswresample4, libswscale6, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-noto-cjk")
 # The NAIST dictionary reads place names better; the IPA one serves without.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "open-jtalk-mecab-naist-jdic")
 include(CPack)

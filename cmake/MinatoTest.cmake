@@ -10,4 +10,8 @@ function(minato_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;QT_LOGGING_RULES=qt.qpa.*=false"
     TIMEOUT 300)
+  if(MINATO_SANITIZE)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT
+                 "ASAN_OPTIONS=${MINATO_SANITIZER_OPTIONS}")
+  endif()
 endfunction()

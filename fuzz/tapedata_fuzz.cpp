@@ -1,7 +1,7 @@
 // The announcement file (tp.csv) reader on any bytes, then a walk over every row.
 #include "fuzzcheck.h"
 
-#include <sound/tapedata.h>
+#include <routefolder/tapedata.h>
 
 #include <QByteArrayView>
 

@@ -1,5 +1,12 @@
 #include <app/application.h>
 
+#include <app/riderender.h>
+#include <app/videoexportdialog.h>
+#include <sound/commandsink.h>
+#include <sound/soundengine.h>
+#include <QProgressDialog>
+#include <QTime>
+
 #include <app/frmctl.h>
 #include <app/programsettings.h>
 #include <fare/farelimits.h>
@@ -11,7 +18,9 @@
 #include <panel/form1.h>
 #include <reslib/desktopresourcelibrary.h>
 #include <reslib/programplace.h>
+#include <sound/commandsink.h>
 #include <sound/playsnd.h>
+#include <sound/soundengine.h>
 #include <widgets/chimeictl_c2.h>
 #include <widgets/digitpreview.h>
 #include <widgets/fonts.h>
@@ -28,6 +37,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -63,6 +73,45 @@ Application::Application(const QString& settingsFolder)
 }
 
 Application::~Application() = default;
+
+void Application::exportVideo()
+{
+    RenderRequest start;
+    const DataIo& data = m_ctl->data();
+    start.route = data.RouteNo().isEmpty() ? QStringLiteral("1") : data.RouteNo();
+    start.section = QString::number(data.SectionNo());
+    start.path = QDir::home().filePath(QStringLiteral("ride.mp4"));
+    start.start = QTime::currentTime();
+    start.isLateNight = m_ctl->Check2->isChecked();
+    VideoExportDialog dialog(start, m_ctl.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QProgressDialog progress(QStringLiteral("動画を書き出しています…"), QStringLiteral("中止"), 0,
+                             0, m_ctl.get());
+    progress.setWindowTitle(QStringLiteral("動画に書き出す"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    // What the ride plays goes into the video, not to the speakers.
+    std::unique_ptr<sound::CommandSink> speakers = sound::installCommandSink(
+        std::make_unique<sound::SoundEngine>(sound::SoundEngine::Output::None));
+    const RenderOutcome outcome =
+        renderRide(*this, dialog.request(), [&progress](qint64 done, qint64 total) {
+            progress.setMaximum(int(total / 100));
+            progress.setValue(int(std::min(done, total) / 100));
+            return !progress.wasCanceled();
+        });
+    sound::installCommandSink(std::move(speakers));
+    progress.reset();
+    if (outcome.isWritten)
+        msgbox::show(m_ctl.get(),
+                     QStringLiteral("動画「%1」を書き出しました（%2 秒、%3 コマ）。")
+                         .arg(QDir::toNativeSeparators(dialog.request().path))
+                         .arg(double(outcome.videoMs) / 1000.0, 0, 'f', 1)
+                         .arg(outcome.frames),
+                     QMessageBox::Information);
+    else
+        msgbox::show(m_ctl.get(), outcome.message, QMessageBox::Warning);
+}
 
 frmOption& Application::options()
 {
@@ -151,6 +200,7 @@ void Application::connectWindows()
     });
     connect(ctl, &frmCtl::lcdDisplayRequested, this, &Application::showLcd);
     connect(panel, &Form1::lcdDisplayRequested, this, &Application::showLcd);
+    connect(panel, &Form1::videoExportRequested, this, &Application::exportVideo);
     connect(lcdWindow, &LcdWindow::settingsChosen, this, &Application::saveLcdSettings);
 }
 
@@ -214,26 +264,66 @@ void Application::saveLcdSettings()
     tellIniResult(ini.path(), ProgramSettings::writeLcd(ini, m_lcd->settings()));
 }
 
+namespace {
+
+// What stands where the lock file is to be made, said as the reason that it
+// cannot be made there; empty for a file, which is a lock, held or not.
+// The lock is never a folder or a link: the system refuses to make a file
+// over anything of that name, and nothing says whether another copy runs.
+QString whatBlocksTheLock(const QString& lockPath)
+{
+    const QFileInfo info(lockPath);
+    if (info.isSymLink()) {
+        const QString target = QDir::toNativeSeparators(info.symLinkTarget());
+        return info.exists()
+                   ? QStringLiteral("その名前は別の場所（%1）へのリンクになっています").arg(target)
+                   : QStringLiteral("その名前は、もうない場所（%1）へのリンクになっています")
+                         .arg(target);
+    }
+    if (info.isDir())
+        return QStringLiteral("その名前のフォルダーがあります");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("その名前の、ファイルではないものがあります");
+    return QString();
+}
+
+} // namespace
+
 bool Application::start()
 {
     // A lock whose holder has died is taken over; one held by a running copy
     // never goes stale, however long that copy runs.
-    m_lock = std::make_unique<QLockFile>(settingsPath() + QStringLiteral(".lock"));
+    const QString lockPath = settingsPath() + QStringLiteral(".lock");
+    m_lock = std::make_unique<QLockFile>(lockPath);
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError) {
-        QMessageBox box(
-            QMessageBox::Warning, appTitle,
-            QStringLiteral("同じ設定ファイル（%1）を使うミナトボードがもう動いています。"
-                           "\n\nこのまま起動すると、このミナトボードの設定はどれも保存"
-                           "されません（もう一方の設定を上書きしないためです）。")
-                .arg(QDir::toNativeSeparators(settingsPath())),
-            QMessageBox::Ok | QMessageBox::Cancel);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("設定を保存せずに起動"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("終了"));
-        box.setDefaultButton(QMessageBox::Cancel);
-        if (box.exec() != QMessageBox::Ok)
-            return false;
-        m_maySaveSettings = false;
+    if (!m_lock->tryLock(0)) {
+        const QString blocked = whatBlocksTheLock(lockPath);
+        const QString settings = QDir::toNativeSeparators(settingsPath());
+        QString problem;
+        if (!blocked.isEmpty())
+            problem = QStringLiteral("設定ファイル（%1）のロックファイル（%2）を作れません。%3。"
+                                     "ロックファイルは、同じ設定ファイルを使うミナトボードが"
+                                     "ほかに動いていないかを知るためのふつうのファイルです。"
+                                     "それを取り除けば、次からはふつうに起動します。"
+                                     "\n\nこのまま起動すると、このミナトボードの設定はどれも"
+                                     "保存されません（同じ設定ファイルを使うミナトボードが"
+                                     "ほかに動いていても分からないためです）。")
+                          .arg(settings, QDir::toNativeSeparators(lockPath), blocked);
+        else if (m_lock->error() == QLockFile::LockFailedError)
+            problem = QStringLiteral("同じ設定ファイル（%1）を使うミナトボードがもう動いています。"
+                                     "\n\nこのまま起動すると、このミナトボードの設定はどれも保存"
+                                     "されません（もう一方の設定を上書きしないためです）。")
+                          .arg(settings);
+        if (!problem.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, appTitle, problem,
+                            QMessageBox::Ok | QMessageBox::Cancel);
+            box.button(QMessageBox::Ok)->setText(QStringLiteral("設定を保存せずに起動"));
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("終了"));
+            box.setDefaultButton(QMessageBox::Cancel);
+            if (box.exec() != QMessageBox::Ok)
+                return false;
+            m_maySaveSettings = false;
+        }
     }
     // A broken <base>.ini is set aside before anything reads it.
     const QString iniProblem =

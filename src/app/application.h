@@ -45,9 +45,10 @@ public:
     ~Application() override;
 
     // Takes the lock beside the settings, then shows the windows. When
-    // another copy holds the lock the user chooses between running without
-    // saving any setting and quitting: false for quitting, the windows never
-    // shown.
+    // another copy holds the lock, or a folder or a link of its name keeps
+    // it from being made, the user is told which and chooses between running
+    // without saving any setting and quitting: false for quitting, the
+    // windows never shown.
     bool start();
 
     // <settings folder>/<model name>.in4
@@ -81,6 +82,9 @@ private:
     void applyLcdSettings(const lcd::LcdSettings& settings);
     void saveLcdSettings();
     void showLcd();
+    // ファイル ▸ 動画に書き出す…: asks for the file and the ride, then writes
+    // it with a progress box whose 中止 ends it.
+    void exportVideo();
     // A copy that runs beside another on the same settings saves none.
     bool maySaveSettings() const { return m_maySaveSettings; }
     // The program's own settings file: a failed write told once a run.

@@ -1,13 +1,17 @@
 #include <app/commandline.h>
 
+#include <fare/keypadentry.h>
+#include <panel/form1.h>
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
 #include <cli/messages.h>
+#include <lcd/lcdwindow.h>
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,32 +25,144 @@ QString text(Language language, const QString& japanese, const QString& english)
 
 QString helpText(const QString& program, Language language)
 {
-    return text(language,
-                QStringLiteral(
-                    "使い方: %1 [オプション]\n"
-                    "ミナトボード: 路線バスの運賃表示器と集中操作盤のシミュレーター。\n"
-                    "\n"
-                    "オプション:\n"
-                    "  -h, --help              この説明を表示して終わります。\n"
-                    "  -v, --version           バージョンを表示して終わります。\n"
-                    "  --record <ファイル.wav> 鳴らした音（系統設定・キー・データ送りの音と\n"
-                    "                          放送）を聞こえるとおりに混ぜ、起動から終了まで\n"
-                    "                          16 ビット PCM の WAV ファイルに録音します。\n"
-                    "                          無音の間も時間どおりに録るので、画面の録画と\n"
-                    "                          合わせられます。\n"),
-                QStringLiteral(
-                    "Usage: %1 [options]\n"
-                    "ミナトボード: a simulator of a route bus's fare display and operator panel.\n"
-                    "\n"
-                    "Options:\n"
-                    "  -h, --help              Shows this help and ends.\n"
-                    "  -v, --version           Shows the version and ends.\n"
-                    "  --record <file.wav>     Records every sound played (route-set, key and\n"
-                    "                          stepping sounds, announcements), mixed as heard,\n"
-                    "                          into a 16-bit PCM WAV file from start-up until\n"
-                    "                          shutdown. Silences are recorded in real time, so\n"
-                    "                          the file stays in step with a screen recording.\n"))
+    return text(
+               language,
+               QStringLiteral(
+                   "使い方: %1 [オプション]\n"
+                   "ミナトボード: 路線バスの運賃表示器と集中操作盤のシミュレーター。\n"
+                   "\n"
+                   "オプション:\n"
+                   "  -h, --help              この説明を表示して終わります。\n"
+                   "  -v, --version           バージョンを表示して終わります。\n"
+                   "  --record <ファイル.wav> 鳴らした音（系統設定・キー・データ送りの音と\n"
+                   "                          放送）を聞こえるとおりに混ぜ、起動から終了まで\n"
+                   "                          16 ビット PCM の WAV ファイルに録音します。\n"
+                   "                          無音の間も時間どおりに録るので、画面の録画と\n"
+                   "                          合わせられます。\n"
+                   "  --render <ファイル>     画面を出さずに走行を動画に書き出して終わります。\n"
+                   "                          .mp4 は H.264、.mov は透過つきの ProRes 4444。\n"
+                   "    --route <系統> [--section <区間>]\n"
+                   "                          系統設定する系統と区間（区間の既定は 1）\n"
+                   "    --hold <秒>           停留所ごとの表示時間（既定 10）。データ送りで進みます\n"
+                   "    --length <秒>         動画の長さ（既定は終点の表示まで）\n"
+                   "    --fps <30|60>         毎秒のコマ数（既定 30）\n"
+                   "    --show <panel|lcd|both>  本体・液晶表示器・両方を並べて（既定 panel）\n"
+                   "    --size <%>            本体の表示サイズ（既定 100）\n"
+                   "    --lcd-size <幅x高さ>  液晶表示器の大きさ（既定 1280x720、1920x1080 や\n"
+                   "                          2 画面の 3840x1080 なども）\n"
+                   "    --key                 周りを透過でなくキー色で塗ります。\n"
+                   "    --start <HH:MM>       液晶表示器の時計が最初のコマで示す時刻\n"
+                   "    --late-night          深夜料金（運賃を倍に）で走ります。\n"),
+               QStringLiteral(
+                   "Usage: %1 [options]\n"
+                   "ミナトボード: a simulator of a route bus's fare display and operator panel.\n"
+                   "\n"
+                   "Options:\n"
+                   "  -h, --help              Shows this help and ends.\n"
+                   "  -v, --version           Shows the version and ends.\n"
+                   "  --record <file.wav>     Records every sound played (route-set, key and\n"
+                   "                          stepping sounds, announcements), mixed as heard,\n"
+                   "                          into a 16-bit PCM WAV file from start-up until\n"
+                   "                          shutdown. Silences are recorded in real time, so\n"
+                   "                          the file stays in step with a screen recording.\n"
+                   "  --render <file>         Writes a ride into a video file, showing no window,\n"
+                   "                          and ends: .mp4 is H.264, .mov ProRes 4444 with alpha.\n"
+                   "    --route <route> [--section <section>]\n"
+                   "                          The route set (section 1 unless given).\n"
+                   "    --hold <seconds>      How long each stop shows before the next step (10).\n"
+                   "    --length <seconds>    The video's length (default: until the last stop).\n"
+                   "    --fps <30|60>         Frames a second (30).\n"
+                   "    --show <panel|lcd|both>  The display panel, the wide display, or both.\n"
+                   "    --size <percent>      The display panel's size (100).\n"
+                   "    --lcd-size <WxH>      The wide display's size (1280x720; 1920x1080, two\n"
+                   "                          screens as 3840x1080, ...).\n"
+                   "    --key                 The key colour around the displays, not transparency.\n"
+                   "    --start <HH:MM>       The time the wide display's clock shows first.\n"
+                   "    --late-night          The ride at the late-night fares (doubled).\n"))
         .arg(program);
+}
+
+// The ride's options of --render; nullopt with `mistake` set when one is wrong.
+std::optional<RenderRequest> renderRequest(const QCommandLineParser& parser, Language language,
+                                           QString* mistake)
+{
+    const auto value = [&parser](const char* name) {
+        return parser.value(QString::fromLatin1(name));
+    };
+    const auto isSet = [&parser](const char* name) {
+        return parser.isSet(QString::fromLatin1(name));
+    };
+    const auto wrong = [&](const char* name) {
+        *mistake = text(language, QStringLiteral("--%1 の値が正しくありません: %2"),
+                        QStringLiteral("--%1 has a wrong value: %2"))
+                       .arg(QString::fromLatin1(name), value(name));
+        return std::nullopt;
+    };
+    const auto number = [&](const char* name, int low, int high, int* out) {
+        if (!isSet(name))
+            return true;
+        bool ok = false;
+        const int n = value(name).toInt(&ok);
+        if (!ok || n < low || n > high)
+            return false;
+        *out = n;
+        return true;
+    };
+    RenderRequest r;
+    r.path = value("render");
+    if (r.path.isEmpty()) {
+        *mistake = text(language, QStringLiteral("--render にはファイル名が要ります。"),
+                        QStringLiteral("--render needs a file name."));
+        return std::nullopt;
+    }
+    r.route = value("route");
+    if (r.route.isEmpty() || r.route.size() > KeypadEntry::routeMaxLength ||
+        !std::all_of(r.route.begin(), r.route.end(), [](QChar c) { return c.isDigit(); }))
+        return wrong("route");
+    if (isSet("section"))
+        r.section = value("section");
+    if (r.section.isEmpty() || r.section.size() > KeypadEntry::sectionMaxLength ||
+        !std::all_of(r.section.begin(), r.section.end(), [](QChar c) { return c.isDigit(); }))
+        return wrong("section");
+    if (!number("hold", 1, 3600, &r.holdSeconds))
+        return wrong("hold");
+    if (!number("length", 1, 24 * 3600, &r.lengthSeconds))
+        return wrong("length");
+    if (!number("fps", 30, 60, &r.framesPerSecond) ||
+        (r.framesPerSecond != 30 && r.framesPerSecond != 60))
+        return wrong("fps");
+    if (!number("size", 1, 1000, &r.panelPercent) ||
+        std::find(Form1::displaySizes.begin(), Form1::displaySizes.end(), r.panelPercent) ==
+            Form1::displaySizes.end())
+        return wrong("size");
+    const QString shown = value("show");
+    if (shown == QLatin1String("lcd"))
+        r.displays = RenderRequest::Displays::Lcd;
+    else if (shown == QLatin1String("both"))
+        r.displays = RenderRequest::Displays::Both;
+    else if (isSet("show") && shown != QLatin1String("panel"))
+        return wrong("show");
+    if (isSet("lcd-size")) {
+        // Any size the window takes, two screens side by side too.
+        const QStringList wh = value("lcd-size").split(u'x');
+        bool isWidth = false, isHeight = false;
+        const QSize size =
+            wh.size() == 2 ? QSize(wh[0].toInt(&isWidth), wh[1].toInt(&isHeight)) : QSize();
+        if (!isWidth || !isHeight || size.width() < RenderRequest::smallestLcd.width() ||
+            size.height() < RenderRequest::smallestLcd.height() ||
+            size.width() > RenderRequest::largestLcd.width() ||
+            size.height() > RenderRequest::largestLcd.height())
+            return wrong("lcd-size");
+        r.lcdSize = size;
+    }
+    if (isSet("start")) {
+        r.start = QTime::fromString(value("start"), QStringLiteral("H:mm"));
+        if (!r.start.isValid())
+            return wrong("start");
+    }
+    r.isKeyed = isSet("key");
+    r.isLateNight = isSet("late-night");
+    return r;
 }
 
 } // namespace
@@ -68,6 +184,17 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption record(QStringLiteral("record"), QString(), QStringLiteral("file"));
     parser.addOptions({help, version, record});
+    const auto valued = [](const char* name) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    };
+    const QCommandLineOption render = valued("render"), route = valued("route"),
+                             section = valued("section"), hold = valued("hold"),
+                             length = valued("length"), fps = valued("fps"), show = valued("show"),
+                             size = valued("size"), lcdSize = valued("lcd-size"),
+                             start = valued("start");
+    const QCommandLineOption key(QStringLiteral("key")), lateNight(QStringLiteral("late-night"));
+    parser.addOptions(
+        {render, route, section, hold, length, fps, show, size, lcdSize, start, key, lateNight});
     const bool isParsed = parser.parse(arguments);
     const QString program = arguments.isEmpty() ? QStringLiteral("minatoboard")
                                                 : QFileInfo(arguments.first()).fileName();
@@ -95,6 +222,21 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
     else if (parser.isSet(record) && parser.value(record).isEmpty())
         mistake = text(language, QStringLiteral("--record にはファイル名が要ります。"),
                        QStringLiteral("--record needs a file name."));
+    else if (parser.isSet(render) && parser.isSet(record))
+        // The ride's sound goes into the video itself.
+        mistake = text(language, QStringLiteral("--record と --render は一緒に使えません。"),
+                       QStringLiteral("--record and --render do not go together."));
+    else if (parser.isSet(render))
+        result.render = renderRequest(parser, language, &mistake);
+    else
+        for (const QCommandLineOption* o : {&route, &section, &hold, &length, &fps, &show, &size,
+                                            &lcdSize, &start, &key, &lateNight})
+            if (parser.isSet(*o)) {
+                mistake = text(language, QStringLiteral("--%1 は --render と一緒に使います。"),
+                               QStringLiteral("--%1 goes with --render."))
+                              .arg(o->names().first());
+                break;
+            }
     if (!mistake.isEmpty()) {
         result.isExit = true;
         result.exitCode = 1;

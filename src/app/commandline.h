@@ -1,14 +1,17 @@
 #pragma once
 
+#include <app/renderrequest.h>
 #include <cli/helpversion.h>
 
 #include <functional>
+#include <optional>
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
-// The program's command line: --help, --version and --record FILE.wav. Its
+// The program's command line: --help, --version, --record FILE.wav and
+// --render FILE with the options of the ride it writes. Its
 // texts are Japanese under a Japanese locale and English under any other.
 struct CommandLine {
     using Language = cli::Language;
@@ -20,6 +23,8 @@ struct CommandLine {
     QString text;
     // Where to record what is played; empty for no recording.
     QString recordPath;
+    // A ride to write into a video file, after which the program ends.
+    std::optional<RenderRequest> render;
 };
 
 CommandLine::Language commandLineLanguage(const QLocale& locale);

@@ -98,7 +98,9 @@ constexpr WinColor yellow = 0x00FFFF;
 frmCtl::frmCtl(const PanelParts& panel, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_panel(panel), m_routeSet([](int milliseconds) {
+      m_panel(panel), m_routeSet([this](int milliseconds) {
+          if (m_lampTestWait)
+              return m_lampTestWait(milliseconds);
           // The panel keeps painting while the operator's input waits its turn.
           QCoreApplication::processEvents();
           waitExcludingInput(milliseconds);

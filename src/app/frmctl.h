@@ -145,6 +145,12 @@ public:
     // Redraws the display panel from row n (1 to DataCount): fares, info
     // numbers, the ticket preview and the stop name.
     void DispData(int n);
+    // How the route set holds its lamp test; empty for the wait that keeps
+    // the windows painting. A video's renderer draws the time's frames instead.
+    void setLampTestWait(std::function<void(int milliseconds)> wait)
+    {
+        m_lampTestWait = std::move(wait);
+    }
 
     // The staging record of the settings file.
     CtrlDataInfo ctrlDataInfo;
@@ -278,6 +284,7 @@ private:
     bool m_ending = false;
     // The entry frame of the route set under way, 0 lists, 1 keypad.
     int m_routeSetEntry = 0;
+    std::function<void(int)> m_lampTestWait;
     RouteSetSequence m_routeSet;
     KeypadEntry m_keypad;
     sound::Tape m_tape;

@@ -5,7 +5,7 @@
 #include <fare/ticketdate.h>
 #include <options/optioninfo.h>
 #include <panel/backlightoptions.h>
-#include <sound/tapedata.h>
+#include <routefolder/tapedata.h>
 
 // The decisions the control panel takes from the options, read from the
 // settings file's records. A check box counts as ticked when its value is not

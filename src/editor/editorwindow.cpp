@@ -201,12 +201,24 @@ void EditorWindow::useReadings()
         return;
     // What the voice will say: the one reading path, with the operator's
     // readings of the announcement folder.
+    // A reading the sources disagree on is marked ？, and its hover names
+    // the pieces in doubt: 「読みを登録…」 offers their candidates.
     m_document->tape().setReader([reader = m_reader, readings = m_readings](const QString& text) {
-        return reader->reading(text, *readings);
+        const QString reading = reader->reading(text, *readings);
+        return sound::KanaReader::isUncertain(reader->pieces(text, *readings))
+                   ? QStringLiteral("？") + reading
+                   : reading;
     });
     m_document->tape().setExplainer(
         [reader = m_reader, readings = m_readings](const QString& text) {
-            return readingsfile::explanation(reader->pieces(text, *readings));
+            const auto pieces = reader->pieces(text, *readings);
+            QString tip = readingsfile::explanation(pieces);
+            for (const sound::ReadingPiece& piece : pieces)
+                if (piece.isUncertain)
+                    tip += QStringLiteral("\n？ %1 の読みは確かではありません（「読みを登録」で"
+                                          "候補から選べます）")
+                               .arg(piece.written);
+            return tip;
         });
 }
 
@@ -441,13 +453,31 @@ void EditorWindow::registerReading(int row)
 {
     const QAbstractItemModel& tape = m_document->tape();
     const QString text = tape.data(tape.index(row, TapeModel::Text)).toString();
-    // Offered: the name the reading most likely went wrong in.
-    const auto [written, reading] =
-        m_reader
-            ? readingsfile::likelyName(m_reader->pieces(text, *m_readings), text,
-                                       tape.data(tape.index(row, TapeModel::Reading)).toString())
-            : std::pair<QString, QString>(text, QString());
-    ReadingDialog dialog(written, reading, this);
+    // Offered: the name the reading is in doubt about, else the one it most
+    // likely went wrong in, with the readings the sources gave it.
+    std::vector<sound::ReadingPiece> pieces;
+    if (m_reader)
+        pieces = m_reader->pieces(text, *m_readings);
+    auto [written, reading] =
+        m_reader ? readingsfile::likelyName(pieces, text, m_reader->reading(text, *m_readings))
+                 : std::pair<QString, QString>(text, QString());
+    const auto doubted = std::find_if(pieces.begin(), pieces.end(),
+                                      [](const auto& piece) { return piece.isUncertain; });
+    if (doubted != pieces.end())
+        std::tie(written, reading) = std::pair(doubted->written, doubted->kana);
+    std::vector<ReadingDialog::Candidate> candidates;
+    for (const sound::ReadingPiece& piece : pieces) {
+        if (piece.written != written)
+            continue;
+        for (const sound::ReadingPiece::Candidate& candidate : piece.candidates) {
+            sound::ReadingPiece one = piece;
+            one.kana = candidate.kana;
+            one.source = candidate.source;
+            candidates.push_back({candidate.kana, readingsfile::explanation({one})});
+        }
+        break;
+    }
+    ReadingDialog dialog(written, reading, this, candidates);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Through the folder's lists, so that every row and the 名前 tab read

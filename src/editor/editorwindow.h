@@ -2,7 +2,7 @@
 
 #include <editor/diskquestion.h>
 #include <editor/routedocument.h>
-#include <sound/announcementpattern.h>
+#include <routefolder/announcementpattern.h>
 #include <routefolder/routefolder.h>
 #include <transit/routeimport.h>
 

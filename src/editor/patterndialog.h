@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sound/announcementpattern.h>
+#include <routefolder/announcementpattern.h>
 
 #include <QDialog>
 

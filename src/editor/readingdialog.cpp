@@ -2,11 +2,14 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-ReadingDialog::ReadingDialog(const QString& written, const QString& reading, QWidget* parent)
+ReadingDialog::ReadingDialog(const QString& written, const QString& reading, QWidget* parent,
+                             const std::vector<Candidate>& candidates)
     : QDialog(parent), m_written(new QLineEdit(written, this)),
       m_reading(new QLineEdit(reading, this))
 {
@@ -27,6 +30,21 @@ ReadingDialog::ReadingDialog(const QString& written, const QString& reading, QWi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(note);
     layout->addLayout(form);
+    if (!candidates.empty()) {
+        auto* offered = new QGroupBox(QStringLiteral("候補（押すとその読みで登録します）"), this);
+        auto* column = new QVBoxLayout(offered);
+        for (const Candidate& candidate : candidates) {
+            auto* choose = new QPushButton(candidate.label, offered);
+            choose->setAutoDefault(false);
+            choose->setAccessibleName(candidate.label);
+            connect(choose, &QPushButton::clicked, this, [this, kana = candidate.reading] {
+                m_reading->setText(kana);
+                accept();
+            });
+            column->addWidget(choose);
+        }
+        layout->addWidget(offered);
+    }
     layout->addWidget(buttons);
     m_written->selectAll();
     m_written->setFocus();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <vector>
 
 class QLineEdit;
 
@@ -10,7 +13,14 @@ class ReadingDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    ReadingDialog(const QString& written, const QString& reading, QWidget* parent = nullptr);
+    // A reading a source gave, and how it is told.
+    struct Candidate {
+        QString reading;
+        QString label;
+    };
+    // With a button for each of `candidates`, which registers it at once.
+    ReadingDialog(const QString& written, const QString& reading, QWidget* parent = nullptr,
+                  const std::vector<Candidate>& candidates = {});
 
     QString written() const;
     QString reading() const;

@@ -25,6 +25,8 @@ QString sourceText(const sound::ReadingPiece& piece)
         return QStringLiteral("MeCab");
     case Source::AsWritten:
         return QStringLiteral("書かれたまま");
+    case Source::NameRule:
+        return QStringLiteral("停留所名の規則");
     }
     return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <fare/farerow.h>
-#include <sound/tapedata.h>
+#include <routefolder/tapedata.h>
 
 #include <QByteArray>
 

@@ -213,6 +213,10 @@ void LcdWindow::restartTimers()
 {
     m_turnTimer->stop();
     m_pageTimer->stop();
+    m_turnNs = 0;
+    m_pageNs = 0;
+    if (m_isPushed)
+        return;
     if (m_scene.turns.size() > 1)
         m_turnTimer->start(m_settings.turnSeconds * 1000);
     if (m_pages.size() > 1)
@@ -235,6 +239,36 @@ void LcdWindow::nextPage()
     m_page = (m_page + 1) % int(m_pages.size());
     prepare();
     update();
+}
+
+void LcdWindow::setPushedClock(bool isPushed)
+{
+    if (isPushed == m_isPushed)
+        return;
+    m_isPushed = isPushed;
+    if (isPushed) {
+        m_clockTimer->stop();
+    } else {
+        showTime(QTime::currentTime());
+        scheduleClock();
+    }
+    restartTimers();
+}
+
+void LcdWindow::advanceClock(qint64 ns)
+{
+    if (!m_isPushed)
+        return;
+    m_turnNs += ns;
+    m_pageNs += ns;
+    const qint64 turn = qint64(qMax(1, m_settings.turnSeconds)) * 1'000'000'000;
+    const qint64 page = qint64(qMax(1, m_settings.pageSeconds)) * 1'000'000'000;
+    for (; m_turnNs >= turn; m_turnNs -= turn)
+        if (m_scene.turns.size() > 1)
+            nextTurn();
+    for (; m_pageNs >= page; m_pageNs -= page)
+        if (m_grid.pages > 1)
+            nextPage();
 }
 
 int LcdWindow::windowsOnPage() const

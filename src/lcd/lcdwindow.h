@@ -63,6 +63,14 @@ public:
     void nextTurn();
     void nextPage();
 
+    // Turns the languages and pages by a clock the caller pushes instead of
+    // the timers, and keeps the time shown as showTime() sets it: for
+    // drawing at a video's own clock. False goes back to the timers.
+    void setPushedClock(bool isPushed);
+    // Moves the pushed clock on by `ns` nanoseconds, turning what the timers
+    // would have turned meanwhile.
+    void advanceClock(qint64 ns);
+
     // Where fare window `k` (0-based on the page shown) draws its fare, and
     // how many windows the page shows.
     QRect fareRect(int k) const;
@@ -139,6 +147,10 @@ private:
     QTimer* m_turnTimer = nullptr;
     QTimer* m_pageTimer = nullptr;
     QTimer* m_clockTimer = nullptr;
+    // The pushed clock: the time since the turn and the page began.
+    bool m_isPushed = false;
+    qint64 m_turnNs = 0;
+    qint64 m_pageNs = 0;
     QActionGroup* m_themes = nullptr;
     QAction* m_white = nullptr;
     QAction* m_black = nullptr;

@@ -88,6 +88,7 @@ QString writtenKana(const std::vector<WrittenPiece>& pieces)
         case Source::Vocabulary:
         case Source::Number:
         case Source::MeCab:
+        case Source::NameRule:
             kana += aligned(piece.kana, written.words);
             break;
         }

@@ -381,6 +381,8 @@ void Form1::contextMenuEvent(QContextMenuEvent* event)
         // The control panel's key, shown beside the entry.
         lcd->setShortcut(QKeySequence(Qt::Key_F9));
         lcd->setShortcutContext(Qt::WidgetShortcut);
+        QMenu* file = m_sizeMenu->addMenu(QStringLiteral("ファイル(&F)"));
+        file->addAction(QStringLiteral("動画に書き出す(&V)…"), this, &Form1::videoExportRequested);
     }
     updateSizeChoices();
     event->accept();

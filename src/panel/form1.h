@@ -130,6 +130,8 @@ Q_SIGNALS:
     void displaySizeChanged(int percent);
     // The menu's "液晶表示器を表示" was chosen.
     void lcdDisplayRequested();
+    // The menu's ファイル ▸ 動画に書き出す… was chosen.
+    void videoExportRequested();
     // A fare window's digit settings dialog opens, and has closed.
     void digitSettingsOpened();
     void digitSettingsClosed();

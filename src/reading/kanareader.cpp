@@ -30,6 +30,9 @@ constexpr qsizetype longestReadAtOnce = 1000;
 // The most words of MeCab one place name is looked up across.
 constexpr size_t longestPlaceName = 8;
 
+// Latin letters spelt one by one are an abbreviation up to this many.
+constexpr qsizetype longestAbbreviation = 3;
+
 constexpr char naistFolder[] = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
 constexpr char ipadicFolder[] = "/var/lib/mecab/dic/ipadic-utf8";
 
@@ -80,12 +83,12 @@ Token token(const mecab_node_t& node)
 }
 
 // A word's pronunciation, with the one suffix reading place names need: 橋
-// after a name is バシ (潮見橋), not the キョー of 鉄橋, which the
-// announcement words keep.
+// after a name is ハシ, voiced where the name rules say (潮見橋 シオミバシ),
+// not the キョー of 鉄橋, which the announcement words keep.
 QString pronounced(const Token& word)
 {
     if (word.surface == u"橋" && word.kind == "接尾")
-        return QStringLiteral("バシ");
+        return QStringLiteral("ハシ");
     // ヶ between the parts of a name is the particle ガ (あさひヶ丘); after a
     // number the counters have read it already.
     if (word.surface == u"ヶ" || word.surface == u"ケ")
@@ -93,10 +96,14 @@ QString pronounced(const Token& word)
     return word.pronunciation.isEmpty() ? toKatakana(word.surface) : word.pronunciation;
 }
 
+bool isKanjiLetter(QChar c)
+{
+    return (c >= u'\u4E00' && c <= u'\u9FFF') || (c >= u'\u3400' && c <= u'\u4DBF') || c == u'々';
+}
+
 bool isNameCharacter(QChar c)
 {
-    return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'々' || c == u'ヶ' ||
-           (c >= u'\u3041' && c <= u'\u3096') || isKatakana(c);
+    return isKanjiLetter(c) || c == u'ヶ' || (c >= u'\u3041' && c <= u'\u3096') || isKatakana(c);
 }
 
 // A word that can be part of a place name: a noun (not a pronoun; numbers
@@ -128,13 +135,29 @@ ReadingPiece::Source pieceSource(readingrules::Source source)
     return ReadingPiece::Source::Vocabulary;
 }
 
+ReadingPiece readingPiece(QString written, QString kana, ReadingPiece::Source source,
+                          qint32 line = 0, bool isAfterBlank = false)
+{
+    ReadingPiece piece;
+    piece.written = std::move(written);
+    piece.kana = std::move(kana);
+    piece.source = source;
+    piece.line = line;
+    piece.isAfterBlank = isAfterBlank;
+    return piece;
+}
+
+// The pieces' kana as the voice says them: a published reading's 「・」,
+// blanks and brackets are the pauses between its words.
 QString joined(const std::vector<ReadingPiece>& pieces)
 {
     QString kana;
     for (const ReadingPiece& piece : pieces) {
         if (piece.isAfterBlank && !kana.isEmpty())
             kana += u' ';
-        kana += piece.kana;
+        kana += piece.source == ReadingPiece::Source::ReadingsFile
+                    ? namerules::pausedReading(piece.kana)
+                    : piece.kana;
     }
     return kana;
 }
@@ -312,7 +335,8 @@ std::vector<ReadingPiece> KanaReader::pieces(const QString& text,
 void KanaReader::readPiece(const QString& text, const ReadingDictionary& readings,
                            std::vector<ReadingPiece>& pieces) const
 {
-    const QString normalised = text.normalized(QString::NormalizationForm_KC);
+    const QString normalised =
+        namerules::countingTsu(text.normalized(QString::NormalizationForm_KC));
     std::vector<readingrules::FixedReading> fixed =
         readingrules::fixedReadings(normalised, readings);
     // Kanji numerals before a counter that begin a known place (千歳町, not
@@ -372,12 +396,40 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
                          next < ranges.size() && ranges[next].begin < end, token(*node)});
     }
 
-    // The longest run of words from `first` that the place names know, as
-    // the number of words and the reading; a single word only when MeCab
-    // takes it for a name or does not know it.
-    const auto placeAt = [&](size_t first) -> std::pair<size_t, QString> {
+    // Whether the run of words [first, last) is a whole name: it opens the
+    // text or follows a blank or a symbol, and ends it or comes before a
+    // blank, a symbol, a suffix in kanji or a word stop names end in (前,
+    // 駅, 小学校, 入口...).
+    const auto isWholeName = [&](size_t first, size_t last) {
+        const auto isSymbol = [&](size_t i) { return words[i].token.partOfSpeech == "記号"; };
+        if (first > 0 && !words[first].isAfterBlank && !isSymbol(first - 1))
+            return false;
+        // A suffix in kanji (町, 前), not one of a person (さん).
+        if (last == words.size() || words[last].isAfterBlank || isSymbol(last) ||
+            words[last].isFixed ||
+            (words[last].token.kind == "接尾" && isKanjiLetter(words[last].token.surface.front())))
+            return true;
+        static const QStringList endings = {
+            QStringLiteral("前"),     QStringLiteral("駅"),     QStringLiteral("駅前"),
+            QStringLiteral("口"),     QStringLiteral("小学校"), QStringLiteral("中学校"),
+            QStringLiteral("高校"),   QStringLiteral("郵便局"), QStringLiteral("病院"),
+            QStringLiteral("公民館"), QStringLiteral("団地"),   QStringLiteral("公園"),
+            QStringLiteral("神社"),   QStringLiteral("通り"),
+        };
+        return endings.contains(words[last].token.surface);
+    };
+
+    // The longest run of words from `first` that the place names know: how
+    // many words, and the piece read for them. A single word only when
+    // MeCab takes it for a name or does not know it, or when it is a whole
+    // name (a stop name is a proper noun, whatever else the word means).
+    struct Place {
+        size_t count = 0;
+        ReadingPiece piece;
+    };
+    const auto placeAt = [&](size_t first) -> Place {
         if (!m_places)
-            return {0, {}};
+            return {};
         size_t last = first;
         while (last < words.size() && last - first < longestPlaceName && !words[last].isFixed &&
                (last == first || !words[last].isAfterBlank) && isNamePart(words[last].token))
@@ -385,10 +437,10 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
         const Word& start = words[first];
         // A suffix ends a name (資料館前 is no 館前).
         if (start.token.kind == "接尾")
-            return {0, {}};
+            return {};
         for (; last > first; --last) {
             if (last - first == 1 && start.token.kind != "固有名詞" &&
-                !start.token.pronunciation.isEmpty())
+                !start.token.pronunciation.isEmpty() && !isWholeName(first, last))
                 break;
             if (words[last - 1].token.partOfSpeech == "助詞")
                 continue;
@@ -396,35 +448,84 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
                 QByteArrayView(utf8).sliced(start.begin, words[last - 1].end - start.begin));
             if (written.size() < 2)
                 continue;
-            const QStringList kana = m_places->readings(written);
-            if (kana.isEmpty())
+            const QList<QStringList> groups = m_places->readingGroups(written);
+            if (groups.isEmpty())
                 continue;
-            // Between readings the dictionaries hold as likely, MeCab's own
-            // decides when it is one of them.
             QString own;
-            for (size_t i = first; i < last; ++i)
+            bool isKnown = true; // MeCab has a pronunciation for every word
+            for (size_t i = first; i < last; ++i) {
                 own += pronounced(words[i].token);
-            return {last - first, kana.contains(own) ? own : kana.front()};
+                isKnown = isKnown && !words[i].token.pronunciation.isEmpty();
+            }
+            QStringList others;
+            for (qsizetype g = 1; g < groups.size(); ++g)
+                others += groups[g];
+            const bool isOneWord = last - first == 1 && isKnown;
+            namerules::Choice choice =
+                namerules::chooseReading(written, groups.front(), others, own, isOneWord, m_region);
+            // A word MeCab knows as an ordinary word keeps its reading when
+            // the place has it too (白鳥 ハクチョウ, a place シロトリ as well).
+            const bool isWord = isOneWord && start.token.kind != "固有名詞";
+            if (isWord && choice.kana != own &&
+                std::any_of(groups.begin(), groups.end(),
+                            [&own](const QStringList& group) { return group.contains(own); }))
+                choice = {own, true, false};
+            const ReadingPiece::Source source = isWord && choice.kana == own
+                                                    ? ReadingPiece::Source::MeCab
+                                                    : ReadingPiece::Source::PlaceName;
+            ReadingPiece piece = readingPiece(written, choice.kana, source, 0, start.isAfterBlank);
+            // MeCab disagrees where it knows the word.
+            piece.isUncertain =
+                choice.isUncertain || (isOneWord && own != choice.kana && !choice.isByRule);
+            const auto offer = [&piece](const QString& kana, ReadingPiece::Source source) {
+                if (std::none_of(piece.candidates.begin(), piece.candidates.end(),
+                                 [&kana](const auto& known) { return known.kana == kana; }))
+                    piece.candidates.push_back({kana, source});
+            };
+            offer(choice.kana, piece.source);
+            for (const QStringList& group : groups)
+                for (const QString& kana : group)
+                    offer(kana, ReadingPiece::Source::PlaceName);
+            if (isKnown)
+                offer(own, ReadingPiece::Source::MeCab);
+            return {last - first, std::move(piece)};
         }
-        return {0, {}};
+        return {};
+    };
+
+    // The rules of stop names see each piece with what MeCab said of it.
+    using Kind = namerules::Part::Kind;
+    const size_t firstPiece = pieces.size();
+    std::vector<namerules::Part> parts;
+    const auto push = [&](ReadingPiece piece, Kind kind, bool isProperNoun) {
+        namerules::Part part;
+        part.written = piece.written;
+        part.kana = piece.kana;
+        part.kind = kind;
+        part.isAfterBlank = piece.isAfterBlank;
+        part.isProperNoun = isProperNoun;
+        parts.push_back(std::move(part));
+        pieces.push_back(std::move(piece));
     };
 
     next = 0;
     for (size_t i = 0; i < words.size();) {
         const Word& word = words[i];
         if (!word.isFixed) {
-            if (const auto [count, kana] = placeAt(i); count > 0) {
-                const QString written = QString::fromUtf8(
-                    QByteArrayView(utf8).sliced(word.begin, words[i + count - 1].end - word.begin));
-                pieces.push_back(
-                    {written, kana, ReadingPiece::Source::PlaceName, 0, word.isAfterBlank});
-                i += count;
+            if (Place place = placeAt(i); place.count > 0) {
+                push(std::move(place.piece), Kind::Place, true);
+                i += place.count;
                 continue;
             }
-            pieces.push_back({word.token.surface, pronounced(word.token),
-                              word.token.pronunciation.isEmpty() ? ReadingPiece::Source::AsWritten
-                                                                 : ReadingPiece::Source::MeCab,
-                              0, word.isAfterBlank});
+            const bool isKnown = !word.token.pronunciation.isEmpty();
+            const Kind kind = !isNamePart(word.token)     ? Kind::Other
+                              : word.token.kind == "接尾" ? Kind::Suffix
+                                                          : Kind::Noun;
+            push(readingPiece(word.token.surface, pronounced(word.token),
+                              isKnown ? ReadingPiece::Source::MeCab
+                                      : ReadingPiece::Source::AsWritten,
+                              0, word.isAfterBlank),
+                 kind, word.token.kind == "固有名詞");
             ++i;
             continue;
         }
@@ -433,22 +534,24 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
         while (next < ranges.size() && ranges[next].end <= word.begin)
             ++next;
         bool isFirst = true;
-        const auto add = [&](ReadingPiece piece) {
+        const auto add = [&](ReadingPiece piece, Kind kind) {
             piece.isAfterBlank = isFirst && word.isAfterBlank;
             isFirst = false;
-            pieces.push_back(std::move(piece));
+            push(std::move(piece), kind, false);
         };
         qsizetype at = word.begin;
         while (next < ranges.size() && ranges[next].begin < word.end) {
             const Range& range = ranges[next];
             if (range.begin > at) {
                 const QString rest = QString::fromUtf8(utf8.sliced(at, range.begin - at));
-                add({rest, toKatakana(rest), ReadingPiece::Source::AsWritten});
+                add(readingPiece(rest, toKatakana(rest), ReadingPiece::Source::AsWritten),
+                    Kind::Other);
             }
             if (range.begin >= word.begin) {
                 const readingrules::FixedReading& stretch = *range.fixed;
-                add({normalised.sliced(stretch.begin, stretch.length), stretch.kana,
-                     pieceSource(stretch.source), stretch.line});
+                add(readingPiece(normalised.sliced(stretch.begin, stretch.length), stretch.kana,
+                                 pieceSource(stretch.source), stretch.line),
+                    Kind::Fixed);
             }
             at = std::max(at, range.end);
             if (range.end > word.end)
@@ -457,10 +560,36 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
         }
         if (at < word.end) {
             const QString rest = QString::fromUtf8(utf8.sliced(at, word.end - at));
-            add({rest, toKatakana(rest), ReadingPiece::Source::AsWritten});
+            add(readingPiece(rest, toKatakana(rest), ReadingPiece::Source::AsWritten), Kind::Other);
         }
         ++i;
     }
+
+    namerules::applyNameRules(parts, m_region);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        ReadingPiece& piece = pieces[firstPiece + i];
+        if (parts[i].isChanged) {
+            if (piece.candidates.empty())
+                piece.candidates.push_back({piece.kana, piece.source});
+            piece.candidates.insert(piece.candidates.begin(),
+                                    {parts[i].kana, ReadingPiece::Source::NameRule});
+            piece.kana = parts[i].kana;
+            piece.source = ReadingPiece::Source::NameRule;
+        }
+        // Kanji said as nothing, and letters spelt one by one that are too
+        // many for an abbreviation (JR, NHK) and may be a word.
+        if ((piece.source == ReadingPiece::Source::AsWritten &&
+             std::any_of(piece.written.begin(), piece.written.end(), isKanjiLetter)) ||
+            (piece.source == ReadingPiece::Source::Letters &&
+             piece.written.size() > longestAbbreviation))
+            piece.isUncertain = true;
+    }
+}
+
+bool KanaReader::isUncertain(const std::vector<ReadingPiece>& pieces)
+{
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [](const ReadingPiece& piece) { return piece.isUncertain; });
 }
 
 } // namespace sound

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <reading/namerules.h>
 #include <reading/readingdictionary.h>
 
 #include <QString>
@@ -25,12 +26,24 @@ struct ReadingPiece {
         Letters,      // Latin letters, said letter by letter
         MeCab,        // MeCab's dictionary
         AsWritten,    // kana and symbols, said as written (or not at all)
+        NameRule,     // a rule of how stop names are read (namerules)
+    };
+    // Another reading a source gave.
+    struct Candidate {
+        QString kana;
+        Source source = Source::MeCab;
+        friend bool operator==(const Candidate&, const Candidate&) = default;
     };
     QString written; // NFKC, as read
     QString kana;
     Source source = Source::MeCab;
     qint32 line = 0;
     bool isAfterBlank = false; // a blank stood before it in the text
+    // The sources disagree (the place names hold several readings, or MeCab
+    // and they differ) or the piece could only be spelt or not read at all:
+    // `kana` is a guess, and `candidates` every reading given, it first.
+    bool isUncertain = false;
+    std::vector<Candidate> candidates = {};
 };
 
 // One word of a text as MeCab's dictionary writes it: its reading (the
@@ -55,11 +68,16 @@ struct WrittenWord {
 // Those readings go back into the text in katakana, so that MeCab still sees
 // the sentence around them, and MeCab gives every other word its
 // pronunciation (は as a particle is ワ), except where a stretch of its nouns
-// is a place the place-name dictionary knows (母恋 ボコイ, not ハハコイ).
-// Blanks between words stay one
-// blank. Sentence punctuation (、。，．！？ and their ASCII forms) is kept for
-// the pauses; other symbols (・, ～, arrows, brackets...) and anything still
-// not kana become a blank, so espeak-ng never spells them in English.
+// is a place the place-name dictionary knows (母恋 ボコイ, not ハハコイ), or a
+// whole stop name is a common word the dictionary also knows as a place.
+// The rules of stop names (namerules) then choose among a place's readings
+// and give the suffixes of names their sounds (〜前 マエ, 〜口 グチ...). A
+// piece the sources disagree on is marked uncertain, with every reading they
+// gave. Blanks between words stay one blank. Sentence punctuation
+// (、。，．！？ and their ASCII forms) is kept for the pauses, and a published
+// reading's 「・」, blanks and brackets become such a pause; other symbols (・,
+// ～, arrows, brackets...) and anything still not kana become a blank, so
+// espeak-ng never spells them in English.
 //
 // One instance is used by one thread at a time.
 class KanaReader final {
@@ -87,6 +105,10 @@ public:
 
     Dictionary dictionary() const { return m_dictionary; }
     bool hasPlaceNames() const { return m_places != nullptr; }
+    // Where the route runs, when known (the stops' coordinates): the
+    // region's readings of 町 and 原 then go before the national majority.
+    void setRegion(namerules::Region region) { m_region = region; }
+    namerules::Region region() const { return m_region; }
 
     // What will be spoken for `text`, with the operator's `readings` first.
     // A long text is read in the pieces it is spoken in (speechPieces), so
@@ -94,13 +116,16 @@ public:
     QString reading(const QString& text,
                     const ReadingDictionary& readings = ReadingDictionary()) const;
     // The pieces reading() is made of, each with its source; their kana
-    // joined (a blank where `isAfterBlank`) and kept to what the voice says
-    // is reading().
+    // joined (a blank where `isAfterBlank`, a published reading's 「・」,
+    // blanks and brackets a pause) and kept to what the voice says is
+    // reading(). A published reading is kept as published.
     std::vector<ReadingPiece> pieces(const QString& text,
                                      const ReadingDictionary& readings = ReadingDictionary()) const;
     // The dictionary's pronunciations alone, without any of the rules: what
     // the dictionaries are compared by.
     QString dictionaryReading(const QString& text) const;
+    // True when a piece of `pieces` is uncertain.
+    static bool isUncertain(const std::vector<ReadingPiece>& pieces);
     // The words of `text` (NFKC) as MeCab reads them, with no rule: what a
     // reading is written with, where reading() says how it sounds.
     std::vector<WrittenWord> writtenWords(const QString& text) const;
@@ -118,6 +143,7 @@ private:
     std::unique_ptr<mecab_t, TaggerDeleter> m_tagger;
     const Dictionary m_dictionary;
     std::unique_ptr<PlaceNames> m_places;
+    namerules::Region m_region = namerules::Region::Unknown;
 };
 
 } // namespace sound

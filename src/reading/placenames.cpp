@@ -1,5 +1,6 @@
 #include <reading/placenames.h>
 
+#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -7,8 +8,13 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <optional>
 #include <tuple>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sound {
 namespace {
@@ -108,6 +114,101 @@ int sharedBy(const std::map<QString, Entry>& words, const QString& written, cons
     return count;
 }
 
+// Bytes read at a time: a probe of the search reads a line or two. The lines
+// read at open lie a stretch apart, and a lookup reads the stretch between
+// two of them whole.
+constexpr qint64 chunk = 512;
+constexpr qint64 stretch = 16384;
+
+// At most `size` bytes of `fd` from `offset`; fewer where the file ends now.
+QByteArray readAt(int fd, qint64 offset, qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(size - got), offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+using Line = PlaceNames::Line;
+
+// The reads of one lookup: from the file, or from the stretch of it held.
+class Reads {
+public:
+    explicit Reads(int fd) : m_fd(fd) {}
+
+    void hold(qint64 offset, qint64 size)
+    {
+        m_heldAt = offset;
+        m_held = readAt(m_fd, offset, size);
+    }
+
+    QByteArray at(qint64 offset, qint64 size) const
+    {
+        if (offset >= m_heldAt && offset + size <= m_heldAt + m_held.size())
+            return m_held.sliced(offset - m_heldAt, size);
+        return readAt(m_fd, offset, size);
+    }
+
+    // The first whole line starting at `from`, or after the first '\n' from
+    // there on when `from` need not start one, and ending before `end`.
+    // Nothing when no whole line is left there; a read that finds the file
+    // ended sooner moves `end` to where it ends now.
+    std::optional<Line> lineFrom(qint64 from, bool isLineStart, qint64& end) const
+    {
+        QByteArray bytes;
+        qsizetype start = isLineStart ? 0 : -1;
+        for (;;) {
+            if (start < 0) {
+                if (const qsizetype newline = bytes.indexOf('\n'); newline >= 0)
+                    start = newline + 1;
+            }
+            if (start >= 0) {
+                if (const qsizetype newline = bytes.indexOf('\n', start); newline >= 0)
+                    return Line{from + start, bytes.sliced(start, newline - start)};
+            }
+            const qint64 next = from + bytes.size();
+            if (next >= end)
+                return std::nullopt;
+            const qint64 wanted = std::min(chunk, end - next);
+            const QByteArray more = at(next, wanted);
+            if (more.size() < wanted)
+                end = next + more.size();
+            if (more.isEmpty())
+                return std::nullopt;
+            bytes += more;
+        }
+    }
+
+private:
+    int m_fd;
+    qint64 m_heldAt = 0;
+    QByteArray m_held;
+};
+
+// How a line lies against the one `key` (a written form and its tab) begins.
+int order(const Line& line, QByteArrayView key)
+{
+    return QByteArrayView(line.bytes).first(std::min(line.bytes.size(), key.size())).compare(key);
+}
+
+// The size and the time of the last change of `fd`, or nothing.
+std::optional<std::pair<qint64, qint64>> sizeAndTime(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    return std::pair{qint64(status.st_size),
+                     qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
 } // namespace
 
 QString PlaceNames::installedPath()
@@ -127,48 +228,94 @@ std::unique_ptr<PlaceNames> PlaceNames::open(const QString& path)
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly) || file->size() == 0)
         return nullptr;
-    const uchar* bytes = file->map(0, file->size());
-    if (!bytes)
-        return nullptr;
-    const QByteArrayView view(reinterpret_cast<const char*>(bytes), file->size());
-    return std::unique_ptr<PlaceNames>(new PlaceNames(std::move(file), view));
+    return std::unique_ptr<PlaceNames>(new PlaceNames(std::move(file)));
 }
 
-PlaceNames::PlaceNames(std::unique_ptr<QFile> file, QByteArrayView bytes)
-    : m_file(std::move(file)), m_bytes(bytes)
+PlaceNames::PlaceNames(std::unique_ptr<QFile> file) : m_file(std::move(file))
 {
+    const auto now = sizeAndTime(m_file->handle());
+    if (!now)
+        return;
+    std::tie(m_size, m_modified) = *now;
+    const Reads reads(m_file->handle());
+    qint64 end = m_size;
+    for (qint64 step = stretch; step < end; step += stretch) {
+        std::optional<Line> line = reads.lineFrom(step - 1, false, end);
+        if (!line)
+            break;
+        if (m_steps.empty() || line->start > m_steps.back().start)
+            m_steps.push_back(std::move(*line));
+    }
 }
 
 PlaceNames::~PlaceNames() = default;
 
 QStringList PlaceNames::readings(QStringView written) const
 {
+    const QList<QStringList> groups = readingGroups(written);
+    return groups.isEmpty() ? QStringList() : groups.front();
+}
+
+QList<QStringList> PlaceNames::readingGroups(QStringView written) const
+{
+    const QByteArray field = readingsField(written);
+    if (field.isNull())
+        return {};
+    QList<QStringList> groups;
+    for (const QString& group : QString::fromUtf8(field).split(u' ', Qt::SkipEmptyParts)) {
+        QStringList kana = group.split(u',', Qt::SkipEmptyParts);
+        if (!kana.isEmpty())
+            groups.append(kana);
+    }
+    return groups;
+}
+
+QByteArray PlaceNames::readingsField(QStringView written) const
+{
+    const int fd = m_file->handle();
+    const auto now = sizeAndTime(fd);
+    if (!now)
+        return {};
     const QByteArray key = written.toUtf8() + '\t';
-    // A binary search over the bytes: each probe goes back to the start of
-    // its line.
-    qsizetype low = 0;
-    qsizetype high = m_bytes.size();
+    const auto fieldOf = [&key](const Line& line) { return line.bytes.sliced(key.size()); };
+    qint64 low = 0;
+    qint64 high = now->first;
+    if (*now == std::pair{m_size, m_modified}) {
+        const auto after =
+            std::partition_point(m_steps.begin(), m_steps.end(),
+                                 [&key](const Line& line) { return order(line, key) < 0; });
+        if (after != m_steps.end() && order(*after, key) == 0)
+            return fieldOf(*after);
+        if (after != m_steps.begin())
+            low = std::prev(after)->start + std::prev(after)->bytes.size() + 1;
+        if (after != m_steps.end())
+            high = after->start;
+    }
+    // A binary search over the file as long as it is now: each probe reads
+    // the first whole line after its middle, or the range's first line when
+    // none starts there. A line the file no longer holds whole is not there.
+    Reads reads(fd);
+    bool isHeld = false;
     while (low < high) {
-        const qsizetype middle = low + (high - low) / 2;
-        qsizetype start = middle;
-        while (start > low && m_bytes[start - 1] != '\n')
-            --start;
-        qsizetype end = m_bytes.indexOf('\n', start);
-        if (end < 0)
-            end = m_bytes.size();
-        const QByteArrayView line = m_bytes.sliced(start, end - start);
-        const QByteArrayView lineKey = line.first(std::min(line.size(), key.size()));
-        const int order = lineKey.compare(key);
-        if (order == 0) {
-            QStringList kana =
-                QString::fromUtf8(line.sliced(key.size())).split(u' ').front().split(u',');
-            kana.removeAll(QString());
-            return kana;
+        if (!isHeld && high - low <= stretch + chunk) {
+            reads.hold(low, high - low);
+            isHeld = true;
         }
-        if (order < 0)
-            low = end + 1;
+        const qint64 middle = low + (high - low) / 2;
+        std::optional<Line> line;
+        if (middle > low)
+            line = reads.lineFrom(middle - 1, false, high);
+        if (!line)
+            line = reads.lineFrom(low, true, high);
+        if (!line)
+            break;
+        const int lineOrder = order(*line, key);
+        if (lineOrder == 0)
+            return fieldOf(*line);
+        if (lineOrder < 0)
+            low = line->start + line->bytes.size() + 1;
         else
-            high = start;
+            high = line->start;
     }
     return {};
 }

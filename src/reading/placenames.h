@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -23,15 +22,19 @@ namespace sound {
 // The file: UTF-8, one written form a line, its readings after a tab in
 // katakana as said (long vowels as ー), the preferred one first, separated
 // by commas from those as likely and by blanks from the others; lines sorted by
-// their bytes, so that it is searched where it lies, mapped, and costs
-// neither a load at start nor memory beyond the pages read.
+// their bytes, so that it is searched where it lies and never loaded whole: a
+// lookup reads the stretch its line lies in, found among lines read a step
+// apart at open. It is read, not mapped: a file shortened under a running
+// program (an update of the package, a user's copy written anew) would kill
+// a mapping's reader at its next look into the lost pages, where a read just
+// ends early and a lookup answers from what is left.
 class PlaceNames final {
 public:
     // The installed file: share/minatoboard/placenames.tsv beside the
     // program's folder, else in the data folders of the desktop
     // (XDG_DATA_DIRS); empty when there is none.
     static QString installedPath();
-    // The file at `path` mapped; nullptr when it cannot be.
+    // The file at `path` opened; nullptr when it cannot be.
     static std::unique_ptr<PlaceNames> open(const QString& path);
     ~PlaceNames();
     Q_DISABLE_COPY_MOVE(PlaceNames)
@@ -40,6 +43,10 @@ public:
     // the dictionaries cannot tell apart, the first by the order they were
     // met in; empty when the file does not know it.
     QStringList readings(QStringView written) const;
+    // Every reading of `written`: first those readings() gives, then each
+    // less likely one on its own, in the file's order; empty when the file
+    // does not know it.
+    QList<QStringList> readingGroups(QStringView written) const;
 
     // The file made from SKK dictionaries (EUC-JP, "reading /word/word;note/"
     // lines), given in order of trust: the first dictionary that knows a
@@ -52,11 +59,24 @@ public:
     // its name without 町).
     static QByteArray fromSkk(const std::vector<QByteArray>& dictionaries);
 
+    // A whole line of the file, without its '\n', and where it starts.
+    struct Line {
+        qint64 start = 0;
+        QByteArray bytes;
+    };
+
 private:
-    explicit PlaceNames(std::unique_ptr<QFile> file, QByteArrayView bytes);
+    explicit PlaceNames(std::unique_ptr<QFile> file);
+    // The readings field of `written`'s line; null when there is none.
+    QByteArray readingsField(QStringView written) const;
 
     std::unique_ptr<QFile> m_file;
-    QByteArrayView m_bytes;
+    // The first line after every step through the file, read at open so
+    // that a lookup starts with the stretch its line lies in; used while the
+    // file keeps the size and time it had then.
+    std::vector<Line> m_steps;
+    qint64 m_size = 0;
+    qint64 m_modified = 0;
 };
 
 } // namespace sound

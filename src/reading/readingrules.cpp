@@ -105,6 +105,11 @@ const Word announcementWords[] = {
     {u"下り", u"クダリ"},
     {u"方面", u"ホーメン"},
     {u"入口", u"イリグチ"},
+    // What stop names end in, as the words they are (西中学校前 is no 西中).
+    {u"小学校", u"ショーガッコー"},
+    {u"中学校", u"チューガッコー"},
+    {u"郵便局", u"ユービンキョク"},
+    {u"公民館", u"コーミンカン"},
     {u"出口", u"デグチ"},
     {u"行き", u"ユキ", Context::AfterName},
     // 方 of a person, カタ, not the ホー of a direction.
@@ -118,6 +123,10 @@ const Word announcementWords[] = {
     {u"十分お気をつけ", u"ジューブンオキヲツケ"},
     {u"灯台下", u"トーダイシタ"},
     {u"坂下", u"サカシタ"},
+    {u"坂上", u"サカウエ"},
+    // The god's shrine, wherever a place 八幡 is ヤワタ.
+    {u"八幡神社", u"ハチマンジンジャ"},
+    {u"八幡宮", u"ハチマングー"},
     {u"橋下", u"ハシシタ"},
     {u"歩道橋", u"ホドーキョー"},
     {u"陸橋", u"リッキョー"},

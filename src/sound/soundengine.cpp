@@ -128,10 +128,12 @@ CommandError SoundEngine::run(const Command& command)
         const auto ticket = m_mixer.playFromStart(command.alias);
         if (!ticket)
             return CommandError::CannotPlay;
+        const auto isSounding = [&] { return m_mixer.isPlaying(command.alias, *ticket); };
         // Unpulled, as with a lost device, the sound would never end.
-        if (command.wait)
-            waitExcludingInputWhile(
-                [&] { return isPulled() && m_mixer.isPlaying(command.alias, *ticket); });
+        if (command.wait && m_playWait)
+            m_playWait(isSounding);
+        else if (command.wait)
+            waitExcludingInputWhile([&] { return isPulled() && isSounding(); });
         return CommandError::None;
     }
     }

@@ -65,6 +65,12 @@ public:
     std::optional<Recorder::Error> record(const QString& path,
                                           std::function<void(const Recorder::End&)> onEnd = {});
 
+    // How "play A from 0 wait" waits for its sound to end: handed a test of
+    // whether it still sounds. Empty for the local event loop above; whoever
+    // pulls the mixer itself (a video's renderer) mixes the time on instead.
+    using PlayWait = std::function<void(const std::function<bool()>& isSounding)>;
+    void setPlayWait(PlayWait wait) { m_playWait = std::move(wait); }
+
 private:
     CommandError run(const Command& command);
     // A voice starts: the device takes frames until the mixer falls silent.
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<AudioDevice> m_device;
     QTimer m_idleCheck;
+    PlayWait m_playWait;
 };
 
 } // namespace sound

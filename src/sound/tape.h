@@ -1,8 +1,8 @@
 #pragma once
 
 #include <sound/speech/tapevoice.h>
-#include <sound/tapedata.h>
 #include <routefolder/routefolder.h>
+#include <routefolder/tapedata.h>
 
 #include <QString>
 #include <QtGlobal>

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -33,32 +34,40 @@ QString speakHelp(cli::Language language)
 {
     const Messages say(language);
     return say(u"使い方:\n"
-               u"  minatoboard-speak --reading [--explain] [--readings ファイル] [文…]\n"
+               u"  minatoboard-speak --reading [--explain] [--readings ファイル] [--at 緯度,経度]\n"
+               u"                    [文…]\n"
                u"      文ごとに、読み上げられるカタカナを1行ずつ表示します。\n"
                u"      文がなければ標準入力を1行ずつ読みます。\n"
-               u"      --explain: 区切りごとに「表記<TAB>読み<TAB>読みの出どころ」を1行ずつ、\n"
-               u"      続けて「= 読み」を表示します。\n"
+               u"      --explain: 区切りごとに「表記<TAB>読み<TAB>読みの出どころ」を1行ずつ\n"
+               u"      （出どころどうしが食い違う読みには<TAB>要確認）、その下に\n"
+               u"      ほかの候補を「<TAB>読み<TAB>出どころ」で、続けて「= 読み」を表示します。\n"
                u"  minatoboard-speak --wav 出力.wav [--rate N] [--pitch N] [--volume N]\n"
                u"                    [--readings ファイル] 文\n"
                u"      文の読み上げを16ビットPCMのWAVファイルに書き出します。\n"
                u"      --rate 速さ 80〜450（既定 175）、--pitch 高さ 0〜100（既定 50）、\n"
                u"      --volume 音量 0〜200（既定 100）。「音声の調節」と同じ値です。\n"
                u"  --readings: 読み辞書（readings.csv と同じ書式）\n"
+               u"  --at 緯度,経度: 路線のある所。その地方の町（マチ・チョウ）や原の読みを\n"
+               u"                  先にします\n"
                u"  -h, --help: この説明を表示して終わります\n"
                u"  -v, --version: バージョンを表示して終わります\n"
                u"文は 10000 文字までです。標準入力は UTF-8 かシフトJIS（CP932）で読みます。\n",
                u"Usage:\n"
-               "  minatoboard-speak --reading [--explain] [--readings FILE] [TEXT...]\n"
+               "  minatoboard-speak --reading [--explain] [--readings FILE] [--at LAT,LON]\n"
+               "                    [TEXT...]\n"
                "      Prints, for each TEXT, one line with the katakana that will be spoken.\n"
                "      Without TEXT, reads standard input a line at a time.\n"
-               "      --explain: one line for each piece, \"written<TAB>reading<TAB>source\",\n"
-               "      then \"= reading\".\n"
+               "      --explain: one line for each piece, \"written<TAB>reading<TAB>source\"\n"
+               "      (and <TAB>uncertain where the sources disagree), under it each other\n"
+               "      candidate as \"<TAB>reading<TAB>source\", then \"= reading\".\n"
                "  minatoboard-speak --wav OUT.wav [--rate N] [--pitch N] [--volume N]\n"
                "                    [--readings FILE] TEXT\n"
                "      Writes the announcement of TEXT as a 16-bit PCM WAV file.\n"
                "      --rate 80-450 (default 175), --pitch 0-100 (default 50),\n"
                "      --volume 0-200 (default 100): the values of the voice-adjustment dialog.\n"
                "  --readings: a reading dictionary in the format of readings.csv\n"
+               "  --at LATITUDE,LONGITUDE: where the route runs; its region's readings of\n"
+               "                  町 (マチ or チョウ) and 原 go first\n"
                "  -h, --help: shows this help and ends\n"
                "  -v, --version: shows the version and ends\n"
                "A text is at most 10000 characters. Standard input is read as UTF-8 or\n"
@@ -133,13 +142,13 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
     return std::move(loaded.dictionary);
 }
 
-QString sourceText(const Messages& say, const sound::ReadingPiece& piece,
+QString sourceText(const Messages& say, sound::ReadingPiece::Source source, qint32 line,
                    const QString& readingsName)
 {
     using Source = sound::ReadingPiece::Source;
-    switch (piece.source) {
+    switch (source) {
     case Source::ReadingsFile:
-        return say(u"%1 の %2 行目", u"%1 line %2").arg(readingsName).arg(piece.line);
+        return say(u"%1 の %2 行目", u"%1 line %2").arg(readingsName).arg(line);
     case Source::PlaceName:
         return say(u"地名辞書", u"place-name dictionary");
     case Source::Vocabulary:
@@ -152,6 +161,8 @@ QString sourceText(const Messages& say, const sound::ReadingPiece& piece,
         return QStringLiteral("MeCab");
     case Source::AsWritten:
         return say(u"書かれたまま", u"as written");
+    case Source::NameRule:
+        return say(u"停留所名の規則", u"stop-name rule");
     }
     return {};
 }
@@ -172,6 +183,7 @@ struct SpeakRequest {
     QString wavPath;
     QString readingsPath;
     sound::VoiceSettings settings;
+    sound::namerules::Region region = sound::namerules::Region::Unknown;
     QStringList texts;
 };
 
@@ -237,10 +249,24 @@ ParsedArguments parseArguments(const QStringList& arguments, const Messages& say
             continue;
         }
         if (argument == u"--wav" || argument == u"--readings" || argument == u"--rate" ||
-            argument == u"--pitch" || argument == u"--volume") {
+            argument == u"--pitch" || argument == u"--volume" || argument == u"--at") {
             const std::optional<QString> given = value();
             if (!given)
                 return mistake(say(u"%1 には値が必要です", u"%1 needs a value").arg(argument));
+            if (argument == u"--at") {
+                const QStringList degrees = given->split(u',');
+                bool isNorth = false;
+                bool isEast = false;
+                const double north = degrees.value(0).toDouble(&isNorth);
+                const double east = degrees.value(1).toDouble(&isEast);
+                if (degrees.size() != 2 || !isNorth || !isEast || std::abs(north) > 90 ||
+                    std::abs(east) > 180)
+                    return mistake(
+                        say(u"--at は「緯度,経度」の度です（例 35.68,139.77）",
+                            u"--at takes degrees as LATITUDE,LONGITUDE (e.g. 35.68,139.77)"));
+                request.region = sound::namerules::regionAt(north, east);
+                continue;
+            }
             if (argument == u"--wav") {
                 request.wavPath = *given;
                 continue;
@@ -282,9 +308,18 @@ int printReadings(const SpeakRequest& request, const sound::KanaReader& reader,
     const QString readingsName = QFileInfo(request.readingsPath).fileName();
     const auto print = [&](const QString& text) {
         if (request.isExplained) {
-            for (const sound::ReadingPiece& piece : reader.pieces(text, readings))
+            for (const sound::ReadingPiece& piece : reader.pieces(text, readings)) {
                 out << piece.written << u'\t' << piece.kana << u'\t'
-                    << sourceText(say, piece, readingsName) << u'\n';
+                    << sourceText(say, piece.source, piece.line, readingsName);
+                if (piece.isUncertain)
+                    out << u'\t' << say(u"要確認", u"uncertain");
+                out << u'\n';
+                // The other readings the sources gave, under the piece.
+                for (const sound::ReadingPiece::Candidate& other : piece.candidates)
+                    if (other.kana != piece.kana)
+                        out << u'\t' << other.kana << u'\t'
+                            << sourceText(say, other.source, 0, readingsName) << u'\n';
+            }
             out << QStringLiteral("= ");
         }
         out << reader.reading(text, readings) << u'\n';
@@ -385,6 +420,7 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
                    "is missing\n");
         return Missing;
     }
+    reader->setRegion(request.region);
     if (request.isReading)
         return printReadings(request, *reader, readings, in, out, err, say);
     return writeWav(request, *reader, readings, err, say);

@@ -3,10 +3,10 @@
 #include <transit/gtfsfeed.h>
 
 #include <fare/farerow.h>
-#include <sound/announcementpattern.h>
-#include <sound/tapedata.h>
+#include <routefolder/announcementpattern.h>
 #include <routefolder/namesfile.h>
 #include <routefolder/routefolder.h>
+#include <routefolder/tapedata.h>
 
 #include <QString>
 #include <QStringList>

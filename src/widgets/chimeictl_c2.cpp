@@ -299,7 +299,15 @@ void ChimeiCtl_C2::startScroll(qint32 stripWidth)
     m_stopScroll = false;
     m_isFirstPass = true;
     m_marquee = MarqueeState(stripWidth, chimeiWindowWidth);
-    m_pauseTimer->start(qMax(0, m_scrollStartWait));
+    startPause();
+}
+
+void ChimeiCtl_C2::startPause()
+{
+    if (m_pushedHz > 0)
+        m_pauseLeftNs = qint64(qMax(0, m_scrollStartWait)) * 1'000'000;
+    else
+        m_pauseTimer->start(qMax(0, m_scrollStartWait));
 }
 
 void ChimeiCtl_C2::endScroll()
@@ -316,6 +324,11 @@ void ChimeiCtl_C2::endPause()
         m_speed = 1;
     m_isFirstPass = false;
     m_marquee.endPause();
+    if (m_pushedHz > 0) {
+        m_sincePauseNs = 0;
+        m_moves = 0;
+        return;
+    }
     m_frameClock.start();
     m_nextFrameNs = 0;
     frameDue();
@@ -331,8 +344,7 @@ void ChimeiCtl_C2::frameDue()
     // Moves fall on a steady beat of the screen's refresh period. Time lost
     // to the event loop (a sound played to its end, a modal box) halts the
     // scroll rather than making it jump.
-    const qint64 period =
-        scrollpace::pace(devicePerPanel(), screen() ? screen()->refreshRate() : 0).periodNs;
+    const qint64 period = scrollpace::pace(devicePerPanel(), refreshRate()).periodNs;
     m_nextFrameNs += period;
     if (m_nextFrameNs < now)
         m_nextFrameNs = now + period;
@@ -344,16 +356,77 @@ void ChimeiCtl_C2::advanceFrame()
     if (m_stopScroll || m_marquee.isPausing())
         return;
     const qreal f = devicePerPanel();
-    const int unit = scrollpace::pace(f, screen() ? screen()->refreshRate() : 0).unitPixels;
+    const int unit = scrollpace::pace(f, refreshRate()).unitPixels;
     const double before = paintedLeft();
     // Speed is read anew at every frame.
     if (m_marquee.advance(m_speed * unit / f)) {
         m_frameTimer->stop();
-        m_pauseTimer->start(qMax(0, m_scrollStartWait));
+        startPause();
     }
     m_stripLeft = m_marquee.position();
     if (paintedLeft() != before)
         update();
+}
+
+double ChimeiCtl_C2::refreshRate() const
+{
+    if (m_pushedHz > 0)
+        return m_pushedHz;
+    return screen() ? screen()->refreshRate() : 0;
+}
+
+void ChimeiCtl_C2::setPushedClock(double framesPerSecond)
+{
+    const double hz = qMax(0.0, framesPerSecond);
+    if (hz == m_pushedHz)
+        return;
+    const bool wasPushed = m_pushedHz > 0;
+    m_pushedHz = hz;
+    if (m_stopScroll)
+        return;
+    if (hz > 0 && !wasPushed) {
+        m_pauseLeftNs = qint64(qMax(0, m_pauseTimer->remainingTime())) * 1'000'000;
+        m_sincePauseNs = 0;
+        m_moves = 0;
+        m_pauseTimer->stop();
+        m_frameTimer->stop();
+    } else if (hz == 0) {
+        if (m_marquee.isPausing()) {
+            m_pauseTimer->start(int(m_pauseLeftNs / 1'000'000));
+        } else {
+            m_frameClock.start();
+            m_nextFrameNs = 0;
+            frameDue();
+        }
+    }
+}
+
+void ChimeiCtl_C2::advanceClock(qint64 ns)
+{
+    while (m_pushedHz > 0 && !m_stopScroll && ns > 0) {
+        if (m_marquee.isPausing()) {
+            const qint64 step = qMin(ns, m_pauseLeftNs);
+            m_pauseLeftNs -= step;
+            ns -= step;
+            if (m_pauseLeftNs > 0)
+                return;
+            endPause();
+            continue;
+        }
+        // Moves fall on the frames of the pushed rate counted from the end
+        // of the pause, the first one a move's time after it, as with the
+        // timers; counted rather than added up, so no rounding drifts, and
+        // cut to the nanosecond below, as frame times in whole nanoseconds are.
+        const int frames = scrollpace::pace(devicePerPanel(), m_pushedHz).frames;
+        const auto due = qint64(std::floor((m_moves + 1) * frames * 1e9 / m_pushedHz + 1e-3));
+        const qint64 step = qMin(ns, due - m_sincePauseNs);
+        m_sincePauseNs += step;
+        ns -= step;
+        if (m_sincePauseNs < due)
+            return;
+        ++m_moves;
+        advanceFrame();
+    }
 }
 
 double ChimeiCtl_C2::paintedLeft() const

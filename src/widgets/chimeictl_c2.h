@@ -57,6 +57,14 @@ public:
     // it. Does nothing while pausing or stopped.
     void advanceFrame();
 
+    // Paces the scroll by a clock the caller pushes, as on a screen showing
+    // `framesPerSecond` frames a second, instead of by the timers: for
+    // drawing at a video's own clock. 0 goes back to the timers.
+    void setPushedClock(double framesPerSecond);
+    // Moves the pushed clock on by `ns` nanoseconds: the pause before a pass
+    // runs out and the strip moves where the timers would have moved it.
+    void advanceClock(qint64 ns);
+
     WinColor BackColor() const { return m_backColor; }
     void setBackColor(WinColor color);
     WinColor ForeColor() const { return m_foreColor; }
@@ -113,8 +121,10 @@ private:
     void stampStrip(const Stamp& stamp);
     void startScroll(qint32 stripWidth);
     void endScroll();
+    void startPause();
     void endPause();
     void frameDue();
+    double refreshRate() const;
     qreal devicePerPanel() const;
     double paintedLeft() const;
 
@@ -152,4 +162,10 @@ private:
     QTimer* m_frameTimer = nullptr;
     QElapsedTimer m_frameClock;
     qint64 m_nextFrameNs = 0;
+    // The pushed clock: its frame rate (0 while the timers pace), the pause
+    // left, and the time and moves since the pause ended.
+    double m_pushedHz = 0;
+    qint64 m_pauseLeftNs = 0;
+    qint64 m_sincePauseNs = 0;
+    qint64 m_moves = 0;
 };

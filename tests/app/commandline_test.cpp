@@ -1,4 +1,5 @@
 #include <app/commandline.h>
+#include <fare/hy3file.h>
 #include <sound/commandsink.h>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -27,10 +29,14 @@ private Q_SLOTS:
     void languageFollowsLocale();
     void parse_data();
     void parse();
+    void parseRender_data();
+    void parseRender();
     void recordingThatCannotStartGivesMessage_data();
     void recordingThatCannotStartGivesMessage();
     void killedRecordingStaysValid();
     void recordingCutShortIsToldAtOnce();
+    void renderProgram_data();
+    void renderProgram();
 };
 
 void CommandLineTest::languageFollowsLocale()
@@ -92,6 +98,89 @@ void CommandLineTest::parse()
         QCOMPARE(line.exitCode, exitCode);
     QVERIFY2(line.text.contains(textHas), qPrintable(line.text));
     QCOMPARE(line.recordPath, recordPath);
+}
+
+void CommandLineTest::parseRender_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("mistake"); // empty: the ride is taken
+    QTest::addColumn<QString>(
+        "summary"); // route/section hold length fps displays size lcd key start
+    const auto args = [](const char* line) { return QString::fromUtf8(line).split(u' '); };
+    QTest::newRow("defaults") << args("--render a.mp4 --route 12") << QString()
+                              << "12/1 10 0 30 0 100 1280x720 0 00:00 0";
+    QTest::newRow("everything")
+        << args("--render a.mov --route 00012 --section 3 --hold 8 --length 600 --fps 60 "
+                "--show both --size 200 --lcd-size 1920x1080 --key --start 7:05 --late-night")
+        << QString() << "00012/3 8 600 60 2 200 1920x1080 1 07:05 1";
+    QTest::newRow("the wide display") << args("--render a.mp4 --route 1 --show lcd") << QString()
+                                      << "1/1 10 0 30 1 100 1280x720 0 00:00 0";
+    const auto wrong = [](const char* option) {
+        return QStringLiteral("--%1 has a wrong value").arg(QLatin1String(option));
+    };
+    QTest::newRow("no route") << args("--render a.mp4") << wrong("route") << QString();
+    QTest::newRow("route of letters")
+        << args("--render a.mp4 --route 1a") << wrong("route") << QString();
+    QTest::newRow("route too long")
+        << args("--render a.mp4 --route 123456") << wrong("route") << QString();
+    QTest::newRow("section too long")
+        << args("--render a.mp4 --route 1 --section 1234") << wrong("section") << QString();
+    QTest::newRow("fps 25") << args("--render a.mp4 --route 1 --fps 25") << wrong("fps")
+                            << QString();
+    QTest::newRow("size off the list")
+        << args("--render a.mp4 --route 1 --size 130") << wrong("size") << QString();
+    QTest::newRow("hold 0") << args("--render a.mp4 --route 1 --hold 0") << wrong("hold")
+                            << QString();
+    QTest::newRow("show what") << args("--render a.mp4 --route 1 --show all") << wrong("show")
+                               << QString();
+    QTest::newRow("two screens") << args("--render a.mp4 --route 1 --show lcd --lcd-size 3840x1080")
+                                 << QString() << "1/1 10 0 30 1 100 3840x1080 0 00:00 0";
+    QTest::newRow("lcd too small")
+        << args("--render a.mp4 --route 1 --lcd-size 319x180") << wrong("lcd-size") << QString();
+    QTest::newRow("lcd too large")
+        << args("--render a.mp4 --route 1 --lcd-size 7681x1080") << wrong("lcd-size") << QString();
+    QTest::newRow("lcd size of words")
+        << args("--render a.mp4 --route 1 --lcd-size wide") << wrong("lcd-size") << QString();
+    QTest::newRow("start") << args("--render a.mp4 --route 1 --start 25:00") << wrong("start")
+                           << QString();
+    QTest::newRow("ride options without --render")
+        << args("--route 1") << QStringLiteral("--route goes with --render.") << QString();
+    QTest::newRow("with --record")
+        << args("--render a.mp4 --route 1 --record a.wav")
+        << QStringLiteral("--record and --render do not go together.") << QString();
+    QTest::newRow("late night without --render")
+        << args("--late-night") << QStringLiteral("--late-night goes with --render.") << QString();
+}
+
+void CommandLineTest::parseRender()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, mistake);
+    QFETCH(QString, summary);
+    const CommandLine line =
+        parseCommandLine(QStringList{QStringLiteral("minatoboard")} + arguments, Language::English);
+    QCOMPARE(line.isExit, !mistake.isEmpty());
+    if (line.isExit) {
+        QCOMPARE(line.exitCode, 1);
+        QVERIFY2(line.text.contains(mistake), qPrintable(line.text));
+        return;
+    }
+    QVERIFY(line.render);
+    const RenderRequest& r = *line.render;
+    QCOMPARE(r.path, arguments.at(1));
+    QCOMPARE(QStringLiteral("%1/%2 %3 %4 %5 %6 %7 %8x%9 %10 %11 %12")
+                 .arg(r.route, r.section)
+                 .arg(r.holdSeconds)
+                 .arg(r.lengthSeconds)
+                 .arg(r.framesPerSecond)
+                 .arg(int(r.displays))
+                 .arg(r.panelPercent)
+                 .arg(r.lcdSize.width())
+                 .arg(r.lcdSize.height())
+                 .arg(int(r.isKeyed))
+                 .arg(r.start.toString(QStringLiteral("HH:mm")))
+                 .arg(int(r.isLateNight)),
+             summary);
 }
 
 void CommandLineTest::recordingThatCannotStartGivesMessage_data()
@@ -228,6 +317,56 @@ void CommandLineTest::recordingCutShortIsToldAtOnce()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(qFromLittleEndian<quint32>(file.read(44).constData() + 40),
              quint32(48000 * 4 * 3 / 2));
+}
+
+void CommandLineTest::renderProgram_data()
+{
+    QTest::addColumn<int>("limit"); // bytes a file may grow to; 0 for no limit
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("written") << 0 << 0 << QStringLiteral("Wrote 150 frames (5.0 s)");
+    QTest::newRow("the disk fills")
+        << 64 * 1024 << 1 << QString::fromLocal8Bit(std::strerror(EFBIG));
+}
+
+// The program itself, with no screen: a ride of a stop and a half into a
+// video, or a disk that fills on the way, which leaves no video behind.
+void CommandLineTest::renderProgram()
+{
+    QFETCH(int, limit);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString program = QDir(dir.path()).filePath(QStringLiteral("minatoboard"));
+    QVERIFY(QFile::copy(QStringLiteral(MINATOBOARD_PROGRAM), program));
+    std::vector<FareRow> rows(2);
+    rows[0].Chimei = QStringLiteral("東町");
+    rows[1].Chimei = QStringLiteral("西町");
+    QVERIFY(Hy3File::writeFile(QDir(dir.path()).filePath(QStringLiteral("1.hy3")), rows).ok());
+    const QString video = QDir(dir.path()).filePath(QStringLiteral("ride.mp4"));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.setChildProcessModifier([limit] {
+        if (limit == 0)
+            return;
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit bytes{rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &bytes);
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("--render"), video, QStringLiteral("--route"),
+                            QStringLiteral("1"), QStringLiteral("--hold"), QStringLiteral("1"),
+                            QStringLiteral("--length"), QStringLiteral("5"),
+                            QStringLiteral("--size"), QStringLiteral("200")});
+    QVERIFY(process.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY2(errors.contains(told), qPrintable(errors));
+    QCOMPARE(QFile::exists(video), exitCode == 0);
+    QVERIFY(!QFile::exists(video + QStringLiteral(".partial")));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

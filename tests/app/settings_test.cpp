@@ -687,6 +687,57 @@ private Q_SLOTS:
         QVERIFY(fileBytes(ProgramIni::pathBeside(settingsPath())).contains("Size=150"));
     }
 
+    // What keeps the lock from being made is told, with the same two ways on,
+    // and not taken for a copy that runs.
+    void lockThatCannotBeMadeSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("a folder") << QStringLiteral("folder")
+                                  << QStringLiteral("その名前のフォルダーがあります") << true;
+        QTest::newRow("a link") << QStringLiteral("link") << QStringLiteral("へのリンク") << false;
+        QTest::newRow("a dangling link")
+            << QStringLiteral("dangling") << QStringLiteral("もうない場所") << true;
+    }
+    void lockThatCannotBeMadeSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        QFETCH(bool, runs);
+        const QString lock = settingsPath() + QStringLiteral(".lock");
+        const QString target = m_dir->filePath(QStringLiteral("elsewhere"));
+        if (kind == u"folder")
+            QVERIFY(QDir().mkdir(lock));
+        else
+            QVERIFY(QFile::link(target, lock));
+        if (kind == u"link")
+            QVERIFY(writeBytes(target, "kept"));
+        {
+            // Then はい to the question at the end.
+            MessageBoxAnswers boxes(runs ? QList{QMessageBox::Ok, QMessageBox::Yes}
+                                         : QList{QMessageBox::Cancel});
+            Application app(m_dir->path());
+            QCOMPARE(app.start(), runs);
+            QCOMPARE(boxes.seen.size(), 1);
+            const QString text = boxes.seen.first().text;
+            QVERIFY2(text.contains(lock) && text.contains(QStringLiteral("を作れません")) &&
+                         text.contains(told) && !text.contains(QStringLiteral("もう動いています")),
+                     qPrintable(text));
+            QCOMPARE(boxes.seen.first().buttonTexts,
+                     (QStringList{QStringLiteral("設定を保存せずに起動"), QStringLiteral("終了")}));
+            if (runs) {
+                QVERIFY(app.controlPanel().isVisible());
+                app.displayPanel().setDisplaySize(150);
+                QCOMPARE(shutDown(app), 0);
+            }
+        }
+        QVERIFY(!QFileInfo::exists(settingsPath()));
+        QVERIFY(!QFileInfo::exists(ProgramIni::pathBeside(settingsPath())));
+        QCOMPARE(fileBytes(target), QByteArray(kind == u"link" ? "kept" : ""));
+        QCOMPARE(QFileInfo(target).exists(), kind == u"link");
+    }
+
     void voiceValuesAreKeptInTheProgramsOwnFile()
     {
         QByteArray in4Before;

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -498,6 +500,42 @@ private Q_SLOTS:
         QFile::remove(readings.fileName());
     }
 
+    // Right-clicks `row`'s reading, takes 「読みを登録…」 and hands its dialog,
+    // once it is up, to `answer`; the menu item's text.
+    static QString registerFromRow(EditorWindow& window, int row,
+                                   const std::function<void(ReadingDialog*)>& answer)
+    {
+        QString menuText;
+        QTimer::singleShot(0, &window, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            menuText = menu->actions().front()->text();
+            menu->setActiveAction(menu->actions().front());
+            // The dialog comes up once the menu has gone.
+            auto* poll = new QTimer(&window);
+            connect(poll, &QTimer::timeout, &window, [poll, answer] {
+                auto* dialog = qobject_cast<ReadingDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                poll->stop();
+                answer(dialog);
+                // Whatever the answer checked, the dialog goes.
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            poll->start(10);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QWidget* viewport = window.tapeView().viewport();
+        const QAbstractItemModel& tape = *window.tapeView().model();
+        const QPoint at =
+            window.tapeView().visualRect(tape.index(row, TapeModel::Reading)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &click);
+        return menuText;
+    }
+
     // Hovering over a reading tells where each piece came from; a right click
     // on its row registers a corrected reading, which the row reads at once.
     void readingIsExplainedAndFixedFromItsRow()
@@ -520,34 +558,15 @@ private Q_SLOTS:
         QVERIFY2(tip.startsWith(QStringLiteral("次 → ツギ（MeCab）\n")), qPrintable(tip));
         QVERIFY2(tip.contains(QStringLiteral("放出 → ホーシュツ（MeCab）")), qPrintable(tip));
 
-        QString menuText;
-        QTimer::singleShot(0, &window, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            menuText = menu->actions().front()->text();
-            menu->setActiveAction(menu->actions().front());
-            // The dialog comes up once the menu has gone.
-            auto* poll = new QTimer(&window);
-            connect(poll, &QTimer::timeout, &window, [poll] {
-                auto* dialog = qobject_cast<ReadingDialog*>(QApplication::activeModalWidget());
-                if (!dialog)
-                    return;
-                poll->stop();
-                const auto fields = dialog->findChildren<QLineEdit*>();
-                QCOMPARE(fields.size(), 2);
-                // The name the reading went wrong in is offered.
-                QCOMPARE(fields[0]->text(), QStringLiteral("放出"));
-                QCOMPARE(fields[1]->text(), QStringLiteral("ホーシュツ"));
-                fields[1]->setText(QStringLiteral("はなてん"));
-                dialog->accept();
-            });
-            poll->start(10);
-            QTest::keyClick(menu, Qt::Key_Return);
+        const QString menuText = registerFromRow(window, 0, [](ReadingDialog* dialog) {
+            const auto fields = dialog->findChildren<QLineEdit*>();
+            QCOMPARE(fields.size(), 2);
+            // The name the reading went wrong in is offered.
+            QCOMPARE(fields[0]->text(), QStringLiteral("放出"));
+            QCOMPARE(fields[1]->text(), QStringLiteral("ホーシュツ"));
+            fields[1]->setText(QStringLiteral("はなてん"));
+            dialog->accept();
         });
-        QWidget* viewport = window.tapeView().viewport();
-        const QPoint at = window.tapeView().visualRect(tape.index(0, TapeModel::Reading)).center();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &click);
 
         QCOMPARE(menuText, QStringLiteral("読みを登録(&Y)..."));
         QFile written(path);
@@ -666,6 +685,55 @@ private Q_SLOTS:
         MessageBoxAnswers refused({QMessageBox::Ok});
         QVERIFY(!window.noticeTab().save());
         QCOMPARE(readFile(path), QByteArray("一\n\xFF\n"));
+        QFile::remove(path);
+    }
+
+    // A name the sources read apart is marked in the 読み column, and
+    // 「読みを登録…」 offers what each source gave, for one click.
+    void doubtfulReadingOffersItsCandidates()
+    {
+        if (!sound::KanaReader::isAvailable())
+            QSKIP("MeCab has no dictionary here");
+        const QString path = m_dir.filePath(QStringLiteral("readings.csv"));
+        QFile::remove(path);
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAbstractItemModel& tape = *window.tapeView().model();
+        // The place names read 大谷 オオヤ and オオタニ, MeCab, which knows the
+        // word, オオタニ.
+        QVERIFY(tape.setData(tape.index(0, TapeModel::Text), QStringLiteral("大谷")));
+        const QString marked = tape.data(tape.index(0, TapeModel::Reading)).toString();
+        if (!marked.startsWith(u'？'))
+            QSKIP("this build has no place names that read 大谷 otherwise than MeCab");
+        QVERIFY(tape.data(tape.index(0, TapeModel::Reading), Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("？ 大谷 の読みは確かではありません")));
+
+        QStringList offered;
+        registerFromRow(window, 0, [&offered](ReadingDialog* dialog) {
+            QPushButton* other = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                offered += button->text();
+                if (button->text().startsWith(QStringLiteral("大谷 → オータニ（")))
+                    other = button;
+            }
+            if (other)
+                other->click();
+        });
+
+        QVERIFY2(offered.contains(QStringLiteral("大谷 → オーヤ（地名辞書）")) &&
+                     std::any_of(offered.begin(), offered.end(),
+                                 [](const QString& label) {
+                                     return label.startsWith(QStringLiteral("大谷 → オータニ（"));
+                                 }),
+                 qPrintable(offered.join(u'\n')));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QStringLiteral("大谷,オータニ\n").toUtf8());
+        QCOMPARE(tape.data(tape.index(0, TapeModel::Reading)).toString(),
+                 QStringLiteral("オータニ"));
         QFile::remove(path);
     }
 

@@ -46,7 +46,7 @@ done
 # The place-name readings, made at build time from skkdic, found by the
 # installed programs beside them.
 need usr/share/minatoboard/placenames.tsv
-[ "$(LANG=C.UTF-8 LC_ALL= LANGUAGE= "$ROOT/usr/bin/minatoboard-speak" --reading --explain 住吉町 | head -1)" = \
+[ "$(LANG=C.UTF-8 LC_ALL= LANGUAGE= "$ROOT/usr/bin/minatoboard-speak" --reading --explain 住吉町 | head -1 | cut -f1-3)" = \
   "住吉町	スミヨシチョー	place-name dictionary" ] ||
   fail "the installed minatoboard-speak does not read place names with the installed dictionary"
 DESKTOP="usr/share/applications/$APP_ID.desktop"

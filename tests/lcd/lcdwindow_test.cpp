@@ -563,6 +563,40 @@ private Q_SLOTS:
         QCOMPARE(window.turn(), 0);
     }
 
+    // Pushed, the languages and pages turn by the time pushed, each at its
+    // own period, and never by the real time.
+    void pushedClockTurns()
+    {
+        const FareTable table = route(100);
+        const NameBook names{
+            {QStringLiteral("停留所5"), StopNames{{}, QStringLiteral("Stop 5"), {}, {}}}};
+        LcdWindow window;
+        window.resize(1280, 720);
+        window.setPushedClock(true);
+        window.showScene(
+            lcdScene(LcdRow{&table, 100, 5, 1, false, ZeroRules(), 0, 0, 0, 3, &names}));
+        for (const char* name : {"turnTimer", "pageTimer", "clockTimer"})
+            QVERIFY(!window.findChild<QTimer*>(QLatin1String(name))->isActive());
+        const LcdSettings settings = window.settings();
+        const qint64 second = 1'000'000'000;
+        window.advanceClock(settings.turnSeconds * second - 1);
+        QCOMPARE(window.turn(), 0);
+        window.advanceClock(1);
+        QCOMPARE(window.turn(), 1);
+        // Both periods passing in one push turn both.
+        window.advanceClock(settings.pageSeconds * second - settings.turnSeconds * second);
+        QCOMPARE(window.page(), 1);
+        QTest::qWait(50);
+        window.advanceClock(0);
+        QCOMPARE(window.page(), 1);
+        // A new scene starts both periods again.
+        window.showScene(
+            lcdScene(LcdRow{&table, 100, 6, 1, false, ZeroRules(), 0, 0, 0, 3, &names}));
+        window.advanceClock(settings.turnSeconds * second - 1);
+        QCOMPARE(window.turn(), 0);
+        QCOMPARE(window.page(), 0);
+    }
+
     // Cleared, the screen shows nothing but its colour inside the key colour.
     void blankScene()
     {

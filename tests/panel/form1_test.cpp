@@ -258,15 +258,23 @@ private Q_SLOTS:
         QStringList captions;
         for (QAction* action : menu->actions())
             captions.append(action->text());
-        QCOMPARE(captions, (QStringList{QStringLiteral("100 %"), QStringLiteral("150 %"),
-                                        QStringLiteral("200 %"), QStringLiteral("300 %"),
-                                        QStringLiteral("400 %"), QString(), QStringLiteral("拡大"),
-                                        QStringLiteral("縮小"), QStringLiteral("元の大きさ"),
-                                        QString(), QStringLiteral("液晶表示器を表示")}));
-        // The last entry asks for the wide display.
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("100 %"), QStringLiteral("150 %"),
+                              QStringLiteral("200 %"), QStringLiteral("300 %"),
+                              QStringLiteral("400 %"), QString(), QStringLiteral("拡大"),
+                              QStringLiteral("縮小"), QStringLiteral("元の大きさ"), QString(),
+                              QStringLiteral("液晶表示器を表示"), QStringLiteral("ファイル(&F)")}));
+        // The entry before the last asks for the wide display; the last
+        // opens ファイル, whose entry asks for a video.
         QSignalSpy lcdWanted(&form, &Form1::lcdDisplayRequested);
-        menu->actions().last()->trigger();
+        menu->actions().at(menu->actions().size() - 2)->trigger();
         QCOMPARE(lcdWanted.count(), 1);
+        QSignalSpy videoWanted(&form, &Form1::videoExportRequested);
+        const QList<QAction*> file = menu->actions().last()->menu()->actions();
+        QCOMPARE(file.size(), 1);
+        QCOMPARE(file.front()->text(), QStringLiteral("動画に書き出す(&V)…"));
+        file.front()->trigger();
+        QCOMPARE(videoWanted.count(), 1);
         QVERIFY(form.mnuSize[0]->isChecked());
         // Chosen by keyboard in the menu: down two entries and Enter.
         QTest::keyClick(menu, Qt::Key_Down);

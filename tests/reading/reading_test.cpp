@@ -4,12 +4,14 @@
 #include <reading/readingdictionary.h>
 #include <reading/readingrules.h>
 #include <reading/speechpieces.h>
+#include <support/childprocess.h>
 
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using sound::KanaReader;
@@ -17,6 +19,7 @@ using sound::ReadingDictionary;
 using Skip = sound::ReadingDictionary::Skip;
 
 Q_DECLARE_METATYPE(std::vector<sound::SpeechPiece>)
+Q_DECLARE_METATYPE(sound::namerules::Region)
 Q_DECLARE_METATYPE(std::vector<ReadingDictionary::SkippedLine>)
 
 namespace {
@@ -62,6 +65,29 @@ const char placeFixtureFile[] = "夢里\tユメノサト ユメサト\n"
                                 "青葉町\tアオバチョー\n"
                                 "館前\tタテマエ\n";
 
+// A reader with the place-name file of `lines` ("written<TAB>readings"), which
+// lives as long as the reader's folder.
+struct PlacedReader {
+    QTemporaryDir dir;
+    std::unique_ptr<KanaReader> reader;
+};
+
+std::unique_ptr<PlacedReader> placedReader(KanaReader::Dictionary dictionary, QStringList lines)
+{
+    auto placed = std::make_unique<PlacedReader>();
+    const QString path = placed->dir.filePath(QStringLiteral("placenames.tsv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return nullptr;
+    // Sorted by their bytes, as the file is searched.
+    std::sort(lines.begin(), lines.end(),
+              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    file.write((lines.join(u'\n') + u'\n').toUtf8());
+    file.close();
+    placed->reader = KanaReader::create(dictionary, path);
+    return placed->reader && placed->reader->hasPlaceNames() ? std::move(placed) : nullptr;
+}
+
 ReadingDictionary parsed(const QByteArray& bytes)
 {
     auto result = ReadingDictionary::parse(bytes);
@@ -96,9 +122,15 @@ private Q_SLOTS:
     void pieces_data();
     void pieces();
     void placeNameFile();
+    void placeNameFileCutShortWhileRead_data();
+    void placeNameFileCutShortWhileRead();
     void placeNamesInSentences_data();
     void placeNamesInSentences();
     void everySourceOfAReading();
+    void stopNameRules_data();
+    void stopNameRules();
+    void doubtIsShown();
+    void publishedReadingPauses();
 };
 
 // Every sentence and stop name of the public table reads as listed.
@@ -339,6 +371,11 @@ void ReadingTest::dictionaryFile_data()
     QTest::newRow("duplicates keep the first")
         << QStringLiteral("岬,みさき\nＪＲ,じぇいあーる\nJR,ジェーアール\n岬,ミサキ").toUtf8() << 2
         << std::vector<Line>{{3, Skip::Duplicate, 2}, {4, Skip::Duplicate, 1}};
+    QTest::newRow("readings as published")
+        << QStringLiteral("夢野・夢里,ゆめの・ゆめのさと\n夢里南,ゆめのさと（みなみ）\n"
+                          "夢野北,ゆめの　きた\n夢川,【ゆめかわ】")
+               .toUtf8()
+        << 4 << std::vector<Line>{};
     QTest::newRow("too long") << (QString(65, u'橋') + QStringLiteral(",はし")).toUtf8() << 0
                               << std::vector<Line>{{1, Skip::TooLong, 0}};
 }
@@ -538,6 +575,64 @@ void ReadingTest::placeNameFile()
     }
 }
 
+// A list shortened under a running reader: each lookup after the cut answers
+// from the whole lines left and finds nothing past them. The list spans many
+// pages, so that the cut takes whole pages away.
+void ReadingTest::placeNameFileCutShortWhileRead_data()
+{
+    QTest::addColumn<qint64>("cut");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("to nothing") << qint64(0) << false;
+    QTest::newRow("inside a line") << qint64(20011) << false;
+    QTest::newRow("to one page") << qint64(4096) << false;
+    QTest::newRow("rewritten shorter") << qint64(30000) << true;
+}
+
+void ReadingTest::placeNameFileCutShortWhileRead()
+{
+    QFETCH(qint64, cut);
+    QFETCH(bool, rewritten);
+    QByteArray file;
+    std::vector<std::pair<QString, qint64>> ends; // each name and where its line ends
+    for (int i = 0; i < 4000; ++i) {
+        const QString written = QStringLiteral("駅%1").arg(i, 4, 10, QLatin1Char('0'));
+        file += written.toUtf8() + "\tエキ" + QByteArray::number(i) + '\n';
+        ends.emplace_back(written, file.size());
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("placenames.tsv"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
+    written.close();
+
+    // Exit codes: 1 a line not found before the cut, 2 a line left not found
+    // after it, 3 a line gone found, 4 the cut failed.
+    const int result = runInChild([&]() {
+        const auto places = sound::PlaceNames::open(path);
+        if (!places)
+            return 1;
+        for (size_t i = 0; i < ends.size(); ++i)
+            if (places->readings(ends[i].first) !=
+                QStringList{QStringLiteral("エキ") + QString::number(i)})
+                return 1;
+        QFile shortened(path);
+        if (rewritten ? !shortened.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                            shortened.write(file.first(cut)) != cut || !shortened.flush()
+                      : !shortened.resize(cut))
+            return 4;
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const QStringList kana = places->readings(ends[i].first);
+            if (ends[i].second <= cut &&
+                kana != QStringList{QStringLiteral("エキ") + QString::number(i)})
+                return 2;
+            if (ends[i].second > cut && !kana.isEmpty())
+                return 3;
+        }
+        return 0;
+    });
+    QCOMPARE(result, 0);
+}
+
 // The place names change only the stretches of nouns they know as a whole.
 void ReadingTest::placeNamesInSentences_data()
 {
@@ -617,6 +712,87 @@ void ReadingTest::everySourceOfAReading()
         QCOMPARE(got[i].source, expected[i].source);
         QCOMPARE(got[i].line, expected[i].line);
     }
+}
+
+// The rules of stop names with MeCab and a place-name file of made-up
+// places: a name the file knows takes its reading over the common word's
+// when it stands alone or before what stop names end in, the file's 町 as
+// the region says, the suffixes after a name.
+void ReadingTest::stopNameRules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<sound::namerules::Region>("region");
+    QTest::addColumn<QString>("reading");
+    using Region = sound::namerules::Region;
+    QTest::newRow("a whole name") << u"大家"_qs << Region::Unknown << u"オーイエ"_qs;
+    QTest::newRow("the place before 前") << u"大家前"_qs << Region::Unknown << u"オーイエマエ"_qs;
+    QTest::newRow("the place before 小学校前")
+        << u"大家小学校前"_qs << Region::Unknown << u"オーイエショーガッコーマエ"_qs;
+    QTest::newRow("the word in a sentence")
+        << u"大家さんです"_qs << Region::Unknown << u"オーヤサンデス"_qs;
+    QTest::newRow("町 nationally") << u"東山町"_qs << Region::Unknown << u"ヒガシヤマチョー"_qs;
+    QTest::newRow("町 in the north-east") << u"東山町"_qs << Region::Tohoku << u"ヒガシヤママチ"_qs;
+    QTest::newRow("前 after a bracketed name")
+        << u"神社前（夢里側）"_qs << Region::Unknown << u"ジンジャマエ ユメノサトガワ"_qs;
+}
+
+void ReadingTest::stopNameRules()
+{
+    QFETCH(QString, text);
+    QFETCH(sound::namerules::Region, region);
+    QFETCH(QString, reading);
+    const auto placed = placedReader(
+        reader().dictionary(), {u"大家\tオーイエ"_qs, u"東山町\tヒガシヤマチョー ヒガシヤママチ"_qs,
+                                u"夢里\tユメノサト"_qs});
+    QVERIFY(placed);
+    placed->reader->setRegion(region);
+    QCOMPARE(placed->reader->reading(text), reading);
+}
+
+// Where the sources disagree the piece says so and offers every reading,
+// each with its source, the one taken first.
+void ReadingTest::doubtIsShown()
+{
+    using Source = sound::ReadingPiece::Source;
+    using Candidate = sound::ReadingPiece::Candidate;
+    const auto placed =
+        placedReader(reader().dictionary(), {u"夢里\tユメノサト,ユメムラ"_qs, u"夢野\tユメノ"_qs});
+    QVERIFY(placed);
+    const auto pieces = placed->reader->pieces(u"夢里"_qs);
+    QCOMPARE(pieces.size(), size_t(1));
+    QVERIFY(pieces[0].isUncertain);
+    QVERIFY(KanaReader::isUncertain(pieces));
+    QCOMPARE(pieces[0].candidates.front(), (Candidate{pieces[0].kana, Source::PlaceName}));
+    for (const QString& kana : {u"ユメノサト"_qs, u"ユメムラ"_qs})
+        QVERIFY(std::count(pieces[0].candidates.begin(), pieces[0].candidates.end(),
+                           Candidate{kana, Source::PlaceName}) == 1);
+    // One reading the file and MeCab agree on: no doubt.
+    const auto sure = placed->reader->pieces(u"夢野"_qs);
+    QVERIFY(!KanaReader::isUncertain(sure));
+    // A rule that changed a reading keeps the one it replaced.
+    const auto ruled = placed->reader->pieces(u"夢野前"_qs);
+    QCOMPARE(ruled.back().written, u"前"_qs);
+    QCOMPARE(ruled.back().kana, u"マエ"_qs);
+    QVERIFY(!ruled.back().isUncertain);
+    // A kanji no dictionary reads is said as nothing: in doubt.
+    const auto unread = reader().pieces(u"\u3402"_qs);
+    QVERIFY(KanaReader::isUncertain(unread));
+    // Letters spelt one by one: an abbreviation, or maybe a word.
+    QVERIFY(!KanaReader::isUncertain(reader().pieces(u"JR"_qs)));
+    QVERIFY(KanaReader::isUncertain(reader().pieces(u"ABCDE"_qs)));
+}
+
+// A published reading's 「・」 and blanks are the short pause between its
+// words; the name's bracket, when the reading leaves it out, is not said.
+void ReadingTest::publishedReadingPauses()
+{
+    const ReadingDictionary readings =
+        parsed(u"夢里（南）,ゆめのさと\n夢野夢里,ゆめの ゆめのさと\n夢野・夢川,ゆめの・ゆめかわ\n"
+               u"夢里北,ゆめのさと（きた）\n"_qs.toUtf8());
+    QCOMPARE(reader().reading(u"次は夢里（南）です"_qs, readings), u"ツギワユメノサトデス"_qs);
+    QCOMPARE(reader().reading(u"夢野夢里"_qs, readings), u"ユメノ、ユメノサト"_qs);
+    QCOMPARE(reader().reading(u"夢野・夢川"_qs, readings), u"ユメノ、ユメカワ"_qs);
+    QCOMPARE(reader().reading(u"夢里北"_qs, readings), u"ユメノサト、キタ"_qs);
 }
 
 QTEST_GUILESS_MAIN(ReadingTest)

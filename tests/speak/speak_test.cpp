@@ -83,6 +83,7 @@ private Q_SLOTS:
     void writesAWav();
     void failedWriteKeepsTheOldFile();
     void missingVoiceIsAClearError();
+    void readsAsTheRegionSays();
     void usageErrors_data();
     void usageErrors();
     void messagesFollowTheLocale();
@@ -96,6 +97,25 @@ void SpeakTest::readsEachText()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out,
              QStringLiteral("ジェイアールエキマエ\nウンチンワニヒャクサンジューエンデス\n"));
+}
+
+// Where the route runs decides between a town's マチ and チョウ that the
+// place names give both of.
+void SpeakTest::readsAsTheRegionSays()
+{
+    const QString town = QStringLiteral("若葉町");
+    const Run national = speak({QStringLiteral("--reading"), town});
+    const Run north = speak(
+        {QStringLiteral("--reading"), QStringLiteral("--at"), QStringLiteral("39.7,140.1"), town});
+    const Run west = speak(
+        {QStringLiteral("--reading"), QStringLiteral("--at"), QStringLiteral("34.7,135.5"), town});
+    QCOMPARE(national.exitCode, 0);
+    QCOMPARE(north.exitCode, 0);
+    QCOMPARE(west.exitCode, 0);
+    if (national.out != QStringLiteral("ワカバチョー\n"))
+        QSKIP("this build's place names do not read 若葉町 both ways");
+    QCOMPARE(north.out, QStringLiteral("ワカバマチ\n"));
+    QCOMPARE(west.out, QStringLiteral("ワカバチョー\n"));
 }
 
 void SpeakTest::readsStandardInputByLine()
@@ -189,8 +209,10 @@ void SpeakTest::explainsWhereEachReadingCameFrom()
                            QStringLiteral("住吉町から潮見へ、JR線は3番のりば、お降りの方")});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(u'\n');
+    // The place-name dictionary's other readings under the one taken.
     for (const QString& line :
          {QStringLiteral("住吉町\tスミヨシチョー\tplace-name dictionary"),
+          QStringLiteral("\tスミヨシマチ\tplace-name dictionary"),
           QStringLiteral("から\tカラ\tMeCab"), QStringLiteral("潮見\tシオミ\treadings.csv line 2"),
           QStringLiteral("、\t、\tas written"), QStringLiteral("JR\tジェイアール\tletter rule"),
           QStringLiteral("3番のりば\tサンバンノリバ\tnumber rule"),
@@ -200,6 +222,22 @@ void SpeakTest::explainsWhereEachReadingCameFrom()
     QCOMPARE(lines.at(lines.size() - 2),
              QStringLiteral("= スミヨシチョーカラシオミエ、ジェイアールセンワサンバンノリバ、"
                             "オオリノカタ"));
+
+    // The place-name dictionary and MeCab, which knows the word, disagree:
+    // in doubt.
+    const Run doubted =
+        speak({QStringLiteral("--reading"), QStringLiteral("--explain"), QStringLiteral("大谷")});
+    QCOMPARE(doubted.exitCode, 0);
+    QVERIFY2(doubted.out.startsWith(u"大谷\tオーヤ\tplace-name dictionary\tuncertain\n"_qs) &&
+                 doubted.out.contains(u"\n\tオータニ\t"_qs),
+             qPrintable(doubted.out));
+
+    // A rule of stop names over MeCab's reading, which stays as a candidate.
+    const Run ruled = speak({QStringLiteral("--reading"), QStringLiteral("--explain"),
+                             QStringLiteral("神社前（北側）")});
+    QCOMPARE(ruled.exitCode, 0);
+    QVERIFY2(ruled.out.contains(QStringLiteral("\n前\tマエ\tstop-name rule\n\tゼン\tMeCab\n")),
+             qPrintable(ruled.out));
 
     const Run wav =
         speak({QStringLiteral("--wav"), QDir(dir.path()).filePath(QStringLiteral("a.wav")),
@@ -290,6 +328,12 @@ void SpeakTest::usageErrors_data()
     QTest::newRow("nothing") << QStringList{};
     QTest::newRow("both") << QStringList{QStringLiteral("--reading"), QStringLiteral("--wav"),
                                          QStringLiteral("a.wav"), QStringLiteral("x")};
+    QTest::newRow("a position of one number")
+        << QStringList{QStringLiteral("--reading"), QStringLiteral("--at"), QStringLiteral("35.6"),
+                       QStringLiteral("x")};
+    QTest::newRow("a position off the globe")
+        << QStringList{QStringLiteral("--reading"), QStringLiteral("--at"),
+                       QStringLiteral("135.6,39.7"), QStringLiteral("x")};
     QTest::newRow("wav without text")
         << QStringList{QStringLiteral("--wav"), QStringLiteral("a.wav")};
     QTest::newRow("rate out of range")

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void pressIsSwallowed();
     void framesMoveTheSameWholeDistance();
     void higherSpeedsAreFaster();
+    void pushedClockPacesTheScroll_data();
+    void pushedClockPacesTheScroll();
     void dotSquaresAtLargerSizes_data();
     void dotSquaresAtLargerSizes();
     void scaleChangeKeepsTheName();
@@ -571,6 +573,52 @@ void ChimeiCtlTest::higherSpeedsAreFaster()
         distances.append(left - c.stripLeft());
     }
     QCOMPARE(distances, QList<int>({2, 4, 6, 10, 20}));
+}
+
+void ChimeiCtlTest::pushedClockPacesTheScroll_data()
+{
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<double>("perFrame"); // panel pixels
+    QTest::newRow("30 fps, 100 %") << 30 << 1.0 << 1 << 3.0;
+    QTest::newRow("60 fps, 100 %") << 60 << 1.0 << 1 << 2.0;
+    QTest::newRow("30 fps, 200 %") << 30 << 2.0 << 1 << 3.5;
+    QTest::newRow("60 fps, 200 %, speed 3") << 60 << 2.0 << 3 << 4.5;
+}
+
+// Pushed, the scroll keeps the pause and then moves once a video frame, as on
+// a screen of that rate, whatever the real time and however the time is cut.
+void ChimeiCtlTest::pushedClockPacesTheScroll()
+{
+    QFETCH(int, fps);
+    QFETCH(qreal, scale);
+    QFETCH(int, speed);
+    QFETCH(double, perFrame);
+    // Frame k starts at k ÷ fps seconds, in whole nanoseconds.
+    const auto at = [fps](qint64 k) { return k * 1'000'000'000 / fps; };
+    ChimeiCtl_C2 coarse, fine;
+    for (ChimeiCtl_C2* c : {&coarse, &fine}) {
+        c->setDisplayScale(scale);
+        c->setScrollStartWait(500);
+        c->setSpeed(qint16(speed));
+        c->setPushedClock(fps);
+        c->show();
+        c->SetChimei(repeated(QStringLiteral("駅"), 12));
+    }
+    coarse.advanceClock(499'000'000);
+    QTest::qWait(600);
+    QCOMPARE(coarse.stripLeft(), 0);
+    // The pause ends; the first move comes a frame later.
+    coarse.advanceClock(1'000'000);
+    QCOMPARE(coarse.stripLeft(), 0);
+    for (int k = 1; k <= 60; ++k) {
+        coarse.advanceClock(at(k) - at(k - 1));
+        QCOMPARE(coarse.stripLeft(), int(std::floor(-k * perFrame)));
+    }
+    for (qint64 t = 0; t < 500'000'000 + at(60); t += 1'000'000)
+        fine.advanceClock(qMin<qint64>(1'000'000, 500'000'000 + at(60) - t));
+    QCOMPARE(fine.stripLeft(), coarse.stripLeft());
 }
 
 void ChimeiCtlTest::dotSquaresAtLargerSizes_data()

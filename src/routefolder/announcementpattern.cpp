@@ -1,4 +1,4 @@
-#include <sound/announcementpattern.h>
+#include <routefolder/announcementpattern.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sound/tapedata.h>
+#include <routefolder/tapedata.h>
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include <reslib/cp932.h>
-#include <sound/tapedata.h>
+#include <routefolder/tapedata.h>
 
 #include <QDir>
 #include <QFile>

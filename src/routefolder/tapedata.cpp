@@ -1,4 +1,4 @@
-#include <sound/tapedata.h>
+#include <routefolder/tapedata.h>
 
 #include <reslib/cp932.h>
 #include <routefolder/routefilenames.h>

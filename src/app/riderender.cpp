@@ -1,0 +1,191 @@
+#include <app/riderender.h>
+
+#include <app/application.h>
+#include <app/frmctl.h>
+#include <fare/keypadentry.h>
+#include <fare/routesetsequence.h>
+#include <panel/form1.h>
+#include <sound/commandsink.h>
+#include <sound/soundengine.h>
+#include <widgets/chimeictl_c2.h>
+#include <lcd/lcdwindow.h>
+#include <render/displayschedule.h>
+#include <render/riderenderer.h>
+#include <video/videoencoder.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+void press(frmCtl& ctl, int key)
+{
+    ctl.CommandButton1[size_t(key)]->click();
+}
+
+} // namespace
+
+UnseenBoxes::UnseenBoxes()
+{
+    m_timer.setInterval(50);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        m_texts += (m_texts.isEmpty() ? QString() : QStringLiteral("\n")) + box->text();
+        if (QAbstractButton* answer = box->defaultButton())
+            answer->click();
+        else
+            box->reject();
+    });
+    m_timer.start();
+}
+
+RenderOutcome renderRide(Application& app, const RenderRequest& request,
+                         const std::function<bool(qint64, qint64)>& progress)
+{
+    using Displays = RenderRequest::Displays;
+    RenderOutcome outcome;
+    const auto format = video::formatForPath(request.path);
+    if (!format) {
+        outcome.message =
+            QStringLiteral("動画のファイル名は .mp4（H.264）か .mov（透過つき ProRes 4444）で"
+                           "終わるものにしてください: %1")
+                .arg(request.path);
+        return outcome;
+    }
+    sound::SoundEngine* engine = sound::soundEngine();
+    frmCtl& ctl = app.controlPanel();
+    Form1& panel = app.displayPanel();
+    LcdWindow& lcd = app.lcdDisplay();
+    const int oldPercent = panel.displaySize();
+    const QSize oldLcdSize = lcd.size();
+    const bool hasPanel = request.displays != Displays::Lcd;
+    const bool hasLcd = request.displays != Displays::Panel;
+    if (hasPanel)
+        panel.setDisplaySize(request.panelPercent);
+    if (hasLcd)
+        lcd.resize(request.lcdSize);
+
+    const video::FormatInfo info = video::formatInfo(*format);
+    const QColor key = QColor::fromRgb(QRgb(lcd.settings().keyColour));
+    const render::Scene scene{hasPanel ? &panel : nullptr, hasPanel ? panel.ChimeiCtl : nullptr,
+                              hasLcd ? &lcd : nullptr,
+                              info.hasAlpha && !request.isKeyed ? QColor(Qt::transparent) : key};
+    sound::Mixer* mixer = engine ? &engine->mixer() : nullptr;
+    QString error;
+    auto encoder =
+        video::Encoder::create(request.path, info,
+                               {scene.frameSize(), request.framesPerSecond,
+                                mixer ? mixer->sampleRate() : 48000, QThread::idealThreadCount()},
+                               &error);
+    const auto restore = [&] {
+        ctl.setLampTestWait({});
+        if (hasPanel)
+            panel.setDisplaySize(oldPercent);
+        if (hasLcd)
+            lcd.resize(oldLcdSize);
+    };
+    if (!encoder) {
+        restore();
+        outcome.message = error;
+        return outcome;
+    }
+
+    UnseenBoxes boxes;
+    // Left as the ride had it, as the displays show it at its end.
+    ctl.Check2->setChecked(request.isLateNight);
+    // The keypad's entry sounds its keys before the video starts.
+    press(ctl, KeypadEntry::routeKey);
+    for (QChar c : request.route)
+        press(ctl, c.digitValue());
+    press(ctl, KeypadEntry::sectionKey);
+    for (QChar c : request.section)
+        press(ctl, c.digitValue());
+    if (mixer) {
+        std::vector<float> discard(2 * 4800);
+        for (int i = 0; i < 100 && mixer->isAnyPlaying(); ++i)
+            mixer->render(discard.data(), 4800);
+    }
+
+    bool isRendering = true;
+    {
+        render::RideRenderer renderer(scene, mixer, *encoder, request.start);
+        qint64 totalMs = request.lengthSeconds * 1000;
+        renderer.setProgressListener([&](qint64 ms) {
+            if (progress && !progress(ms, totalMs))
+                renderer.cancel();
+        });
+        bool isLampTested = false;
+        ctl.setLampTestWait([&](int ms) {
+            isLampTested = true;
+            const qint64 until = renderer.clockMs() + ms;
+            isRendering =
+                isRendering && renderer.runTo(totalMs > 0 ? std::min(until, totalMs) : until);
+        });
+        // A sound played to its end holds the ride for its length of video.
+        if (engine)
+            engine->setPlayWait([&](const std::function<bool()>& isSounding) {
+                while (isRendering && isSounding() &&
+                       (totalMs <= 0 || renderer.clockMs() < totalMs))
+                    isRendering = renderer.runTo(renderer.clockMs() + 1);
+            });
+        const auto apply = [&ctl](render::DisplayEvent::Kind kind) {
+            switch (kind) {
+            case render::DisplayEvent::Kind::RouteSet:
+                return ctl.Command1[1]->click();
+            case render::DisplayEvent::Kind::Forward:
+                return ctl.Command2[1]->click();
+            }
+        };
+        // The route set comes first; how many steps follow it depends on the
+        // fare data it reads.
+        apply(render::DisplayEvent::Kind::RouteSet);
+        ctl.setLampTestWait({});
+        if (!isLampTested) {
+            outcome.message = QStringLiteral("系統 %1・区間 %2 を系統設定できませんでした。")
+                                  .arg(request.route, request.section);
+            isRendering = false;
+        }
+        const DataIo& data = ctl.data();
+        render::DisplaySchedule schedule = render::manualStepping(
+            data.DataCount() - data.SectionNo() + 1, request.holdSeconds * 1000,
+            RouteSetSequence::lampTestMilliseconds);
+        schedule = render::cutAt(schedule, totalMs);
+        totalMs = schedule.lengthMs;
+        for (size_t i = 1; i < schedule.events.size() && isRendering; ++i) {
+            isRendering = renderer.runTo(schedule.events[i].atMs);
+            if (isRendering)
+                apply(schedule.events[i].kind);
+        }
+        isRendering = isRendering && renderer.runTo(schedule.lengthMs);
+        if (engine)
+            engine->setPlayWait({});
+        outcome.isCancelled = renderer.isCancelled();
+        outcome.frames = renderer.framesDrawn();
+        outcome.videoMs = renderer.clockMs();
+        outcome.drawNs = renderer.costs().drawNs;
+        outcome.mixNs = renderer.costs().mixNs;
+        outcome.encodeNs = renderer.costs().encodeNs;
+    }
+    restore();
+    if (isRendering && encoder->finish()) {
+        outcome.isWritten = true;
+    } else if (outcome.isCancelled) {
+        outcome.message =
+            QStringLiteral("動画の書き出しを中止しました。途中までのファイルは消しました。");
+    } else if (outcome.message.isEmpty()) {
+        outcome.message = encoder->error();
+    }
+    encoder.reset();
+    if (!boxes.texts().isEmpty())
+        outcome.message +=
+            (outcome.message.isEmpty() ? QString() : QStringLiteral("\n")) + boxes.texts();
+    return outcome;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <app/renderrequest.h>
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLineEdit;
+class QSpinBox;
+
+// ファイル ▸ 動画に書き出す…: the file and the ride to write into it, as
+// --render takes them. The route and section start as the control panel's
+// last route set.
+class VideoExportDialog final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VideoExportDialog)
+
+public:
+    explicit VideoExportDialog(const RenderRequest& start, QWidget* parent = nullptr);
+
+    RenderRequest request() const;
+
+private:
+    void choosePath();
+    void updateOk();
+
+    // What the dialog does not ask for comes from here.
+    const RenderRequest m_start;
+    QLineEdit* m_path = nullptr;
+    QLineEdit* m_route = nullptr;
+    QLineEdit* m_section = nullptr;
+    QSpinBox* m_hold = nullptr;
+    QSpinBox* m_length = nullptr;
+    QComboBox* m_displays = nullptr;
+    QComboBox* m_panelSize = nullptr;
+    QComboBox* m_lcdSize = nullptr;
+    QComboBox* m_fps = nullptr;
+    QCheckBox* m_keyed = nullptr;
+    QCheckBox* m_lateNight = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+};
