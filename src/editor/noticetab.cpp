@@ -84,21 +84,11 @@ void NoticeTab::showWhere()
 
 bool NoticeTab::save()
 {
-    if (const QStringList changed = m_lists.changedOnDisk(); !changed.isEmpty()) {
-        switch (diskquestion::ask(this, QStringLiteral("お知らせの保存"), changed)) {
-        case diskquestion::Answer::Reload:
-            m_lists.reload();
+    if (!diskquestion::mayWriteLists(this, QStringLiteral("お知らせの保存"), m_lists, [this] {
             discardEdits();
             Q_EMIT status(QStringLiteral("notices.txt を読み直しました"));
-            return false;
-        case diskquestion::Answer::Cancel:
-            return false;
-        case diskquestion::Answer::Overwrite:
-            // The field's text goes onto the file as it is now.
-            m_lists.reload();
-            break;
-        }
-    }
+        }))
+        return false;
     QString error;
     if (!m_lists.notices() || !m_lists.notices()->text()) {
         error = QStringLiteral("%1。直すまで保存しません。")
@@ -123,12 +113,8 @@ bool NoticeTab::save()
 
 bool NoticeTab::maybeSave()
 {
-    if (!isModified())
-        return true;
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("お知らせの保存"), QStringLiteral("お知らせの変更を保存しますか？"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    if (answer == QMessageBox::Save)
-        return save();
-    return answer == QMessageBox::Discard;
+    return !isModified() ||
+           diskquestion::maybeSave(this, QStringLiteral("お知らせの保存"),
+                                   QStringLiteral("お知らせの変更を保存しますか？"),
+                                   [this] { return save(); });
 }
