@@ -23,11 +23,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MINATO_HOMEPAGE})
 # By package name, as Debian 12 calls them: the libraries the programs link
 # or open when first needed (the sound and speech ones, which dpkg-shlibdeps
-# cannot see), the Qt screen plug-in, Japanese Qt button texts, the faces the
-# panel maps its Japanese fonts to, the voice and its readings, and a
-# SoundFont for MIDI.
+# cannot see), the Qt screen plug-in, the NMEA plug-in that reads GPS
+# receivers, Japanese Qt button texts, the faces the panel maps its Japanese
+# fonts to, the voice and its readings, and a SoundFont for MIDI.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, qt6-qpa-plugins, qt6-translations-l10n, libsdl2-2.0-0, libsndfile1, libfluidsynth3, timgm6mb-soundfont | fluid-soundfont-gm, libespeak-ng1, espeak-ng-data, libmecab2, mecab-ipadic-utf8, libcsv3, libzip4, libavcodec59, libavformat59, libavutil57, libswresample4, libswscale6, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-noto-cjk")
+    "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, libqt6positioning6, libqt6positioning6-plugins, qt6-qpa-plugins, qt6-translations-l10n, libsdl2-2.0-0, libsndfile1, libfluidsynth3, timgm6mb-soundfont | fluid-soundfont-gm, libespeak-ng1, espeak-ng-data, libmecab2, mecab-ipadic-utf8, libcsv3, libzip4, libavcodec59, libavformat59, libavutil57, libswresample4, libswscale6, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-noto-cjk")
 # The NAIST dictionary reads place names better; the IPA one serves without.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "open-jtalk-mecab-naist-jdic")
 include(CPack)

@@ -16,6 +16,7 @@ PACKAGES=(
   skkdic skkdic-extra
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libbenchmark-dev libxcb1-dev libzbar-dev zbar-tools libcsv-dev libzip-dev
+  qt6-positioning-dev gpsd gpsd-clients
   desktop-file-utils appstream dpkg-dev lintian man-db
   clang-format clang-14 libclang-rt-14-dev
   mold ninja-build

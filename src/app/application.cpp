@@ -9,6 +9,7 @@
 
 #include <app/frmctl.h>
 #include <app/programsettings.h>
+#include <app/runcontroller.h>
 #include <fare/farelimits.h>
 #include <options/frmoption.h>
 #include <options/optionsholder.h>
@@ -31,7 +32,10 @@
 #include <lcd/lcdlayout.h>
 #include <lcd/lcdwindow.h>
 #include <lcd/stopnamereader.h>
+#include <runwindow/runwindow.h>
+#include <runwindow/stoplamp.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -67,6 +71,7 @@ Application::Application(const QString& settingsFolder)
     m_options = std::make_unique<OptionsHolder>(m_form1->parts());
     m_ctl = std::make_unique<frmCtl>(m_form1->parts());
     m_lcd = std::make_unique<LcdWindow>();
+    m_run = std::make_unique<RunController>(*m_ctl, [this] { return m_options->current(); });
     m_kana = new lcd::KanaLookup(this);
     m_form1->setWindowTitle(QStringLiteral("ミナトボード本体 - 型番:") + programplace::modelName());
     connectWindows();
@@ -134,6 +139,22 @@ void Application::connectWindows()
     // The operator's keys work whichever of the windows is active.
     m_form1->addActions(ctl->operatorKeys());
     m_lcd->addActions(ctl->operatorKeys());
+    for (QWidget* window : std::initializer_list<QWidget*>{ctl, m_lcd.get()})
+        window->addActions(m_run->keys());
+    // Ctrl+0 on the display panel keeps its own meaning: the size back to 100 %.
+    for (QAction* key : m_run->keys())
+        if (key->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_0))
+            m_form1->addAction(key);
+    m_run->window().addActions(ctl->operatorKeys());
+    // The stop request lights a lamp beside each display, as in a bus.
+    auto* panelLamp = new StopLamp(m_form1.get(), 0.3, true);
+    auto* lcdLamp = new StopLamp(m_lcd.get(), 0.1, false);
+    connect(m_run.get(), &RunController::requestSettingsChosen, this,
+            &Application::saveRunSettings);
+    connect(m_run.get(), &RunController::requestLit, this, [panelLamp, lcdLamp](bool lit) {
+        panelLamp->setLit(lit);
+        lcdLamp->setLit(lit);
+    });
     connect(ctl, &frmCtl::backlightChosen, options, &OptionsHolder::setBacklight);
     connect(options, &OptionsHolder::panelOptionsChanged, ctl, &frmCtl::reapplyBacklight);
     connect(options, &OptionsHolder::pluginChosen, ctl, &frmCtl::clearCompanies);
@@ -255,6 +276,15 @@ void Application::applyLcdSettings(const lcd::LcdSettings& settings)
         showLcd();
 }
 
+void Application::saveRunSettings(const RequestSettings& settings)
+{
+    if (!maySaveSettings())
+        return;
+    QDir().mkpath(m_settingsFolder);
+    ProgramIni ini(ProgramIni::pathBeside(settingsPath()));
+    tellIniResult(ini.path(), ProgramSettings::writeRequest(ini, settings));
+}
+
 void Application::saveLcdSettings()
 {
     if (!maySaveSettings())
@@ -367,6 +397,7 @@ bool Application::start()
     });
     m_form1->show();
     applyLcdSettings(own.lcd);
+    m_run->setRequestSettings(own.request);
     if (!iniProblem.isEmpty())
         msgbox::show(&ctl, iniProblem, QMessageBox::Warning);
     return true;
@@ -395,6 +426,13 @@ void Application::InitDefaults()
     m_options->SetProp();
 }
 
+QString Application::startRun(const RunRequest& request, std::function<void()> ended)
+{
+    if (ended)
+        connect(m_run.get(), &RunController::runEnded, this, std::move(ended));
+    return m_run->startFromCommandLine(request);
+}
+
 void Application::confirmShutdown()
 {
     const auto answer = msgbox::show(
@@ -402,6 +440,13 @@ void Application::confirmShutdown()
         QMessageBox::Yes | QMessageBox::No, QStringLiteral("ミナトボードの終了確認"));
     if (answer != QMessageBox::Yes)
         return;
+    shutDown();
+}
+
+void Application::shutDown()
+{
+    m_run->engine().stop();
+    m_run->window().hide();
     controlPanel().endOperations();
     m_form1->ChimeiCtl->SetChimei(QString());
     CloseSnd();

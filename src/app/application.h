@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,10 @@ namespace lcd {
 class KanaLookup;
 }
 class frmCtl;
+class RunController;
+class StopLamp;
+struct RequestSettings;
+struct RunRequest;
 class frmOption;
 class OptionsHolder;
 class QLockFile;
@@ -66,6 +71,15 @@ public:
     OptionsHolder& optionsHolder() { return *m_options; }
     frmCtl& controlPanel() { return *m_ctl; }
     LcdWindow& lcdDisplay() { return *m_lcd; }
+    RunController& runController() { return *m_run; }
+
+    // Sets the route and starts the run the command line asks for; `ended`
+    // is called once the run reaches its terminus. A message in Japanese
+    // when it cannot start.
+    QString startRun(const RunRequest& request, std::function<void()> ended = {});
+    // The shutdown steps, without asking: the settings saved, the windows
+    // closed, the event loop ended.
+    void shutDown();
 
 private:
     // The one place where the windows meet: what one tells, another does.
@@ -81,6 +95,8 @@ private:
     // written whenever it is chosen.
     void applyLcdSettings(const lcd::LcdSettings& settings);
     void saveLcdSettings();
+    // The stop request's chime and voice, written whenever they are chosen.
+    void saveRunSettings(const RequestSettings& settings);
     void showLcd();
     // ファイル ▸ 動画に書き出す…: asks for the file and the ride, then writes
     // it with a progress box whose 中止 ends it.
@@ -105,6 +121,7 @@ private:
     std::unique_ptr<OptionsHolder> m_options;
     std::unique_ptr<frmCtl> m_ctl;
     std::unique_ptr<LcdWindow> m_lcd;
+    std::unique_ptr<RunController> m_run;
     // The names of the current route's stops as the wide display shows them,
     // from the announcement folder the last route set read.
     ReadingsFile m_readings;

@@ -6,6 +6,7 @@
 #include <sound/soundengine.h>
 #include <cli/messages.h>
 #include <lcd/lcdwindow.h>
+#include <routefolder/rundata.h>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -38,7 +39,8 @@ QString helpText(const QString& program, Language language)
                    "                          放送）を聞こえるとおりに混ぜ、起動から終了まで\n"
                    "                          16 ビット PCM の WAV ファイルに録音します。\n"
                    "                          無音の間も時間どおりに録るので、画面の録画と\n"
-                   "                          合わせられます。\n"
+                   "                          合わせられます。--run と合わせると終点に着いた\n"
+                   "                          ところで終わります。\n"
                    "  --render <ファイル>     画面を出さずに走行を動画に書き出して終わります。\n"
                    "                          .mp4 は H.264、.mov は透過つきの ProRes 4444。\n"
                    "    --route <系統> [--section <区間>]\n"
@@ -52,7 +54,19 @@ QString helpText(const QString& program, Language language)
                    "                          2 画面の 3840x1080 なども）\n"
                    "    --key                 周りを透過でなくキー色で塗ります。\n"
                    "    --start <HH:MM>       液晶表示器の時計が最初のコマで示す時刻\n"
-                   "    --late-night          深夜料金（運賃を倍に）で走ります。\n"),
+                   "    --late-night          深夜料金（運賃を倍に）で走ります。\n"
+                   "  --run <系統>            系統を設定して、経路データ Nrun.csv でひとりでに\n"
+                   "                          走らせます。\n"
+                   "    --section <区間>      始める区間（既定 1）。\n"
+                   "    --mode <方式>         timetable（時刻表、既定）か gps。\n"
+                   "    --trip <便>           便の ID か始発の発車時刻 H:MM（既定は最初の便）。\n"
+                   "    --start <H:MM[:SS]>   運行時計の始まり（既定は発車の 1 分前）。\n"
+                   "    --speed <倍率>        1, 2, 5, 10, 60 倍。記録の再生は任意の倍率か\n"
+                   "                          max（できるだけ速く）。\n"
+                   "    --track <ファイル>    GPS の記録（GPX 1.1 か NMEA 0183）で走ります。\n"
+                   "    --live <受信機>       GPS 受信機の位置で走ります: serial:/dev/ttyUSB0、\n"
+                   "                          socket://ホスト:ポート（NMEA）、\n"
+                   "                          gpsd://ホスト:ポート（gpsd、既定ポート 2947）。\n"),
                QStringLiteral(
                    "Usage: %1 [options]\n"
                    "ミナトボード: a simulator of a route bus's fare display and operator panel.\n"
@@ -65,6 +79,7 @@ QString helpText(const QString& program, Language language)
                    "                          into a 16-bit PCM WAV file from start-up until\n"
                    "                          shutdown. Silences are recorded in real time, so\n"
                    "                          the file stays in step with a screen recording.\n"
+                   "                          With --run it ends at the terminus.\n"
                    "  --render <file>         Writes a ride into a video file, showing no window,\n"
                    "                          and ends: .mp4 is H.264, .mov ProRes 4444 with alpha.\n"
                    "    --route <route> [--section <section>]\n"
@@ -78,7 +93,21 @@ QString helpText(const QString& program, Language language)
                    "                          screens as 3840x1080, ...).\n"
                    "    --key                 The key colour around the displays, not transparency.\n"
                    "    --start <HH:MM>       The time the wide display's clock shows first.\n"
-                   "    --late-night          The ride at the late-night fares (doubled).\n"))
+                   "    --late-night          The ride at the late-night fares (doubled).\n"
+                   "  --run <route>           Sets the route and lets it run by itself, by its\n"
+                   "                          run data Nrun.csv.\n"
+                   "    --section <section>   The section to start from (1).\n"
+                   "    --mode <mode>         timetable (the default) or gps.\n"
+                   "    --trip <trip>         A trip's id, or its first departure as H:MM\n"
+                   "                          (default: the first trip).\n"
+                   "    --start <H:MM[:SS]>   The run clock's start (a minute before the\n"
+                   "                          departure).\n"
+                   "    --speed <times>       1, 2, 5, 10 or 60; a track plays at any speed,\n"
+                   "                          or max (as fast as possible).\n"
+                   "    --track <file>        Runs by a GPS track (GPX 1.1 or NMEA 0183).\n"
+                   "    --live <receiver>     Runs by a GPS receiver: serial:/dev/ttyUSB0,\n"
+                   "                          socket://host:port (NMEA) or gpsd://host:port\n"
+                   "                          (gpsd, port 2947 by default).\n"))
         .arg(program);
 }
 
@@ -165,6 +194,81 @@ std::optional<RenderRequest> renderRequest(const QCommandLineParser& parser, Lan
     return r;
 }
 
+// The run's options of --run; nullopt with `mistake` set when one is wrong.
+std::optional<RunRequest> runRequest(const QCommandLineParser& parser, Language language,
+                                     QString* out)
+{
+    const auto option = [](const char* name) { return QString::fromLatin1(name); };
+    const QString run = option("run"), section = option("section"), mode = option("mode"),
+                  trip = option("trip"), start = option("start"), speed = option("speed"),
+                  track = option("track"), live = option("live");
+    QString mistake;
+    RunRequest request;
+    request.route = parser.value(run);
+    if (parser.isSet(section))
+        request.section = parser.value(section);
+    request.trip = parser.value(trip);
+    request.track = parser.value(track);
+    request.live = parser.value(live);
+    const bool positions = !request.track.isEmpty() || !request.live.isEmpty();
+    request.mode = positions ? RunRequest::Mode::Gps : RunRequest::Mode::Timetable;
+    const QString modeName = parser.value(mode);
+    if (modeName == QStringLiteral("gps"))
+        request.mode = RunRequest::Mode::Gps;
+    else if (modeName == QStringLiteral("timetable"))
+        request.mode = RunRequest::Mode::Timetable;
+    bool ok = true;
+    const bool fromTrack = !request.track.isEmpty();
+    if (parser.isSet(speed)) {
+        const QString value = parser.value(speed);
+        request.speed = value == QStringLiteral("max") ? 0 : value.toDouble(&ok);
+        if (!fromTrack && !QList<double>{1, 2, 5, 10, 60}.contains(request.speed))
+            ok = false;
+        if (fromTrack && value != QStringLiteral("max") && request.speed <= 0)
+            ok = false;
+    }
+    if (request.route.isEmpty())
+        mistake = text(language, QStringLiteral("--run には系統番号が要ります。"),
+                       QStringLiteral("--run needs a route number."));
+    else if (!modeName.isEmpty() && modeName != QStringLiteral("gps") &&
+             modeName != QStringLiteral("timetable"))
+        mistake = text(language, QStringLiteral("--mode は timetable か gps です: %1"),
+                       QStringLiteral("--mode is timetable or gps: %1"))
+                      .arg(modeName);
+    else if (!ok)
+        mistake = text(language,
+                       fromTrack ? QStringLiteral("--speed は正の倍率か max です: %1")
+                                 : QStringLiteral("--speed は 1, 2, 5, 10, 60 のどれかです: %1"),
+                       fromTrack ? QStringLiteral("--speed is a positive factor or max: %1")
+                                 : QStringLiteral("--speed is one of 1, 2, 5, 10, 60: %1"))
+                      .arg(parser.value(speed));
+    else if (fromTrack && !request.live.isEmpty())
+        mistake = text(language, QStringLiteral("--track と --live はどちらか一つです。"),
+                       QStringLiteral("Give --track or --live, not both."));
+    else if (request.mode == RunRequest::Mode::Gps && !positions)
+        mistake = text(language, QStringLiteral("gps で走るには --track か --live が要ります。"),
+                       QStringLiteral("The gps mode needs --track or --live."));
+    else if (request.mode == RunRequest::Mode::Timetable && positions)
+        mistake = text(language, QStringLiteral("--track と --live は gps で走るときのものです。"),
+                       QStringLiteral("--track and --live are for the gps mode."));
+    if (parser.isSet(start) && mistake.isEmpty()) {
+        QString value = parser.value(start);
+        if (value.count(u':') == 1)
+            value += QStringLiteral(":00");
+        if (const std::optional<int> seconds = parseRunTime(value))
+            request.start = qint64(*seconds) * 1000;
+        else
+            mistake = text(language, QStringLiteral("--start は H:MM か H:MM:SS です: %1"),
+                           QStringLiteral("--start is H:MM or H:MM:SS: %1"))
+                          .arg(parser.value(start));
+    }
+    if (!mistake.isEmpty()) {
+        *out = mistake;
+        return std::nullopt;
+    }
+    return request;
+}
+
 } // namespace
 
 CommandLine::Language commandLineLanguage(const QLocale& locale)
@@ -195,6 +299,11 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
     const QCommandLineOption key(QStringLiteral("key")), lateNight(QStringLiteral("late-night"));
     parser.addOptions(
         {render, route, section, hold, length, fps, show, size, lcdSize, start, key, lateNight});
+    // A run shares --section and --start with a render.
+    const QCommandLineOption run = valued("run"), mode = valued("mode"), trip = valued("trip"),
+                             speed = valued("speed"), track = valued("track"),
+                             live = valued("live");
+    parser.addOptions({run, mode, trip, speed, track, live});
     const bool isParsed = parser.parse(arguments);
     const QString program = arguments.isEmpty() ? QStringLiteral("minatoboard")
                                                 : QFileInfo(arguments.first()).fileName();
@@ -213,8 +322,12 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
                        QStringLiteral("Unknown option: %1"))
                       .arg(parser.unknownOptionNames().first());
     else if (!isParsed)
-        mistake = text(language, QStringLiteral("--record にはファイル名が要ります。"),
-                       QStringLiteral("--record needs a file name."));
+        mistake = parser.errorText().contains(QStringLiteral("record"))
+                      ? text(language, QStringLiteral("--record にはファイル名が要ります。"),
+                             QStringLiteral("--record needs a file name."))
+                      : text(language, QStringLiteral("オプションに値が要ります: %1"),
+                             QStringLiteral("An option needs a value: %1"))
+                            .arg(parser.errorText());
     else if (!parser.positionalArguments().isEmpty())
         mistake = text(language, QStringLiteral("余分な引数です: %1"),
                        QStringLiteral("Unexpected argument: %1"))
@@ -226,18 +339,39 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
         // The ride's sound goes into the video itself.
         mistake = text(language, QStringLiteral("--record と --render は一緒に使えません。"),
                        QStringLiteral("--record and --render do not go together."));
+    else if (parser.isSet(render) && parser.isSet(run))
+        mistake = text(language, QStringLiteral("--run と --render は一緒に使えません。"),
+                       QStringLiteral("--run and --render do not go together."));
     else if (parser.isSet(render))
         result.render = renderRequest(parser, language, &mistake);
-    else
-        for (const QCommandLineOption* o : {&route, &section, &hold, &length, &fps, &show, &size,
-                                            &lcdSize, &start, &key, &lateNight})
+    else if (parser.isSet(run))
+        result.run = runRequest(parser, language, &mistake);
+    if (mistake.isEmpty() && !parser.isSet(render)) {
+        // What only a render or only a run takes; --section and --start go with either.
+        const QList<const QCommandLineOption*> renderOnly{
+            &route, &hold, &length, &fps, &show, &size, &lcdSize, &key, &lateNight};
+        const QList<const QCommandLineOption*> shared{&section, &start};
+        const QList<const QCommandLineOption*> runOnly{&mode, &trip, &speed, &track, &live};
+        for (const QCommandLineOption* o :
+             renderOnly + (parser.isSet(run) ? QList<const QCommandLineOption*>() : shared))
             if (parser.isSet(*o)) {
                 mistake = text(language, QStringLiteral("--%1 は --render と一緒に使います。"),
                                QStringLiteral("--%1 goes with --render."))
                               .arg(o->names().first());
                 break;
             }
+        if (mistake.isEmpty() && !parser.isSet(run))
+            for (const QCommandLineOption* o : runOnly)
+                if (parser.isSet(*o)) {
+                    mistake = text(language, QStringLiteral("--%1 は --run と使います。"),
+                                   QStringLiteral("--%1 goes with --run."))
+                                  .arg(o->names().first());
+                    break;
+                }
+    }
     if (!mistake.isEmpty()) {
+        result.run.reset();
+        result.render.reset();
         result.isExit = true;
         result.exitCode = 1;
         result.text = mistake + u'\n' +

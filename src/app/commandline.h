@@ -10,9 +10,23 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line: --help, --version, --record FILE.wav and
-// --render FILE with the options of the ride it writes. Its
-// texts are Japanese under a Japanese locale and English under any other.
+// A run asked for on the command line: the route runs by itself from the start.
+struct RunRequest {
+    enum class Mode { Timetable, Gps };
+    QString route;
+    QString section = QStringLiteral("1");
+    Mode mode = Mode::Timetable;
+    QString trip;                // an id or a first departure; empty for the first trip
+    std::optional<qint64> start; // the run clock's start, ms from the service day's start
+    double speed = 1;            // 0: a track as fast as possible
+    QString track;               // a GPX or NMEA file
+    QString live;                // serial:DEVICE, socket://HOST:PORT or gpsd://HOST:PORT
+};
+
+// The program's command line: --help, --version, --record FILE.wav,
+// --render FILE with the options of the ride it writes, and --run N with
+// the options of a run. Its texts are Japanese under a Japanese locale and
+// English under any other.
 struct CommandLine {
     using Language = cli::Language;
 
@@ -25,6 +39,7 @@ struct CommandLine {
     QString recordPath;
     // A ride to write into a video file, after which the program ends.
     std::optional<RenderRequest> render;
+    std::optional<RunRequest> run;
 };
 
 CommandLine::Language commandLineLanguage(const QLocale& locale);

@@ -545,9 +545,45 @@ void frmCtl::playRouteSetSound()
     PlaySnd(options().sound.SndRouteSet, QStringLiteral("S1"), false, 0);
 }
 
+bool frmCtl::runRouteSet(const QString& route, const QString& section)
+{
+    m_runEntry = std::make_pair(route, section);
+    m_isRouteLoaded = false;
+    m_routeSet.run(*this);
+    m_runEntry.reset();
+    return m_isRouteLoaded;
+}
+
+void frmCtl::runStep(int row)
+{
+    if (row == m_data.DataPos() + 1) {
+        const bool tapeSteps = grpM_Tape->isEnabled() && cmdTapeNext->isEnabled() &&
+                               m_tape.GetTapePos() < m_tape.GetTapeCount() &&
+                               m_tape.GetTapeStepFlag(m_tape.GetTapePos() + 1) == 1;
+        if (tapeSteps)
+            cmdTapeNext_Click();
+        else
+            Command2_Click(1);
+        return;
+    }
+    while (m_data.DataPos() < row && m_data.step(1)) {
+    }
+    while (m_data.DataPos() > row && m_data.step(0)) {
+    }
+    showRow(m_data.DataPos() + 1);
+}
+
+void frmCtl::speakText(const QString& text)
+{
+    if (VoiceAvailable)
+        m_tape.speakText(text);
+}
+
 void frmCtl::takeEntry()
 {
-    if (m_routeSetEntry == 1)
+    if (m_runEntry)
+        m_data.setEntry(m_runEntry->first, m_runEntry->second);
+    else if (m_routeSetEntry == 1)
         m_data.setEntry(m_keypad.routeText(), m_keypad.sectionText());
     else
         m_data.setEntry(joinedDigits(List2), joinedDigits(List3));
@@ -582,6 +618,7 @@ bool frmCtl::loadFares()
         m_data.loadRoute(routeset::fareFilePath(fareFolder, m_data.RouteNo()));
     if (!loaded.ok())
         msgbox::show(this, loaded.message());
+    m_isRouteLoaded = loaded.ok();
     return loaded.ok();
 }
 

@@ -16,6 +16,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class DigitList;
 class QAction;
@@ -160,6 +162,17 @@ public:
     // The fare data of the current route.
     const DataIo& data() const { return m_data; }
 
+    // A run's route set, unattended: route `route` from section `section`
+    // as the keypad would enter them, then the route set as リセット runs
+    // it. False when the route did not load (the box has told why).
+    bool runRouteSet(const QString& route, const QString& section);
+    // A run's step to row `row` (from 0): the next one comes as the
+    // announcement that steps (放送送り) where the announcements have one for
+    // it, else as データ送り; any other row is shown at once, silently.
+    void runStep(int row);
+    // Speaks `text` in the announcements' voice, when there is one.
+    void speakText(const QString& text);
+
     // The ticket date fixed at the last successful route set.
     QString SeirikenDate;
     // The prefix mode kept while the route-set banner shows.
@@ -289,4 +302,7 @@ private:
     KeypadEntry m_keypad;
     sound::Tape m_tape;
     QList<QAction*> m_operatorKeys;
+    // The entry of a run's route set, taken instead of the controls'.
+    std::optional<std::pair<QString, QString>> m_runEntry;
+    bool m_isRouteLoaded = false;
 };

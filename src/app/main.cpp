@@ -1,5 +1,6 @@
 #include <app/application.h>
 #include <app/commandline.h>
+#include <app/frmctl.h>
 #include <app/riderender.h>
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
@@ -7,6 +8,7 @@
 #include <video/videoencoder.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -120,5 +122,24 @@ int main(int argc, char* argv[])
         return 0;
     if (!recordingProblem.isEmpty())
         msgbox::show(nullptr, recordingProblem, QMessageBox::Warning);
+    if (commandLine.run) {
+        // A recorded run ends at its terminus, once the last chime has rung out.
+        const bool endsAtTerminus = !commandLine.recordPath.isEmpty();
+        QTimer::singleShot(0, &app, [&app, &commandLine, endsAtTerminus] {
+            std::function<void()> ended;
+            if (endsAtTerminus)
+                ended = [&app] { QTimer::singleShot(4000, &app, [&app] { app.shutDown(); }); };
+            const QString error = app.startRun(*commandLine.run, ended);
+            if (error.isEmpty())
+                return;
+            std::fputs((error + u'\n').toLocal8Bit().constData(), stderr);
+            if (endsAtTerminus) {
+                app.shutDown();
+                QCoreApplication::exit(1);
+                return;
+            }
+            msgbox::show(&app.controlPanel(), error, QMessageBox::Warning);
+        });
+    }
     return qtApp.exec();
 }

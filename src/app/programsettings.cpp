@@ -120,6 +120,16 @@ const Field<LcdSettings> lcdFields[] = {
      }},
 };
 
+const QString runGroup = QStringLiteral("run");
+const Field<RequestSettings> runFields[] = {
+    // A sound file of the user's; empty for the program's own chime.
+    {QLatin1String("RequestChime"), [](const RequestSettings& r) { return QVariant(r.chime); },
+     [](RequestSettings& r, const QVariant& entry) { r.chime = entry.toString(); }},
+    {QLatin1String("RequestSpoken"),
+     [](const RequestSettings& r) { return QVariant(r.isSpoken ? 1 : 0); },
+     [](RequestSettings& r, const QVariant& entry) { readFlag(r.isSpoken, entry); }},
+};
+
 } // namespace
 
 ProgramSettings ProgramSettings::read(const ProgramIni& ini)
@@ -128,6 +138,7 @@ ProgramSettings ProgramSettings::read(const ProgramIni& ini)
     readGroup<int>(ini, displayGroup, displayFields, settings.displaySize);
     readGroup<VoiceSettings>(ini, voiceGroup, voiceFields, settings.voice);
     readGroup<LcdSettings>(ini, lcdGroup, lcdFields, settings.lcd);
+    readGroup<RequestSettings>(ini, runGroup, runFields, settings.request);
     return settings;
 }
 
@@ -144,4 +155,9 @@ SaveResult ProgramSettings::writeVoice(ProgramIni& ini, const VoiceSettings& voi
 SaveResult ProgramSettings::writeLcd(ProgramIni& ini, const LcdSettings& lcd)
 {
     return writeGroup<LcdSettings>(ini, lcdGroup, lcdFields, lcd);
+}
+
+SaveResult ProgramSettings::writeRequest(ProgramIni& ini, const RequestSettings& request)
+{
+    return writeGroup<RequestSettings>(ini, runGroup, runFields, request);
 }

@@ -3,9 +3,11 @@
 #include <options/programini.h>
 #include <sound/speech/voicesettings.h>
 #include <lcd/lcdsettings.h>
+#include <runwindow/runwindow.h>
 
 // The program's own settings in <base>.ini, one record a group: [display]
-// the panel's size, [voice] the voice adjustment, [lcd] the wide display.
+// the panel's size, [voice] the voice adjustment, [lcd] the wide display,
+// [run] the stop request's chime and voice.
 // Each key is spelled once, in the table that both reads and writes it.
 struct ProgramSettings {
     // The panel's size in percent; an entry that is no number reads as 0,
@@ -13,6 +15,7 @@ struct ProgramSettings {
     int displaySize = 100;
     sound::VoiceSettings voice;
     lcd::LcdSettings lcd;
+    RequestSettings request;
 
     // Every group as the file holds it. A missing file, group or key keeps
     // the default; so does an entry that does not read as its kind, apart
@@ -23,6 +26,7 @@ struct ProgramSettings {
     static SaveResult writeDisplaySize(ProgramIni& ini, int percent);
     static SaveResult writeVoice(ProgramIni& ini, const sound::VoiceSettings& voice);
     static SaveResult writeLcd(ProgramIni& ini, const lcd::LcdSettings& lcd);
+    static SaveResult writeRequest(ProgramIni& ini, const RequestSettings& request);
 
     bool operator==(const ProgramSettings&) const = default;
 };

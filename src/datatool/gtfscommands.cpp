@@ -1,6 +1,7 @@
 // The commands that read a GTFS or GTFS-JP feed.
 #include "datatool.h"
 
+#include <transit/feedruns.h>
 #include <transit/gtfsfeed.h>
 #include <transit/routeimport.h>
 
@@ -38,13 +39,16 @@ int DataTool::fromGtfs(const QString& feed, const QString& tripId, const QString
     const RouteImport import = RouteImport::make(*read.route);
     if (!import.ok())
         return fail(import.error);
+    const FeedRuns runs = FeedRuns::read(feed, tripId);
+    if (!runs.error.ok())
+        return fail(runs.error.message(m_language == Language::English));
     // The folder is made once the route is known to be good, and taken away
     // again (when still empty) if nothing could be written into it.
     const bool made = !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
     if (made && !QDir().mkpath(folder))
         return fail(
             say(u"フォルダー %1 を作れません。", u"Cannot make the folder %1.").arg(folder));
-    const ImportWriteResult written = writeImport(import, folder, n, replace);
+    const ImportWriteResult written = writeImport(import, folder, n, replace, &*runs.data);
     if (!written.ok() && made)
         QDir().rmdir(folder);
     if (!written.ok()) {
@@ -53,7 +57,7 @@ int DataTool::fromGtfs(const QString& feed, const QString& tripId, const QString
                                             u" Give --replace to replace it."));
         return fail(written.error);
     }
-    for (const QString& note : import.notes + written.notes)
+    for (const QString& note : import.notes + runs.notes + written.notes)
         m_out << note << u'\n';
     return Success;
 }

@@ -11,6 +11,7 @@
 #include <editor/readingdialog.h>
 #include <editor/readingsfile.h>
 #include <editor/routepreview.h>
+#include <editor/runtab.h>
 #include <editor/soundflagdelegate.h>
 #include <editor/tooltip.h>
 #include <editor/tsv.h>
@@ -18,6 +19,7 @@
 #include <options/settingsfile.h>
 #include <reslib/cp932.h>
 #include <reslib/programplace.h>
+#include <reslib/safesave.h>
 #include <sound/soundengine.h>
 #include <sound/speech/tapevoice.h>
 #include <reading/kanareader.h>
@@ -101,17 +103,26 @@ EditorWindow::EditorWindow(QWidget* parent)
     const QString nameTab = QStringLiteral("名前(&J)");
     m_nameTab = new NameTab(*m_document, *m_lists, this);
     m_tabs->addTab(m_nameTab, nameTab);
+    const QString runTab = QStringLiteral("時刻(&M)");
+    m_runTab = new RunTab(*m_document, this);
+    m_tabs->addTab(m_runTab, runTab);
+    m_tabs->setTabToolTip(
+        3, editortips::withKey(runTab,
+                               QStringLiteral("停留所の位置と便の時刻（Nrun.csv）を編集します。"
+                                              "自動運行に使います。")));
     m_tabs->setTabToolTip(
         2, editortips::withKey(
                nameTab, QStringLiteral("液晶表示器に出す停留所名の読み・English・中文・한국어 "
                                        "（readings.csv と names.csv）を編集します。")));
     connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
+    connect(m_runTab, &RunTab::status, this, &EditorWindow::showStatus);
     const QString noticeTab = QStringLiteral("お知らせ(&Q)");
     m_noticeTab = new NoticeTab(*m_lists, this);
     m_tabs->addTab(m_noticeTab, noticeTab);
     m_tabs->setTabToolTip(
-        3, editortips::withKey(noticeTab, QStringLiteral("液晶表示器に出すお知らせ（notices.txt）を"
-                                                         "編集します。")));
+        m_tabs->indexOf(m_noticeTab),
+        editortips::withKey(noticeTab, QStringLiteral("液晶表示器に出すお知らせ（notices.txt）を"
+                                                      "編集します。")));
     connect(m_noticeTab, &NoticeTab::status, this, &EditorWindow::showStatus);
     m_tabs->setTabToolTip(
         0,
@@ -683,6 +694,9 @@ bool EditorWindow::saveRouteAsking(bool asksAboutDisk)
     }
     if (isOverwriting)
         m_document->takeDiskAsKnown();
+    // The times and places of the 時刻 tab, beside the route.
+    if (!m_runTab->save())
+        saved += QStringLiteral("（時刻は保存できませんでした）");
     showStatus(saved);
     return true;
 }
@@ -863,11 +877,12 @@ void EditorWindow::askGtfsImport()
                                              "置き換わります。続けますか？")
                                   .arg(existing)) != QMessageBox::Yes)
         return;
-    importTransitRoute(*dialog.route(), dialog.folder(), dialog.routeNumber());
+    importTransitRoute(*dialog.route(), dialog.folder(), dialog.routeNumber(),
+                       dialog.runData() ? &*dialog.runData() : nullptr);
 }
 
 bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& folder,
-                                      const QString& n)
+                                      const QString& n, const RunData* run)
 {
     auto import = std::make_unique<RouteImport>(RouteImport::make(route));
     if (!import->ok()) {
@@ -896,6 +911,8 @@ bool EditorWindow::importTransitRoute(const TransitRoute& route, const QString& 
         summary << QStringLiteral("ファイルに書けない読みと名前（理由）：") << lists.refused;
     QMessageBox::information(this, appName, summary.join(u'\n'));
     m_pendingLists = std::move(import);
+    if (run)
+        m_runTab->take(*run);
     return true;
 }
 

@@ -10,8 +10,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class NameTab;
+class RunTab;
 class NoticeTab;
 class QAction;
 class QCheckBox;
@@ -68,7 +70,10 @@ public:
     // `folder`; its readings and other-language names go into the
     // announcement folder's readings.csv and names.csv at the next save.
     // Shows what the import reports; false when the route was refused.
-    bool importTransitRoute(const TransitRoute& route, const QString& folder, const QString& n);
+    // `run`, the trips' times and the stops' places, goes into the 時刻 tab,
+    // and into Nrun.csv beside the route at the next save.
+    bool importTransitRoute(const TransitRoute& route, const QString& folder, const QString& n,
+                            const RunData* run = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +133,7 @@ private:
     QTableView* m_tapeView = nullptr;
     RoutePreview* m_preview = nullptr;
     NameTab* m_nameTab = nullptr;
+    RunTab* m_runTab = nullptr;
     NoticeTab* m_noticeTab = nullptr;
     QCheckBox* m_allColumns = nullptr;
     QComboBox* m_zeroMode = nullptr;

@@ -1,5 +1,7 @@
 #include <editor/gtfsimportdialog.h>
 
+#include <transit/feedruns.h>
+
 #include <editor/tooltip.h>
 #include <routefolder/routefilenames.h>
 
@@ -242,14 +244,18 @@ void GtfsImportDialog::startRoute()
     const QString tripId = selected.first().data(tripIdRole).toString();
     m_status->setText(QStringLiteral("便 %1 の路線を読み込んでいます…").arg(tripId));
     auto result = std::make_shared<GtfsFeed::RouteResult>();
+    auto runs = std::make_shared<FeedRuns>();
     const QString path = m_feedPath;
     runInBackground(
-        [path, tripId, result](const GtfsFeed::Progress& progress) {
+        [path, tripId, result, runs](const GtfsFeed::Progress& progress) {
             *result = GtfsFeed(path).route(tripId, progress);
+            if (result->route)
+                *runs = FeedRuns::read(path, tripId);
         },
-        [this, result] {
+        [this, result, runs] {
             if (result->route) {
                 m_route = std::move(result->route);
+                m_runData = std::move(runs->data);
                 accept();
                 return;
             }

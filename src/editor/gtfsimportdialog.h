@@ -2,6 +2,8 @@
 
 #include <transit/gtfsfeed.h>
 
+#include <routefolder/rundata.h>
+
 #include <QDialog>
 #include <QString>
 
@@ -37,6 +39,9 @@ public:
 
     // After acceptance: the route read, its number and folder.
     const std::optional<TransitRoute>& route() const { return m_route; }
+    // The times of the pattern's trips and the places of its stops; nullopt
+    // when the feed gives none that can be read.
+    const std::optional<RunData>& runData() const { return m_runData; }
     QString routeNumber() const;
     QString folder() const;
 
@@ -79,6 +84,7 @@ private:
     QLabel* m_status;
     QString m_feedPath;
     std::optional<TransitRoute> m_route;
+    std::optional<RunData> m_runData;
     QThread* m_thread = nullptr;
     // Shared with the thread, which may outlive a cancelled reading.
     std::shared_ptr<std::atomic_bool> m_cancel;

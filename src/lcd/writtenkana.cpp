@@ -13,7 +13,7 @@ using Source = sound::ReadingPiece::Source;
 bool isKatakanaWord(const QString& text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'\u30A1' && c <= u'\u30FA') || c == u'ー';
+        return ::kana::isKatakana(c) || c == u'ー';
     });
 }
 

@@ -4,6 +4,7 @@
 #include <reading/placenames.h>
 #include <reading/readingrules.h>
 #include <reading/speechpieces.h>
+#include <routefolder/kana.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -43,7 +44,7 @@ bool isKeptPunctuation(QChar c)
 
 bool isKatakana(QChar c)
 {
-    return (c >= u'\u30A1' && c <= u'\u30FA') || c == u'ー';
+    return kana::isKatakana(c) || c == u'ー';
 }
 
 // Katakana, kept punctuation and blanks; everything else a blank.
@@ -103,7 +104,7 @@ bool isKanjiLetter(QChar c)
 
 bool isNameCharacter(QChar c)
 {
-    return isKanjiLetter(c) || c == u'ヶ' || (c >= u'\u3041' && c <= u'\u3096') || isKatakana(c);
+    return isKanjiLetter(c) || kana::isKana(c) || c == u'ー';
 }
 
 // A word that can be part of a place name: a noun (not a pronoun; numbers

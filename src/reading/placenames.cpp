@@ -1,5 +1,7 @@
 #include <reading/placenames.h>
 
+#include <routefolder/kana.h>
+
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +23,10 @@ namespace {
 
 constexpr char fileName[] = "minatoboard/placenames.tsv";
 
-bool isHiragana(QChar c)
+// The readings of the SKK dictionaries are hiragana with the long-vowel mark.
+bool isSkkReadingCharacter(QChar c)
 {
-    return (c >= u'\u3041' && c <= u'\u3096') || c == u'ー';
+    return kana::isHiragana(c) || c == u'ー';
 }
 
 bool isKanji(QChar c)
@@ -33,16 +36,7 @@ bool isKanji(QChar c)
 
 bool isPlaceNameCharacter(QChar c)
 {
-    return isKanji(c) || isHiragana(c) || (c >= u'\u30A1' && c <= u'\u30FA') || c == u'ヶ';
-}
-
-QString katakana(QStringView hiragana)
-{
-    QString result = hiragana.toString();
-    for (QChar& c : result)
-        if (c >= u'\u3041' && c <= u'\u3096')
-            c = QChar(char16_t(c.unicode() + 0x60));
-    return result;
+    return isKanji(c) || kana::isKana(c) || c == u'ー';
 }
 
 // A reading as it is said, as MeCab gives pronunciations: a vowel that
@@ -84,7 +78,7 @@ void collect(QByteArrayView bytes, int source, std::map<QString, Entry>& words)
         if (gap <= 0)
             continue;
         const QStringView reading = line.first(gap);
-        if (!std::all_of(reading.begin(), reading.end(), isHiragana))
+        if (!std::all_of(reading.begin(), reading.end(), isSkkReadingCharacter))
             continue;
         for (QStringView candidate : line.sliced(gap + 2).split(u'/')) {
             const QStringView word = candidate.first(
@@ -94,7 +88,7 @@ void collect(QByteArrayView bytes, int source, std::map<QString, Entry>& words)
                 continue;
             const QString written = word.toString().normalized(QString::NormalizationForm_KC);
             Entry& entry = words[written];
-            const QString kana = katakana(reading);
+            const QString kana = ::kana::toKatakana(reading);
             if (std::none_of(entry.begin(), entry.end(),
                              [&kana](const Reading& known) { return known.kana == kana; }))
                 entry.push_back({kana, source});

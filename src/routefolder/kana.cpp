@@ -8,7 +8,7 @@ namespace {
 // Hiragana and katakana sit 0x60 apart.
 constexpr char16_t toOtherScript = 0x60;
 
-bool isHiragana(char16_t u)
+bool isHiraganaForKatakana(char16_t u)
 {
     return (u >= u'ぁ' && u <= u'ゖ') || u == u'ゝ' || u == u'ゞ';
 }
@@ -20,10 +20,19 @@ bool isKatakanaForHiragana(char16_t u)
 
 } // namespace
 
+bool isHiragana(QChar c)
+{
+    return c >= u'ぁ' && c <= u'ゖ';
+}
+
+bool isKatakana(QChar c)
+{
+    return c >= u'ァ' && c <= u'ヺ';
+}
+
 bool isKana(QChar c)
 {
-    const char16_t u = c.unicode();
-    return (u >= u'ぁ' && u <= u'ゖ') || (u >= u'ァ' && u <= u'ヺ');
+    return isHiragana(c) || isKatakana(c);
 }
 
 bool isReadingMark(QChar c)
@@ -46,7 +55,7 @@ QString toKatakana(QStringView text)
 {
     QString result = text.toString();
     for (QChar& c : result)
-        if (isHiragana(c.unicode()))
+        if (isHiraganaForKatakana(c.unicode()))
             c = QChar(char16_t(c.unicode() + toOtherScript));
     return result;
 }

@@ -7,7 +7,11 @@
 // published reading holds, and the turn between the two scripts.
 namespace kana {
 
-// Hiragana ぁ to ゖ, or katakana ァ to ヺ (small kana and ヴ among them).
+// Hiragana ぁ to ゖ (small kana among them).
+bool isHiragana(QChar c);
+// Katakana ァ to ヺ (small kana and ヴ among them).
+bool isKatakana(QChar c);
+// Either of the two.
 bool isKana(QChar c);
 
 // What a reading may hold, in the form NFKC gives it (half-width katakana

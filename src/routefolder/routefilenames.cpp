@@ -27,6 +27,16 @@ QString tapeName(const QString& n)
     return n + QStringLiteral("tp.csv");
 }
 
+QString runName(const QString& n)
+{
+    return n + QStringLiteral("run.csv");
+}
+
+QString messagesName(const QString& n)
+{
+    return n + QStringLiteral("msg.csv");
+}
+
 QString readingsName()
 {
     return QStringLiteral("readings.csv");

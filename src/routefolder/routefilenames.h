@@ -4,9 +4,9 @@
 #include <QStringList>
 
 // The names of a route's files in its folder: N.hy3 for the fares, Ntp.csv
-// for the announcements, readings.csv, names.csv and notices.txt beside them. The
-// simulator finds each in any letter case ("12.HY3", "12Tp.csv"), and a file
-// found so is written back under the name it has.
+// for the announcements, readings.csv, names.csv and notices.txt beside
+// them, Nrun.csv and Nmsg.csv for running by itself. The simulator finds each in any letter case
+// ("12.HY3", "12Tp.csv"), and a file found so is written back under the name it has.
 namespace routefilenames {
 
 // N of the file names: the numeric value of the route text as plain decimal,
@@ -14,11 +14,13 @@ namespace routefilenames {
 // ("00012" gives "12", "" gives "0").
 QString number(const QString& routeNo);
 
-QString fareName(const QString& n); // N.hy3
-QString tapeName(const QString& n); // Ntp.csv
-QString readingsName();             // readings.csv
-QString namesName();                // names.csv
-QString noticesName();              // notices.txt
+QString fareName(const QString& n);     // N.hy3
+QString tapeName(const QString& n);     // Ntp.csv
+QString runName(const QString& n);      // Nrun.csv, the run data
+QString messagesName(const QString& n); // Nmsg.csv, the numbered messages
+QString readingsName();                 // readings.csv
+QString namesName();                    // names.csv
+QString noticesName();                  // notices.txt
 
 // `folder` + "/" + `name`; a bare `name` for an empty folder (the current
 // one), and no second "/" after a folder that ends in one.

@@ -109,6 +109,14 @@ void Tape::SpeakTapeRow(qint32 row)
         m_voice->speak(found->TapeText);
 }
 
+void Tape::speakText(const QString& text)
+{
+    if (!m_voice)
+        return;
+    m_voice->stop();
+    m_voice->speak(text);
+}
+
 void Tape::StopTape()
 {
     if (m_voice)

@@ -63,6 +63,9 @@ public:
     // Stops the speech and speaks TapeText of `row` (1 to TapeCount); a row
     // outside only stops it.
     void SpeakTapeRow(qint32 row);
+    // Stops the speech and speaks `text`, a message of the route or the
+    // program's own rather than a row.
+    void speakText(const QString& text);
     void StopTape();
     // Releases the voice; speaking does nothing afterwards.
     void ReleaseTape();

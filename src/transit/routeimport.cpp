@@ -211,7 +211,7 @@ ImportWriteResult writeImportLists(const RouteImport& import, RouteFolder& folde
 }
 
 ImportWriteResult writeImport(const RouteImport& import, const QString& folder, const QString& n,
-                              bool replace)
+                              bool replace, const RunData* run)
 {
     ImportWriteResult result;
     if (!import.ok()) {
@@ -229,6 +229,12 @@ ImportWriteResult writeImport(const RouteImport& import, const QString& folder, 
         result.wouldReplace = true;
         return result;
     }
+    const QString runPath = routefilenames::find(folder, routefilenames::runName(n));
+    if (run && !replace && (QFileInfo::exists(runPath) || QFileInfo(runPath).isSymLink())) {
+        result.error = QStringLiteral("%1 は既にあります。").arg(runPath);
+        result.wouldReplace = true;
+        return result;
+    }
     const Hy3File::WriteResult fare = Hy3File::write(import.rows);
     if (!fare.ok()) {
         result.error = fare.error;
@@ -241,7 +247,9 @@ ImportWriteResult writeImport(const RouteImport& import, const QString& folder, 
     }
     RouteFolder lists;
     lists.load(folder);
-    return writeImportLists(import, lists,
-                            {{routefilenames::farePath(folder, n), fare.bytes},
-                             {routefilenames::tapePath(folder, n), tape.bytes}});
+    std::vector<FileToSave> files{{routefilenames::farePath(folder, n), fare.bytes},
+                                  {routefilenames::tapePath(folder, n), tape.bytes}};
+    if (run)
+        files.push_back({runPath, run->write()});
+    return writeImportLists(import, lists, files);
 }

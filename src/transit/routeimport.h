@@ -6,6 +6,7 @@
 #include <routefolder/announcementpattern.h>
 #include <routefolder/namesfile.h>
 #include <routefolder/routefolder.h>
+#include <routefolder/rundata.h>
 #include <routefolder/tapedata.h>
 
 #include <QString>
@@ -69,12 +70,13 @@ struct ImportWriteResult {
 };
 
 // Writes N.hy3 and Ntp.csv into `folder`, and merges the readings and the
-// names into its readings.csv and names.csv, all four saved as one
-// (saveTogether): on any failure none is written or all are put back. An
-// existing N.hy3 or Ntp.csv, in any letter case, is replaced (under the name
-// it has) only with `replace`; nothing is written when a list cannot be read.
+// names into its readings.csv and names.csv, and `run` (when given) into
+// N + "run.csv", all saved as one (saveTogether): on any failure none is
+// written or all are put back. An existing N.hy3, Ntp.csv or run file, in any
+// letter case, is replaced (under the name it has) only with `replace`;
+// nothing is written when a list cannot be read.
 ImportWriteResult writeImport(const RouteImport& import, const QString& folder, const QString& n,
-                              bool replace);
+                              bool replace, const RunData* run = nullptr);
 // Only the readings and the names, merged into the lists of `folder` and
 // saved with `others` (the route's own files) as one: the editor's import
 // writes them when the route is saved.

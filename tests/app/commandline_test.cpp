@@ -31,6 +31,8 @@ private Q_SLOTS:
     void parse();
     void parseRender_data();
     void parseRender();
+    void run_data();
+    void run();
     void recordingThatCannotStartGivesMessage_data();
     void recordingThatCannotStartGivesMessage();
     void killedRecordingStaysValid();
@@ -98,6 +100,71 @@ void CommandLineTest::parse()
         QCOMPARE(line.exitCode, exitCode);
     QVERIFY2(line.text.contains(textHas), qPrintable(line.text));
     QCOMPARE(line.recordPath, recordPath);
+}
+
+void CommandLineTest::run_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");   // empty: the run is asked for
+    QTest::addColumn<QString>("summary"); // mode, section, trip, start (ms), speed, track, live
+    const auto args = [](const char* text) { return QString::fromLatin1(text).split(u' '); };
+    QTest::newRow("timetable by default") << args("--run 7") << QString() << "timetable 1  - 1  ";
+    QTest::newRow("everything") << args("--run 7 --section 3 --trip 6:40 --start 25:10 --speed 60")
+                                << QString() << "timetable 3 6:40 90600000 60  ";
+    QTest::newRow("a track means gps")
+        << args("--run 7 --track ride.gpx --speed max") << QString() << "gps 1  - 0 ride.gpx ";
+    QTest::newRow("live") << args("--run 7 --live gpsd://localhost") << QString()
+                          << "gps 1  - 1  gpsd://localhost";
+    QTest::newRow("a track at any speed")
+        << args("--run 7 --track t.nmea --speed 3") << QString() << "gps 1  - 3 t.nmea ";
+    QTest::newRow("speed out of the list")
+        << args("--run 7 --speed 3") << "--speed is one of 1, 2, 5, 10, 60: 3" << QString();
+    QTest::newRow("no route") << args("--run") << "An option needs a value" << QString();
+    QTest::newRow("without --run") << args("--speed 60") << "--speed goes with --run." << QString();
+    QTest::newRow("gps without positions")
+        << args("--run 7 --mode gps") << "The gps mode needs --track or --live." << QString();
+    QTest::newRow("both sources") << args("--run 7 --track a.gpx --live gpsd://x")
+                                  << "Give --track or --live, not both." << QString();
+    QTest::newRow("track in timetable mode")
+        << args("--run 7 --mode timetable --track a.gpx")
+        << "--track and --live are for the gps mode." << QString();
+    QTest::newRow("bad mode") << args("--run 7 --mode bus") << "--mode is timetable or gps: bus"
+                              << QString();
+    QTest::newRow("bad start") << args("--run 7 --start 8:61") << "--start is H:MM or H:MM:SS"
+                               << QString();
+    QTest::newRow("not with a render") << args("--run 7 --render a.mp4 --route 7")
+                                       << "--run and --render do not go together." << QString();
+    QTest::newRow("a render's option")
+        << args("--run 7 --hold 5") << "--hold goes with --render." << QString();
+}
+
+void CommandLineTest::run()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QString, summary);
+    const CommandLine line = parseCommandLine(
+        QStringList{QStringLiteral("/usr/bin/minatoboard")} + arguments, Language::English);
+    QCOMPARE(line.isExit, !error.isEmpty());
+    if (line.isExit) {
+        QCOMPARE(line.exitCode, 1);
+        QVERIFY2(line.text.contains(error), qPrintable(line.text));
+        QVERIFY(!line.run);
+        return;
+    }
+    QVERIFY(line.run);
+    const RunRequest& r = *line.run;
+    const QString got = QStringList{r.mode == RunRequest::Mode::Gps ? QStringLiteral("gps")
+                                                                    : QStringLiteral("timetable"),
+                                    r.section,
+                                    r.trip,
+                                    r.start ? QString::number(*r.start) : QStringLiteral("-"),
+                                    QString::number(r.speed),
+                                    r.track,
+                                    r.live}
+                            .join(u' ');
+    QCOMPARE(got, summary);
+    QCOMPARE(r.route, QStringLiteral("7"));
 }
 
 void CommandLineTest::parseRender_data()

@@ -1,3 +1,4 @@
+#include <support/commandlog.h>
 #include <support/messageboxanswers.h>
 
 #include <app/application.h>
@@ -34,20 +35,6 @@
 
 namespace {
 
-// Takes every command and answers success, so the commands can be read back.
-class RecordingSink final : public sound::CommandSink {
-public:
-    explicit RecordingSink(QByteArrayList* log) : m_log(log) {}
-    int sendCommand(const QByteArray& command) override
-    {
-        m_log->append(command);
-        return 0;
-    }
-
-private:
-    QByteArrayList* m_log;
-};
-
 // Rows named 停留所1, 停留所2, ... whose fare in window i of row r is `fare(r, i)`.
 std::vector<FareRow> makeRows(int count, const std::function<qint16(int, int)>& fare)
 {
@@ -76,7 +63,7 @@ private Q_SLOTS:
     void init()
     {
         m_commands.clear();
-        sound::installCommandSink(std::make_unique<RecordingSink>(&m_commands));
+        sound::installCommandSink(std::make_unique<CommandLog>(&m_commands));
         QVERIFY(m_dir.isValid());
         m_app = std::make_unique<Application>(m_dir.path());
         m_app->start();

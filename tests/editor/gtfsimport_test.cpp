@@ -5,6 +5,7 @@
 #include <editor/nametab.h>
 #include <editor/stopnamesmodel.h>
 #include <reslib/desktopresourcelibrary.h>
+#include <transit/feedruns.h>
 
 #include <support/messageboxanswers.h>
 
@@ -140,7 +141,11 @@ private Q_SLOTS:
                 [&told](const QString& message) { told << message; });
         {
             MessageBoxAnswers answers;
-            QVERIFY(window.importTransitRoute(*read.route, dir.path(), QStringLiteral("7")));
+            const FeedRuns runs =
+                FeedRuns::read(dir.filePath(QStringLiteral("feed")), QStringLiteral("T1"));
+            QVERIFY(runs.data);
+            QVERIFY(window.importTransitRoute(*read.route, dir.path(), QStringLiteral("7"),
+                                              &*runs.data));
             QCOMPARE(answers.seen.size(), 1);
             const QString summary = answers.seen.first().text;
             QVERIFY(summary.contains(QStringLiteral("停留所 4")));
@@ -158,11 +163,16 @@ private Q_SLOTS:
         QCOMPARE(window.document().fares().rows()[3].fare.col(1), qint16(190));
         QCOMPARE(window.document().tape().rowCount(), 3);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("readings.csv"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("7run.csv"))));
         {
             MessageBoxAnswers answers;
             QVERIFY(window.saveRoute());
         }
         QVERIFY(!window.document().isModified());
+        // The run data beside the route, one line a stop.
+        const RunData::ReadResult run = RunData::readFile(dir.filePath(QStringLiteral("7run.csv")));
+        QVERIFY2(run.data, qPrintable(run.error));
+        QCOMPARE(run.data->stops.size(), std::size_t(4));
         QFile readings(dir.filePath(QStringLiteral("readings.csv")));
         QVERIFY(readings.open(QIODevice::ReadOnly));
         // Every published reading the file can hold, 「・」 and brackets too.
@@ -185,4 +195,5 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(GtfsImportTest)
+#include <transit/feedruns.h>
 #include "gtfsimport_test.moc"

@@ -1,5 +1,7 @@
 #include "feedfiles.h"
 
+#include <routefolder/rundata.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +122,12 @@ void GtfsToolTest::importsMuroranPart()
     QVERIFY(run.out.contains(u"読みを 26 件足しました"_qs));
     for (const char* name : {"5.hy3", "5tp.csv", "readings.csv"})
         QVERIFY(QFile::exists(dir.filePath(QString::fromLatin1(name))));
+    // The run data beside the route: its two trips and every stop's place.
+    const RunData::ReadResult runData = RunData::readFile(dir.filePath(u"5run.csv"_qs));
+    QVERIFY2(runData.data, qPrintable(runData.error));
+    QCOMPARE(runData.data->stops.size(), std::size_t(26));
+    QCOMPARE(runData.data->trips.size(), std::size_t(2));
+    QVERIFY(runData.data->stopsWithoutPosition().isEmpty());
     const Run csv = runTool({u"to-csv"_qs, dir.filePath(u"5.hy3"_qs), dir.filePath(u"5.csv"_qs)});
     QCOMPARE(csv.exitCode, 0);
 
