@@ -199,10 +199,10 @@ void Application::connectWindows()
     });
     connect(ctl, &frmCtl::announcementsRead, this, [this](const RouteFolder& lists) {
         // The lists the voice reads with, read once by the route set.
-        m_readings = lists.readings() ? sound::ReadingDictionary(*lists.readings())
-                                      : sound::ReadingDictionary();
+        m_readings = lists.readings() ? *lists.readings() : ReadingsFile();
         // A names.csv that cannot be read shows the names in kanji and kana only.
         m_nameList = lists.names() ? *lists.names() : NamesFile();
+        m_notices = lists.notices() ? lists.notices()->lines() : QStringList();
         m_names.clear();
         m_isKanaAsked = false;
     });
@@ -255,6 +255,7 @@ void Application::showLcdRow()
     row.labelZero = now.panel.SeiriZero;
     row.prefixMode = now.chimei.TsugiwaMode;
     row.names = &m_names;
+    row.notices = m_notices;
     m_lcd->showScene(lcd::lcdScene(row));
 }
 

@@ -5,6 +5,7 @@
 #include <lcd/stopnames.h>
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -132,6 +133,8 @@ struct LcdScene {
     bool isTerminal = false; // the next stop is the route's last
     std::vector<FareWindow> fares;
     bool lateNight = false;
+    // The route's notices, a line each, where the fare windows leave room.
+    QStringList notices{};
 
     bool isBlank() const { return turns.empty() && fares.empty(); }
     bool operator==(const LcdScene&) const = default;
@@ -150,6 +153,7 @@ struct LcdRow {
     qint16 prefixMode = 0;
     int aheadCount = 3;
     const NameBook* names = nullptr; // optional
+    QStringList notices{};
 };
 
 // The scene of `row`; blank without a table or for a row outside the loaded ones.
