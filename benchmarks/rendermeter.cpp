@@ -6,9 +6,9 @@
 //   render_meter [--seconds S] [--runs N] MINATOBOARD
 //
 // Two rides of S seconds (600 unless given), each stop held 15 seconds: the
-// display panel at 200 % and the wide display at 1920 x 1080, both H.264 at
-// 30 frames a second. Run it under `taskset -c A,B` for two cores. Prints the
-// median wall time, how many times faster than real time that is, the
+// display panel at 200 % and the wide display at 1920 x 1080, each as H.264
+// in MP4 and as ProRes 4444 with alpha in MOV, at 30 frames a second. Run it under `taskset -c A,B`
+// for two cores. Prints the median wall time, how many times faster than real time that is, the
 // largest peak of memory, and the program's own per-frame costs.
 
 #include <fare/farerow.h>
@@ -121,10 +121,17 @@ int main(int argc, char** argv)
     }
     const struct {
         const char* what;
+        const char* file;
         QStringList options;
     } rides[] = {
-        {"panel 200 %, 30 fps, MP4", {QStringLiteral("--size"), QStringLiteral("200")}},
+        {"panel 200 %, 30 fps, MP4", "ride.mp4", {QStringLiteral("--size"), QStringLiteral("200")}},
         {"wide 1920x1080, 30 fps, MP4",
+         "ride.mp4",
+         {QStringLiteral("--show"), QStringLiteral("lcd"), QStringLiteral("--lcd-size"),
+          QStringLiteral("1920x1080")}},
+        {"panel 200 %, 30 fps, MOV", "ride.mov", {QStringLiteral("--size"), QStringLiteral("200")}},
+        {"wide 1920x1080, 30 fps, MOV",
+         "ride.mov",
          {QStringLiteral("--show"), QStringLiteral("lcd"), QStringLiteral("--lcd-size"),
           QStringLiteral("1920x1080")}},
     };
@@ -139,7 +146,7 @@ int main(int argc, char** argv)
             }
             all.push_back(runOnce(
                 program, folder.path(),
-                QStringList{QStringLiteral("--render"), folder.filePath(QStringLiteral("ride.mp4")),
+                QStringList{QStringLiteral("--render"), folder.filePath(QLatin1String(ride.file)),
                             QStringLiteral("--route"), QStringLiteral("1"),
                             QStringLiteral("--hold"), QStringLiteral("15"),
                             QStringLiteral("--length"), QString::number(seconds)} +

@@ -143,7 +143,10 @@ std::unique_ptr<Encoder> Encoder::create(const QString& path, const FormatInfo& 
     c.video->pix_fmt = pixelFormat;
     c.video->time_base = AVRational{1, settings.framesPerSecond};
     c.video->framerate = AVRational{settings.framesPerSecond, 1};
-    c.video->thread_count = settings.threads;
+    c.video->thread_count =
+        info.maxThreads > 0 && (settings.threads == 0 || settings.threads > info.maxThreads)
+            ? info.maxThreads
+            : settings.threads;
     // BT.709 for every size, as editors take HD pictures, and said so in the
     // file.
     c.video->colorspace = AVCOL_SPC_BT709;

@@ -11,7 +11,7 @@ FormatInfo formatInfo(Format format)
         return {"mp4", "libx264", "yuv420p", "preset=veryfast:tune=zerolatency:crf=20",
                 "aac", false,     true};
     case Format::MovProRes4444:
-        return {"mov", "prores_aw", "yuva444p10le", "profile=4", "pcm_s16le", true, false};
+        return {"mov", "prores_aw", "yuva444p10le", "profile=4", "pcm_s16le", true, false, 1};
     }
     return {};
 }

@@ -24,6 +24,12 @@ struct FormatInfo {
     bool hasAlpha = false;
     // Whether the picture's width and height must be even (chroma halved).
     bool needsEvenSize = false;
+    // The most encoder threads worth their memory, 0 for any. An encoder that
+    // threads by whole frames keeps one more frame and its packet in flight per
+    // thread: at 1920 x 1080 in 10-bit 4:4:4 with alpha that is over 16 MB for
+    // each, and more through the allocator's spread, so the alpha format
+    // encodes on one.
+    int maxThreads = 0;
 };
 
 FormatInfo formatInfo(Format format);
