@@ -29,6 +29,7 @@ extern "C" {
     X(av_get_pix_fmt)                                                                              \
     X(av_dict_parse_string)                                                                        \
     X(av_dict_free)                                                                                \
+    X(av_opt_set_dict)                                                                             \
     X(av_frame_alloc)                                                                              \
     X(av_frame_free)                                                                               \
     X(av_frame_get_buffer)                                                                         \
@@ -65,7 +66,8 @@ extern "C" {
     X(avio_closep)
 
 #define MINATO_SWSCALE_FUNCTIONS(X)                                                                \
-    X(sws_getContext)                                                                              \
+    X(sws_alloc_context)                                                                           \
+    X(sws_init_context)                                                                            \
     X(sws_getCoefficients)                                                                         \
     X(sws_setColorspaceDetails)                                                                    \
     X(sws_freeContext)                                                                             \

@@ -186,9 +186,29 @@ std::unique_ptr<Encoder> Encoder::create(const QString& path, const FormatInfo& 
     ff.codec->avcodec_parameters_from_context(c.videoStream->codecpar, c.video);
     ff.codec->avcodec_parameters_from_context(c.audioStream->codecpar, c.audio);
 
-    c.scaler =
-        ff.scale->sws_getContext(size.width(), size.height(), AV_PIX_FMT_RGB32, size.width(),
-                                 size.height(), pixelFormat, SWS_POINT, nullptr, nullptr, nullptr);
+    // The conversion runs in slices on as many threads as the encoder may
+    // take, for the one-thread encoders most of all: that costs a few rows,
+    // not whole frames.
+    c.scaler = ff.scale->sws_alloc_context();
+    if (c.scaler) {
+        const QByteArray scaling =
+            QStringLiteral("srcw=%1:srch=%2:src_format=%3:dstw=%1:dsth=%2:dst_format=%4:"
+                           "sws_flags=neighbor:threads=%5")
+                .arg(size.width())
+                .arg(size.height())
+                .arg(int(AV_PIX_FMT_RGB32))
+                .arg(int(pixelFormat))
+                .arg(settings.threads)
+                .toLatin1();
+        AVDictionary* scalerOptions = nullptr;
+        ff.util->av_dict_parse_string(&scalerOptions, scaling.constData(), "=", ":", 0);
+        const int set = ff.util->av_opt_set_dict(c.scaler, &scalerOptions);
+        ff.util->av_dict_free(&scalerOptions);
+        if (set < 0 || ff.scale->sws_init_context(c.scaler, nullptr, nullptr) < 0) {
+            ff.scale->sws_freeContext(c.scaler);
+            c.scaler = nullptr;
+        }
+    }
     if (c.scaler) {
         const int* bt709 = ff.scale->sws_getCoefficients(SWS_CS_ITU709);
         // Full-range RGB in, limited-range YUV out.
