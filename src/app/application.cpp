@@ -32,6 +32,8 @@
 #include <lcd/lcdlayout.h>
 #include <lcd/lcdwindow.h>
 #include <lcd/stopnamereader.h>
+#include <routefolder/routefilenames.h>
+#include <routefolder/rundata.h>
 #include <runwindow/runwindow.h>
 #include <runwindow/stoplamp.h>
 
@@ -88,7 +90,13 @@ void Application::exportVideo()
     start.path = QDir::home().filePath(QStringLiteral("ride.mp4"));
     start.start = QTime::currentTime();
     start.isLateNight = m_ctl->Check2->isChecked();
-    VideoExportDialog dialog(start, m_ctl.get());
+    // The route's trips for a run by its timetable; none when it has no run
+    // data, which the run itself then tells.
+    const RunData::ReadResult runData = RunData::readFile(
+        routefilenames::find(m_options->current().dataPath.FareDataDir,
+                             routefilenames::runName(routefilenames::number(start.route))));
+    VideoExportDialog dialog(start, runData.data ? runData.data->trips : std::vector<RunTrip>{},
+                             m_ctl.get());
     if (dialog.exec() != QDialog::Accepted)
         return;
     QProgressDialog progress(QStringLiteral("動画を書き出しています…"), QStringLiteral("中止"), 0,

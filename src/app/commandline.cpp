@@ -246,7 +246,9 @@ std::optional<RunRequest> runRequest(const QCommandLineParser& parser, Language 
     if (parser.isSet(speed)) {
         const QString value = parser.value(speed);
         request.speed = value == QStringLiteral("max") ? 0 : value.toDouble(&ok);
-        if (!fromTrack && !QList<double>{1, 2, 5, 10, 60}.contains(request.speed))
+        if (!fromTrack &&
+            std::find(RunRequest::timetableSpeeds.begin(), RunRequest::timetableSpeeds.end(),
+                      request.speed) == RunRequest::timetableSpeeds.end())
             ok = false;
         if (fromTrack && value != QStringLiteral("max") && request.speed <= 0)
             ok = false;

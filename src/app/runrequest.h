@@ -2,11 +2,14 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 // A run asked for on the command line: the route runs by itself from the start.
 struct RunRequest {
     enum class Mode { Timetable, Gps };
+    // The speeds a timetable runs at; a track plays at any positive factor.
+    static constexpr std::array<double, 5> timetableSpeeds{1, 2, 5, 10, 60};
     QString route;
     QString section = QStringLiteral("1");
     Mode mode = Mode::Timetable;

@@ -16,14 +16,24 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
-VideoExportDialog::VideoExportDialog(const RenderRequest& start, QWidget* parent)
+#include <algorithm>
+
+namespace {
+constexpr int byHold = -1;
+} // namespace
+
+VideoExportDialog::VideoExportDialog(const RenderRequest& start, const std::vector<RunTrip>& trips,
+                                     QWidget* parent)
     : QDialog(parent), m_start(start), m_path(new QLineEdit(start.path, this)),
       m_route(new QLineEdit(start.route, this)), m_section(new QLineEdit(start.section, this)),
       m_hold(new QSpinBox(this)), m_length(new QSpinBox(this)), m_displays(new QComboBox(this)),
       m_panelSize(new QComboBox(this)), m_lcdSize(new QComboBox(this)), m_fps(new QComboBox(this)),
       m_keyed(new QCheckBox(QStringLiteral("周りを透過でなくキー色で塗る(&K)"), this)),
       m_lateNight(new QCheckBox(QStringLiteral("深夜料金で走る(&N)"), this)),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
+      m_stepping(new QComboBox(this)), m_trip(new QComboBox(this)), m_speed(new QComboBox(this)),
+      m_track(new QLineEdit(this)),
+      m_trackBrowse(new QPushButton(QStringLiteral("参照(&G)…"), this))
 {
     setWindowTitle(QStringLiteral("動画に書き出す"));
     auto* browse = new QPushButton(QStringLiteral("参照(&B)…"), this);
@@ -57,12 +67,43 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, QWidget* parent
     m_fps->setCurrentIndex(m_fps->findData(start.framesPerSecond));
     m_keyed->setChecked(start.isKeyed);
     m_lateNight->setChecked(start.isLateNight);
+    m_stepping->addItem(QStringLiteral("手動の送り（停留所ごとの表示の間隔で）"), byHold);
+    m_stepping->addItem(QStringLiteral("時刻表で走る"), int(RunRequest::Mode::Timetable));
+    m_stepping->addItem(QStringLiteral("GPS の記録で走る"), int(RunRequest::Mode::Gps));
+    // The first trip by default, as --trip; an id or H:MM may be typed too.
+    m_trip->setEditable(true);
+    m_trip->addItem(QStringLiteral("最初の便"), QString());
+    for (const RunTrip& trip : trips) {
+        const std::optional<int> first = trip.firstDeparture();
+        m_trip->addItem(first ? QStringLiteral("%1 発（%2）").arg(formatRunTime(*first), trip.id)
+                              : trip.id,
+                        trip.id);
+    }
+    for (double speed : RunRequest::timetableSpeeds)
+        m_speed->addItem(QStringLiteral("%1 倍").arg(speed), speed);
+    if (const std::optional<RunRequest>& run = start.run) {
+        m_stepping->setCurrentIndex(m_stepping->findData(int(run->mode)));
+        const int trip = m_trip->findData(run->trip);
+        if (trip >= 0)
+            m_trip->setCurrentIndex(trip);
+        else
+            m_trip->setEditText(run->trip);
+        m_speed->setCurrentIndex(std::max(0, m_speed->findData(run->speed)));
+        m_track->setText(run->track);
+    }
+    auto* trackRow = new QHBoxLayout;
+    trackRow->addWidget(m_track);
+    trackRow->addWidget(m_trackBrowse);
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("ファイル(&F):"), pathRow);
     form->addRow(QStringLiteral("系統(&R):"), m_route);
     form->addRow(QStringLiteral("区間(&S):"), m_section);
+    form->addRow(QStringLiteral("送り方(&M):"), m_stepping);
     form->addRow(QStringLiteral("停留所ごとの表示(&H):"), m_hold);
+    form->addRow(QStringLiteral("便(&I):"), m_trip);
+    form->addRow(QStringLiteral("速さ(&E):"), m_speed);
+    form->addRow(QStringLiteral("GPS の記録(&A):"), trackRow);
     form->addRow(QStringLiteral("動画の長さ(&L):"), m_length);
     form->addRow(QStringLiteral("描くもの(&D):"), m_displays);
     form->addRow(QStringLiteral("本体の大きさ(&P):"), m_panelSize);
@@ -74,11 +115,13 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, QWidget* parent
     m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("書き出す"));
 
     connect(browse, &QPushButton::clicked, this, &VideoExportDialog::choosePath);
+    connect(m_trackBrowse, &QPushButton::clicked, this, &VideoExportDialog::chooseTrack);
+    connect(m_stepping, &QComboBox::currentIndexChanged, this, &VideoExportDialog::showRunRows);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    for (QLineEdit* edit : {m_path, m_route, m_section})
+    for (QLineEdit* edit : {m_path, m_route, m_section, m_track})
         connect(edit, &QLineEdit::textChanged, this, &VideoExportDialog::updateOk);
-    updateOk();
+    showRunRows();
 }
 
 void VideoExportDialog::choosePath()
@@ -90,11 +133,34 @@ void VideoExportDialog::choosePath()
         m_path->setText(path);
 }
 
+void VideoExportDialog::chooseTrack()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("GPS の記録"), m_track->text(),
+        QStringLiteral("GPS の記録 (*.gpx *.nmea *.txt *.log);;すべてのファイル (*)"));
+    if (!path.isEmpty())
+        m_track->setText(path);
+}
+
+// A run steps the route by its own clock, so the hold has no say there, and
+// only a run by a track needs one.
+void VideoExportDialog::showRunRows()
+{
+    const int stepping = m_stepping->currentData().toInt();
+    m_hold->setEnabled(stepping == byHold);
+    m_trip->setEnabled(stepping == int(RunRequest::Mode::Timetable));
+    m_speed->setEnabled(stepping != byHold);
+    m_track->setEnabled(stepping == int(RunRequest::Mode::Gps));
+    m_trackBrowse->setEnabled(m_track->isEnabled());
+    updateOk();
+}
+
 void VideoExportDialog::updateOk()
 {
     m_buttons->button(QDialogButtonBox::Ok)
         ->setEnabled(video::formatForPath(m_path->text()).has_value() &&
-                     m_route->hasAcceptableInput() && m_section->hasAcceptableInput());
+                     m_route->hasAcceptableInput() && m_section->hasAcceptableInput() &&
+                     (!m_track->isEnabled() || !m_track->text().trimmed().isEmpty()));
 }
 
 RenderRequest VideoExportDialog::request() const
@@ -111,5 +177,23 @@ RenderRequest VideoExportDialog::request() const
     r.framesPerSecond = m_fps->currentData().toInt();
     r.isKeyed = m_keyed->isChecked();
     r.isLateNight = m_lateNight->isChecked();
+    r.run.reset();
+    const int stepping = m_stepping->currentData().toInt();
+    if (stepping != byHold) {
+        RunRequest run;
+        run.route = r.route;
+        run.section = r.section;
+        run.mode = RunRequest::Mode(stepping);
+        run.speed = m_speed->currentData().toDouble();
+        if (run.mode == RunRequest::Mode::Timetable) {
+            // A typed id or departure, or the chosen trip's id.
+            const int chosen = m_trip->findText(m_trip->currentText());
+            run.trip =
+                chosen >= 0 ? m_trip->itemData(chosen).toString() : m_trip->currentText().trimmed();
+        } else {
+            run.track = m_track->text().trimmed();
+        }
+        r.run = std::move(run);
+    }
     return r;
 }

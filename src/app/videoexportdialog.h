@@ -1,6 +1,7 @@
 #pragma once
 
 #include <app/renderrequest.h>
+#include <routefolder/rundata.h>
 
 #include <QDialog>
 
@@ -8,22 +9,27 @@ class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 // ファイル ▸ 動画に書き出す…: the file and the ride to write into it, as
 // --render takes them. The route and section start as the control panel's
-// last route set.
+// last route set; `trips` are that route's, from its run data, for a run by
+// its timetable.
 class VideoExportDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoExportDialog)
 
 public:
-    explicit VideoExportDialog(const RenderRequest& start, QWidget* parent = nullptr);
+    explicit VideoExportDialog(const RenderRequest& start, const std::vector<RunTrip>& trips = {},
+                               QWidget* parent = nullptr);
 
     RenderRequest request() const;
 
 private:
     void choosePath();
+    void chooseTrack();
+    void showRunRows();
     void updateOk();
 
     // What the dialog does not ask for comes from here.
@@ -40,4 +46,9 @@ private:
     QCheckBox* m_keyed = nullptr;
     QCheckBox* m_lateNight = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
+    QComboBox* m_stepping = nullptr; // -1 for the hold, else a RunRequest::Mode
+    QComboBox* m_trip = nullptr;
+    QComboBox* m_speed = nullptr;
+    QLineEdit* m_track = nullptr;
+    QPushButton* m_trackBrowse = nullptr;
 };

@@ -21,13 +21,17 @@
 #include <video/videoencoder.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,6 +98,8 @@ private Q_SLOTS:
     void runIsWrittenAtItsClock();
     void exportDialogGivesWhatItShows_data();
     void exportDialogGivesWhatItShows();
+    void exportDialogAsksForTheRun_data();
+    void exportDialogAsksForTheRun();
 
 private:
     RenderRequest request(const QString& name) const
@@ -462,6 +468,122 @@ void RideRenderTest::exportDialogGivesWhatItShows()
     QVERIFY(r.isLateNight);
     QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(),
              mayWrite);
+}
+
+namespace {
+
+// The field of the export dialog's row labelled `label`, or the row's first
+// widget where the field is a row of its own.
+template <typename T> T* exportField(const QDialog& dialog, const QString& label)
+{
+    for (QLabel* each : dialog.findChildren<QLabel*>()) {
+        if (each->text() != label)
+            continue;
+        auto* form = qobject_cast<QFormLayout*>(dialog.layout());
+        int row = -1;
+        QFormLayout::ItemRole role{};
+        form->getWidgetPosition(each, &row, &role);
+        QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+        return qobject_cast<T*>(field->widget() ? field->widget()
+                                                : field->layout()->itemAt(0)->widget());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void RideRenderTest::exportDialogAsksForTheRun_data()
+{
+    QTest::addColumn<QString>("stepping"); // the 送り方 chosen
+    QTest::addColumn<QString>("trip");     // typed into 便; empty to keep the list's choice
+    QTest::addColumn<int>("listedTrip");   // the index picked in 便's list
+    QTest::addColumn<int>("speedIndex");
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<bool>("mayWrite");
+    QTest::addColumn<bool>("isRun");
+    QTest::addColumn<QString>("wantTrip");
+    QTest::addColumn<double>("wantSpeed");
+    QTest::newRow("stepped by hand") << "手動の送り（停留所ごとの表示の間隔で）"
+                                     << "" << 0 << 0 << "" << true << false << "" << 1.0;
+    QTest::newRow("first trip at 10 times") << "時刻表で走る"
+                                            << "" << 0 << 3 << "" << true << true << "" << 10.0;
+    QTest::newRow("listed trip") << "時刻表で走る"
+                                 << "" << 2 << 4 << "" << true << true << "t-late" << 60.0;
+    QTest::newRow("trip typed as its departure")
+        << "時刻表で走る"
+        << "7:05" << 0 << 1 << "" << true << true << "7:05" << 2.0;
+    QTest::newRow("track") << "GPS の記録で走る"
+                           << "" << 0 << 2 << "ride.gpx" << true << true << "" << 5.0;
+    QTest::newRow("track missing") << "GPS の記録で走る"
+                                   << "" << 0 << 0 << "" << false << true << "" << 1.0;
+}
+
+void RideRenderTest::exportDialogAsksForTheRun()
+{
+    QFETCH(QString, stepping);
+    QFETCH(QString, trip);
+    QFETCH(int, listedTrip);
+    QFETCH(int, speedIndex);
+    QFETCH(QString, track);
+    QFETCH(bool, mayWrite);
+    QFETCH(bool, isRun);
+    QFETCH(QString, wantTrip);
+    QFETCH(double, wantSpeed);
+    RenderRequest start;
+    start.path = QStringLiteral("/videos/a.mp4");
+    start.route = QStringLiteral("12");
+    start.section = QStringLiteral("2");
+    std::vector<RunTrip> trips(2);
+    trips[0].id = QStringLiteral("t-early");
+    trips[0].arrival = {std::nullopt, std::nullopt};
+    trips[0].departure = {6 * 3600 + 40 * 60, std::nullopt};
+    trips[1].id = QStringLiteral("t-late");
+    trips[1].arrival = {std::nullopt, std::nullopt};
+    trips[1].departure = {std::nullopt, 9 * 3600};
+    VideoExportDialog dialog(start, trips);
+    dialog.show();
+    auto* mode = exportField<QComboBox>(dialog, QStringLiteral("送り方(&M):"));
+    auto* tripBox = exportField<QComboBox>(dialog, QStringLiteral("便(&I):"));
+    auto* speed = exportField<QComboBox>(dialog, QStringLiteral("速さ(&E):"));
+    auto* trackEdit = exportField<QLineEdit>(dialog, QStringLiteral("GPS の記録(&A):"));
+    auto* hold = exportField<QSpinBox>(dialog, QStringLiteral("停留所ごとの表示(&H):"));
+    QVERIFY(mode && tripBox && speed && trackEdit && hold);
+    QCOMPARE(tripBox->itemText(1), QStringLiteral("06:40:00 発（t-early）"));
+    mode->setCurrentIndex(mode->findText(stepping));
+    QVERIFY(mode->currentIndex() >= 0);
+    QCOMPARE(hold->isEnabled(), !isRun);
+    QCOMPARE(tripBox->isEnabled(), stepping == QStringLiteral("時刻表で走る"));
+    QCOMPARE(trackEdit->isEnabled(), stepping == QStringLiteral("GPS の記録で走る"));
+    if (tripBox->isEnabled()) {
+        tripBox->setCurrentIndex(listedTrip);
+        if (!trip.isEmpty()) {
+            tripBox->lineEdit()->selectAll();
+            QTest::keyClicks(tripBox->lineEdit(), trip);
+        }
+    }
+    speed->setCurrentIndex(speedIndex);
+    if (trackEdit->isEnabled())
+        QTest::keyClicks(trackEdit, track);
+    QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(),
+             mayWrite);
+    const RenderRequest r = dialog.request();
+    QCOMPARE(r.run.has_value(), isRun);
+    if (!isRun)
+        return;
+    QCOMPARE(r.run->route, start.route);
+    QCOMPARE(r.run->section, start.section);
+    QCOMPARE(r.run->mode, stepping == QStringLiteral("時刻表で走る") ? RunRequest::Mode::Timetable
+                                                                     : RunRequest::Mode::Gps);
+    QCOMPARE(r.run->trip, wantTrip);
+    QCOMPARE(r.run->speed, wantSpeed);
+    QCOMPARE(r.run->track, track);
+    // What the dialog gives, it shows again when opened on it.
+    VideoExportDialog again(r, trips);
+    const RenderRequest same = again.request();
+    QCOMPARE(same.run->mode, r.run->mode);
+    QCOMPARE(same.run->trip, r.run->trip);
+    QCOMPARE(same.run->speed, r.run->speed);
+    QCOMPARE(same.run->track, r.run->track);
 }
 
 QTEST_MAIN(RideRenderTest)
