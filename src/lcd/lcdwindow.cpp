@@ -36,6 +36,9 @@ QString familyFor(Language language)
     }
 }
 
+// A stop ahead's time, of the strip's height.
+constexpr double timeHeight = 0.5;
+
 // Letters are narrowed to no less than this per cent of their width.
 constexpr int narrowestStretch = 50;
 
@@ -455,12 +458,6 @@ void LcdWindow::prepare()
                     QRect(cell.left(), cell.top(), arrow, cell.height()), c.mark, Qt::AlignHCenter,
                     0.5);
             QRect nameRect = cell.adjusted(arrow, 0, -arrow / 4, 0);
-            // The time at the cell's end, the name and its mark before it.
-            if (showsTimes && !stop.time.isEmpty()) {
-                const qreal width =
-                    addText(stop.time, japanese, nameRect, c.time, Qt::AlignRight, 0.5);
-                nameRect.setRight(nameRect.right() - int(std::ceil(width)) - arrow / 4);
-            }
             if (stop.isTerminal) {
                 const QRect mark(nameRect.right() - arrow * 3 / 2, cell.top() + arrow / 6,
                                  arrow * 3 / 2, cell.height() - arrow / 3);
@@ -468,7 +465,22 @@ void LcdWindow::prepare()
                 addText(QStringLiteral("終点"), japanese, mark, c.screen, Qt::AlignHCenter, 0.7);
                 nameRect.setRight(mark.left() - arrow / 6);
             }
-            addText(stop.name, japanese, nameRect, c.text, Qt::AlignLeft, 0.6);
+            // The time right after the name, so that it reads as the name's
+            // and not the next stop's: room kept for it, the name narrowed first.
+            const bool hasTime = showsTimes && !stop.time.isEmpty();
+            QFont timeFont = japanese;
+            timeFont.setPixelSize(std::max(1, int(cell.height() * timeHeight)));
+            const int timeRoom =
+                hasTime ? int(std::ceil(QFontMetricsF(timeFont).horizontalAdvance(stop.time))) +
+                              arrow / 4
+                        : 0;
+            const qreal nameWidth =
+                addText(stop.name, japanese, nameRect.adjusted(0, 0, -timeRoom, 0), c.text,
+                        Qt::AlignLeft, 0.6);
+            if (hasTime)
+                addText(stop.time, japanese,
+                        nameRect.adjusted(int(std::ceil(nameWidth)) + arrow / 4, 0, 0, 0), c.time,
+                        Qt::AlignLeft, timeHeight);
         }
     }
 

@@ -429,8 +429,8 @@ private Q_SLOTS:
     }
 
     // In a timetable run the next stop's time ends the line under its name,
-    // and each stop ahead's ends its cell, after the name and the 終点 mark:
-    // painted in its place, on nothing else. The menu takes the times away,
+    // and each stop ahead's follows its name, before the 終点 mark: painted
+    // in its place, on nothing else. The menu takes the times away,
     // and a run without a trip shows none.
     void stopTimesPainted_data()
     {
@@ -478,7 +478,7 @@ private Q_SLOTS:
         QVERIFY(g.subName.contains(next.rect.center()));
         QVERIFY(next.rect.right() <= g.subName.right() + 1);
         QVERIFY2(inked(image, next) > 100, qPrintable(QString::number(inked(image, next))));
-        // Each stop ahead's time in its own cell, after what else the cell shows.
+        // Each stop ahead's time in its own cell, between the name and the mark.
         const int slot = g.ahead.width() / 3;
         for (int k = 0; k < 3 && n + 1 + k <= 16; ++k) {
             const QRect cell(g.ahead.left() + k * slot, g.ahead.top(), slot, g.ahead.height());
@@ -488,8 +488,10 @@ private Q_SLOTS:
             QVERIFY(inked(image, time) > 30);
             const LcdWindow::DrawnText name = drawn(QStringLiteral("停留所%1").arg(n + 1 + k));
             QVERIFY(name.rect.right() < time.rect.left());
+            // Close after its own name, far from the next cell's.
+            QVERIFY(time.rect.left() - name.rect.right() <= g.ahead.height() / 2);
             if (n + 1 + k == 16)
-                QVERIFY(drawn(QStringLiteral("終点")).rect.right() < time.rect.left());
+                QVERIFY(time.rect.right() < drawn(QStringLiteral("終点")).rect.left());
         }
 
         window.stopTimes()->trigger();
