@@ -200,10 +200,10 @@ void Application::connectWindows()
     });
     connect(ctl, &frmCtl::announcementsRead, this, [this](const RouteFolder& lists) {
         // The lists the voice reads with, read once by the route set.
-        m_readings = lists.readings() ? sound::ReadingDictionary(*lists.readings())
-                                      : sound::ReadingDictionary();
+        m_readings = lists.readings() ? *lists.readings() : ReadingsFile();
         // A names.csv that cannot be read shows the names in kanji and kana only.
         m_nameList = lists.names() ? *lists.names() : NamesFile();
+        m_notices = lists.notices() ? lists.notices()->lines() : QStringList();
         m_names.clear();
         m_isKanaAsked = false;
     });
@@ -257,6 +257,7 @@ void Application::showLcdRow()
     row.prefixMode = now.chimei.TsugiwaMode;
     row.names = &m_names;
     row.trip = m_run->timetableTrip();
+    row.notices = m_notices;
     m_lcd->showScene(lcd::lcdScene(row));
 }
 

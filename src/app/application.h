@@ -4,11 +4,12 @@
 #include <options/settingsfile.h>
 #include <lcd/lcdsettings.h>
 #include <lcd/stopnames.h>
-#include <reading/readingdictionary.h>
 #include <routefolder/namesfile.h>
+#include <routefolder/readingsfile.h>
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -123,9 +124,10 @@ private:
     std::unique_ptr<RunController> m_run;
     // The names of the current route's stops as the wide display shows them,
     // from the announcement folder the last route set read.
-    sound::ReadingDictionary m_readings;
+    ReadingsFile m_readings;
     NamesFile m_nameList;
     lcd::NameBook m_names;
+    QStringList m_notices;
     lcd::KanaLookup* m_kana = nullptr; // a child
     // Whether the route set's names went to m_kana already.
     bool m_isKanaAsked = false;

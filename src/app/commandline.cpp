@@ -66,7 +66,10 @@ QString helpText(const QString& program, Language language)
                    "    --track <ファイル>    GPS の記録（GPX 1.1 か NMEA 0183）で走ります。\n"
                    "    --live <受信機>       GPS 受信機の位置で走ります: serial:/dev/ttyUSB0、\n"
                    "                          socket://ホスト:ポート（NMEA）、\n"
-                   "                          gpsd://ホスト:ポート（gpsd、既定ポート 2947）。\n"),
+                   "                          gpsd://ホスト:ポート（gpsd、既定ポート 2947）。\n"
+                   "  --render と --run を合わせると、走行をそのまま終点まで動画にします\n"
+                   "  （--route・--hold・--live は使いません）。--track で走るときの --start は\n"
+                   "  動画の最初のコマの時刻（撮った映像の始まり、既定は記録の最初の位置）です。\n"),
                QStringLiteral(
                    "Usage: %1 [options]\n"
                    "ミナトボード: a simulator of a route bus's fare display and operator panel.\n"
@@ -107,13 +110,16 @@ QString helpText(const QString& program, Language language)
                    "    --track <file>        Runs by a GPS track (GPX 1.1 or NMEA 0183).\n"
                    "    --live <receiver>     Runs by a GPS receiver: serial:/dev/ttyUSB0,\n"
                    "                          socket://host:port (NMEA) or gpsd://host:port\n"
-                   "                          (gpsd, port 2947 by default).\n"))
+                   "                          (gpsd, port 2947 by default).\n"
+                   "  --render with --run writes the run itself into the video, to the terminus\n"
+                   "  (no --route, --hold or --live). With --track, --start is the time of the\n"
+                   "  video's first frame (the footage's first moment; default: the first fix).\n"))
         .arg(program);
 }
 
 // The ride's options of --render; nullopt with `mistake` set when one is wrong.
 std::optional<RenderRequest> renderRequest(const QCommandLineParser& parser, Language language,
-                                           QString* mistake)
+                                           std::optional<RunRequest> run, QString* mistake)
 {
     const auto value = [&parser](const char* name) {
         return parser.value(QString::fromLatin1(name));
@@ -144,11 +150,28 @@ std::optional<RenderRequest> renderRequest(const QCommandLineParser& parser, Lan
                         QStringLiteral("--render needs a file name."));
         return std::nullopt;
     }
-    r.route = value("route");
+    if (run) {
+        // The run sets the route and steps it; the video follows its clock.
+        const char* refused = isSet("route")         ? "route"
+                              : isSet("hold")        ? "hold"
+                              : !run->live.isEmpty() ? "live"
+                              : run->speed <= 0      ? "speed"
+                                                     : nullptr;
+        if (refused) {
+            *mistake = text(language, QStringLiteral("--run で書き出す動画に --%1 は使えません。"),
+                            QStringLiteral("--%1 does not go into a video of a run."))
+                           .arg(QString::fromLatin1(refused));
+            return std::nullopt;
+        }
+        r.route = run->route;
+        r.section = run->section;
+    } else {
+        r.route = value("route");
+    }
     if (r.route.isEmpty() || r.route.size() > KeypadEntry::routeMaxLength ||
         !std::all_of(r.route.begin(), r.route.end(), [](QChar c) { return c.isDigit(); }))
         return wrong("route");
-    if (isSet("section"))
+    if (isSet("section") && !run)
         r.section = value("section");
     if (r.section.isEmpty() || r.section.size() > KeypadEntry::sectionMaxLength ||
         !std::all_of(r.section.begin(), r.section.end(), [](QChar c) { return c.isDigit(); }))
@@ -184,13 +207,14 @@ std::optional<RenderRequest> renderRequest(const QCommandLineParser& parser, Lan
             return wrong("lcd-size");
         r.lcdSize = size;
     }
-    if (isSet("start")) {
+    if (isSet("start") && !run) {
         r.start = QTime::fromString(value("start"), QStringLiteral("H:mm"));
         if (!r.start.isValid())
             return wrong("start");
     }
     r.isKeyed = isSet("key");
     r.isLateNight = isSet("late-night");
+    r.run = std::move(run);
     return r;
 }
 
@@ -339,11 +363,11 @@ CommandLine parseCommandLine(const QStringList& arguments, Language language)
         // The ride's sound goes into the video itself.
         mistake = text(language, QStringLiteral("--record と --render は一緒に使えません。"),
                        QStringLiteral("--record and --render do not go together."));
-    else if (parser.isSet(render) && parser.isSet(run))
-        mistake = text(language, QStringLiteral("--run と --render は一緒に使えません。"),
-                       QStringLiteral("--run and --render do not go together."));
-    else if (parser.isSet(render))
-        result.render = renderRequest(parser, language, &mistake);
+    else if (parser.isSet(render) && parser.isSet(run)) {
+        if (std::optional<RunRequest> asked = runRequest(parser, language, &mistake))
+            result.render = renderRequest(parser, language, std::move(asked), &mistake);
+    } else if (parser.isSet(render))
+        result.render = renderRequest(parser, language, std::nullopt, &mistake);
     else if (parser.isSet(run))
         result.run = runRequest(parser, language, &mistake);
     if (mistake.isEmpty() && !parser.isSet(render)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <app/renderrequest.h>
+#include <app/runrequest.h>
 #include <cli/helpversion.h>
 
 #include <functional>
@@ -9,19 +10,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-
-// A run asked for on the command line: the route runs by itself from the start.
-struct RunRequest {
-    enum class Mode { Timetable, Gps };
-    QString route;
-    QString section = QStringLiteral("1");
-    Mode mode = Mode::Timetable;
-    QString trip;                // an id or a first departure; empty for the first trip
-    std::optional<qint64> start; // the run clock's start, ms from the service day's start
-    double speed = 1;            // 0: a track as fast as possible
-    QString track;               // a GPX or NMEA file
-    QString live;                // serial:DEVICE, socket://HOST:PORT or gpsd://HOST:PORT
-};
 
 // The program's command line: --help, --version, --record FILE.wav,
 // --render FILE with the options of the ride it writes, and --run N with

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <app/runrequest.h>
+
 #include <QSize>
 #include <QString>
 #include <QTime>
+
+#include <optional>
 
 // A ride to be written into a video file instead of shown: which displays,
 // at what size and rate, and how the route is stepped.
@@ -35,4 +39,9 @@ struct RenderRequest {
     bool isLateNight = false;
     // The time of day the wide display's clock shows at the first frame.
     QTime start{0, 0};
+    // The ride run by itself, by its timetable or a GPS track, rather than
+    // stepped every hold: its route and section stand for the two above.
+    // With a track, `run->start` is the time of day of the video's first
+    // frame (the footage's first moment); without, the track's first fix.
+    std::optional<RunRequest> run;
 };

@@ -2,6 +2,7 @@
 
 #include <app/application.h>
 #include <app/frmctl.h>
+#include <app/runcontroller.h>
 #include <fare/keypadentry.h>
 #include <fare/routesetsequence.h>
 #include <panel/form1.h>
@@ -11,15 +12,20 @@
 #include <lcd/lcdwindow.h>
 #include <render/displayschedule.h>
 #include <render/riderenderer.h>
+#include <run/runengine.h>
+#include <run/track.h>
 #include <video/videoencoder.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -27,6 +33,85 @@ namespace {
 void press(frmCtl& ctl, int key)
 {
     ctl.CommandButton1[size_t(key)]->click();
+}
+
+constexpr qint64 dayMs = 24 * 3600 * 1000;
+
+// The run by the video's clock: before each frame the engine is told the
+// run's time at the frame's moment, so that each frame shows what the run
+// has done by then and its sounds start with it. A timetable's clock starts
+// once its route set has shown (the lamp test is part of the video); a
+// track's first fix is at the first frame, or `run.start` is the time of
+// day of that frame, the footage's first moment, and the route set is
+// already made there. False in `isRendering`
+// when the render failed; an error in Japanese when the run cannot start.
+QString runRide(Application& app, const RunRequest& run, render::RideRenderer& renderer,
+                qint64& totalMs, bool& isRendering)
+{
+    const qint64 limitMs = totalMs;
+    RunEngine& engine = app.runController().engine();
+    engine.setPushedClock(true);
+    const auto unpush = qScopeGuard([&engine] {
+        engine.stop();
+        engine.setPushedClock(false);
+    });
+    // Over footage the displays are at work from its first moment: the
+    // route set's lamp test is left out of the video.
+    if (run.mode == RunRequest::Mode::Gps)
+        app.controlPanel().setLampTestWait([](int) {});
+    const QString error = app.startRun(run, {});
+    if (!error.isEmpty())
+        return error;
+    const bool isTrack = engine.mode() == RunEngine::Mode::Track;
+    qint64 firstFix = 0, trackMs = 0;
+    if (isTrack) {
+        // The engine read it already; this reading only gives its times.
+        const Track::ReadResult read = Track::readFile(run.track);
+        if (read.track && !read.track->fixes.empty()) {
+            firstFix = read.track->fixes.front().time;
+            trackMs = read.track->fixes.back().time - firstFix;
+        }
+    }
+    const qint64 t0 = isTrack ? 0 : renderer.clockMs();
+    qint64 runStart = engine.runTime();
+    if (isTrack && run.start) {
+        const QDate day = QDateTime::fromMSecsSinceEpoch(firstFix).date();
+        runStart = QDateTime(day, QTime(0, 0)).addMSecs(*run.start).toMSecsSinceEpoch() - firstFix;
+    }
+    const auto runAt = [&](qint64 ms) {
+        return runStart + qint64(std::llround(double(ms - t0) * run.speed));
+    };
+    renderer.setTimeOfDay([&](qint64 ms) {
+        if (isTrack)
+            return QDateTime::fromMSecsSinceEpoch(firstFix + runAt(ms)).time();
+        return QTime(0, 0).addMSecs(int((runAt(ms) % dayMs + dayMs) % dayMs));
+    });
+    // A track that ends before the terminus ends the video once its fix is
+    // lost; a timetable ends at its terminus within the day.
+    const qint64 lastRunMs = isTrack ? trackMs + RunEngine::lostAfter : engine.runTime() + dayMs;
+    // The length the progress is told: to the track's end or the terminus's
+    // departure time, and the second after it.
+    const std::optional<qint64> terminus =
+        isTrack ? std::optional<qint64>(trackMs)
+                : engine.departureAt(app.controlPanel().data().DataCount() - 1);
+    if (limitMs <= 0 && terminus)
+        totalMs = t0 + qint64(double(*terminus - runStart) / run.speed) + 1000;
+    while (isRendering && engine.isRunning() && (limitMs <= 0 || renderer.clockMs() < limitMs)) {
+        const qint64 at = renderer.clockMs();
+        if (runAt(at) > lastRunMs)
+            break;
+        engine.advanceTo(runAt(at));
+        isRendering = renderer.runTo(at + 1);
+    }
+    // The terminus's sounds ring out, and a second of it stays.
+    sound::SoundEngine* sounds = sound::soundEngine();
+    const qint64 rungOut = renderer.clockMs() + 60'000;
+    while (isRendering && sounds && sounds->mixer().isAnyPlaying() &&
+           renderer.clockMs() < rungOut && (limitMs <= 0 || renderer.clockMs() < limitMs))
+        isRendering = renderer.runTo(renderer.clockMs() + 1);
+    const qint64 end = renderer.clockMs() + 1000;
+    isRendering = isRendering && renderer.runTo(limitMs > 0 ? std::min(end, limitMs) : end);
+    return {};
 }
 
 } // namespace
@@ -101,13 +186,16 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
     UnseenBoxes boxes;
     // Left as the ride had it, as the displays show it at its end.
     ctl.Check2->setChecked(request.isLateNight);
-    // The keypad's entry sounds its keys before the video starts.
-    press(ctl, KeypadEntry::routeKey);
-    for (QChar c : request.route)
-        press(ctl, c.digitValue());
-    press(ctl, KeypadEntry::sectionKey);
-    for (QChar c : request.section)
-        press(ctl, c.digitValue());
+    // The keypad's entry sounds its keys before the video starts; a run
+    // enters its route itself.
+    if (!request.run) {
+        press(ctl, KeypadEntry::routeKey);
+        for (QChar c : request.route)
+            press(ctl, c.digitValue());
+        press(ctl, KeypadEntry::sectionKey);
+        for (QChar c : request.section)
+            press(ctl, c.digitValue());
+    }
     if (mixer) {
         std::vector<float> discard(2 * 4800);
         for (int i = 0; i < 100 && mixer->isAnyPlaying(); ++i)
@@ -136,35 +224,44 @@ RenderOutcome renderRide(Application& app, const RenderRequest& request,
                        (totalMs <= 0 || renderer.clockMs() < totalMs))
                     isRendering = renderer.runTo(renderer.clockMs() + 1);
             });
-        const auto apply = [&ctl](render::DisplayEvent::Kind kind) {
-            switch (kind) {
-            case render::DisplayEvent::Kind::RouteSet:
-                return ctl.Command1[1]->click();
-            case render::DisplayEvent::Kind::Forward:
-                return ctl.Command2[1]->click();
+        if (request.run) {
+            const QString error = runRide(app, *request.run, renderer, totalMs, isRendering);
+            ctl.setLampTestWait({});
+            if (!error.isEmpty()) {
+                outcome.message = error;
+                isRendering = false;
             }
-        };
-        // The route set comes first; how many steps follow it depends on the
-        // fare data it reads.
-        apply(render::DisplayEvent::Kind::RouteSet);
-        ctl.setLampTestWait({});
-        if (!isLampTested) {
-            outcome.message = QStringLiteral("系統 %1・区間 %2 を系統設定できませんでした。")
-                                  .arg(request.route, request.section);
-            isRendering = false;
+        } else {
+            const auto apply = [&ctl](render::DisplayEvent::Kind kind) {
+                switch (kind) {
+                case render::DisplayEvent::Kind::RouteSet:
+                    return ctl.Command1[1]->click();
+                case render::DisplayEvent::Kind::Forward:
+                    return ctl.Command2[1]->click();
+                }
+            };
+            // The route set comes first; how many steps follow it depends on the
+            // fare data it reads.
+            apply(render::DisplayEvent::Kind::RouteSet);
+            ctl.setLampTestWait({});
+            if (!isLampTested) {
+                outcome.message = QStringLiteral("系統 %1・区間 %2 を系統設定できませんでした。")
+                                      .arg(request.route, request.section);
+                isRendering = false;
+            }
+            const DataIo& data = ctl.data();
+            render::DisplaySchedule schedule = render::manualStepping(
+                data.DataCount() - data.SectionNo() + 1, request.holdSeconds * 1000,
+                RouteSetSequence::lampTestMilliseconds);
+            schedule = render::cutAt(schedule, totalMs);
+            totalMs = schedule.lengthMs;
+            for (size_t i = 1; i < schedule.events.size() && isRendering; ++i) {
+                isRendering = renderer.runTo(schedule.events[i].atMs);
+                if (isRendering)
+                    apply(schedule.events[i].kind);
+            }
+            isRendering = isRendering && renderer.runTo(schedule.lengthMs);
         }
-        const DataIo& data = ctl.data();
-        render::DisplaySchedule schedule = render::manualStepping(
-            data.DataCount() - data.SectionNo() + 1, request.holdSeconds * 1000,
-            RouteSetSequence::lampTestMilliseconds);
-        schedule = render::cutAt(schedule, totalMs);
-        totalMs = schedule.lengthMs;
-        for (size_t i = 1; i < schedule.events.size() && isRendering; ++i) {
-            isRendering = renderer.runTo(schedule.events[i].atMs);
-            if (isRendering)
-                apply(schedule.events[i].kind);
-        }
-        isRendering = isRendering && renderer.runTo(schedule.lengthMs);
         if (engine)
             engine->setPlayWait({});
         outcome.isCancelled = renderer.isCancelled();

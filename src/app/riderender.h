@@ -42,7 +42,9 @@ struct RenderOutcome {
 // Writes the ride of `request` into its file through the application's own
 // windows, drawn offscreen at the video's clock: the route set as the
 // operator makes it on the keypad (its sound, its lamp test held for the
-// video's time), then データ送り every hold until the last stop. The panel's
+// video's time), then データ送り every hold until the last stop; or, with
+// `request.run`, the run engine told the run's time before each frame, its
+// events reaching the windows as in a run on the screen, to the terminus. The panel's
 // size and the wide display's size are restored afterwards. `progress`
 // hears the video's time and the whole length, and may return false to
 // cancel. Sound comes from the process's sound engine, which the caller

@@ -42,7 +42,10 @@ public:
     RunEngine& engine() { return m_engine; }
     // The trip of the timetable run going or ended at its terminus, whose
     // times the wide display shows; nullptr in any other run or none.
-    const RunTrip* timetableTrip() const { return m_trip ? &*m_trip : nullptr; }
+    const RunTrip* timetableTrip() const
+    {
+        return m_trip && m_engine.mode() == RunEngine::Mode::Timetable ? &*m_trip : nullptr;
+    }
 
     // Sets the route and starts the run the command line asks for; a
     // message in Japanese when it cannot.

@@ -1,5 +1,7 @@
 #include <editor/diskquestion.h>
 
+#include <routefolder/routefolder.h>
+
 #include <QAbstractButton>
 #include <QMessageBox>
 
@@ -27,6 +29,36 @@ Answer ask(QWidget* parent, const QString& title, const QStringList& changed)
     default:
         return Answer::Cancel;
     }
+}
+
+bool mayWriteLists(QWidget* parent, const QString& title, RouteFolder& lists,
+                   const std::function<void()>& reloaded)
+{
+    const QStringList changed = lists.changedOnDisk();
+    if (changed.isEmpty())
+        return true;
+    switch (ask(parent, title, changed)) {
+    case Answer::Reload:
+        lists.reload();
+        reloaded();
+        return false;
+    case Answer::Cancel:
+        return false;
+    case Answer::Overwrite:
+        lists.reload();
+        return true;
+    }
+    return false;
+}
+
+bool maybeSave(QWidget* parent, const QString& title, const QString& question,
+               const std::function<bool()>& save)
+{
+    const auto answer = QMessageBox::question(
+        parent, title, question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save)
+        return save();
+    return answer == QMessageBox::Discard;
 }
 
 } // namespace diskquestion

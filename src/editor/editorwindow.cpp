@@ -6,6 +6,7 @@
 #include <editor/filltools.h>
 #include <editor/gtfsimportdialog.h>
 #include <editor/nametab.h>
+#include <editor/noticetab.h>
 #include <editor/patterndialog.h>
 #include <editor/readingdialog.h>
 #include <editor/readingsfile.h>
@@ -115,6 +116,14 @@ EditorWindow::EditorWindow(QWidget* parent)
                                        "（readings.csv と names.csv）を編集します。")));
     connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
     connect(m_runTab, &RunTab::status, this, &EditorWindow::showStatus);
+    const QString noticeTab = QStringLiteral("お知らせ(&Q)");
+    m_noticeTab = new NoticeTab(*m_lists, this);
+    m_tabs->addTab(m_noticeTab, noticeTab);
+    m_tabs->setTabToolTip(
+        m_tabs->indexOf(m_noticeTab),
+        editortips::withKey(noticeTab, QStringLiteral("液晶表示器に出すお知らせ（notices.txt）を"
+                                                      "編集します。")));
+    connect(m_noticeTab, &NoticeTab::status, this, &EditorWindow::showStatus);
     m_tabs->setTabToolTip(
         0,
         editortips::withKey(
@@ -186,6 +195,7 @@ void EditorWindow::loadLists()
         return;
     m_lists->load(folder);
     m_nameTab->model().discardEdits();
+    m_noticeTab->discardEdits();
 }
 
 void EditorWindow::useReadings()
@@ -383,9 +393,12 @@ void EditorWindow::buildMenus()
     undoGroup->addStack(&m_document->undoStack());
     undoGroup->addStack(&m_nameTab->model().undoStack());
     undoGroup->setActiveStack(&m_document->undoStack());
+    // The notices' field undoes its own typing: the menu undoes nothing there.
     connect(m_tabs, &QTabWidget::currentChanged, undoGroup, [this, undoGroup](int tab) {
-        undoGroup->setActiveStack(m_tabs->widget(tab) == m_nameTab ? &m_nameTab->model().undoStack()
-                                                                   : &m_document->undoStack());
+        QWidget* front = m_tabs->widget(tab);
+        undoGroup->setActiveStack(front == m_noticeTab ? nullptr
+                                  : front == m_nameTab ? &m_nameTab->model().undoStack()
+                                                       : &m_document->undoStack());
     });
     QAction* undo = undoGroup->createUndoAction(this, QStringLiteral("元に戻す"));
     undo->setShortcut(QKeySequence::Undo);
@@ -538,7 +551,8 @@ void EditorWindow::lookAtDisk()
         return;
     // Lists changed by another program are read again while nothing here
     // is waiting to be saved into them.
-    if (!m_nameTab->model().isModified() && !m_lists->changedOnDisk().isEmpty())
+    if (!m_nameTab->model().isModified() && !m_noticeTab->isModified() &&
+        !m_lists->changedOnDisk().isEmpty())
         m_lists->reload();
     const QStringList changed = m_document->changedOnDisk(true);
     if (changed.isEmpty())
@@ -567,7 +581,7 @@ bool EditorWindow::event(QEvent* event)
 
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (maybeSave() && m_nameTab->maybeSave())
+    if (maybeSave() && m_nameTab->maybeSave() && m_noticeTab->maybeSave())
         event->accept();
     else
         event->ignore();

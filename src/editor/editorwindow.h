@@ -14,6 +14,7 @@
 
 class NameTab;
 class RunTab;
+class NoticeTab;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -46,6 +47,7 @@ public:
     RoutePreview& preview() { return *m_preview; }
     QTabWidget& tabs() { return *m_tabs; }
     NameTab& nameTab() { return *m_nameTab; }
+    NoticeTab& noticeTab() { return *m_noticeTab; }
 
     // Each reports failures in a message box and says what it did in the
     // status bar; false when nothing was done.
@@ -132,6 +134,7 @@ private:
     RoutePreview* m_preview = nullptr;
     NameTab* m_nameTab = nullptr;
     RunTab* m_runTab = nullptr;
+    NoticeTab* m_noticeTab = nullptr;
     QCheckBox* m_allColumns = nullptr;
     QComboBox* m_zeroMode = nullptr;
     std::shared_ptr<sound::KanaReader> m_reader;

@@ -81,22 +81,11 @@ void NameTab::showWhere()
 
 bool NameTab::save()
 {
-    if (const QStringList changed = m_lists.changedOnDisk(); !changed.isEmpty()) {
-        switch (diskquestion::ask(this, QStringLiteral("名前の保存"), changed)) {
-        case diskquestion::Answer::Reload:
-            m_lists.reload();
+    if (!diskquestion::mayWriteLists(this, QStringLiteral("名前の保存"), m_lists, [this] {
             m_model.discardEdits();
             Q_EMIT status(QStringLiteral("readings.csv と names.csv を読み直しました"));
-            return false;
-        case diskquestion::Answer::Cancel:
-            return false;
-        case diskquestion::Answer::Overwrite:
-            // The edits go onto the files as they are now: the lines another
-            // program changed for other names stay.
-            m_lists.reload();
-            break;
-        }
-    }
+        }))
+        return false;
     const QString error = m_model.save();
     if (!error.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("名前の保存"), error);
@@ -108,12 +97,8 @@ bool NameTab::save()
 
 bool NameTab::maybeSave()
 {
-    if (!m_model.isModified())
-        return true;
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("名前の保存"), QStringLiteral("名前の変更を保存しますか？"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    if (answer == QMessageBox::Save)
-        return save();
-    return answer == QMessageBox::Discard;
+    return !m_model.isModified() ||
+           diskquestion::maybeSave(this, QStringLiteral("名前の保存"),
+                                   QStringLiteral("名前の変更を保存しますか？"),
+                                   [this] { return save(); });
 }

@@ -15,7 +15,7 @@ KanaLookup::~KanaLookup()
         m_thread->wait();
 }
 
-void KanaLookup::read(const QStringList& names, const sound::ReadingDictionary& readings)
+void KanaLookup::read(const QStringList& names, const ReadingsFile& readings)
 {
     Job job{names, readings};
     if (m_thread) {
@@ -35,8 +35,9 @@ void KanaLookup::start(Job job)
         }
         if (!m_reader)
             return;
+        const sound::ReadingDictionary dictionary(job.readings);
         for (const QString& name : job.names) {
-            const QString kana = writtenKana(*m_reader, name, job.readings);
+            const QString kana = writtenKana(*m_reader, name, dictionary, job.readings);
             if (!kana.isEmpty())
                 m_result.insert(name, kana);
         }

@@ -2,6 +2,7 @@
 
 #include <reading/kanareader.h>
 #include <reading/readingdictionary.h>
+#include <routefolder/readingsfile.h>
 
 #include <QHash>
 #include <QObject>
@@ -29,7 +30,7 @@ public:
     // Waits for the running job.
     ~KanaLookup() override;
 
-    void read(const QStringList& names, const sound::ReadingDictionary& readings);
+    void read(const QStringList& names, const ReadingsFile& readings);
 
 Q_SIGNALS:
     // Name → its kana line (writtenKana), for each name of a finished job
@@ -39,7 +40,7 @@ Q_SIGNALS:
 private:
     struct Job {
         QStringList names;
-        sound::ReadingDictionary readings;
+        ReadingsFile readings;
     };
     void start(Job job);
 

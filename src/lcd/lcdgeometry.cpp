@@ -24,9 +24,17 @@ QRect band(const QRect& within, double top, double bottom)
 // A fare window is at most this high for its width.
 constexpr double windowHeightPerWidth = 0.8;
 
+// A line of notice, as a fraction of the screen's height: at most, and the
+// least a band below the fares must leave for one.
+constexpr double noticeLine = 0.062;
+// The least height of a fare window, as a fraction of the screen's height,
+// so that its fare reads from the seats.
+constexpr double leastWindow = 0.096;
+constexpr double leastNoticeLine = 0.055;
+
 } // namespace
 
-LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
+LcdGeometry LcdGeometry::forSize(QSize size, int windowCount, int noticeLines)
 {
     LcdGeometry g;
     const int border = std::max(2, scaled(std::min(size.width(), size.height()), 0.02));
@@ -63,6 +71,7 @@ LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
         g.name = nameBand.adjusted(sidePrefix, 0, 0, 0);
         g.subName = band(rightInner, 0.50, 0.62).adjusted(sidePrefix, 0, 0, 0);
         g.ahead = band(rightInner, 0.70, 0.84);
+        g.notices = band(rightInner, 0.86, 0.98);
         g.fares = left.adjusted(sidePad, sidePad, -sidePad, -sidePad);
         // The screen is the fares' alone: as many a row as make the
         // windows largest, if they all fit.
@@ -81,7 +90,7 @@ LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
         if (tallest == 0) {
             g.maxColumns = denseColumns;
             g.maxRows =
-                std::clamp(int(g.fares.height() / (g.screen.height() * 0.096)), 1, mostRows);
+                std::clamp(int(g.fares.height() / (g.screen.height() * leastWindow)), 1, mostRows);
         }
         return g;
     }
@@ -89,11 +98,26 @@ LcdGeometry LcdGeometry::forSize(QSize size, int windowCount)
     place({0.10, 0.37, 0.46, 0.48, 0.58, 0.61, 0.98});
     const double windowWidth = double(g.fares.width()) / roomyColumns;
     g.maxRows = std::clamp(int(g.fares.height() / (windowWidth * 0.6)), 1, 6);
-    if (windowCount <= g.perPage())
-        return g;
-    place({0.10, 0.29, 0.36, 0.37, 0.45, 0.47, 0.985});
-    g.maxColumns = denseColumns;
-    g.maxRows = std::clamp(int(g.fares.height() / (g.screen.height() * 0.096)), 1, 6);
+    if (windowCount > g.perPage()) {
+        place({0.10, 0.29, 0.36, 0.37, 0.45, 0.47, 0.985});
+        g.maxColumns = denseColumns;
+        g.maxRows = std::clamp(int(g.fares.height() / (g.screen.height() * leastWindow)), 1, 6);
+    }
+    if (noticeLines > 0) {
+        // The lines and a third of one around them, below a gap.
+        const int line = g.noticeLineHeight();
+        const int height = line * noticeLines + line / 3;
+        const int gap = std::max(1, g.fares.height() / 60);
+        const QRect above = g.fares.adjusted(0, 0, 0, -(height + gap));
+        const int rowsNeeded = (std::max(windowCount, 1) + g.maxColumns - 1) / g.maxColumns;
+        if (rowsNeeded <= g.maxRows &&
+            above.height() / rowsNeeded >= scaled(g.screen.height(), leastWindow)) {
+            g.notices =
+                QRect(g.fares.left(), g.fares.bottom() + 1 - height, g.fares.width(), height);
+            g.fares = above;
+            g.maxRows = rowsNeeded;
+        }
+    }
     return g;
 }
 
@@ -117,6 +141,26 @@ std::vector<LcdGeometry::Window> LcdGeometry::fareWindows(int count, int columns
                            inside.adjusted(0, labelHeight, 0, 0)});
     }
     return windows;
+}
+
+QRect LcdGeometry::noticeArea(const std::vector<Window>& windows) const
+{
+    if (!notices.isEmpty())
+        return notices;
+    int top = fares.top();
+    for (const Window& w : windows)
+        top = std::max(top, w.fare.bottom() + 1);
+    if (!windows.empty())
+        top += std::max(1, fares.height() / 60);
+    const QRect area(fares.left(), top, fares.width(), fares.bottom() + 1 - top);
+    if (area.height() < scaled(screen.height(), leastNoticeLine))
+        return QRect();
+    return area;
+}
+
+int LcdGeometry::noticeLineHeight() const
+{
+    return scaled(screen.height(), noticeLine);
 }
 
 } // namespace lcd

@@ -21,7 +21,7 @@ namespace lcd {
 //
 // A window three times as wide as it is high or wider is two screens side by
 // side, as on the wide two-panel displays: the fares fill the left one, and
-// the header, the next stop and the stops ahead the right one. `divider`
+// the header, the next stop, the stops ahead and the notices the right one. `divider`
 // between them shows the key colour.
 struct LcdGeometry {
     static constexpr int roomyColumns = 10;
@@ -35,6 +35,7 @@ struct LcdGeometry {
     QRect subName;
     QRect ahead;
     QRect fares;
+    QRect notices; // kept for the notices; see noticeArea()
     // Fare windows a row, and rows of them that fit the fare area, 1 to 6 (8
     // on two screens): a window at least about 0.6 of its width high (roomy)
     // or a tenth of the screen's height (dense).
@@ -44,8 +45,10 @@ struct LcdGeometry {
     int perPage() const { return maxColumns * maxRows; }
 
     // The layout for `windowCount` fare windows: the roomy one when they fit
-    // it, else the dense one.
-    static LcdGeometry forSize(QSize size, int windowCount = 0);
+    // it, else the dense one. With `noticeLines` lines of notice on one
+    // screen, the foot of the fare area is kept for them when the windows
+    // still all fit above it, each at least a tenth of the screen high.
+    static LcdGeometry forSize(QSize size, int windowCount = 0, int noticeLines = 0);
 
     // The rectangles of `count` fare windows laid out `columns` a row from the
     // fare area's top-left, each split into its label (above) and fare.
@@ -54,6 +57,14 @@ struct LcdGeometry {
         QRect fare;
     };
     std::vector<Window> fareWindows(int count, int columns, int rows) const;
+
+    // Where the notices go with `windows` laid out: on two screens the
+    // right one's foot; on one, the band kept for them, else the fare area
+    // below the windows when they leave a band for a line at least. Empty
+    // where there is no room.
+    QRect noticeArea(const std::vector<Window>& windows) const;
+    // The height of a line of notice, at most.
+    int noticeLineHeight() const;
 };
 
 } // namespace lcd

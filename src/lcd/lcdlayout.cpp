@@ -218,6 +218,7 @@ LcdScene lcdScene(const LcdRow& row)
         fareWindows(table, row.n, fareWindowCount(table, row.dataCount, row.labelStyle),
                     row.sectionNo, row.lateNight, row.zeroRules, row.labelStyle, row.labelZero);
     scene.lateNight = row.lateNight;
+    scene.notices = row.notices;
     return scene;
 }
 

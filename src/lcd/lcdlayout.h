@@ -6,6 +6,7 @@
 #include <routefolder/rundata.h>
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -141,6 +142,8 @@ struct LcdScene {
     QString time;            // the next stop's stopTime(); empty for none
     std::vector<FareWindow> fares;
     bool lateNight = false;
+    // The route's notices, a line each, where the fare windows leave room.
+    QStringList notices{};
 
     bool isBlank() const { return turns.empty() && fares.empty(); }
     bool operator==(const LcdScene&) const = default;
@@ -159,6 +162,7 @@ struct LcdRow {
     qint16 prefixMode = 0;
     int aheadCount = 3;
     const NameBook* names = nullptr; // optional
+    QStringList notices{};
     // The trip of the timetable run going, whose times the stops show;
     // none in a manual or GPS run.
     const RunTrip* trip = nullptr;

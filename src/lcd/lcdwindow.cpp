@@ -313,7 +313,7 @@ void LcdWindow::fitToSize()
         return;
     m_geometrySize = size();
     const int count = int(m_scene.fares.size());
-    m_geometry = LcdGeometry::forSize(size(), count);
+    m_geometry = LcdGeometry::forSize(size(), count, int(m_scene.notices.size()));
     const FareGrid grid = fareGrid(count, m_geometry.maxColumns, m_geometry.maxRows);
     std::vector<int> pages = farePages(grid, m_scene.fares);
     if (grid != m_grid || pages != m_pages) {
@@ -505,6 +505,23 @@ void LcdWindow::prepare()
                     Qt::AlignHCenter, 0.85);
         }
         addText(fare.fare, japanese, adult, c.fare, Qt::AlignHCenter, 0.8);
+    }
+
+    // The notices, a line each, in the room the fares leave.
+    const QRect notices = g.noticeArea(m_windows);
+    if (!m_scene.notices.isEmpty() && !notices.isEmpty()) {
+        const int count = int(m_scene.notices.size());
+        // The lines and a third of one around them.
+        const int line = std::min(notices.height() * 3 / (3 * count + 1), g.noticeLineHeight());
+        const int margin = line / 3;
+        QRect box(notices.left(), notices.top(), notices.width(), line * count + margin);
+        box.moveCenter(QPoint(box.center().x(), notices.center().y()));
+        m_boxes.push_back({box, c.labelBox});
+        for (int k = 0; k < count; ++k) {
+            const QRect at(box.left() + margin, box.top() + margin / 2 + k * line,
+                           box.width() - 2 * margin, line);
+            addText(m_scene.notices[k], japanese, at, c.labelText, Qt::AlignLeft, 0.72);
+        }
     }
     drawPictureIfShown();
 }

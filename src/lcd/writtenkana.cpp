@@ -82,7 +82,7 @@ QString writtenKana(const std::vector<WrittenPiece>& pieces)
             kana += piece.written;
             break;
         case Source::ReadingsFile:
-            kana += ::kana::toHiragana(piece.kana);
+            kana += piece.kana;
             break;
         case Source::PlaceName:
         case Source::Vocabulary:
@@ -97,10 +97,15 @@ QString writtenKana(const std::vector<WrittenPiece>& pieces)
 }
 
 QString writtenKana(const sound::KanaReader& reader, const QString& name,
-                    const sound::ReadingDictionary& readings)
+                    const sound::ReadingDictionary& dictionary, const ReadingsFile& file)
 {
     std::vector<WrittenPiece> pieces;
-    for (sound::ReadingPiece& piece : reader.pieces(name, readings)) {
+    for (sound::ReadingPiece& piece : reader.pieces(name, dictionary)) {
+        // The speech reads the dictionary's katakana; the line shows what
+        // the operator published.
+        if (piece.source == Source::ReadingsFile)
+            if (const ReadingsFile::Entry* entry = file.find(piece.written))
+                piece.kana = entry->published;
         std::vector<sound::WrittenWord> words;
         if (piece.source != Source::AsWritten && piece.source != Source::Letters &&
             piece.source != Source::ReadingsFile)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <reading/kanareader.h>
+#include <reading/readingdictionary.h>
+#include <routefolder/readingsfile.h>
 
 #include <QString>
 
@@ -21,12 +23,14 @@ struct WrittenPiece {
 // the word's reading takes its place (しゅうてん, not しゅーてん), and a word
 // written in katakana stays katakana (ひがしまちターミナル); what no word
 // covers has each long vowel mark written out (ちょー → ちょう). Kana and
-// symbols as written stay as written; Latin letters stay letters; the
-// operator's readings are shown as the file gives them. Hiragana elsewhere.
+// symbols as written stay as written; Latin letters stay letters; a piece
+// from the operator's readings shows its `kana` untouched, which
+// writtenKana() below makes the reading as published. Hiragana elsewhere.
 QString writtenKana(const std::vector<WrittenPiece>& pieces);
 
-// The kana line of `name` by `reader`, with the operator's `readings`.
+// The kana line of `name` by `reader`, with the operator's readings
+// (`dictionary`, made of `file`, whose published forms are shown).
 QString writtenKana(const sound::KanaReader& reader, const QString& name,
-                    const sound::ReadingDictionary& readings);
+                    const sound::ReadingDictionary& dictionary, const ReadingsFile& file);
 
 } // namespace lcd

@@ -100,7 +100,8 @@ bool RideRenderer::drawNext()
             m_scene.lcd->advanceClock(step);
     }
     if (m_scene.lcd)
-        m_scene.lcd->showTime(m_clockStart.addMSecs(int(frameNs(k) / 1'000'000)));
+        m_scene.lcd->showTime(m_timeOfDay ? m_timeOfDay(frameNs(k) / 1'000'000)
+                                          : m_clockStart.addMSecs(int(frameNs(k) / 1'000'000)));
     m_frame.fill(m_scene.background);
     {
         QPainter p(&m_frame);

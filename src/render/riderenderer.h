@@ -72,6 +72,13 @@ public:
     void cancel() { m_isCancelled = true; }
     bool isCancelled() const { return m_isCancelled; }
 
+    // The time of day the wide display shows at the video's `ms`, in place
+    // of the clock start's steady count: a run faster than real time.
+    void setTimeOfDay(std::function<QTime(qint64 ms)> timeOfDay)
+    {
+        m_timeOfDay = std::move(timeOfDay);
+    }
+
     // Called with the video's time after every tenth of a second of it.
     void setProgressListener(std::function<void(qint64 ms)> listener)
     {
@@ -96,6 +103,7 @@ private:
     qint64 m_next = 0;
     bool m_isCancelled = false;
     std::function<void(qint64)> m_progress;
+    std::function<QTime(qint64)> m_timeOfDay;
     Costs m_costs;
 };
 

@@ -103,7 +103,7 @@ void ReadingsFile::reindex()
             continue;
         }
         m_index.insert(written, qsizetype(m_entries.size()));
-        m_entries.push_back({written, reading, number});
+        m_entries.push_back({written, reading, fields->at(1).trimmed(), number});
     }
 }
 

@@ -28,8 +28,9 @@
 // order mark, or code page 932.
 //
 // Written forms are compared NFKC-normalised and trimmed, as the reading path
-// sees the text, so ＪＲ and JR are one entry; readings are kept
-// NFKC-normalised with their blanks simplified. A line that does not fit is
+// sees the text, so ＪＲ and JR are one entry; readings are checked and
+// read aloud NFKC-normalised with their blanks simplified, and kept as
+// published besides, for the displays that show them. A line that does not fit is
 // left out of the entries and told of by its line and field, and stays in
 // the file as it was. Changes touch only the lines of the names changed:
 // every other line keeps its bytes, its line end and its place.
@@ -54,9 +55,10 @@ public:
         friend bool operator==(const BadLine&, const BadLine&) = default;
     };
     struct Entry {
-        QString written; // NFKC-normalised
-        QString reading; // as published, NFKC-normalised
-        qint32 line = 0; // from 1
+        QString written;   // NFKC-normalised
+        QString reading;   // as published, NFKC-normalised
+        QString published; // the field as the file writes it, blanks at its ends left out
+        qint32 line = 0;   // from 1
     };
     using Failure = TextLines::Failure;
     struct LoadResult;

@@ -47,6 +47,11 @@ QString namesName()
     return QStringLiteral("names.csv");
 }
 
+QString noticesName()
+{
+    return QStringLiteral("notices.txt");
+}
+
 QString inFolder(const QString& folder, const QString& name)
 {
     if (folder.isEmpty() || folder.endsWith(u'/'))
@@ -78,6 +83,11 @@ QString readingsPath(const QString& folder)
 QString namesPath(const QString& folder)
 {
     return find(folder, namesName());
+}
+
+QString noticesPath(const QString& folder)
+{
+    return find(folder, noticesName());
 }
 
 QStringList existingRouteFiles(const QString& folder, const QString& n)

@@ -4,10 +4,9 @@
 #include <QStringList>
 
 // The names of a route's files in its folder: N.hy3 for the fares, Ntp.csv
-// for the announcements, readings.csv and names.csv beside them, Nrun.csv
-// and Nmsg.csv for running by itself. The
-// simulator finds each in any letter case ("12.HY3", "12Tp.csv"), and a file
-// found so is written back under the name it has.
+// for the announcements, readings.csv, names.csv and notices.txt beside
+// them, Nrun.csv and Nmsg.csv for running by itself. The simulator finds each in any letter case
+// ("12.HY3", "12Tp.csv"), and a file found so is written back under the name it has.
 namespace routefilenames {
 
 // N of the file names: the numeric value of the route text as plain decimal,
@@ -21,6 +20,7 @@ QString runName(const QString& n);      // Nrun.csv, the run data
 QString messagesName(const QString& n); // Nmsg.csv, the numbered messages
 QString readingsName();                 // readings.csv
 QString namesName();                    // names.csv
+QString noticesName();                  // notices.txt
 
 // `folder` + "/" + `name`; a bare `name` for an empty folder (the current
 // one), and no second "/" after a folder that ends in one.
@@ -38,6 +38,7 @@ QString farePath(const QString& folder, const QString& n);
 QString tapePath(const QString& folder, const QString& n);
 QString readingsPath(const QString& folder);
 QString namesPath(const QString& folder);
+QString noticesPath(const QString& folder);
 
 // Route `n`'s fare and announcement files that `folder` already holds, in
 // any letter case (and whatever they are: a link or a folder counts),

@@ -4,6 +4,17 @@
 
 #include <QDir>
 
+namespace {
+
+// A list that is as the file holds it stays untouched, as does a file that
+// is not there and would be empty.
+bool isAsKnown(const QByteArray& bytes, const DiskState& known)
+{
+    return known.exists() ? DiskState::ofBytes(bytes) == known : bytes.isEmpty();
+}
+
+} // namespace
+
 RouteFolder::RouteFolder(QObject* parent) : QObject(parent)
 {
     load({});
@@ -19,15 +30,23 @@ QString RouteFolder::namesPath() const
     return m_folder.isEmpty() ? QString() : routefilenames::namesPath(m_folder);
 }
 
+QString RouteFolder::noticesPath() const
+{
+    return m_folder.isEmpty() ? QString() : routefilenames::noticesPath(m_folder);
+}
+
 void RouteFolder::load(const QString& folder)
 {
     m_folder = folder;
     m_readings = ReadingsFile();
     m_names = NamesFile();
+    m_notices = NoticesFile();
     m_readingsFailure.clear();
     m_namesFailure.clear();
+    m_noticesFailure.clear();
     m_readingsKnown = {};
     m_namesKnown = {};
+    m_noticesKnown = {};
     if (!folder.isEmpty()) {
         const QString readingsAt = readingsPath();
         ReadingsFile::LoadResult readings = ReadingsFile::load(readingsAt);
@@ -39,6 +58,11 @@ void RouteFolder::load(const QString& folder)
         m_names = std::move(names.file);
         m_namesFailure = names.failureText(QDir::toNativeSeparators(namesAt));
         m_namesKnown = DiskState::of(namesAt, NamesFile::maximumFileBytes);
+        const QString noticesAt = noticesPath();
+        NoticesFile::LoadResult notices = NoticesFile::load(noticesAt);
+        m_notices = std::move(notices.file);
+        m_noticesFailure = notices.failureText(QDir::toNativeSeparators(noticesAt));
+        m_noticesKnown = DiskState::of(noticesAt, NoticesFile::maximumFileBytes);
     }
     Q_EMIT changed();
 }
@@ -57,6 +81,13 @@ QString RouteFolder::namesProblem() const
     return m_names->problemText(QDir::toNativeSeparators(namesPath()));
 }
 
+QString RouteFolder::noticesProblem() const
+{
+    if (!m_notices)
+        return m_noticesFailure;
+    return m_notices->problemText(QDir::toNativeSeparators(noticesPath()));
+}
+
 QStringList RouteFolder::changedOnDisk() const
 {
     QStringList changed;
@@ -66,6 +97,8 @@ QStringList RouteFolder::changedOnDisk() const
         changed << readingsPath();
     if (!(DiskState::of(namesPath(), NamesFile::maximumFileBytes) == m_namesKnown))
         changed << namesPath();
+    if (!(DiskState::of(noticesPath(), NoticesFile::maximumFileBytes) == m_noticesKnown))
+        changed << noticesPath();
     return changed;
 }
 
@@ -80,10 +113,8 @@ QString RouteFolder::save(const ReadingsFile* readings, const NamesFile* names,
     if (names && !m_names)
         return QStringLiteral("%1。読めるようになるまで保存しません。").arg(m_namesFailure);
     std::vector<FileToSave> files = others;
-    // A list that is as the file holds it stays untouched, as does a file
-    // that is not there and would be empty.
     const auto add = [&](const QString& path, const QByteArray& bytes, const DiskState& known) {
-        if (known.exists() ? DiskState::ofBytes(bytes) == known : bytes.isEmpty())
+        if (isAsKnown(bytes, known))
             return false;
         files.push_back({path, bytes});
         return true;
@@ -107,6 +138,25 @@ QString RouteFolder::save(const ReadingsFile* readings, const NamesFile* names,
     }
     if (writesReadings || writesNames)
         Q_EMIT changed();
+    return {};
+}
+
+QString RouteFolder::saveNotices(const NoticesFile& notices)
+{
+    if (m_folder.isEmpty())
+        return QStringLiteral("放送データのフォルダーが決まっていません");
+    if (!m_notices)
+        return QStringLiteral("%1。読めるようになるまで保存しません。").arg(m_noticesFailure);
+    const QByteArray bytes = notices.bytes();
+    if (isAsKnown(bytes, m_noticesKnown))
+        return {};
+    const QString noticesAt = noticesPath();
+    const SaveTogetherResult saved = saveTogether(std::vector<FileToSave>{{noticesAt, bytes}});
+    if (!saved.ok())
+        return saved.message();
+    m_notices = notices;
+    m_noticesKnown = DiskState::of(noticesAt, NoticesFile::maximumFileBytes);
+    Q_EMIT changed();
     return {};
 }
 

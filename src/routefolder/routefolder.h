@@ -2,6 +2,7 @@
 
 #include <routefolder/diskstate.h>
 #include <routefolder/namesfile.h>
+#include <routefolder/noticesfile.h>
 #include <routefolder/readingsfile.h>
 
 #include <reslib/safesave.h>
@@ -14,7 +15,8 @@
 #include <optional>
 #include <vector>
 
-// The lists of an announcement folder, readings.csv and names.csv, loaded
+// The lists of an announcement folder, readings.csv and names.csv, and its
+// notices.txt, loaded
 // once (per route set in the simulator, per folder in the editor) and shared
 // by everything that shows or changes them: the simulator's voice and wide
 // display, the editor's tabs, 「読みを登録…」 and an import's lists. Every
@@ -31,22 +33,25 @@ class RouteFolder final : public QObject {
 public:
     explicit RouteFolder(QObject* parent = nullptr);
 
-    // Reads both lists of `folder`; an empty folder is none, with empty lists.
+    // Reads the files of `folder`; an empty folder is none, with empty lists.
     void load(const QString& folder);
-    // Reads both again from the same folder.
+    // Reads them again from the same folder.
     void reload() { load(m_folder); }
     const QString& folder() const { return m_folder; }
     // The files as the simulator finds them, in any letter case.
     QString readingsPath() const;
     QString namesPath() const;
+    QString noticesPath() const;
 
     // The lists; nullptr for a file that could not be read.
     const ReadingsFile* readings() const { return m_readings ? &*m_readings : nullptr; }
     const NamesFile* names() const { return m_names ? &*m_names : nullptr; }
+    const NoticesFile* notices() const { return m_notices ? &*m_notices : nullptr; }
     // Why a file could not be read, or which of its lines were left out;
     // empty when all was read.
     QString readingsProblem() const;
     QString namesProblem() const;
+    QString noticesProblem() const;
 
     // The lists whose file changed on disk (there or not, or its bytes)
     // since it was read or saved here, by path.
@@ -57,6 +62,8 @@ public:
     // be read is refused. Empty on success, else what failed, in Japanese.
     QString save(const ReadingsFile* readings, const NamesFile* names,
                  const std::vector<FileToSave>& others = {});
+    // Saves the notices by the same rules.
+    QString saveNotices(const NoticesFile& notices);
 
     // 「読みを登録…」: `written` read as `reading` in readings.csv.
     QString setReading(const QString& written, const QString& reading);
@@ -69,8 +76,11 @@ private:
     QString m_folder;
     std::optional<ReadingsFile> m_readings;
     std::optional<NamesFile> m_names;
+    std::optional<NoticesFile> m_notices;
     QString m_readingsFailure;
     QString m_namesFailure;
+    QString m_noticesFailure;
     DiskState m_readingsKnown;
     DiskState m_namesKnown;
+    DiskState m_noticesKnown;
 };

@@ -18,17 +18,9 @@ const QString radiusColumn = QStringLiteral("radius");
 const QString arrivalPrefix = QStringLiteral("arrival:");
 const QString departurePrefix = QStringLiteral("departure:");
 
-// A field for the file: quoted when it holds a comma, a quote or a line end,
-// or starts or ends with a blank, which an unquoted field loses.
-QByteArray csvField(const QString& text)
+QByteArray field(const QString& text)
 {
-    QByteArray bytes = text.toUtf8();
-    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
-        bytes.contains('\r') || bytes != bytes.trimmed()) {
-        bytes.replace("\"", "\"\"");
-        bytes = '"' + bytes + '"';
-    }
-    return bytes;
+    return CsvReader::quoted(text).toUtf8();
 }
 
 QByteArray number(double value, int decimals)
@@ -270,11 +262,11 @@ QByteArray RunData::write() const
 {
     QByteArray out = "stop,name,lat,lon,radius";
     for (const RunTrip& trip : trips)
-        out += ',' + csvField(arrivalPrefix + trip.id) + ',' + csvField(departurePrefix + trip.id);
+        out += ',' + field(arrivalPrefix + trip.id) + ',' + field(departurePrefix + trip.id);
     out += '\n';
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const RunStop& stop = stops[i];
-        out += QByteArray::number(qulonglong(i + 1)) + ',' + csvField(stop.name) + ',';
+        out += QByteArray::number(qulonglong(i + 1)) + ',' + field(stop.name) + ',';
         if (stop.position)
             out += number(stop.position->lat, 7) + ',' + number(stop.position->lon, 7);
         else

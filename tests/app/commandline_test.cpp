@@ -33,6 +33,8 @@ private Q_SLOTS:
     void parseRender();
     void run_data();
     void run();
+    void renderOfARun_data();
+    void renderOfARun();
     void recordingThatCannotStartGivesMessage_data();
     void recordingThatCannotStartGivesMessage();
     void killedRecordingStaysValid();
@@ -132,8 +134,8 @@ void CommandLineTest::run_data()
                               << QString();
     QTest::newRow("bad start") << args("--run 7 --start 8:61") << "--start is H:MM or H:MM:SS"
                                << QString();
-    QTest::newRow("not with a render") << args("--run 7 --render a.mp4 --route 7")
-                                       << "--run and --render do not go together." << QString();
+    QTest::newRow("a render's route") << args("--run 7 --render a.mp4 --route 7")
+                                      << "--route does not go into a video of a run." << QString();
     QTest::newRow("a render's option")
         << args("--run 7 --hold 5") << "--hold goes with --render." << QString();
 }
@@ -165,6 +167,57 @@ void CommandLineTest::run()
                             .join(u' ');
     QCOMPARE(got, summary);
     QCOMPARE(r.route, QStringLiteral("7"));
+}
+
+void CommandLineTest::renderOfARun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");   // empty: the video of the run is asked for
+    QTest::addColumn<QString>("summary"); // route/section, mode, start (ms), speed, track, shown
+    const auto args = [](const char* text) { return QString::fromLatin1(text).split(u' '); };
+    QTest::newRow("a timetable")
+        << args("--render a.mp4 --run 7 --section 2 --speed 60 --start 7:59") << QString()
+        << "7/2 timetable 28740000 60  0";
+    QTest::newRow("a track over footage")
+        << args("--render a.mov --run 7 --track ride.gpx --start 9:12:30 --speed 2 --show lcd")
+        << QString() << "7/1 gps 33150000 2 ride.gpx 1";
+    QTest::newRow("a hold") << args("--render a.mp4 --run 7 --hold 5")
+                            << "--hold does not go into a video of a run." << QString();
+    QTest::newRow("a receiver") << args("--render a.mp4 --run 7 --live gpsd://x")
+                                << "--live does not go into a video of a run." << QString();
+    QTest::newRow("as fast as possible")
+        << args("--render a.mp4 --run 7 --track a.gpx --speed max")
+        << "--speed does not go into a video of a run." << QString();
+    QTest::newRow("the run's own mistake") << args("--render a.mp4 --run 7 --speed 3")
+                                           << "--speed is one of 1, 2, 5, 10, 60: 3" << QString();
+}
+
+void CommandLineTest::renderOfARun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QString, summary);
+    const CommandLine line =
+        parseCommandLine(QStringList{QStringLiteral("minatoboard")} + arguments, Language::English);
+    QCOMPARE(line.isExit, !error.isEmpty());
+    // The video's run is the render's; no run of its own starts.
+    QVERIFY(!line.run);
+    if (line.isExit) {
+        QVERIFY2(line.text.contains(error), qPrintable(line.text));
+        QVERIFY(!line.render);
+        return;
+    }
+    QVERIFY(line.render && line.render->run);
+    const RenderRequest& r = *line.render;
+    QCOMPARE(QStringLiteral("%1/%2 %3 %4 %5 %6 %7")
+                 .arg(r.route, r.section,
+                      r.run->mode == RunRequest::Mode::Gps ? QStringLiteral("gps")
+                                                           : QStringLiteral("timetable"))
+                 .arg(r.run->start ? *r.run->start : -1)
+                 .arg(r.run->speed)
+                 .arg(r.run->track)
+                 .arg(int(r.displays)),
+             summary);
 }
 
 void CommandLineTest::parseRender_data()

@@ -261,8 +261,9 @@ private Q_SLOTS:
         QCOMPARE(degit(1).Value(), DigitValue(121));
     }
 
-    // The wide display shows the rows the panel shows, with the same fares,
-    // and blanks and comes back with it.
+    // The wide display shows the rows the panel shows, with the same fares
+    // and the route folder's names and notices, and blanks and comes back
+    // with it.
     void theWideDisplayFollowsThePanel()
     {
         writeRoute(QStringLiteral("2"), makeRows(5, [](int r, int i) -> qint16 {
@@ -273,6 +274,10 @@ private Q_SLOTS:
         QVERIFY(names.open(QIODevice::WriteOnly));
         names.write(QStringLiteral("name,language,text\n停留所2,en,Stop Two\n").toUtf8());
         names.close();
+        QFile notices(m_dir.filePath(QStringLiteral("notices.txt")));
+        QVERIFY(notices.open(QIODevice::WriteOnly));
+        notices.write(QStringLiteral("\n運休のお知らせ\n").toUtf8());
+        notices.close();
         const auto sameAsPanel = [this] {
             const lcd::LcdScene& scene = m_app->lcdDisplay().scene();
             QCOMPARE(scene.fares.size(), size_t(5));
@@ -283,6 +288,7 @@ private Q_SLOTS:
                                                               : QString());
             }
             QCOMPARE(scene.turns.front().name, ctl().data().currentRow().Chimei);
+            QCOMPARE(scene.notices, QStringList{QStringLiteral("運休のお知らせ")});
         };
         showKeypad();
         pressKeys({10, 2});

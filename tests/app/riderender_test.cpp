@@ -4,6 +4,7 @@
 #include <app/application.h>
 #include <app/frmctl.h>
 #include <app/riderender.h>
+#include <app/runcontroller.h>
 #include <app/videoexportdialog.h>
 #include <fare/hy3file.h>
 #include <options/frmoption.h>
@@ -13,11 +14,17 @@
 #include <widgets/chimeictl_c2.h>
 #include <widgets/segmentdigits.h>
 #include <lcd/lcdwindow.h>
+#include <routefolder/routefilenames.h>
+#include <routefolder/rundata.h>
+#include <run/runengine.h>
+#include <run/track.h>
 #include <video/videoencoder.h>
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +66,8 @@ private Q_SLOTS:
         sound::installCommandSink(
             std::make_unique<sound::SoundEngine>(sound::SoundEngine::Output::None));
         m_dir = std::make_unique<QTemporaryDir>();
+        // The chimes made for a run go into the cache: this test's own.
+        qputenv("XDG_CACHE_HOME", m_dir->filePath(QStringLiteral("cache")).toLocal8Bit());
         m_app = std::make_unique<Application>(m_dir->path());
         QVERIFY(m_app->start());
         QVERIFY(Hy3File::writeFile(m_dir->filePath(QStringLiteral("7.hy3")), rows()).ok());
@@ -81,6 +90,8 @@ private Q_SLOTS:
     void cancelLeavesNoVideo();
     void soundPlayedToItsEndHoldsTheStep();
     void lateNightRideDoublesTheFares();
+    void runIsWrittenAtItsClock_data();
+    void runIsWrittenAtItsClock();
     void exportDialogGivesWhatItShows_data();
     void exportDialogGivesWhatItShows();
 
@@ -260,6 +271,147 @@ void RideRenderTest::lateNightRideDoublesTheFares()
     QVERIFY2(outcome.isWritten, qPrintable(outcome.message));
     QVERIFY(m_app->controlPanel().Check2->isChecked());
     QCOMPARE(m_app->displayPanel().Degit[1]->Value(), DigitValue(260));
+}
+
+// The three stops a minute apart from 8:00, and a track that drives them:
+// a fix every 10 s, 20 s at each stop and 20 s between them.
+namespace {
+
+constexpr qint64 firstFix = 1'798'963'200'000; // 2027-01-03 08:00 UTC
+
+QByteArray runData()
+{
+    RunData data;
+    RunTrip trip{QStringLiteral("T"), {}, {}};
+    for (int r = 0; r < 3; ++r) {
+        data.stops.push_back({rows()[size_t(r)].Chimei, GeoPoint{42.31 + r * 0.01, 140.97}, {}});
+        trip.arrival.push_back(8 * 3600 + 60 * r);
+        trip.departure.push_back(8 * 3600 + 60 * r);
+    }
+    data.trips.push_back(trip);
+    return data.write();
+}
+
+QByteArray gpx()
+{
+    QByteArray out = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" "
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
+    const double lats[] = {42.31, 42.31,  42.31, 42.315, 42.32, 42.32,
+                           42.32, 42.325, 42.33, 42.33,  42.33};
+    for (size_t i = 0; i < std::size(lats); ++i)
+        out += QStringLiteral("<trkpt lat=\"%1\" lon=\"140.97\"><time>%2</time></trkpt>\n")
+                   .arg(lats[i], 0, 'f', 4)
+                   .arg(QDateTime::fromMSecsSinceEpoch(firstFix + qint64(i) * 10'000, Qt::UTC)
+                            .toString(Qt::ISODate))
+                   .toUtf8();
+    return out + "</trkseg></trk></gpx>\n";
+}
+
+} // namespace
+
+void RideRenderTest::runIsWrittenAtItsClock_data()
+{
+    QTest::addColumn<bool>("isTrack");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<qint64>("footageFromFirstFix"); // -1: no --start
+    QTest::newRow("a timetable at ×60") << false << 60.0 << qint64(-1);
+    QTest::newRow("a track from its first fix") << true << 10.0 << qint64(-1);
+    QTest::newRow("a track over footage 15 s in") << true << 10.0 << qint64(15'000);
+}
+
+// Each step shows at the frame of its moment in the run (the run's time
+// over its speed, from the end of the timetable's route set or from the
+// footage's first moment) and its sound starts with that frame; the video
+// ends at the terminus.
+void RideRenderTest::runIsWrittenAtItsClock()
+{
+    QFETCH(bool, isTrack);
+    QFETCH(double, speed);
+    QFETCH(qint64, footageFromFirstFix);
+    QFile run(m_dir->filePath(routefilenames::runName(QStringLiteral("7"))));
+    QVERIFY(run.open(QIODevice::WriteOnly) && run.write(runData()) > 0);
+    run.close();
+    const QString trackPath = m_dir->filePath(QStringLiteral("ride.gpx"));
+    QFile track(trackPath);
+    QVERIFY(track.open(QIODevice::WriteOnly) && track.write(gpx()) > 0);
+    track.close();
+
+    RunRequest asked;
+    asked.route = QStringLiteral("7");
+    asked.speed = speed;
+    if (isTrack) {
+        asked.mode = RunRequest::Mode::Gps;
+        asked.track = trackPath;
+    }
+    if (footageFromFirstFix >= 0) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(firstFix + footageFromFirstFix);
+        asked.start = at.time().msecsSinceStartOfDay();
+    }
+    // The run's own steps, in its time, from an engine of its own.
+    const RunData::ReadResult data = RunData::read(runData());
+    QVERIFY(data.data);
+    RunEngine engine;
+    engine.setPushedClock(true);
+    if (isTrack) {
+        Track::ReadResult read = Track::readFile(trackPath);
+        QVERIFY(read.track);
+        QCOMPARE(engine.startTrack(*data.data, std::move(*read.track), 0, speed), QString());
+    } else {
+        QCOMPARE(engine.startTimetable(*data.data, data.data->trips[0], 0, std::nullopt, speed),
+                 QString());
+    }
+    const qint64 runStart = isTrack ? qMax<qint64>(footageFromFirstFix, 0) : engine.runTime();
+    QList<qint64> stepAt;
+    connect(&engine, &RunEngine::happened, this, [&](const RunEvent& e) {
+        if (e.kind == RunEvent::Kind::Step)
+            stepAt.append(e.at);
+    });
+    engine.advanceTo(engine.runTime() + 3600'000);
+    QCOMPARE(stepAt.size(), 2);
+
+    RenderRequest r = request(QStringLiteral("run.mp4"));
+    r.run = asked;
+    const RenderOutcome outcome = renderRide(*m_app, r);
+    QVERIFY2(outcome.isWritten, qPrintable(outcome.message));
+    QCOMPARE(m_app->controlPanel().data().DataPos(), qint16(2)); // the terminus
+    QVERIFY(!m_app->runController().engine().isRunning());
+
+    Form1& panel = m_app->displayPanel();
+    const QRect dots(panel.ChimeiCtl->geometry().topLeft(), panel.ChimeiCtl->size());
+    QList<int> changes;
+    QImage previous;
+    const auto v = fixtures::decodeVideo(r.path, [&](int k, const QImage& frame) {
+        if (k > 0 && fixtures::clearlyDiffer(previous, frame, dots))
+            changes.append(k);
+        previous = frame;
+    });
+    QVERIFY(v);
+    // A timetable's clock starts after the route set's lamp test.
+    const qint64 t0 = isTrack ? 0 : 3000;
+    QList<int> expected;
+    for (qint64 at : stepAt)
+        expected.append(int(
+            std::ceil(double(t0) * 30 / 1000 + double(at - runStart) / speed * 30 / 1000 - 1e-9)));
+    // A timetable's lamp test ends on the first stop; over footage the
+    // route set is made before its first frame.
+    QCOMPARE(changes, isTrack ? expected : QList<int>{90} + expected);
+    // Each step's sound (a quarter of a second) starts with its frame.
+    const qint64 oneFrame = v->sampleRate / 30;
+    qint64 from = 0;
+    for (int step : expected) {
+        qint64 soundAt = from;
+        while (soundAt < v->soundFrames() &&
+               std::max(std::abs(v->samples[size_t(2 * soundAt)]),
+                        std::abs(v->samples[size_t(2 * soundAt + 1)])) <= 0.05f)
+            ++soundAt;
+        QVERIFY2(
+            std::abs(soundAt - qint64(step) * v->sampleRate / 30) <= oneFrame,
+            qPrintable(
+                QStringLiteral("sound at sample %1, step at frame %2").arg(soundAt).arg(step)));
+        from = soundAt + v->sampleRate / 2;
+    }
+    QVERIFY(v->frameCount > expected[1]);
+    QVERIFY(v->frameCount < expected[1] + 30 * 70);
 }
 
 void RideRenderTest::exportDialogGivesWhatItShows_data()

@@ -2,6 +2,7 @@
 #include <editor/farecolumns.h>
 #include <editor/gtfsimportdialog.h>
 #include <editor/nametab.h>
+#include <editor/noticetab.h>
 #include <editor/patterndialog.h>
 #include <editor/readingdialog.h>
 #include <editor/routepreview.h>
@@ -30,6 +31,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -626,6 +628,63 @@ private Q_SLOTS:
             QVERIFY(!names.isModified());
             break;
         }
+        QFile::remove(path);
+    }
+
+    // The notices are typed in their tab, undone there, saved into
+    // notices.txt; a change made on disk meanwhile is asked about, and a file
+    // with a line in no encoding is shown read-only and never written.
+    void noticesAreTypedAndSavedWithTheGuards()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("notices.txt"));
+        QFile::remove(path);
+        {
+            EditorWindow window;
+            QVERIFY(window.openRoute(route()));
+            QPlainTextEdit& field = window.noticeTab().editor();
+            QVERIFY(!field.isReadOnly());
+            field.setFocus();
+            field.insertPlainText(u"本日は運休"_qs);
+            QTest::keyClick(&field, Qt::Key_Return);
+            QTest::keyClicks(&field, u"xyz"_qs);
+            QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(field.toPlainText(), u"本日は運休\n"_qs);
+            QTest::keyClicks(&field, u"IC ok"_qs);
+            QVERIFY(window.noticeTab().isModified());
+            QVERIFY(window.noticeTab().save());
+            QCOMPARE(readFile(path), QByteArray("本日は運休\nIC ok\n"));
+            QVERIFY(!window.noticeTab().isModified());
+
+            // Too long a line is refused, the file left as it was.
+            const auto retype = [&field](const QString& text) {
+                field.selectAll();
+                field.insertPlainText(text);
+            };
+            retype(QString(NoticesFile::maximumLineLength + 1, u'長'));
+            {
+                MessageBoxAnswers refused({QMessageBox::Ok});
+                QVERIFY(!window.noticeTab().save());
+                QCOMPARE(refused.seen.size(), 1);
+            }
+            QCOMPARE(readFile(path), QByteArray("本日は運休\nIC ok\n"));
+
+            retype(u"運休"_qs);
+            writeFile(path, "theirs\n");
+            MessageBoxAnswers asked({QMessageBox::Cancel});
+            QVERIFY(!window.noticeTab().save());
+            QCOMPARE(asked.seen.size(), 1);
+            QCOMPARE(asked.seen.first().text,
+                     QStringLiteral("ディスク上のファイルが変更されています"));
+            QCOMPARE(readFile(path), QByteArray("theirs\n"));
+            QVERIFY(window.noticeTab().isModified());
+        }
+        writeFile(path, "一\n\xFF\n");
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QVERIFY(window.noticeTab().editor().isReadOnly());
+        MessageBoxAnswers refused({QMessageBox::Ok});
+        QVERIFY(!window.noticeTab().save());
+        QCOMPARE(readFile(path), QByteArray("一\n\xFF\n"));
         QFile::remove(path);
     }
 

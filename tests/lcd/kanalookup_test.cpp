@@ -20,17 +20,16 @@ private Q_SLOTS:
     {
         KanaLookup lookup;
         QSignalSpy read(&lookup, &KanaLookup::kanaRead);
-        const auto readings = sound::ReadingDictionary::parse("港,みなと\n");
-        QVERIFY(readings.dictionary);
-        lookup.read({u"市役所前"_qs}, *readings.dictionary);
-        lookup.read({u"図書館"_qs}, *readings.dictionary);
-        lookup.read({u"港"_qs, u"市役所"_qs}, *readings.dictionary);
+        const ReadingsFile readings = ReadingsFile::parse("港,ミナト\n");
+        lookup.read({u"市役所前"_qs}, readings);
+        lookup.read({u"図書館"_qs}, readings);
+        lookup.read({u"港"_qs, u"市役所"_qs}, readings);
         QTRY_COMPARE_WITH_TIMEOUT(read.count(), 2, 30'000);
         const auto first = read.at(0).at(0).value<QHash<QString, QString>>();
         const auto last = read.at(1).at(0).value<QHash<QString, QString>>();
         QCOMPARE(first, (QHash<QString, QString>{{u"市役所前"_qs, u"しやくしょまえ"_qs}}));
-        // The operator's reading comes first, in hiragana.
-        QCOMPARE(last.value(u"港"_qs), u"みなと"_qs);
+        // The operator's reading comes first, as published.
+        QCOMPARE(last.value(u"港"_qs), u"ミナト"_qs);
         QCOMPARE(last.value(u"市役所"_qs), u"しやくしょ"_qs);
         QVERIFY(!last.contains(u"図書館"_qs));
     }
@@ -40,7 +39,7 @@ private Q_SLOTS:
     {
         auto lookup = std::make_unique<KanaLookup>();
         QSignalSpy read(lookup.get(), &KanaLookup::kanaRead);
-        lookup->read({u"市役所前"_qs}, sound::ReadingDictionary());
+        lookup->read({u"市役所前"_qs}, ReadingsFile());
         lookup.reset();
         QCOMPARE(read.count(), 0);
     }

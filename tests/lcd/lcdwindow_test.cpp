@@ -308,6 +308,100 @@ private Q_SLOTS:
         QVERIFY(isPlain(image, divider, qRgb(0, 255, 0)));
     }
 
+    // The notices go where the fares leave room: below a single row of
+    // windows, on the right screen of two; none where the windows fill the
+    // fare area. Each line drawn readable, the rest of the picture as it was.
+    void noticesInTheRoomLeft_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("stops");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<bool>("isShown");
+        const QStringList two{u"本日は臨時ダイヤで運行します"_qs, u"ICカードが使えます"_qs};
+        QTest::newRow("one row of windows") << QSize(1280, 720) << 10 << two << true;
+        QTest::newRow("one row of tall windows, which make room")
+            << QSize(1280, 720) << 5 << two << true;
+        QTest::newRow("two rows, three lines in what they leave")
+            << QSize(1920, 1080) << 20 << QStringList{u"一行目"_qs, u"二行目"_qs, u"三行目です"_qs}
+            << true;
+        QTest::newRow("one row at 1920x1080, one line")
+            << QSize(1920, 1080) << 8 << QStringList{u"お忘れ物にご注意ください"_qs} << true;
+        QTest::newRow("two screens, three lines")
+            << QSize(2560, 720) << 40 << QStringList{u"一行目"_qs, u"二行目"_qs, u"三行目です"_qs}
+            << true;
+        QTest::newRow("two rows of windows make room") << QSize(1280, 720) << 16 << two << true;
+        QTest::newRow("windows fill the area")
+            << QSize(1280, 720) << 16 << (two + QStringList{u"三行目です"_qs}) << false;
+    }
+    void noticesInTheRoomLeft()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, stops);
+        QFETCH(QStringList, notices);
+        QFETCH(bool, isShown);
+        const FareTable table = route(stops);
+        LcdWindow window;
+        window.resize(size);
+        LcdRow row{&table, stops, 2, 1, false};
+        window.showScene(lcdScene(row));
+        const QImage without = picture(window);
+        const std::vector<LcdWindow::DrawnText> textsWithout = window.drawnTexts();
+        row.notices = notices;
+        window.showScene(lcdScene(row));
+        const QImage with = picture(window);
+        const LcdGeometry g = LcdGeometry::forSize(size, stops);
+        QRect area;
+        std::vector<QRect> lines;
+        for (const LcdWindow::DrawnText& t : window.drawnTexts())
+            if (notices.contains(t.text)) {
+                lines.push_back(t.rect);
+                area |= t.rect;
+            }
+        if (!isShown) {
+            QVERIFY(lines.empty());
+            QCOMPARE(with, without);
+            return;
+        }
+        QCOMPARE(lines.size(), std::size_t(notices.size()));
+        // Below every fare window, or on the right screen.
+        for (int k = 0; k < window.windowsOnPage(); ++k)
+            QVERIFY(g.divider.isEmpty() ? area.top() > window.fareRect(k).bottom()
+                                        : area.left() > window.fareRect(k).right());
+        QVERIFY(g.screen.contains(area));
+        QVERIFY(g.divider.isEmpty() || area.left() > g.divider.right());
+        QVERIFY(!area.intersects(g.ahead));
+        const QRgb box = mostCommon(with, area);
+        for (const QRect& line : lines) {
+            // Ink of the notice's own text, at least 1/60 of the screen high.
+            for (int k = 0; k < window.windowsOnPage(); ++k)
+                QVERIFY(!line.intersects(window.fareRect(k)));
+            QVERIFY2(inkHeight(with, line, box) >= g.screen.height() / 60,
+                     qPrintable(QString::number(inkHeight(with, line, box))));
+        }
+        // Every fare still on one page, its window still tall; the names
+        // and, on two screens, the fares' own screen as they were.
+        QCOMPARE(window.pageCount(), 1);
+        QCOMPARE(window.windowsOnPage(), stops);
+        for (int k = 0; k < stops; ++k)
+            QVERIFY(window.fareRect(k).height() >= g.screen.height() / 18);
+        const QRect same = g.divider.isEmpty() ? QRect(0, 0, size.width(), g.fares.top())
+                                               : QRect(0, 0, g.divider.left(), size.height());
+        const auto within = [&same](const std::vector<LcdWindow::DrawnText>& texts) {
+            QStringList found;
+            for (const LcdWindow::DrawnText& t : texts)
+                if (same.contains(t.rect))
+                    found << QStringLiteral("%1 %2,%3 %4x%5")
+                                 .arg(t.text)
+                                 .arg(t.rect.x())
+                                 .arg(t.rect.y())
+                                 .arg(t.rect.width())
+                                 .arg(t.rect.height());
+            return found;
+        };
+        QCOMPARE(within(window.drawnTexts()), within(textsWithout));
+        QVERIFY(!within(textsWithout).isEmpty());
+    }
+
     // A long name is drawn with narrower letters before it is drawn smaller:
     // nearly as tall as a short one, and inside its place. So is a long stop
     // ahead.

@@ -68,8 +68,9 @@ private Q_SLOTS:
                            piece(Source::Letters, "NHK", "エヌエイチケー"),
                            piece(Source::MeCab, "前", "マエ", "前/マエ/マエ", true)}
             << QStringLiteral("さくら・NHK まえ");
-        QTest::newRow("the operator's reading")
-            << std::vector{piece(Source::ReadingsFile, "港", "ミナト")} << QStringLiteral("みなと");
+        QTest::newRow("the operator's reading as handed")
+            << std::vector{piece(Source::ReadingsFile, "港", "ミナト・みなと")}
+            << QStringLiteral("ミナト・みなと");
     }
     void fromPieces()
     {
@@ -82,22 +83,32 @@ private Q_SLOTS:
     void ofNames_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("readings");
         QTest::addColumn<QString>("kana");
-        QTest::newRow("place name") << QStringLiteral("浦船町") << QStringLiteral("うらふねちょう");
+        QTest::newRow("place name")
+            << QStringLiteral("浦船町") << QByteArray() << QStringLiteral("うらふねちょう");
         QTest::newRow("announcement word")
-            << QStringLiteral("終点") << QStringLiteral("しゅうてん");
-        QTest::newRow("katakana kept")
-            << QStringLiteral("東町ターミナル") << QStringLiteral("ひがしまちターミナル");
-        QTest::newRow("half-width digit")
-            << QStringLiteral("陽東3丁目") << QStringLiteral("ようとうさんちょうめ");
+            << QStringLiteral("終点") << QByteArray() << QStringLiteral("しゅうてん");
+        QTest::newRow("katakana kept") << QStringLiteral("東町ターミナル") << QByteArray()
+                                       << QStringLiteral("ひがしまちターミナル");
+        QTest::newRow("half-width digit") << QStringLiteral("陽東3丁目") << QByteArray()
+                                          << QStringLiteral("ようとうさんちょうめ");
         QTest::newRow("ordinary words")
-            << QStringLiteral("市役所前") << QStringLiteral("しやくしょまえ");
+            << QStringLiteral("市役所前") << QByteArray() << QStringLiteral("しやくしょまえ");
+        // A part of the name from readings.csv shows as the file writes it.
+        QTest::newRow("published part, katakana and 「・」")
+            << QStringLiteral("ｲﾎﾞ神・八幡前") << QByteArray("イボ神・八幡,イボガミ・ハチマン\n")
+            << QStringLiteral("イボガミ・ハチマンまえ");
+        QTest::newRow("published part in hiragana")
+            << QStringLiteral("港ターミナル") << QByteArray("港,みなと\n")
+            << QStringLiteral("みなとターミナル");
     }
     void ofNames()
     {
         if (!sound::KanaReader::isAvailable())
             QSKIP("MeCab or its dictionary is not installed");
         QFETCH(QString, name);
+        QFETCH(QByteArray, readings);
         QFETCH(QString, kana);
         QTemporaryDir dir;
         QFile places(dir.filePath(QStringLiteral("placenames.tsv")));
@@ -111,7 +122,8 @@ private Q_SLOTS:
             reader =
                 sound::KanaReader::create(sound::KanaReader::Dictionary::Ipadic, places.fileName());
         QVERIFY(reader);
-        QCOMPARE(writtenKana(*reader, name, sound::ReadingDictionary()), kana);
+        const ReadingsFile file = ReadingsFile::parse(readings);
+        QCOMPARE(writtenKana(*reader, name, sound::ReadingDictionary(file), file), kana);
     }
 };
 
