@@ -201,6 +201,7 @@ void Application::connectWindows()
         }
         showLcdRow();
     });
+    connect(m_run.get(), &RunController::timetableTripChanged, this, &Application::showLcdRow);
     connect(ctl, &frmCtl::displayCleared, lcdWindow, [this] {
         m_lcdRow.reset();
         m_lcd->showScene(lcd::LcdScene());
@@ -263,6 +264,7 @@ void Application::showLcdRow()
     row.labelZero = now.panel.SeiriZero;
     row.prefixMode = now.chimei.TsugiwaMode;
     row.names = &m_names;
+    row.trip = m_run->timetableTrip();
     row.notices = m_notices;
     m_lcd->showScene(lcd::lcdScene(row));
 }

@@ -107,6 +107,9 @@ const Field<LcdSettings> lcdFields[] = {
     {QLatin1String("ChildFares"),
      [](const LcdSettings& s) { return QVariant(s.showsChildFares ? 1 : 0); },
      [](LcdSettings& s, const QVariant& entry) { readFlag(s.showsChildFares, entry); }},
+    {QLatin1String("StopTimes"),
+     [](const LcdSettings& s) { return QVariant(s.showsStopTimes ? 1 : 0); },
+     [](LcdSettings& s, const QVariant& entry) { readFlag(s.showsStopTimes, entry); }},
     // RRGGBB, as a picture program shows a colour.
     {QLatin1String("KeyColour"),
      [](const LcdSettings& s) {

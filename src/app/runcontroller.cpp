@@ -87,6 +87,7 @@ RunController::RunController(frmCtl& ctl, std::function<OptionInfo()> options, Q
     connect(&ctl, &frmCtl::announcementsRead, this, [this] {
         if (m_engine.isRunning())
             stopRun();
+        setTimetableTrip(std::nullopt);
         m_data.reset();
     });
     m_chimeFolder =
@@ -163,6 +164,7 @@ QString RunController::start(const RunChoice& choice)
     if (!m_data)
         return error;
     const int startRow = m_ctl.data().DataPos();
+    std::optional<RunTrip> timed;
     if (choice.mode == RunChoice::Mode::Timetable) {
         if (m_data->trips.empty())
             return QStringLiteral("経路データに便がありません。");
@@ -172,6 +174,7 @@ QString RunController::start(const RunChoice& choice)
                                      : std::size_t(choice.trip);
         error = m_engine.startTimetable(*m_data, m_data->trips[trip], startRow, choice.start,
                                         choice.speed);
+        timed = m_data->trips[trip];
     } else if (!choice.track.isEmpty()) {
         Track::ReadResult track = Track::readFile(choice.track);
         if (!track.track)
@@ -198,6 +201,7 @@ QString RunController::start(const RunChoice& choice)
     }
     if (m_requested)
         m_engine.requestStop();
+    setTimetableTrip(std::move(timed));
     m_window->setRunning(true, false);
     if (m_window->isVisible())
         m_clockTimer.start();
@@ -245,6 +249,15 @@ void RunController::stopRun()
     m_live = nullptr;
     m_clockTimer.stop();
     m_window->setRunning(false, false);
+    setTimetableTrip(std::nullopt);
+}
+
+void RunController::setTimetableTrip(std::optional<RunTrip> trip)
+{
+    if (!trip && !m_trip)
+        return;
+    m_trip = std::move(trip);
+    Q_EMIT timetableTripChanged();
 }
 
 QString RunController::stopName(int stop) const

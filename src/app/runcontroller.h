@@ -40,6 +40,12 @@ public:
     // The stop request's chime and voice, kept in <base>.ini by the application.
     void setRequestSettings(const RequestSettings& settings);
     RunEngine& engine() { return m_engine; }
+    // The trip of the timetable run going or ended at its terminus, whose
+    // times the wide display shows; nullptr in any other run or none.
+    const RunTrip* timetableTrip() const
+    {
+        return m_trip && m_engine.mode() == RunEngine::Mode::Timetable ? &*m_trip : nullptr;
+    }
 
     // Sets the route and starts the run the command line asks for; a
     // message in Japanese when it cannot.
@@ -52,6 +58,8 @@ Q_SIGNALS:
     void requestLit(bool lit);
     // The run reached its terminus.
     void runEnded();
+    // timetableTrip() changed.
+    void timetableTripChanged();
 
 private:
     // The run data of the route set now; nullopt with `error` set.
@@ -59,6 +67,7 @@ private:
     void refreshWindow();
     QString start(const RunChoice& choice);
     void stopRun();
+    void setTimetableTrip(std::optional<RunTrip> trip);
     void happened(const RunEvent& event);
     void pressStopRequest();
     void pressDoor(int door);
@@ -80,6 +89,7 @@ private:
     RunWindow* m_window;                  // a child of no one: deleted here
     LivePositionSource* m_live = nullptr; // a child
     std::optional<RunData> m_data;
+    std::optional<RunTrip> m_trip; // a copy: m_data is read afresh while a run goes on
     QList<QAction*> m_keys;
     QTimer m_clockTimer;
     std::array<bool, 2> m_doorsOpen{};

@@ -77,8 +77,26 @@ std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, 
     std::vector<AheadStop> ahead;
     const int last = std::min(dataCount, farelimits::rows);
     for (int r = std::max(n, 0) + 1; r <= last && int(ahead.size()) < count; ++r)
-        ahead.push_back({table.row(r).Chimei, r == last});
+        ahead.push_back({table.row(r).Chimei, r == last, QString()});
     return ahead;
+}
+
+QString stopTime(const RunTrip& trip, int n)
+{
+    if (n < 1)
+        return QString();
+    const auto at = std::size_t(n - 1);
+    std::optional<int> seconds;
+    if (at < trip.arrival.size())
+        seconds = trip.arrival[at];
+    if (!seconds && at < trip.departure.size())
+        seconds = trip.departure[at];
+    if (!seconds || *seconds < 0)
+        return QString();
+    const int minutes = *seconds / 60;
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 int fareWindowCount(const FareTable& table, int dataCount, qint16 labelStyle)
@@ -191,6 +209,11 @@ LcdScene lcdScene(const LcdRow& row)
     scene.turns = nameTurns(chimei, names, hasPrefix(row.n, row.prefixMode));
     scene.ahead = stopsAhead(table, row.dataCount, row.n, row.aheadCount);
     scene.isTerminal = row.n == std::min(row.dataCount, farelimits::rows);
+    if (row.trip) {
+        scene.time = stopTime(*row.trip, row.n);
+        for (std::size_t k = 0; k < scene.ahead.size(); ++k)
+            scene.ahead[k].time = stopTime(*row.trip, row.n + 1 + int(k));
+    }
     scene.fares =
         fareWindows(table, row.n, fareWindowCount(table, row.dataCount, row.labelStyle),
                     row.sectionNo, row.lateNight, row.zeroRules, row.labelStyle, row.labelZero);

@@ -3,6 +3,7 @@
 #include <fare/farelimits.h>
 #include <fare/faretable.h>
 #include <lcd/stopnames.h>
+#include <routefolder/rundata.h>
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,7 @@ bool hasPrefix(int n, qint16 prefixMode);
 struct AheadStop {
     QString name;
     bool isTerminal = false;
+    QString time; // stopTime() of the run's trip; empty for none
 
     bool operator==(const AheadStop&) const = default;
 };
@@ -51,6 +53,12 @@ struct AheadStop {
 // Up to `count` stops after row n, rows n + 1 on up to `dataCount`; the last
 // loaded row is the terminal. Empty at the terminal or outside the rows.
 std::vector<AheadStop> stopsAhead(const FareTable& table, int dataCount, int n, int count);
+
+// The time row n is served by `trip`, as the stops of a timetable run show
+// it: the arrival, else the departure (the first stop has only that), in
+// HH:MM, the seconds dropped and hours past 24 kept as the timetable writes
+// them (25:10). Empty where the trip gives neither, or for a row it lacks.
+QString stopTime(const RunTrip& trip, int n);
 
 // How many fare windows the route needs: enough for the highest SeiriNum of
 // rows 1 to dataCount under ticket-number label style `labelStyle` (label 1
@@ -131,6 +139,7 @@ struct LcdScene {
     std::vector<NameTurn> turns;
     std::vector<AheadStop> ahead;
     bool isTerminal = false; // the next stop is the route's last
+    QString time;            // the next stop's stopTime(); empty for none
     std::vector<FareWindow> fares;
     bool lateNight = false;
     // The route's notices, a line each, where the fare windows leave room.
@@ -154,6 +163,9 @@ struct LcdRow {
     int aheadCount = 3;
     const NameBook* names = nullptr; // optional
     QStringList notices{};
+    // The trip of the timetable run going, whose times the stops show;
+    // none in a manual or GPS run.
+    const RunTrip* trip = nullptr;
 };
 
 // The scene of `row`; blank without a table or for a row outside the loaded ones.

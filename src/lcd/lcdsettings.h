@@ -23,6 +23,8 @@ struct LcdSettings {
     int turnSeconds = 3;
     // The child fare under each adult fare.
     bool showsChildFares = false;
+    // Each stop's time, when a timetable run gives one.
+    bool showsStopTimes = true;
     // Behind everything, for video software that keys a colour out: 0xRRGGBB.
     quint32 keyColour = 0x00FF00;
 

@@ -36,6 +36,9 @@ QString familyFor(Language language)
     }
 }
 
+// A stop ahead's time, of the strip's height.
+constexpr double timeHeight = 0.5;
+
 // Letters are narrowed to no less than this per cent of their width.
 constexpr int narrowestStretch = 50;
 
@@ -95,6 +98,15 @@ void LcdWindow::buildMenu()
         update();
         Q_EMIT settingsChosen(settings());
     });
+    m_stopTimes = new QAction(QStringLiteral("停留所の時刻を表示"), this);
+    m_stopTimes->setCheckable(true);
+    m_stopTimes->setChecked(m_settings.showsStopTimes);
+    connect(m_stopTimes, &QAction::triggered, this, [this](bool on) {
+        m_settings.showsStopTimes = on;
+        prepare();
+        update();
+        Q_EMIT settingsChosen(settings());
+    });
     auto* pageTimes = new QActionGroup(this);
     for (int seconds : {3, 5, 8, 10}) {
         auto* a = new QAction(QStringLiteral("ページ切替 %1 秒").arg(seconds), pageTimes);
@@ -115,6 +127,7 @@ void LcdWindow::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(m_black);
     menu.addSeparator();
     menu.addAction(m_childFares);
+    menu.addAction(m_stopTimes);
     menu.addSeparator();
     for (const QSize& s : recordingSizes) {
         menu.addAction(QStringLiteral("%1×%2").arg(s.width()).arg(s.height()), this, [this, s] {
@@ -141,6 +154,7 @@ void LcdWindow::setSettings(const LcdSettings& settings)
     m_settings = settings.clamped();
     (m_settings.theme == LcdTheme::Black ? m_black : m_white)->setChecked(true);
     m_childFares->setChecked(m_settings.showsChildFares);
+    m_stopTimes->setChecked(m_settings.showsStopTimes);
     for (const auto& [seconds, action] : m_pageTimes)
         action->setChecked(seconds == m_settings.pageSeconds);
     restartTimers();
@@ -317,13 +331,13 @@ LcdWindow::Colours LcdWindow::colours() const
                 QColor(0x1c, 0x2a, 0x3a), QColor(0xff, 0xff, 0xff), QColor(0x24, 0x30, 0x3e),
                 QColor(0xc8, 0xdc, 0xff), QColor(0x10, 0x16, 0x1e), QColor(0xff, 0xc0, 0x20),
                 QColor(0xff, 0x50, 0x40), QColor(0x9a, 0x2a, 0xd0), QColor(0x7c, 0xb4, 0xf0),
-                QColor(0x8c, 0xe0, 0x8c)};
+                QColor(0x8c, 0xe0, 0x8c), QColor(0x9c, 0xd4, 0xff)};
     }
     return {QColor(0xf6, 0xf7, 0xf9), QColor(0x10, 0x18, 0x20), QColor(0x40, 0x4c, 0x58),
             QColor(0x0b, 0x4f, 0x9c), QColor(0xff, 0xff, 0xff), QColor(0xdd, 0xe4, 0xec),
             QColor(0x10, 0x30, 0x60), QColor(0xff, 0xff, 0xff), QColor(0x00, 0x00, 0x00),
             QColor(0xd0, 0x10, 0x10), QColor(0x60, 0x10, 0x90), QColor(0x0b, 0x4f, 0x9c),
-            QColor(0xb0, 0x10, 0x10)};
+            QColor(0xb0, 0x10, 0x10), QColor(0x0b, 0x4f, 0x9c)};
 }
 
 QFont LcdWindow::fontFor(Language language) const
@@ -331,11 +345,11 @@ QFont LcdWindow::fontFor(Language language) const
     return boldFont(familyFor(language));
 }
 
-void LcdWindow::addText(const QString& text, const QFont& base, const QRect& rect,
-                        const QColor& colour, Qt::Alignment alignment, double heightFraction)
+qreal LcdWindow::addText(const QString& text, const QFont& base, const QRect& rect,
+                         const QColor& colour, Qt::Alignment alignment, double heightFraction)
 {
     if (text.isEmpty() || rect.isEmpty())
-        return;
+        return 0;
     QFont font = base;
     font.setPixelSize(std::max(1, int(rect.height() * heightFraction)));
     qreal width = QFontMetricsF(font).horizontalAdvance(text);
@@ -362,6 +376,7 @@ void LcdWindow::addText(const QString& text, const QFont& base, const QRect& rec
     item.text.setTextFormat(Qt::PlainText);
     item.text.prepare(QTransform(), font);
     m_texts.push_back(std::move(item));
+    return width;
 }
 
 void LcdWindow::prepare()
@@ -377,6 +392,7 @@ void LcdWindow::prepare()
         return;
     }
     const QFont japanese = fontFor(Language::Kanji);
+    const bool showsTimes = m_settings.showsStopTimes;
 
     // Header: the late-night sign, the page and the time.
     m_boxes.push_back({g.header, c.header});
@@ -414,7 +430,14 @@ void LcdWindow::prepare()
             m_scene.turns[size_t(std::min(m_turn, int(m_scene.turns.size()) - 1))];
         addText(turn.prefix, fontFor(turn.language), g.prefix, c.sub, Qt::AlignLeft, 0.32);
         addText(turn.name, fontFor(turn.language), g.name, c.text, Qt::AlignLeft, 0.72);
-        addText(turn.subName, japanese, g.subName, c.sub, Qt::AlignLeft, 0.72);
+        // Its time at the end of the line under it, which keeps the rest.
+        QRect subName = g.subName;
+        if (showsTimes && !m_scene.time.isEmpty()) {
+            const qreal width =
+                addText(m_scene.time, japanese, g.subName, c.time, Qt::AlignRight, 0.72);
+            subName.setRight(subName.right() - int(std::ceil(width)) - g.subName.height() / 2);
+        }
+        addText(turn.subName, japanese, subName, c.sub, Qt::AlignLeft, 0.72);
     }
     if (m_scene.isTerminal) {
         const QRect mark(g.prefix.left(), g.subName.top(), g.prefix.width() * 3 / 4,
@@ -442,7 +465,22 @@ void LcdWindow::prepare()
                 addText(QStringLiteral("終点"), japanese, mark, c.screen, Qt::AlignHCenter, 0.7);
                 nameRect.setRight(mark.left() - arrow / 6);
             }
-            addText(stop.name, japanese, nameRect, c.text, Qt::AlignLeft, 0.6);
+            // The time right after the name, so that it reads as the name's
+            // and not the next stop's: room kept for it, the name narrowed first.
+            const bool hasTime = showsTimes && !stop.time.isEmpty();
+            QFont timeFont = japanese;
+            timeFont.setPixelSize(std::max(1, int(cell.height() * timeHeight)));
+            const int timeRoom =
+                hasTime ? int(std::ceil(QFontMetricsF(timeFont).horizontalAdvance(stop.time))) +
+                              arrow / 4
+                        : 0;
+            const qreal nameWidth =
+                addText(stop.name, japanese, nameRect.adjusted(0, 0, -timeRoom, 0), c.text,
+                        Qt::AlignLeft, 0.6);
+            if (hasTime)
+                addText(stop.time, japanese,
+                        nameRect.adjusted(int(std::ceil(nameWidth)) + arrow / 4, 0, 0, 0), c.time,
+                        Qt::AlignLeft, timeHeight);
         }
     }
 

@@ -88,6 +88,7 @@ public:
     QAction* whiteTheme() const { return m_white; }
     QAction* blackTheme() const { return m_black; }
     QAction* childFares() const { return m_childFares; }
+    QAction* stopTimes() const { return m_stopTimes; }
 
 Q_SIGNALS:
     // The operator chose a theme, a size or a page time in the window's menu.
@@ -110,9 +111,10 @@ private:
         QColor colour;
     };
     struct Colours {
-        // mark: the arrows between the stops ahead, drawn on the screen.
+        // mark: the arrows between the stops ahead, drawn on the screen;
+        // time: the stops' times of a timetable run.
         QColor screen, text, sub, header, headerText, labelBox, labelText, fareBox, fare, terminal,
-            night, mark, child;
+            night, mark, child, time;
     };
 
     void buildMenu();
@@ -126,8 +128,9 @@ private:
     // Draws the prepared layout into the picture a repaint copies.
     void drawPictureIfShown();
     void drawPicture();
-    void addText(const QString& text, const QFont& font, const QRect& rect, const QColor& colour,
-                 Qt::Alignment alignment, double heightFraction);
+    // The width the text takes; 0 where nothing is drawn.
+    qreal addText(const QString& text, const QFont& font, const QRect& rect, const QColor& colour,
+                  Qt::Alignment alignment, double heightFraction);
     Colours colours() const;
     QFont fontFor(lcd::Language language) const;
 
@@ -155,5 +158,6 @@ private:
     QAction* m_white = nullptr;
     QAction* m_black = nullptr;
     QAction* m_childFares = nullptr;
+    QAction* m_stopTimes = nullptr;
     std::vector<std::pair<int, QAction*>> m_pageTimes;
 };

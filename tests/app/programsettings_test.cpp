@@ -9,7 +9,8 @@ namespace {
 QString describe(const ProgramSettings& s)
 {
     const lcd::LcdSettings& l = s.lcd;
-    return QStringLiteral("size %1 | voice %2 %3 %4 | lcd %5,%6 %7x%8 %9 %10 %11 %12 %13 %14")
+    const QString stopTimes = l.showsStopTimes ? QString() : QStringLiteral(" no stop times");
+    return QStringLiteral("size %1 | voice %2 %3 %4 | lcd %5,%6 %7x%8 %9 %10 %11 %12 %13 %14%15")
         .arg(s.displaySize)
         .arg(s.voice.rate)
         .arg(s.voice.pitch)
@@ -23,7 +24,7 @@ QString describe(const ProgramSettings& s)
         .arg(l.pageSeconds)
         .arg(l.turnSeconds)
         .arg(l.keyColour, 6, 16, QLatin1Char('0'))
-        .arg(l.showsChildFares ? QStringLiteral("children") : QStringLiteral("adults"));
+        .arg(l.showsChildFares ? QStringLiteral("children") : QStringLiteral("adults"), stopTimes);
 }
 
 } // namespace
@@ -48,12 +49,12 @@ void ProgramSettingsTest::readsTheFile_data()
     QTest::newRow("other groups and keys only")
         << QByteArray("[panel]\nSize=150\n[lcd]\nColour=0000ff\n") << defaults;
     QTest::newRow("every key")
-        << QByteArray(
-               "[display]\nSize=150\n[voice]\nRate=200\nPitch=60\nVolume=90\n"
-               "[lcd]\nLeft=10\nTop=-20\nWidth=1300\nHeight=740\nShown=1\n"
-               "Theme=black\nPageSeconds=99\nTurnSeconds=4\nKeyColour=0000ff\nChildFares=1\n")
-        << QStringLiteral(
-               "size 150 | voice 200 60 90 | lcd 10,-20 1300x740 shown black 99 4 0000ff children");
+        << QByteArray("[display]\nSize=150\n[voice]\nRate=200\nPitch=60\nVolume=90\n"
+                      "[lcd]\nLeft=10\nTop=-20\nWidth=1300\nHeight=740\nShown=1\n"
+                      "Theme=black\nPageSeconds=99\nTurnSeconds=4\nKeyColour=0000ff\nChildFares=1\n"
+                      "StopTimes=0\n")
+        << QStringLiteral("size 150 | voice 200 60 90 | lcd 10,-20 1300x740 shown black 99 4 "
+                          "0000ff children no stop times");
     QTest::newRow("entries that are no numbers")
         << QByteArray("[display]\nSize=big\n[voice]\nRate=fast\n[lcd]\nWidth=wide\nShown=yes\n"
                       "PageSeconds=\nKeyColour=green\nChildFares=some\n")
@@ -99,6 +100,7 @@ void ProgramSettingsTest::eachGroupRoundTripsAndKeepsTheOthers()
     chosen.lcd.turnSeconds = 7;
     chosen.lcd.keyColour = 0x0000FE;
     chosen.lcd.showsChildFares = true;
+    chosen.lcd.showsStopTimes = false;
 
     QVERIFY(ProgramSettings::writeLcd(ini, chosen.lcd).ok());
     QVERIFY(ProgramSettings::writeVoice(ini, chosen.voice).ok());

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +108,35 @@ private Q_SLOTS:
         // Stop 2 has no dwell of its own: the doors open for the request alone.
         QCOMPARE(chimes("dooropen.wav"), 1);
         QVERIFY(ended.wait(15000));
+    }
+
+    // The wide display shows the trip's times while the timetable runs it,
+    // and none once the operator takes over again.
+    void wideDisplayShowsTheTripsTimes()
+    {
+        QVERIFY(ctl().runRouteSet(QStringLiteral("5"), QStringLiteral("1")));
+        const auto times = [this] {
+            const lcd::LcdScene& scene = m_app->lcdDisplay().scene();
+            QStringList all{scene.time};
+            for (const lcd::AheadStop& stop : scene.ahead)
+                all << stop.time;
+            return all.join(u' ');
+        };
+        QCOMPARE(times(), QStringLiteral("   "));
+        RunWindow& w = window();
+        w.show();
+        w.modeBox().setCurrentIndex(1); // 時刻表
+        w.startEdit().setText(QStringLiteral("7:30"));
+        QTest::mouseClick(&w.startButton(), Qt::LeftButton);
+        QCOMPARE(w.statusLabel().text(), QString());
+        QCOMPARE(times(), QStringLiteral("08:00 08:01 08:02 08:03"));
+        QPushButton* manual = nullptr;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("手動に戻す"))
+                manual = b;
+        QVERIFY(manual);
+        QTest::mouseClick(manual, Qt::LeftButton);
+        QCOMPARE(times(), QStringLiteral("   "));
     }
 
     void withoutRunDataTheWindowSaysWhy()

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace lcd;
 
 Q_DECLARE_METATYPE(lcd::FareGrid)
@@ -434,6 +436,67 @@ private Q_SLOTS:
         QFETCH(QStringList, ahead);
         // Rows past the loaded 8 hold names too: they are never shown.
         QCOMPARE(aheadText(stopsAhead(route(10), 8, n, count)), ahead);
+    }
+
+    // The time a stop shows: the arrival, else the departure, in HH:MM as
+    // the timetable writes it.
+    void stopTime_data()
+    {
+        QTest::addColumn<int>("arrival"); // seconds; -1 for none
+        QTest::addColumn<int>("departure");
+        QTest::addColumn<QString>("shown");
+        const int h = 3600, m = 60;
+        QTest::newRow("a dwell shows the arrival") << 7 * h + 5 * m << 7 * h + 7 * m << "07:05";
+        QTest::newRow("first stop: departure only") << -1 << 6 * h + 30 * m << "06:30";
+        QTest::newRow("terminal: arrival only") << 9 * h << -1 << "09:00";
+        QTest::newRow("seconds dropped") << 7 * h + 5 * m + 59 << -1 << "07:05";
+        QTest::newRow("past midnight as written") << 25 * h + 10 * m << -1 << "25:10";
+        QTest::newRow("midnight") << 0 << -1 << "00:00";
+        QTest::newRow("no time") << -1 << -1 << "";
+    }
+    void stopTime()
+    {
+        QFETCH(int, arrival);
+        QFETCH(int, departure);
+        QFETCH(QString, shown);
+        const auto time = [](int seconds) {
+            return seconds < 0 ? std::nullopt : std::optional<int>(seconds);
+        };
+        // The stop is row 2: row 1 has times of its own that must not show.
+        const RunTrip trip{QStringLiteral("t"), {3600, time(arrival)}, {3600, time(departure)}};
+        QCOMPARE(lcd::stopTime(trip, 2), shown);
+    }
+
+    // The times of a timetable run go with the next stop and each stop
+    // ahead; a stop the trip gives no time, a row past the trip's and a run
+    // without a trip show none.
+    void sceneTimes()
+    {
+        const FareTable table = route(8);
+        RunTrip trip{QStringLiteral("t"), {}, {}};
+        for (int r = 1; r <= 6; ++r) {
+            trip.arrival.push_back(r == 4 ? std::nullopt : std::optional<int>(8 * 3600 + 60 * r));
+            trip.departure.push_back(trip.arrival.back());
+        }
+        LcdRow row{&table, 8, 2, 1, false};
+        row.trip = &trip;
+        LcdScene scene = lcdScene(row);
+        QCOMPARE(scene.time, QStringLiteral("08:02"));
+        QStringList ahead;
+        for (const AheadStop& s : scene.ahead)
+            ahead << s.time;
+        QCOMPARE(ahead, QStringList({QStringLiteral("08:03"), QString(), QStringLiteral("08:05")}));
+        row.n = 6;
+        scene = lcdScene(row);
+        QCOMPARE(scene.time, QStringLiteral("08:06"));
+        QVERIFY(std::all_of(scene.ahead.begin(), scene.ahead.end(),
+                            [](const AheadStop& s) { return s.time.isEmpty(); }));
+        row.n = 2;
+        row.trip = nullptr;
+        scene = lcdScene(row);
+        QVERIFY(scene.time.isEmpty());
+        QVERIFY(std::all_of(scene.ahead.begin(), scene.ahead.end(),
+                            [](const AheadStop& s) { return s.time.isEmpty(); }));
     }
 
     void prefixRule_data()

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -34,6 +35,17 @@ FareTable flat(int rows, int fare)
     for (int r = 1; r <= rows; ++r)
         table.row(r).Col.fill(qint16(fare));
     return table;
+}
+
+// A timetable run's trip over `rows` stops: stop r at 07:00 + r minutes.
+RunTrip timedTrip(int rows)
+{
+    RunTrip trip{QStringLiteral("t"), {}, {}};
+    for (int r = 1; r <= rows; ++r) {
+        trip.arrival.push_back(7 * 3600 + 60 * r);
+        trip.departure.push_back(7 * 3600 + 60 * r);
+    }
+    return trip;
 }
 
 QImage picture(LcdWindow& window)
@@ -484,11 +496,13 @@ private Q_SLOTS:
         for (int r = 1; r <= 100; ++r)
             names.insert(table.row(r).Chimei,
                          StopNames{QStringLiteral("ていりゅうじょ"), {}, {}, {}});
+        const RunTrip trip = timedTrip(100);
         LcdWindow window;
         window.setSettings(settings);
         window.resize(1280, 720);
-        window.showScene(
-            lcdScene(LcdRow{&table, 100, n, 1, true, ZeroRules(), 0, 0, 1, 3, &names}));
+        LcdRow row{&table, 100, n, 1, true, ZeroRules(), 0, 0, 1, 3, &names};
+        row.trip = &trip;
+        window.showScene(lcdScene(row));
         const QImage image = picture(window);
         const std::vector<LcdWindow::DrawnText> texts = window.drawnTexts();
         QStringList seen;
@@ -502,8 +516,90 @@ private Q_SLOTS:
                             [](const QString& t) { return t.startsWith(u'小'); }));
         for (const char* text : {"深夜", "終点", "次は", "ていりゅうじょ", "1/2"})
             QVERIFY2(seen.contains(QString::fromUtf8(text)), text);
+        for (int r = n; r <= 100; ++r)
+            QVERIFY(seen.contains(stopTime(trip, r)));
         if (n < 100)
             QVERIFY(seen.contains(QStringLiteral("▶")));
+    }
+
+    // In a timetable run the next stop's time ends the line under its name,
+    // and each stop ahead's follows its name, before the 終点 mark: painted
+    // in its place, on nothing else. The menu takes the times away,
+    // and a run without a trip shows none.
+    void stopTimesPainted_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("n");
+        QTest::newRow("white") << int(LcdTheme::White) << QSize(1280, 720) << 5;
+        QTest::newRow("black, terminal ahead") << int(LcdTheme::Black) << QSize(1920, 1080) << 14;
+        QTest::newRow("two screens") << int(LcdTheme::White) << QSize(2560, 720) << 5;
+    }
+    void stopTimesPainted()
+    {
+        QFETCH(int, theme);
+        QFETCH(QSize, size);
+        QFETCH(int, n);
+        const FareTable table = route(16);
+        const RunTrip trip = timedTrip(16);
+        LcdSettings settings;
+        settings.theme = LcdTheme(theme);
+        LcdWindow window;
+        window.setSettings(settings);
+        window.resize(size);
+        QVERIFY(window.stopTimes()->isChecked());
+        LcdRow row{&table, 16, n, 1, false, ZeroRules(), 0, 0, 1};
+        row.trip = &trip;
+        window.showScene(lcdScene(row));
+        const LcdGeometry g = LcdGeometry::forSize(size, 16);
+        const auto drawn = [&](const QString& text) {
+            for (const LcdWindow::DrawnText& t : window.drawnTexts())
+                if (t.text == text && !g.header.intersects(t.rect))
+                    return t;
+            return LcdWindow::DrawnText{};
+        };
+        const QImage image = picture(window);
+        const QRgb screen = image.pixel(g.screen.topLeft() + QPoint(0, g.header.height() + 1));
+        const auto inked = [&](const QImage& of, const LcdWindow::DrawnText& t) {
+            int count = 0;
+            for (int y = t.rect.top(); y <= t.rect.bottom(); ++y)
+                for (int x = t.rect.left(); x <= t.rect.right(); ++x)
+                    count += of.pixel(x, y) == t.colour.rgb();
+            return count;
+        };
+
+        const LcdWindow::DrawnText next = drawn(stopTime(trip, n));
+        QVERIFY(g.subName.contains(next.rect.center()));
+        QVERIFY(next.rect.right() <= g.subName.right() + 1);
+        QVERIFY2(inked(image, next) > 100, qPrintable(QString::number(inked(image, next))));
+        // Each stop ahead's time in its own cell, between the name and the mark.
+        const int slot = g.ahead.width() / 3;
+        for (int k = 0; k < 3 && n + 1 + k <= 16; ++k) {
+            const QRect cell(g.ahead.left() + k * slot, g.ahead.top(), slot, g.ahead.height());
+            const LcdWindow::DrawnText time = drawn(stopTime(trip, n + 1 + k));
+            QVERIFY2(cell.contains(time.rect.center()), qPrintable(time.text));
+            QVERIFY(time.rect.right() <= cell.right() + 1);
+            QVERIFY(inked(image, time) > 30);
+            const LcdWindow::DrawnText name = drawn(QStringLiteral("停留所%1").arg(n + 1 + k));
+            QVERIFY(name.rect.right() < time.rect.left());
+            // Close after its own name, far from the next cell's.
+            QVERIFY(time.rect.left() - name.rect.right() <= g.ahead.height() / 2);
+            if (n + 1 + k == 16)
+                QVERIFY(time.rect.right() < drawn(QStringLiteral("終点")).rect.left());
+        }
+
+        window.stopTimes()->trigger();
+        QVERIFY(!window.settings().showsStopTimes);
+        QVERIFY(drawn(next.text).text.isEmpty());
+        QVERIFY(isPlain(picture(window), next.rect.intersected(g.screen), screen));
+        window.stopTimes()->trigger();
+        row.trip = nullptr;
+        window.showScene(lcdScene(row));
+        const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d$"));
+        for (const LcdWindow::DrawnText& t : window.drawnTexts())
+            QVERIFY2(g.header.intersects(t.rect) || !clock.match(t.text).hasMatch(),
+                     qPrintable(t.text));
+        QVERIFY(isPlain(picture(window), next.rect.intersected(g.screen), screen));
     }
 
     // The child fares show under the adult ones only when asked for; a
