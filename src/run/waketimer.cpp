@@ -35,16 +35,16 @@ void WakeTimer::start(qint64 at)
 {
     // A zero time would disarm the timer: the earliest moment stands for "now".
     at = std::max<qint64>(at, 1);
-    itimerspec spec{};
-    spec.it_value.tv_sec = time_t(at / 1000000);
-    spec.it_value.tv_nsec = long(at % 1000000) * 1000;
-    timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec wake{};
+    wake.it_value.tv_sec = time_t(at / 1000000);
+    wake.it_value.tv_nsec = long(at % 1000000) * 1000;
+    timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &wake, nullptr);
 }
 
 void WakeTimer::stop()
 {
-    itimerspec spec{};
-    timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec wake{};
+    timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &wake, nullptr);
     // A wake-up already due but not yet read must not fire.
     std::uint64_t expirations = 0;
     [[maybe_unused]] const ssize_t n = ::read(m_fd, &expirations, sizeof expirations);

@@ -11,10 +11,10 @@ namespace {
 
 // Parts written "漢字=カナ/K" with K one of P (place), N (noun), S (suffix),
 // F (fixed), O (other), a leading blank for a part after a blank.
-std::vector<Part> parts(const QString& spec)
+std::vector<Part> parts(const QString& pieces)
 {
     std::vector<Part> result;
-    for (QString item : spec.split(u'|')) {
+    for (QString item : pieces.split(u'|')) {
         Part part;
         part.isAfterBlank = item.startsWith(u' ');
         item = item.trimmed();
@@ -224,7 +224,7 @@ void NameRulesTest::voicing()
 
 void NameRulesTest::nameRules_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("pieces");
     QTest::addColumn<Region>("region");
     QTest::addColumn<QString>("kana");
     QTest::newRow("前 after a noun")
@@ -287,10 +287,10 @@ void NameRulesTest::nameRules_data()
 
 void NameRulesTest::nameRules()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, pieces);
     QFETCH(Region, region);
     QFETCH(QString, kana);
-    std::vector<Part> read = parts(spec);
+    std::vector<Part> read = parts(pieces);
     const std::vector<Part> before = read;
     applyNameRules(read, region);
     QCOMPARE(joined(read), kana);
