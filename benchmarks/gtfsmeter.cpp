@@ -20,9 +20,7 @@
 
 #include <zip.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "childmeter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,41 +29,15 @@
 
 namespace {
 
-struct Measure {
-    double seconds = 0;
-    double peakMb = 0;
-    int status = -1;
-};
+using Measure = ChildMeasure;
 
 // Runs the tool once with `arguments`, its output and messages thrown away.
 Measure runOnce(const QStringList& arguments)
 {
-    std::vector<QByteArray> bytes;
-    bytes.push_back(QByteArrayLiteral(MINATO_DATA_TOOL));
-    for (const QString& argument : arguments)
-        bytes.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
+    return measureChild(MINATO_DATA_TOOL, MINATO_DATA_TOOL, arguments, [] {
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    Measure measure;
-    measure.seconds = double(timer.nsecsElapsed()) / 1e9;
-    measure.peakMb = double(usage.ru_maxrss) / 1024.0;
-    measure.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return measure;
+    });
 }
 
 // The median time and the largest peak of `runs` runs.
@@ -74,12 +46,7 @@ Measure measure(const QStringList& arguments, int runs)
     std::vector<Measure> all;
     for (int i = 0; i < runs; ++i)
         all.push_back(runOnce(arguments));
-    std::sort(all.begin(), all.end(),
-              [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-    Measure median = all[all.size() / 2];
-    for (const Measure& m : all)
-        median.peakMb = std::max(median.peakMb, m.peakMb);
-    return median;
+    return medianRun(std::move(all));
 }
 
 void report(const char* what, const Measure& m)

@@ -14,6 +14,8 @@
 #include <fare/farerow.h>
 #include <fare/hy3file.h>
 
+#include "childmeter.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,8 +24,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,45 +34,23 @@
 
 namespace {
 
-struct Measure {
-    double seconds = 0;
-    double peakMb = 0;
-    int status = -1;
+struct Measure : ChildMeasure {
     QByteArray lastLine; // the program's report of its per-frame costs
 };
 
 Measure runOnce(const char* program, const QString& folder, const QStringList& arguments)
 {
-    std::vector<QByteArray> bytes{QByteArrayLiteral("render-meter")};
-    for (const QString& a : arguments)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
     const QByteArray log = QDir(folder).filePath(QStringLiteral("log.txt")).toLocal8Bit();
     const QByteArray where = folder.toLocal8Bit();
-    QElapsedTimer timer;
-    timer.start();
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
+    const auto inFolder = [&] {
         if (chdir(where.constData()) != 0)
             _exit(126);
         setenv("XDG_CONFIG_HOME", where.constData(), 1);
         setenv("LC_ALL", "C.UTF-8", 1);
         std::freopen("/dev/null", "w", stdout);
         std::freopen(log.constData(), "w", stderr);
-        execv(program, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    Measure m;
-    m.seconds = double(timer.nsecsElapsed()) / 1e9;
-    m.peakMb = double(usage.ru_maxrss) / 1024.0;
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    Measure m{measureChild(program, "render-meter", arguments, inFolder), {}};
     QFile file(QString::fromLocal8Bit(log));
     if (file.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
@@ -152,11 +130,7 @@ int main(int argc, char** argv)
                             QStringLiteral("--length"), QString::number(seconds)} +
                     ride.options));
         }
-        std::sort(all.begin(), all.end(),
-                  [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-        Measure m = all[all.size() / 2];
-        for (const Measure& each : all)
-            m.peakMb = std::max(m.peakMb, each.peakMb);
+        const Measure m = medianRun(std::move(all));
         failures += m.status != 0;
         std::printf("%-30s %4d s of video in %7.1f s (%4.1f x real time), peak %6.1f MB, exit %d\n"
                     "    %s\n",
