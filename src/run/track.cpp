@@ -271,6 +271,11 @@ Track::ReadResult Track::readGpx(const QByteArray& bytes)
                 continue;
             }
             if (name == u"trkpt") {
+                // A point inside a point is no GPX, and would leave the outer
+                // one without its time while the inner one is checked.
+                if (inPoint)
+                    return failure(xml.lineNumber(),
+                                   QStringLiteral("trkpt の中に trkpt があります。"));
                 bool latOk = false, lonOk = false;
                 const double lat = xml.attributes().value(QStringLiteral("lat")).toDouble(&latOk);
                 const double lon = xml.attributes().value(QStringLiteral("lon")).toDouble(&lonOk);

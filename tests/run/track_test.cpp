@@ -92,6 +92,11 @@ void TrackTest::refused_data()
     QTest::newRow("GPX point without time")
         << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>")
         << "時刻（time）がありません";
+    QTest::newRow("GPX point inside a point")
+        << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><trkpt lat=\"1\" lon=\"2\">"
+                      "<time>2027-01-04T08:00:00Z</time></trkpt><time>2027-01-04T08:00:01Z</time>"
+                      "</trkpt></trkseg></trk></gpx>")
+        << "trkpt の中に trkpt があります";
     QTest::newRow("no positions") << sentence("GPGSV,1,1,00")
                                   << "位置の文（RMC, GGA）が一つもありません";
     QTest::newRow("bad RMC date") << sentence(
