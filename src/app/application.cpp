@@ -34,6 +34,7 @@
 #include <lcd/stopnamereader.h>
 #include <routefolder/routefilenames.h>
 #include <routefolder/rundata.h>
+#include <run/runengine.h>
 #include <runwindow/runwindow.h>
 #include <runwindow/stoplamp.h>
 
@@ -202,6 +203,10 @@ void Application::connectWindows()
         showLcdRow();
     });
     connect(m_run.get(), &RunController::timetableTripChanged, this, &Application::showLcdRow);
+    // The header's clock is the timetable run's own while one is on.
+    RunEngine* engine = &m_run->engine();
+    connect(engine, &RunEngine::clockChanged, lcdWindow,
+            [lcdWindow, engine] { lcdWindow->setRunClock(engine->timetableClock()); });
     connect(ctl, &frmCtl::displayCleared, lcdWindow, [this] {
         m_lcdRow.reset();
         m_lcd->showScene(lcd::LcdScene());
