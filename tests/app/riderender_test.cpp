@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void lateNightRideDoublesTheFares();
     void runIsWrittenAtItsClock_data();
     void runIsWrittenAtItsClock();
+    void renderedRunShowsItsOwnClock();
     void exportDialogGivesWhatItShows_data();
     void exportDialogGivesWhatItShows();
     void exportDialogAsksForTheRun_data();
@@ -418,6 +420,45 @@ void RideRenderTest::runIsWrittenAtItsClock()
     }
     QVERIFY(v->frameCount > expected[1]);
     QVERIFY(v->frameCount < expected[1] + 30 * 70);
+}
+
+// The wide display's clock in every frame of a timetable run is the run's,
+// from 7:59 at ×60, or none before its clock starts: never the time the
+// request's clock would start at, though the display showed a stop before.
+void RideRenderTest::renderedRunShowsItsOwnClock()
+{
+    QFile run(m_dir->filePath(routefilenames::runName(QStringLiteral("7"))));
+    QVERIFY(run.open(QIODevice::WriteOnly) && run.write(runData()) > 0);
+    run.close();
+    QVERIFY(m_app->controlPanel().runRouteSet(QStringLiteral("7"), QStringLiteral("1")));
+    RenderRequest r = request(QStringLiteral("clock.mp4"));
+    r.displays = Displays::Lcd;
+    r.start = QTime(13, 13);
+    r.run = RunRequest{};
+    r.run->route = QStringLiteral("7");
+    r.run->speed = 60;
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d$"));
+    QStringList shown;
+    const RenderOutcome outcome = renderRide(*m_app, r, [&](qint64, qint64) {
+        const LcdWindow& lcd = m_app->lcdDisplay();
+        QString header;
+        for (const LcdWindow::DrawnText& text : lcd.drawnTexts())
+            if (lcd::LcdGeometry::forSize(lcd.size()).header.contains(text.rect.center()) &&
+                time.match(text.text).hasMatch())
+                header = text.text;
+        if (shown.isEmpty() || shown.last() != header)
+            shown << header;
+        return true;
+    });
+    QVERIFY2(outcome.isWritten, qPrintable(outcome.message));
+    // Frames without a time first while the route set shows, then the run's
+    // minutes to the terminus and on while its sounds ring out.
+    if (shown.first().isEmpty())
+        shown.removeFirst();
+    const QString minutes = shown.join(u' ');
+    QVERIFY2(minutes.startsWith(QStringLiteral("07:59 08:00 08:01 08:02")) &&
+                 !minutes.contains(QStringLiteral("13:")),
+             qPrintable(minutes));
 }
 
 void RideRenderTest::exportDialogGivesWhatItShows_data()

@@ -251,8 +251,10 @@ private:
     QString headerTime() const
     {
         static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d$"));
-        for (const LcdWindow::DrawnText& text : m_app->lcdDisplay().drawnTexts())
-            if (time.match(text.text).hasMatch())
+        const LcdWindow& lcd = m_app->lcdDisplay();
+        for (const LcdWindow::DrawnText& text : lcd.drawnTexts())
+            if (lcd::LcdGeometry::forSize(lcd.size()).header.contains(text.rect.center()) &&
+                time.match(text.text).hasMatch())
                 return text.text;
         return {};
     }
