@@ -93,11 +93,15 @@ void Application::exportVideo()
     start.isLateNight = m_ctl->Check2->isChecked();
     // The route's trips for a run by its timetable; none when it has no run
     // data, which the run itself then tells.
-    const RunData::ReadResult runData = RunData::readFile(
-        routefilenames::find(m_options->current().dataPath.FareDataDir,
-                             routefilenames::runName(routefilenames::number(start.route))));
-    VideoExportDialog dialog(start, runData.data ? runData.data->trips : std::vector<RunTrip>{},
-                             m_ctl.get());
+    const QString fareFolder = m_options->current().dataPath.FareDataDir;
+    const auto tripsOf = [&fareFolder](const QString& route) {
+        RunData::ReadResult read = RunData::readFile(routefilenames::find(
+            fareFolder, routefilenames::runName(routefilenames::number(route))));
+        return read.data ? std::move(read.data->trips) : std::vector<RunTrip>{};
+    };
+    VideoExportDialog dialog(start, tripsOf(start.route), m_ctl.get());
+    connect(&dialog, &VideoExportDialog::routeChanged, &dialog,
+            [&dialog, &tripsOf](const QString& route) { dialog.setTrips(tripsOf(route)); });
     if (dialog.exec() != QDialog::Accepted)
         return;
     QProgressDialog progress(QStringLiteral("動画を書き出しています…"), QStringLiteral("中止"), 0,
