@@ -188,7 +188,14 @@ bool EditorWindow::usePanelSettings(const QString& settingsPath)
     return true;
 }
 
-EditorWindow::~EditorWindow() = default;
+EditorWindow::~EditorWindow()
+{
+    // The stacks and the notices go with the children, once this is no
+    // EditorWindow any more: the Edit menu stops following them first.
+    m_undoGroup->disconnect(this);
+    m_noticeTab->editor().document()->disconnect(this);
+    m_tabs->disconnect(this);
+}
 
 void EditorWindow::loadLists()
 {
@@ -391,7 +398,7 @@ void EditorWindow::buildMenus()
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     // The 名前 tab keeps its own edits, saved to files of their own: undo
     // works on the tab in front.
-    auto* undoGroup = new QUndoGroup(this);
+    auto* undoGroup = m_undoGroup = new QUndoGroup(this);
     undoGroup->addStack(&m_document->undoStack());
     undoGroup->addStack(&m_nameTab->model().undoStack());
     undoGroup->setActiveStack(&m_document->undoStack());
@@ -431,7 +438,7 @@ void EditorWindow::buildMenus()
         else
             undoGroup->redo();
     });
-    connect(m_tabs, &QTabWidget::currentChanged, undoGroup, [this, undoGroup, follow](int tab) {
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, undoGroup, follow](int tab) {
         QWidget* front = m_tabs->widget(tab);
         undoGroup->setActiveStack(front == m_noticeTab ? nullptr
                                   : front == m_nameTab ? &m_nameTab->model().undoStack()
