@@ -710,11 +710,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("speed");
         QTest::addColumn<bool>("isPaused");
         QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("later"); // 1.5 s after
+        QTest::addColumn<QString>("later"); // half a second after
         const qint64 s = 1000;
         QTest::newRow("×60, a minute a second")
-            << (8 * 3600 + 59 * 60 + 40) * s << 60.0 << false << "08:59"
-            << "09:01";
+            << (8 * 3600 + 59 * 60 + 50) * s << 60.0 << false << "08:59"
+            << "09:00";
         QTest::newRow("×1 past 24:00, the next day's")
             << (25 * 3600 + 10 * 60) * s << 1.0 << false << "01:10"
             << "01:10";
@@ -722,7 +722,7 @@ private Q_SLOTS:
             << (8 * 3600 + 59 * 60 + 59) * s << 60.0 << true << "08:59"
             << "08:59";
         QTest::newRow("before the day's start, the day before's")
-            << -30 * s << 60.0 << false << "23:59"
+            << -10 * s << 60.0 << false << "23:59"
             << "00:00";
     }
 
@@ -745,7 +745,7 @@ private Q_SLOTS:
             clock.pause(WakeTimer::now());
         window.setRunClock(clock);
         QCOMPARE(headerTime(window), first);
-        QTest::qWait(1500);
+        QTest::qWait(500);
         QCOMPARE(headerTime(window), later);
         window.setRunClock(std::nullopt);
         const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
