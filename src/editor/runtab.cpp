@@ -1,12 +1,14 @@
 #include <editor/runtab.h>
 #include <routefolder/routefilenames.h>
 
+#include <editor/diskquestion.h>
 #include <editor/routedocument.h>
 #include <editor/tooltip.h>
 #include <reslib/safesave.h>
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -90,28 +92,55 @@ QString RunTab::path() const
     return fare.dir().filePath(routefilenames::runName(fare.completeBaseName()));
 }
 
+namespace {
+
+// Files up to this size are known by their bytes, larger ones by size and time.
+constexpr qint64 knownBytes = 64 * 1024 * 1024;
+
+} // namespace
+
 void RunTab::reload()
 {
     m_loadedPath = path();
+    m_disk = {};
+    m_readError.clear();
     RunData data;
     if (!m_loadedPath.isEmpty() && QFileInfo::exists(m_loadedPath)) {
-        RunData::ReadResult read = RunData::readFile(m_loadedPath);
+        QFile file(m_loadedPath);
+        RunData::ReadResult read;
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            m_disk = DiskState::ofBytes(bytes);
+            read = RunData::read(bytes);
+        } else {
+            m_disk = DiskState::of(m_loadedPath, knownBytes);
+            read.error = file.errorString();
+        }
         if (read.data)
             data = std::move(*read.data);
         else
-            Q_EMIT status(QStringLiteral("%1 が読めません：%2").arg(m_loadedPath, read.error));
+            m_readError = read.error;
     }
     m_model.setRunData(std::move(data), false);
     m_model.setStops(m_document.fares().stopNames());
+    const QString where = QDir::toNativeSeparators(m_loadedPath);
+    if (!m_readError.isEmpty())
+        Q_EMIT status(QStringLiteral("%1 が読めません：%2").arg(where, m_readError));
     m_where->setText(
         m_loadedPath.isEmpty()
             ? QStringLiteral("系統を開くと、その停留所の位置と便の時刻を編集できます。")
-            : QDir::toNativeSeparators(m_loadedPath));
+        : m_readError.isEmpty()
+            ? where
+            : QStringLiteral("%1 が読めません（%2）。読めるように直すまで、このファイルには"
+                             "保存しません。")
+                  .arg(where, m_readError));
 }
 
 void RunTab::take(const RunData& data)
 {
     m_loadedPath = path();
+    m_disk = DiskState::of(m_loadedPath, knownBytes);
+    m_readError.clear();
     m_model.setRunData(data, true);
     m_model.setStops(m_document.fares().stopNames());
 }
@@ -121,15 +150,36 @@ bool RunTab::save()
     const QString file = path();
     if (file.isEmpty() || !m_model.isModified())
         return true;
-    const SaveResult saved = saveAtomically(file, m_model.data().write());
+    const QString title = QStringLiteral("ミナトボード エディター");
+    const bool isChanged = file == m_loadedPath && DiskState::of(file, knownBytes) != m_disk;
+    if (isChanged) {
+        switch (diskquestion::ask(this, title, {QDir::toNativeSeparators(file)})) {
+        case diskquestion::Answer::Reload:
+            reload();
+            return false;
+        case diskquestion::Answer::Cancel:
+            return false;
+        case diskquestion::Answer::Overwrite:
+            break;
+        }
+    } else if (file == m_loadedPath && !m_readError.isEmpty()) {
+        // Its trips and places are not in the table: a save would lose them.
+        QMessageBox::warning(this, title,
+                             QStringLiteral("%1 は読めないため、時刻を保存しません：%2")
+                                 .arg(QDir::toNativeSeparators(file), m_readError));
+        return false;
+    }
+    const QByteArray bytes = m_model.data().write();
+    const SaveResult saved = saveAtomically(file, bytes);
     if (!saved.ok()) {
         QMessageBox::warning(
-            this, QStringLiteral("ミナトボード エディター"),
-            QStringLiteral("%1 を保存できません：%2").arg(file, saved.description));
+            this, title, QStringLiteral("%1 を保存できません：%2").arg(file, saved.description));
         return false;
     }
     m_model.setModified(false);
     m_loadedPath = file;
+    m_disk = DiskState::ofBytes(bytes);
+    m_readError.clear();
     Q_EMIT status(QStringLiteral("%1 を保存しました").arg(file));
     return true;
 }

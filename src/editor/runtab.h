@@ -1,6 +1,7 @@
 #pragma once
 
 #include <editor/runtimesmodel.h>
+#include <routefolder/diskstate.h>
 
 #include <QWidget>
 
@@ -23,7 +24,9 @@ public:
     QLineEdit& tripEdit() { return *m_trip; }
     // The file of the route open now; empty while none is.
     QString path() const;
-    // Writes the file when anything changed; false, with a message box, when it fails.
+    // Writes the file when anything changed; false, with a message box, when it
+    // fails, when the file could not be read (it holds what the tab does not
+    // show) or when it changed on disk and the user keeps it.
     bool save();
     // Run data read from elsewhere (a GTFS-JP import), unsaved.
     void take(const RunData& data);
@@ -40,4 +43,8 @@ private:
     QLineEdit* m_trip = nullptr;
     QLabel* m_where = nullptr;
     QString m_loadedPath;
+    // The file as read, to see another program's change before a save.
+    DiskState m_disk;
+    // Why the file could not be read; empty when it was, or is missing.
+    QString m_readError;
 };

@@ -3,6 +3,10 @@
 #include <fare/hy3file.h>
 #include <reslib/desktopresourcelibrary.h>
 #include <routefolder/routefilenames.h>
+#include <support/messageboxanswers.h>
+
+#include <QFile>
+#include <QProcess>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +25,40 @@ private Q_SLOTS:
     void typing_data();
     void typing();
     void typedRouteRunsAfterTheSave();
+    void unreadableFileIsNeverWrittenOver_data();
+    void unreadableFileIsNeverWrittenOver();
+    void outsideChangeAsksBeforeSaving_data();
+    void outsideChangeAsksBeforeSaving();
 };
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Route 4 of three stops in `dir`; its run file's path.
+QString writeRoute(const QTemporaryDir& dir)
+{
+    std::vector<FareRow> rows(3);
+    for (int r = 0; r < 3; ++r) {
+        rows[std::size_t(r)].Chimei = QStringLiteral("停留所%1").arg(r + 1);
+        rows[std::size_t(r)].SeiriNum = qint16(r + 1);
+    }
+    [&] { QVERIFY(Hy3File::writeFile(dir.filePath(QStringLiteral("4.hy3")), rows).ok()); }();
+    return dir.filePath(routefilenames::runName(QStringLiteral("4")));
+}
+
+} // namespace
 
 void RunTabTest::typing_data()
 {
@@ -119,6 +156,104 @@ void RunTabTest::typedRouteRunsAfterTheSave()
                  .data(reopened->model().index(1, RunTimesModel::firstTripColumn + 1))
                  .toString(),
              QStringLiteral("07:05:00"));
+}
+
+// A run file the tab could not read holds trips the tab does not show: a
+// place typed and saved must not put an empty timetable in their place.
+void RunTabTest::unreadableFileIsNeverWrittenOver_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray header = "stop,name,lat,lon,radius,arrival:T1,departure:T1\n";
+    // 港 in code page 932.
+    QTest::newRow("code page 932")
+        << header + "1,\x8d\x60,,,,6:40:00,6:40:00\n2,b,,,,,\n3,c,,,,,\n";
+    QTest::newRow("unclosed quote") << header + "1,a,,,,06:40:00,06:40:00\n2,\"b,,,,,\n3,c,,,,,\n";
+    QTest::newRow("a time past 59 minutes") << header + "1,a,,,,06:70:00,,\n2,b,,,,,\n3,c,,,,,\n";
+}
+
+void RunTabTest::unreadableFileIsNeverWrittenOver()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString run = writeRoute(dir);
+    writeFile(run, bytes);
+    EditorWindow window;
+    QVERIFY(window.openRoute(dir.filePath(QStringLiteral("4.hy3")), dir.path()));
+    RunTab* tab = window.findChild<RunTab*>();
+    QVERIFY(tab);
+    RunTimesModel& model = tab->model();
+    QVERIFY(model.setData(model.index(0, RunTimesModel::latColumn), QStringLiteral("42.3")));
+    QVERIFY(model.setData(model.index(0, RunTimesModel::lonColumn), QStringLiteral("141")));
+    MessageBoxAnswers boxes;
+    QVERIFY(!tab->save());
+    QCOMPARE(readFile(run), bytes);
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen.first().text.contains(run), qPrintable(boxes.seen.first().text));
+    QVERIFY(model.isModified());
+    // Nor with the route.
+    window.document().fares().setData(window.document().fares().index(0, 0), QStringLiteral("港"));
+    QVERIFY(window.saveRoute());
+    QCOMPARE(readFile(run), bytes);
+}
+
+// Nrun.csv changed by another program while the tab has edits: it asks, as
+// the route file's guard does.
+void RunTabTest::outsideChangeAsksBeforeSaving_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("キャンセル") << int(QMessageBox::Cancel);
+    QTest::newRow("再読み込み") << int(QMessageBox::Reset);
+    QTest::newRow("上書き保存") << int(QMessageBox::Save);
+}
+
+void RunTabTest::outsideChangeAsksBeforeSaving()
+{
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QString run = writeRoute(dir);
+    writeFile(run, "stop,name,lat,lon\n1,a,,\n2,b,,\n3,c,,\n");
+    EditorWindow window;
+    QVERIFY(window.openRoute(dir.filePath(QStringLiteral("4.hy3")), dir.path()));
+    RunTab* tab = window.findChild<RunTab*>();
+    RunTimesModel& model = tab->model();
+    QVERIFY(model.setData(model.index(0, RunTimesModel::radiusColumn), QStringLiteral("45")));
+    // Another program, not this one: its own write.
+    QCOMPARE(QProcess::execute(
+                 QStringLiteral("sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("printf 'stop,name,lat,lon\\n1,a,42,141\\n2,b,,\\n3,c,,\\n' > "
+                                 "\"$0\""),
+                  run}),
+             0);
+    const QByteArray theirs = readFile(run);
+    QCOMPARE(theirs, QByteArray("stop,name,lat,lon\n1,a,42,141\n2,b,,\n3,c,,\n"));
+    MessageBoxAnswers boxes({QMessageBox::StandardButton(answer)});
+    QCOMPARE(tab->save(), answer == QMessageBox::Save);
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen.first().text, QStringLiteral("ディスク上のファイルが変更されています"));
+    const QModelIndex lat = model.index(0, RunTimesModel::latColumn);
+    switch (answer) {
+    case QMessageBox::Cancel:
+        QCOMPARE(readFile(run), theirs);
+        QVERIFY(model.isModified());
+        break;
+    case QMessageBox::Reset:
+        QCOMPARE(readFile(run), theirs);
+        QVERIFY(!model.isModified());
+        QCOMPARE(model.data(lat).toString(), QStringLiteral("42.0000000"));
+        break;
+    default: {
+        const RunData::ReadResult read = RunData::readFile(run);
+        QVERIFY2(read.data, qPrintable(read.error));
+        QCOMPARE(read.data->stops[0].radius, std::optional<double>(45));
+        QVERIFY(!model.isModified());
+        // Saved again unchanged on disk: no question.
+        QVERIFY(model.setData(model.index(1, RunTimesModel::radiusColumn), QStringLiteral("50")));
+        QVERIFY(tab->save());
+        QCOMPARE(boxes.seen.size(), 1);
+        break;
+    }
+    }
 }
 
 QTEST_MAIN(RunTabTest)
