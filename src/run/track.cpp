@@ -279,7 +279,8 @@ Track::ReadResult Track::readGpx(const QByteArray& bytes)
                 bool latOk = false, lonOk = false;
                 const double lat = xml.attributes().value(QStringLiteral("lat")).toDouble(&latOk);
                 const double lon = xml.attributes().value(QStringLiteral("lon")).toDouble(&lonOk);
-                if (!latOk || !lonOk || std::abs(lat) > 90 || std::abs(lon) > 180)
+                // Not a number passes no limit: it is refused with them.
+                if (!latOk || !lonOk || !(std::abs(lat) <= 90) || !(std::abs(lon) <= 180))
                     return failure(xml.lineNumber(),
                                    QStringLiteral("trkpt の lat, lon が読めません。"));
                 TrackFix fix;

@@ -97,6 +97,12 @@ void TrackTest::refused_data()
                       "<time>2027-01-04T08:00:00Z</time></trkpt><time>2027-01-04T08:00:01Z</time>"
                       "</trkpt></trkseg></trk></gpx>")
         << "trkpt の中に trkpt があります";
+    // Not a number compares false with every limit: it must not pass them.
+    for (const char* place : {"lat=\"nan\" lon=\"141\"", "lat=\"42\" lon=\"NaN\""})
+        QTest::addRow("GPX %s", place)
+            << "<gpx><trk><trkseg><trkpt " + QByteArray(place) +
+                   "><time>2027-01-04T08:00:00Z</time></trkpt></trkseg></trk></gpx>"
+            << "trkpt の lat, lon が読めません";
     QTest::newRow("no positions") << sentence("GPGSV,1,1,00")
                                   << "位置の文（RMC, GGA）が一つもありません";
     QTest::newRow("bad RMC date") << sentence(
