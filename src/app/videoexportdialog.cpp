@@ -2,6 +2,7 @@
 
 #include <fare/keypadentry.h>
 #include <panel/form1.h>
+#include <widgets/formrow.h>
 #include <lcd/lcdwindow.h>
 #include <video/videoformat.h>
 
@@ -93,14 +94,14 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, const std::vect
     trackRow->addWidget(m_trackBrowse);
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("ファイル(&F):"), pathRow);
+    addFieldRow(*form, QStringLiteral("ファイル(&F):"), pathRow, m_path);
     form->addRow(QStringLiteral("系統(&R):"), m_route);
     form->addRow(QStringLiteral("区間(&S):"), m_section);
     form->addRow(QStringLiteral("送り方(&M):"), m_stepping);
     form->addRow(QStringLiteral("停留所ごとの表示(&H):"), m_hold);
     form->addRow(QStringLiteral("便(&I):"), m_trip);
     form->addRow(QStringLiteral("速さ(&E):"), m_speed);
-    form->addRow(QStringLiteral("GPS の記録(&A):"), trackRow);
+    addFieldRow(*form, QStringLiteral("GPS の記録(&A):"), trackRow, m_track);
     form->addRow(QStringLiteral("開始時刻(&O):"), m_startTime);
     form->addRow(QStringLiteral("動画の長さ(&L):"), m_length);
     form->addRow(QStringLiteral("描くもの(&D):"), m_displays);

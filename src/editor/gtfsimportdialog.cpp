@@ -3,6 +3,7 @@
 #include <transit/feedruns.h>
 
 #include <editor/tooltip.h>
+#include <widgets/formrow.h>
 #include <routefolder/routefilenames.h>
 
 #include <QCoreApplication>
@@ -114,18 +115,13 @@ GtfsImportDialog::GtfsImportDialog(const QString& folder, QWidget* parent)
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(chooseTarget);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("フィード(&F)："), feedRow);
+    addFieldRow(*form, QStringLiteral("フィード(&F)："), feedRow, m_feed);
     form->addRow(QStringLiteral("検索(&S)："), m_search);
     auto* patternsLabel = new QLabel(QStringLiteral("停車パターン(&P)："), this);
     patternsLabel->setBuddy(m_patterns);
     form->addRow(patternsLabel, m_patterns);
     form->addRow(QStringLiteral("系統番号(&N)："), m_number);
-    form->addRow(QStringLiteral("保存するフォルダー(&O)："), folderRow);
-    // The buddies of the rows with a layout are the rows' first fields.
-    if (auto* label = qobject_cast<QLabel*>(form->labelForField(feedRow)))
-        label->setBuddy(m_feed);
-    if (auto* label = qobject_cast<QLabel*>(form->labelForField(folderRow)))
-        label->setBuddy(m_folder);
+    addFieldRow(*form, QStringLiteral("保存するフォルダー(&O)："), folderRow, m_folder);
 
     auto* progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progress, 1);

@@ -1,5 +1,6 @@
 #include <runwindow/runwindow.h>
 
+#include <widgets/formrow.h>
 #include <routefolder/rundata.h>
 
 #include <QCheckBox>
@@ -41,7 +42,7 @@ RunWindow::RunWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     auto* browse = new QPushButton(QStringLiteral("参照..."), this);
     trackRow->addWidget(m_track);
     trackRow->addWidget(browse);
-    form->addRow(QStringLiteral("GPS 記録(&G)"), trackRow);
+    addFieldRow(*form, QStringLiteral("GPS 記録(&G)"), trackRow, m_track);
     m_live = new QLineEdit(this);
     m_live->setPlaceholderText(QStringLiteral("gpsd://localhost、serial:/dev/ttyUSB0"));
     form->addRow(QStringLiteral("受信機(&R)"), m_live);

@@ -1,6 +1,8 @@
 #include "decodedvideo.h"
 #include "soundfixtures.h"
 
+#include <support/keyboardreach.h>
+
 #include <app/application.h>
 #include <app/frmctl.h>
 #include <app/riderender.h>
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void exportDialogAsksForTheRun_data();
     void exportDialogAsksForTheRun();
     void exportDialogListsTheTripsOfItsRoute();
+    void exportDialogIsReachedByKeys();
 
 private:
     RenderRequest request(const QString& name) const
@@ -534,6 +537,17 @@ template <typename T> T* exportField(const QDialog& dialog, const QString& label
 }
 
 } // namespace
+
+// Each underlined letter leads to its field, and a screen reader names every
+// field, those beside a button as well.
+void RideRenderTest::exportDialogIsReachedByKeys()
+{
+    RenderRequest start;
+    start.path = QStringLiteral("/videos/a.mp4");
+    VideoExportDialog dialog(start);
+    const QStringList faults = unreachableControls(dialog);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
 
 void RideRenderTest::exportDialogAsksForTheRun_data()
 {

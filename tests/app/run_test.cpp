@@ -1,4 +1,5 @@
 #include <support/commandlog.h>
+#include <support/keyboardreach.h>
 
 #include <app/application.h>
 #include <app/commandline.h>
@@ -63,6 +64,14 @@ private Q_SLOTS:
     }
 
     void cleanup() { m_app.reset(); }
+
+    // Each underlined letter of the window leads to its field, and a screen
+    // reader names every field, the track's beside its button as well.
+    void windowIsReachedByKeys()
+    {
+        const QStringList faults = unreachableControls(window());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
 
     void commandLineRunReachesTheTerminus()
     {
