@@ -79,8 +79,16 @@ RunTab::RunTab(RouteDocument& document, QWidget* parent)
     FareModel& fares = m_document.fares();
     connect(&fares, &QAbstractItemModel::dataChanged, this, follow);
     connect(&fares, &QAbstractItemModel::modelReset, this, follow);
-    connect(&fares, &QAbstractItemModel::rowsInserted, this, follow);
-    connect(&fares, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(&fares, &QAbstractItemModel::rowsInserted, this,
+            [this, follow](const QModelIndex&, int first, int last) {
+                m_model.insertStops(first, last - first + 1);
+                follow();
+            });
+    connect(&fares, &QAbstractItemModel::rowsRemoved, this,
+            [this, follow](const QModelIndex&, int first, int last) {
+                m_model.removeStops(first, last - first + 1);
+                follow();
+            });
     reload();
 }
 

@@ -1,5 +1,6 @@
 #include <editor/runtimesmodel.h>
 
+#include <algorithm>
 #include <cmath>
 
 void RunTimesModel::setRunData(RunData data, bool modified)
@@ -22,6 +23,28 @@ void RunTimesModel::setStops(const QStringList& names)
         trip.departure.resize(size);
     }
     endResetModel();
+}
+
+void RunTimesModel::insertStops(int row, int count)
+{
+    if (row < 0 || row > rowCount() || count <= 0)
+        return;
+    beginInsertRows({}, row, row + count - 1);
+    m_data.insertStops(std::size_t(row), std::size_t(count));
+    endInsertRows();
+    m_modified = m_modified || m_data.hasContent();
+}
+
+void RunTimesModel::removeStops(int row, int count)
+{
+    count = std::min(count, rowCount() - row);
+    if (row < 0 || count <= 0)
+        return;
+    const bool hadContent = m_data.hasContent();
+    beginRemoveRows({}, row, row + count - 1);
+    m_data.removeStops(std::size_t(row), std::size_t(count));
+    endRemoveRows();
+    m_modified = m_modified || hadContent;
 }
 
 bool RunTimesModel::addTrip(const QString& id)

@@ -23,6 +23,11 @@ public:
     void setRunData(RunData data, bool modified);
     // Rows follow the route's stops; the places and times stay by row.
     void setStops(const QStringList& names);
+    // Stops inserted into the route or removed from it take their rows with
+    // them, so that every other stop keeps its place and times; a change
+    // to be saved when the data holds any.
+    void insertStops(int row, int count);
+    void removeStops(int row, int count);
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -311,6 +312,39 @@ const RunTrip* RunData::trip(const QString& id) const
         if (trip.firstDeparture() == time)
             return &trip;
     return nullptr;
+}
+
+void RunData::insertStops(std::size_t at, std::size_t count)
+{
+    at = std::min(at, stops.size());
+    stops.insert(stops.begin() + qsizetype(at), count, RunStop());
+    for (RunTrip& trip : trips) {
+        for (auto* times : {&trip.arrival, &trip.departure}) {
+            times->resize(std::max(times->size(), at));
+            times->insert(times->begin() + qsizetype(at), count, std::nullopt);
+        }
+    }
+}
+
+void RunData::removeStops(std::size_t at, std::size_t count)
+{
+    const auto erase = [at, count](auto& list) {
+        if (at < list.size())
+            list.erase(list.begin() + qsizetype(at),
+                       list.begin() + qsizetype(std::min(list.size(), at + count)));
+    };
+    erase(stops);
+    for (RunTrip& trip : trips) {
+        erase(trip.arrival);
+        erase(trip.departure);
+    }
+}
+
+bool RunData::hasContent() const
+{
+    return !trips.empty() || std::any_of(stops.begin(), stops.end(), [](const RunStop& stop) {
+        return stop.position || stop.radius;
+    });
 }
 
 QStringList RunData::stopsWithoutPosition(int from) const

@@ -53,6 +53,12 @@ struct RunData {
     // The trip whose id is `id`, or whose first departure is `id` as H:MM
     // or H:MM:SS; nullptr for none.
     const RunTrip* trip(const QString& id) const;
+    // Stops added before row `at` (at most the count), with no place or
+    // times, or removed from it: every other stop keeps its own.
+    void insertStops(std::size_t at, std::size_t count);
+    void removeStops(std::size_t at, std::size_t count);
+    // True when any stop has a place or a radius, or there is a trip.
+    bool hasContent() const;
     // Names of the stops from `from` on that have no position.
     QStringList stopsWithoutPosition(int from = 0) const;
 };

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void unreadableFileIsNeverWrittenOver();
     void outsideChangeAsksBeforeSaving_data();
     void outsideChangeAsksBeforeSaving();
+    void placesAndTimesStayWithTheirStops_data();
+    void placesAndTimesStayWithTheirStops();
 };
 
 namespace {
@@ -254,6 +256,68 @@ void RunTabTest::outsideChangeAsksBeforeSaving()
         break;
     }
     }
+}
+
+// A stop inserted or removed in the fare table takes its row of places and
+// times with it: each stop keeps its own, on the tab and in the saved file.
+void RunTabTest::placesAndTimesStayWithTheirStops_data()
+{
+    QTest::addColumn<QString>("edit");
+    // The latitudes' hundredths (0 for none) and departures' minutes after 6:00.
+    QTest::addColumn<QList<int>>("places");
+    QTest::addColumn<QList<int>>("minutes");
+    QTest::newRow("inserted") << "insert 1" << QList<int>{10, 0, 20, 30}
+                              << QList<int>{0, -1, 10, 20};
+    QTest::newRow("two inserted at the end")
+        << "insert 3" << QList<int>{10, 20, 30, 0, 0} << QList<int>{0, 10, 20, -1, -1};
+    QTest::newRow("removed") << "remove 0" << QList<int>{20, 30} << QList<int>{10, 20};
+    QTest::newRow("inserted and undone")
+        << "insert 1 undo" << QList<int>{10, 20, 30} << QList<int>{0, 10, 20};
+    QTest::newRow("removed, undone, redone")
+        << "remove 1 undo redo" << QList<int>{10, 30} << QList<int>{0, 20};
+}
+
+void RunTabTest::placesAndTimesStayWithTheirStops()
+{
+    QFETCH(QString, edit);
+    QFETCH(QList<int>, places);
+    QFETCH(QList<int>, minutes);
+    QTemporaryDir dir;
+    const QString run = writeRoute(dir);
+    writeFile(run, "stop,name,lat,lon,departure:T\n1,a,42.1,141,06:00:00\n2,b,42.2,141,06:10:00\n"
+                   "3,c,42.3,141,06:20:00\n");
+    EditorWindow window;
+    QVERIFY(window.openRoute(dir.filePath(QStringLiteral("4.hy3")), dir.path()));
+    RunTab* tab = window.findChild<RunTab*>();
+    FareModel& fares = window.document().fares();
+    const QStringList steps = edit.split(u' ');
+    const int row = steps[1].toInt();
+    if (steps[0] == u"insert")
+        fares.insertStops(row, places.size() - 3);
+    else
+        fares.removeStops(row, 3 - places.size());
+    if (steps.contains(QStringLiteral("undo")))
+        window.document().undoStack().undo();
+    if (steps.contains(QStringLiteral("redo")))
+        window.document().undoStack().redo();
+    const auto compareWith = [&](const RunData& data) {
+        QCOMPARE(data.stops.size(), std::size_t(places.size()));
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            const std::optional<GeoPoint>& at = data.stops[std::size_t(i)].position;
+            QCOMPARE(at ? qRound(at->lat * 100) - 4200 : 0, places[i]);
+            const std::optional<int>& time = data.trips.front().departure[std::size_t(i)];
+            QCOMPARE(time ? (*time - 6 * 3600) / 60 : -1, minutes[i]);
+        }
+    };
+    compareWith(tab->model().data());
+    if (QTest::currentTestFailed())
+        return;
+    // The route's save writes them, each with its stop.
+    fares.setData(fares.index(0, 0), QStringLiteral("港"));
+    QVERIFY(window.saveRoute());
+    const RunData::ReadResult read = RunData::readFile(run);
+    QVERIFY2(read.data, qPrintable(read.error));
+    compareWith(*read.data);
 }
 
 QTEST_MAIN(RunTabTest)
