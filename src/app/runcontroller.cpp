@@ -89,6 +89,13 @@ RunController::RunController(frmCtl& ctl, std::function<OptionInfo()> options, Q
             stopRun();
         setTimetableTrip(std::nullopt);
         m_data.reset();
+        m_isWindowStale = true;
+    });
+    // The route set's first stop shows once its fares are read: the window
+    // open meanwhile lists the new route's trips and stops from then on.
+    connect(&ctl, &frmCtl::rowShown, this, [this] {
+        if (m_isWindowStale && m_window->isVisible())
+            refreshWindow();
     });
     m_chimeFolder =
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/chimes");
@@ -135,6 +142,7 @@ void RunController::refreshWindow()
 {
     if (m_engine.isRunning())
         return;
+    m_isWindowStale = false;
     QString error;
     m_data = readRunData(error);
     QStringList stops, trips;

@@ -89,6 +89,8 @@ private:
     RunWindow* m_window;                  // a child of no one: deleted here
     LivePositionSource* m_live = nullptr; // a child
     std::optional<RunData> m_data;
+    // A route was set since the window last listed its trips.
+    bool m_isWindowStale = false;
     std::optional<RunTrip> m_trip; // a copy: m_data is read afresh while a run goes on
     QList<QAction*> m_keys;
     QTimer m_clockTimer;

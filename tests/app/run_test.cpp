@@ -73,6 +73,26 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
+    // The window open while the operator sets a route lists that route's
+    // trips and stops, so that the trip chosen is the one the run takes.
+    void windowFollowsTheRouteSet()
+    {
+        RunWindow& w = window();
+        w.show();
+        QCOMPARE(w.statusLabel().text(), QStringLiteral("先に系統を設定してください。"));
+        QCOMPARE(w.tripBox().count(), 0);
+        QVERIFY(ctl().runRouteSet(QStringLiteral("5"), QStringLiteral("1")));
+        QCOMPARE(w.statusLabel().text(), QString());
+        QCOMPARE(w.tripBox().count(), 1);
+        QCOMPARE(w.tripBox().itemText(0), QStringLiteral("08:00 発（T）"));
+        // A route without run data: its trips are gone from the list, and it says why.
+        QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("5.hy3")),
+                            m_dir.filePath(QStringLiteral("6.hy3"))));
+        QVERIFY(ctl().runRouteSet(QStringLiteral("6"), QStringLiteral("1")));
+        QCOMPARE(w.tripBox().count(), 0);
+        QVERIFY(!w.statusLabel().text().isEmpty());
+    }
+
     void commandLineRunReachesTheTerminus()
     {
         RunRequest request;
