@@ -24,6 +24,7 @@
 #include <sound/speech/tapevoice.h>
 #include <reading/kanareader.h>
 #include <reading/readingdictionary.h>
+#include <reading/routeregion.h>
 #include <routefolder/routefilenames.h>
 
 #include <QAbstractButton>
@@ -116,6 +117,9 @@ EditorWindow::EditorWindow(QWidget* parent)
                                        "（readings.csv と names.csv）を編集します。")));
     connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
     connect(m_runTab, &RunTab::status, this, &EditorWindow::showStatus);
+    // The stops' places decide the region the names are read in.
+    connect(&m_runTab->model(), &QAbstractItemModel::modelReset, this, &EditorWindow::useRegion);
+    connect(&m_runTab->model(), &QAbstractItemModel::dataChanged, this, &EditorWindow::useRegion);
     const QString noticeTab = QStringLiteral("お知らせ(&Q)");
     m_noticeTab = new NoticeTab(*m_lists, this);
     m_tabs->addTab(m_noticeTab, noticeTab);
@@ -208,6 +212,20 @@ void EditorWindow::useReadings()
         m_readingsProblem += QStringLiteral("。読み方の辞書なしで読み上げます。");
     if (!m_readingsProblem.isEmpty())
         showStatus(m_readingsProblem);
+    showReadings();
+}
+
+void EditorWindow::useRegion()
+{
+    const sound::namerules::Region region = sound::routeRegion(m_runTab->model().data());
+    if (!m_reader || region == m_reader->region())
+        return;
+    m_reader->setRegion(region);
+    showReadings();
+}
+
+void EditorWindow::showReadings()
+{
     if (!m_reader)
         return;
     // What the voice will say: the one reading path, with the operator's
@@ -1072,6 +1090,7 @@ void EditorWindow::listen()
     }
     const QString& text = m_document->tape().rows()[std::size_t(row)].tape.TapeText;
     m_voice->setReadings(*m_readings);
+    m_voice->setRegion(sound::routeRegion(m_runTab->model().data()));
     m_voice->speak(text);
     showStatus(QStringLiteral("試聴：%1").arg(text));
 }

@@ -121,6 +121,10 @@ private:
     // changes; the operator's readings then serve the reading column and 試聴.
     void loadLists();
     void useReadings();
+    // The reader takes the region of the run data's stops (routeRegion).
+    void useRegion();
+    // The 読み column and its hovers read again.
+    void showReadings();
     // 読みを登録 for announcement `row`: a written form and its reading into
     // the announcement folder's readings.csv.
     void registerReading(int row);

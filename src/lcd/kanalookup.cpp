@@ -15,9 +15,10 @@ KanaLookup::~KanaLookup()
         m_thread->wait();
 }
 
-void KanaLookup::read(const QStringList& names, const ReadingsFile& readings)
+void KanaLookup::read(const QStringList& names, const ReadingsFile& readings,
+                      sound::namerules::Region region)
 {
-    Job job{names, readings};
+    Job job{names, readings, region};
     if (m_thread) {
         m_waiting = std::move(job);
         return;
@@ -35,6 +36,7 @@ void KanaLookup::start(Job job)
         }
         if (!m_reader)
             return;
+        m_reader->setRegion(job.region);
         const sound::ReadingDictionary dictionary(job.readings);
         for (const QString& name : job.names) {
             const QString kana = writtenKana(*m_reader, name, dictionary, job.readings);

@@ -30,7 +30,9 @@ public:
     // Waits for the running job.
     ~KanaLookup() override;
 
-    void read(const QStringList& names, const ReadingsFile& readings);
+    // `region`: where the route runs (routeRegion).
+    void read(const QStringList& names, const ReadingsFile& readings,
+              sound::namerules::Region region = sound::namerules::Region::Unknown);
 
 Q_SIGNALS:
     // Name → its kana line (writtenKana), for each name of a finished job
@@ -41,6 +43,7 @@ private:
     struct Job {
         QStringList names;
         ReadingsFile readings;
+        sound::namerules::Region region = sound::namerules::Region::Unknown;
     };
     void start(Job job);
 

@@ -36,6 +36,7 @@ bool Tape::InitTape(SoundEngine& engine)
         m_voice->setLostHandler(m_onVoiceLost);
         m_voice->setSettings(m_voiceSettings);
         m_voice->setReadings(m_readings);
+        m_voice->setRegion(m_region);
         prepareNext();
     }
     m_voiceAvailable = m_voice != nullptr;
@@ -45,6 +46,13 @@ bool Tape::InitTape(SoundEngine& engine)
 void Tape::setVoiceLostHandler(std::function<void()> handler)
 {
     m_onVoiceLost = std::move(handler);
+}
+
+void Tape::setRegion(namerules::Region region)
+{
+    m_region = region;
+    if (m_voice)
+        m_voice->setRegion(region);
 }
 
 void Tape::loseVoice()

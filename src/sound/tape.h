@@ -47,6 +47,10 @@ public:
     // nullopt on Windows Vista, where no announcement is read and nothing of
     // the voice changes.
     std::optional<TapeLoadResult> LoadTapeData(const QString& folder, const QString& n);
+    // Where the route runs, for the voice's readings (routeRegion); kept
+    // across a new voice. Set it before LoadTapeData, which reads ahead.
+    void setRegion(namerules::Region region);
+    namerules::Region region() const { return m_region; }
     // The readings the last route set read.
     const ReadingDictionary& readings() const { return m_readings; }
     // The lists the last route set read, for whatever else shows them.
@@ -92,6 +96,7 @@ private:
     TapeData m_data;
     RouteFolder m_folder;
     ReadingDictionary m_readings;
+    namerules::Region m_region = namerules::Region::Unknown;
     QString m_readingsProblem;
     VoiceSettings m_voiceSettings;
     std::function<void()> m_onVoiceLost;

@@ -312,6 +312,12 @@ void TapeVoice::setReadings(ReadingDictionary readings)
     m_readings = std::move(shared);
 }
 
+void TapeVoice::setRegion(namerules::Region region)
+{
+    const std::lock_guard guard(m_lock);
+    m_region = region;
+}
+
 void TapeVoice::setLostHandler(std::function<void()> handler)
 {
     m_onLost = std::move(handler);
@@ -339,6 +345,7 @@ void TapeVoice::run()
         std::optional<QString> preparing;
         VoiceSettings settings;
         std::shared_ptr<const ReadingDictionary> readings;
+        namerules::Region region = namerules::Region::Unknown;
         {
             std::unique_lock guard(m_lock);
             m_wake.wait(guard, [this] { return m_isQuitting || m_pending || m_preparing; });
@@ -350,6 +357,7 @@ void TapeVoice::run()
                 preparing = std::exchange(m_preparing, std::nullopt);
             settings = m_settings;
             readings = m_readings;
+            region = m_region;
         }
         if (!m_reader && !m_isLost) {
             if (speechsynth::sampleRate() > 0)
@@ -360,6 +368,8 @@ void TapeVoice::run()
                     m_onLost();
             }
         }
+        if (m_reader)
+            m_reader->setRegion(region);
         if (preparing) {
             // MeCab maps its dictionary and reads in only what a text looks
             // up, from disk when no one has lately.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sound/speech/voicesettings.h>
+#include <reading/namerules.h>
 #include <reading/readingdictionary.h>
 
 #include <QString>
@@ -71,6 +72,8 @@ public:
     void setSettings(const VoiceSettings& settings);
     // The operator's readings; apply from the next speak().
     void setReadings(ReadingDictionary readings);
+    // Where the route runs (routeRegion); applies from the next speak().
+    void setRegion(namerules::Region region);
     // Called once, on the worker, when espeak-ng turns out not to work
     // although its files are there; the voice stays silent from then on.
     // Set it before the first prepareFor() or speak().
@@ -98,12 +101,13 @@ private:
     std::shared_ptr<Utterance> m_current;
     quint64 m_ticket = 0;
 
-    mutable std::mutex m_lock; // guards the five below
+    mutable std::mutex m_lock; // guards the six below
     std::condition_variable m_wake;
     std::shared_ptr<Utterance> m_pending;
     std::optional<QString> m_preparing; // a text to read ahead
     VoiceSettings m_settings;
     std::shared_ptr<const ReadingDictionary> m_readings;
+    namerules::Region m_region = namerules::Region::Unknown;
     bool m_isQuitting = false;
 
     std::thread m_worker; // GUI thread only: started when first needed
