@@ -55,9 +55,12 @@ const char16_t placeFixtureMain[] = u";; okuri-ari entries.\n"
                                     u"ゆめのさと /夢里/\n"
                                     u"わかばちょう /若葉町/\n"
                                     u"えーびーしー /ABC/\n";
-const char16_t placeFixtureMore[] = u"ゆめさと /夢里/\n"
-                                    u"ゆめのさとえき /夢里駅/\n";
+const char16_t placeFixtureMore[] = u"ゆめ /夢里センター/夢里駅/\n"
+                                    u"ゆめさと /夢里/\n"
+                                    u"ゆめのさとえき /夢里駅/\n"
+                                    u"ゆめのさとせんたー /夢里センター/\n";
 const char placeFixtureFile[] = "夢里\tユメノサト ユメサト\n"
+                                "夢里センター\tユメノサトセンター\n"
                                 "夢里駅\tユメノサトエキ\n"
                                 "東山町\tヒガシヤマチョー ヒガシヤママチ\n"
                                 "港区\tミナトク\n"
