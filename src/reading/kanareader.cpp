@@ -471,7 +471,12 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
                 std::any_of(groups.begin(), groups.end(),
                             [&own](const QStringList& group) { return group.contains(own); }))
                 choice = {own, true, false};
-            const ReadingPiece::Source source = isWord && choice.kana == own
+            // MeCab's word where the place names lack the reading a rule chose.
+            const bool isListed =
+                std::any_of(groups.begin(), groups.end(), [&choice](const QStringList& group) {
+                    return group.contains(choice.kana);
+                });
+            const ReadingPiece::Source source = (isWord || !isListed) && choice.kana == own
                                                     ? ReadingPiece::Source::MeCab
                                                     : ReadingPiece::Source::PlaceName;
             ReadingPiece piece = readingPiece(written, choice.kana, source, 0, start.isAfterBlank);

@@ -88,6 +88,18 @@ bool isRegionalTown(QStringView written)
            !QStringView(u"新東西南北").contains(written[written.size() - 2]);
 }
 
+// A 谷 closing the name, or its name before a closing 町, read ヤ.
+bool isEasternValley(QStringView written, QStringView kana)
+{
+    if (written.size() >= 3 && written.endsWith(u'町')) {
+        for (const QStringView town : {QStringView(u"マチ"), QStringView(u"チョー")})
+            if (kana.endsWith(town))
+                return isEasternValley(written.chopped(1), kana.chopped(town.size()));
+        return false;
+    }
+    return written.size() >= 2 && written.endsWith(u'谷') && kana.endsWith(u'ヤ');
+}
+
 // What one rule gives a reading it prefers; the file's order gives the
 // likely readings less.
 constexpr int rulePoints = 2;
@@ -110,8 +122,10 @@ constexpr std::array<Element, 7> voicingElements = {{
     {u"谷", u"ダニ"},
 }};
 
-// The points the rules give a reading of `written` among `all`.
-int ruleScore(QStringView written, QStringView kana, const QStringList& all, Region region)
+// The points the rules give a reading of `written` among `all`; the region
+// decides no 町 where `isTownKnown`.
+int ruleScore(QStringView written, QStringView kana, const QStringList& all, Region region,
+              bool isTownKnown)
 {
     int score = 0;
     // Before a name of its own (上石田), not in a word (上野 ウエノ).
@@ -122,7 +136,7 @@ int ruleScore(QStringView written, QStringView kana, const QStringList& all, Reg
         score += rulePoints;
     // The region tells マチ from チョウ, not one name from another.
     if (const QStringView town = townReading(region);
-        !town.isEmpty() && isRegionalTown(written) && kana.endsWith(town)) {
+        !isTownKnown && !town.isEmpty() && isRegionalTown(written) && kana.endsWith(town)) {
         const QStringView stem = kana.chopped(town.size());
         const QStringView other = town == u"マチ" ? u"チョー" : u"マチ";
         if (std::any_of(all.begin(), all.end(), [&](const QString& candidate) {
@@ -131,6 +145,9 @@ int ruleScore(QStringView written, QStringView kana, const QStringList& all, Reg
             }))
             score += rulePoints;
     }
+    // The east says a valley's 谷 ヤ (四ツ谷, 世田谷), the west タニ.
+    if ((region == Region::Tohoku || region == Region::Kanto) && isEasternValley(written, kana))
+        score += rulePoints;
     if ((region == Region::Kyushu || region == Region::Okinawa) && written.endsWith(u'原') &&
         (kana.endsWith(u"バル") || kana.endsWith(u"ハル")))
         score += rulePoints;
@@ -241,12 +258,17 @@ Choice chooseReading(QStringView written, const QStringList& likely, const QStri
         bool isRuled;
         bool isVoiced;
     };
-    const QStringList all = likely + others;
+    QStringList all = likely + others;
+    // MeCab knowing the place by name knows its 町 better than the region.
+    const bool isTownKnown = isOwnAWord && all.contains(own);
+    // The word MeCab knows stands as well where a rule prefers it (菊谷
+    // キクヤ in the east, the place names knowing キクタニ).
+    if (isOwnAWord && !own.isEmpty() && !all.contains(own) && !all.isEmpty() &&
+        ruleScore(written, own, all, region, isTownKnown) > 0)
+        all.append(own.toString());
     std::vector<Scored> scored;
     for (qsizetype i = 0; i < all.size(); ++i) {
-        // MeCab knowing the place by name knows its 町 better than the region.
-        const int rules = ruleScore(written, all[i], all,
-                                    isOwnAWord && all.contains(own) ? Region::Unknown : region);
+        const int rules = ruleScore(written, all[i], all, region, isTownKnown);
         scored.push_back({all[i], rules + (i < likely.size() ? likelyPoints : 0), rules > 0,
                           isVoicedCompound(written, all[i])});
     }
@@ -326,19 +348,23 @@ void applyNameRules(std::vector<Part>& parts, Region region)
             change(part, QStringLiteral("マエ"));
         } else if (part.written == u"口" && isAfterName && before->kind != Part::Kind::Other) {
             change(part, QStringLiteral("グチ"));
-        } else if (part.written == u"寺" && isAfterName) {
-            // The kanji just before, from as many parts as hold only kanji.
+        } else if ((part.written == u"寺" || part.written == u"尊") && isAfterName) {
+            // The kanji just before, from the parts that hold only kanji,
+            // the nearest first (夢地蔵尊: 地蔵).
             QString written;
             QString kana;
-            for (size_t j = i; j > 0 && followsName(parts, j) && written.size() < 3; --j) {
+            bool isOnyomi = false;
+            for (size_t j = i; j > 0 && followsName(parts, j) && written.size() < 3 && !isOnyomi;
+                 --j) {
                 const Part& earlier = parts[j - 1];
                 if (!std::all_of(earlier.written.begin(), earlier.written.end(), isKanjiChar))
                     break;
                 written.prepend(earlier.written);
                 kana.prepend(earlier.kana);
+                isOnyomi = written.size() >= 2 && looksOnyomi(written, kana);
             }
-            if (written.size() >= 2 && looksOnyomi(written, kana))
-                change(part, QStringLiteral("ジ"));
+            if (isOnyomi)
+                change(part, part.written == u"寺" ? QStringLiteral("ジ") : QStringLiteral("ソン"));
         } else if (part.written == u"市場" &&
                    (opensName(parts, i) ||
                     (isAfterName && (before->kind == Part::Kind::Place || before->isProperNoun)))) {
@@ -354,6 +380,10 @@ void applyNameRules(std::vector<Part>& parts, Region region)
         } else if ((part.written == u"上" || part.written == u"下") && opensName(parts, i) &&
                    isBeforeName) {
             change(part, part.written == u"上" ? QStringLiteral("カミ") : QStringLiteral("シモ"));
+        } else if (part.written == u"大" && part.kana == u"ダイ" && opensName(parts, i) && after &&
+                   !after->isAfterBlank && after->kind == Part::Kind::Place &&
+                   hasKanji(after->written) && !looksOnyomi(after->written, after->kana)) {
+            change(part, QStringLiteral("オー"));
         } else if (part.written == u"丁" && before && !part.isAfterBlank &&
                    QStringView(u"上中下").contains(before->written.back())) {
             change(part, QStringLiteral("チョー"));

@@ -52,7 +52,11 @@ struct Choice {
 //   Kyushu, チョウ elsewhere), but not after a direction or 新, only between
 //   readings that differ in it alone, and not where MeCab knows the place as
 //   a word and reads it one of the ways;
-// - a closing 原 as バル in Kyushu and Okinawa.
+// - a closing 原 as バル in Kyushu and Okinawa;
+// - a closing 谷 (also before a closing 町) as ヤ in Tohoku and Kanto, as
+//   the east says it, where the west says タニ.
+// `own`, where MeCab knows the word, stands among them where a rule
+// prefers it.
 // Between equals: `own` when MeCab read the whole of `written` as one word it
 // knows (`isOwnAWord`); then the compounds that voice their last element (川
 // ガワ, 島 ジマ...); then `own`; else the first. Uncertain when two readings
@@ -91,7 +95,10 @@ struct Part {
 // The sound changes of the words of stop names, on the parts of one text:
 // - 前 after a noun is マエ (駅前, 神社前), never ゼン;
 // - 口 after a place is グチ (港南口);
-// - 寺 after two or more kanji read in their Chinese readings is ジ (宗入寺);
+// - 寺 and 尊 after two or more kanji read in their Chinese readings are ジ
+//   and ソン (宗入寺, 地蔵尊);
+// - 大 opening a name before a place not in Chinese readings is オオ
+//   (大川反 オオカワバタ, but 大東京);
 // - 市場 opening a name or after a place is イチバ (a market's 卸売市場
 //   keeps MeCab's シジョウ);
 // - 上 and 下 opening a name, before a name of two characters or more with

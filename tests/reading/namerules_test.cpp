@@ -131,6 +131,19 @@ void NameRulesTest::chooseReading_data()
     QTest::newRow("the region does not choose another name")
         << u"夢野町"_qs << list(u"ユメノチョー") << list(u"ムヤマチ") << u""_qs << false
         << Region::Tohoku << u"ユメノチョー"_qs << false << false;
+    QTest::newRow("谷 in the east") << u"夢谷"_qs << list(u"ユメダニ") << list(u"ユメヤ") << u""_qs
+                                    << false << Region::Tohoku << u"ユメヤ"_qs << false << true;
+    QTest::newRow("谷 in the west") << u"夢谷"_qs << list(u"ユメダニ") << list(u"ユメヤ") << u""_qs
+                                    << false << Region::Kinki << u"ユメダニ"_qs << false << false;
+    QTest::newRow("谷 before the town's 町")
+        << u"夢谷町"_qs << list(u"ユメダニチョー") << list(u"ユメヤチョー") << u""_qs << false
+        << Region::Kanto << u"ユメヤチョー"_qs << false << true;
+    QTest::newRow("MeCab's word a rule prefers")
+        << u"夢谷"_qs << list(u"ユメタニ") << QStringList() << u"ユメヤ"_qs << true << Region::Kanto
+        << u"ユメヤ"_qs << false << true;
+    QTest::newRow("MeCab's word no rule prefers")
+        << u"夢谷"_qs << list(u"ユメタニ") << QStringList() << u"ユメヤ"_qs << true
+        << Region::Unknown << u"ユメタニ"_qs << false << false;
     QTest::newRow("原 in Kyushu") << u"夢原"_qs << list(u"ユメハラ") << list(u"ユメバル") << u""_qs
                                   << false << Region::Kyushu << u"ユメバル"_qs << false << true;
     QTest::newRow("原 elsewhere") << u"夢原"_qs << list(u"ユメハラ") << list(u"ユメバル") << u""_qs
@@ -241,6 +254,16 @@ void NameRulesTest::nameRules_data()
     QTest::newRow("寺 after a native word")
         << u"夢野=ユメノ|寺=テラ"_qs << Region::Unknown << u"ユメノテラ"_qs;
     QTest::newRow("寺 after one kanji") << u"古=コ|寺=テラ"_qs << Region::Unknown << u"コテラ"_qs;
+    QTest::newRow("尊 after Chinese readings")
+        << u"夢=ユメ|地蔵=ジゾー|尊=ミコト/S"_qs << Region::Unknown << u"ユメジゾーソン"_qs;
+    QTest::newRow("尊 after a native word")
+        << u"夢野=ユメノ|尊=ミコト"_qs << Region::Unknown << u"ユメノミコト"_qs;
+    QTest::newRow("大 before a place of its own")
+        << u"大=ダイ|夢川=ユメカワ/P"_qs << Region::Unknown << u"オーユメカワ"_qs;
+    QTest::newRow("大 before a place in Chinese readings")
+        << u"大=ダイ|東京=トーキョー/P"_qs << Region::Unknown << u"ダイトーキョー"_qs;
+    QTest::newRow("大 inside a name stays")
+        << u"夢=ユメ|大=ダイ|夢川=ユメカワ/P"_qs << Region::Unknown << u"ユメダイユメカワ"_qs;
     QTest::newRow("市場 opening a name")
         << u"市場=シジョー|前=マエ"_qs << Region::Unknown << u"イチバマエ"_qs;
     QTest::newRow("市場 after a place")
