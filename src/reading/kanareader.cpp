@@ -399,8 +399,8 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
 
     // Whether the run of words [first, last) is a whole name: it opens the
     // text or follows a blank or a symbol, and ends it or comes before a
-    // blank, a symbol, a suffix in kanji or a word stop names end in (前,
-    // 駅, 小学校, 入口...).
+    // blank, a symbol, a suffix in kanji, a word stop names end in (前,
+    // 駅, 小学校, 入口...) or the blocks of a quarter (上丁, 中丁, 下丁).
     const auto isWholeName = [&](size_t first, size_t last) {
         const auto isSymbol = [&](size_t i) { return words[i].token.partOfSpeech == "記号"; };
         if (first > 0 && !words[first].isAfterBlank && !isSymbol(first - 1))
@@ -417,7 +417,12 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
             QStringLiteral("公民館"), QStringLiteral("団地"),   QStringLiteral("公園"),
             QStringLiteral("神社"),   QStringLiteral("通り"),
         };
-        return endings.contains(words[last].token.surface);
+        if (endings.contains(words[last].token.surface))
+            return true;
+        // A quarter's upper, middle or lower blocks (夢野下丁).
+        const QString& next = words[last].token.surface;
+        return next.size() == 2 && next.endsWith(u'丁') &&
+               QStringView(u"上中下").contains(next.front());
     };
 
     // The longest run of words from `first` that the place names know: how

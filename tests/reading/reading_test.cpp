@@ -719,7 +719,8 @@ void ReadingTest::everySourceOfAReading()
 
 // The rules of stop names with MeCab and a place-name file of made-up
 // places: a name the file knows takes its reading over the common word's
-// when it stands alone or before what stop names end in, the file's 町 as
+// when it stands alone or before what stop names end in (the blocks of a
+// quarter too), the file's 町 as
 // the region says, the suffixes after a name.
 void ReadingTest::stopNameRules_data()
 {
@@ -731,6 +732,8 @@ void ReadingTest::stopNameRules_data()
     QTest::newRow("the place before 前") << u"大家前"_qs << Region::Unknown << u"オーイエマエ"_qs;
     QTest::newRow("the place before 小学校前")
         << u"大家小学校前"_qs << Region::Unknown << u"オーイエショーガッコーマエ"_qs;
+    QTest::newRow("the place before a quarter's lower blocks")
+        << u"大家下丁"_qs << Region::Unknown << u"オーイエシモチョー"_qs;
     QTest::newRow("the word in a sentence")
         << u"大家さんです"_qs << Region::Unknown << u"オーヤサンデス"_qs;
     QTest::newRow("町 nationally") << u"東山町"_qs << Region::Unknown << u"ヒガシヤマチョー"_qs;
@@ -746,7 +749,7 @@ void ReadingTest::stopNameRules()
     QFETCH(QString, reading);
     const auto placed = placedReader(
         reader().dictionary(), {u"大家\tオーイエ"_qs, u"東山町\tヒガシヤマチョー ヒガシヤママチ"_qs,
-                                u"夢里\tユメノサト"_qs});
+                                u"夢里\tユメノサト"_qs, u"下丁\tシモチョー"_qs});
     QVERIFY(placed);
     placed->reader->setRegion(region);
     QCOMPARE(placed->reader->reading(text), reading);
