@@ -454,6 +454,11 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
                 QByteArrayView(utf8).sliced(start.begin, words[last - 1].end - start.begin));
             if (written.size() < 2)
                 continue;
+            // The stop's 前 after the last kanji of a name (宗入寺前) is no
+            // place of two (寺前).
+            if (written.size() == 2 && written.endsWith(u'前') && first > 0 &&
+                !start.isAfterBlank && isNamePart(words[first - 1].token))
+                continue;
             const QList<QStringList> groups = m_places->readingGroups(written);
             if (groups.isEmpty())
                 continue;

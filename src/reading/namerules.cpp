@@ -80,12 +80,12 @@ QStringView townReading(Region region)
     return u"チョー";
 }
 
-// A 町 that the region decides: not after a direction or 新, which say
-// マチ nearly everywhere (東町, 中島新町).
-bool isRegionalTown(QStringView written)
+// A 町 that the region read as `town` decides: where it says チョウ, not
+// after a direction or 新, which say マチ nearly everywhere (東町, 中島新町).
+bool isRegionalTown(QStringView written, QStringView town)
 {
     return written.size() >= 2 && written.endsWith(u'町') &&
-           !QStringView(u"新東西南北").contains(written[written.size() - 2]);
+           (town == u"マチ" || !QStringView(u"新東西南北").contains(written[written.size() - 2]));
 }
 
 // A 谷 closing the name, or its name before a closing 町, read ヤ.
@@ -136,7 +136,7 @@ int ruleScore(QStringView written, QStringView kana, const QStringList& all, Reg
         score += rulePoints;
     // The region tells マチ from チョウ, not one name from another.
     if (const QStringView town = townReading(region);
-        !isTownKnown && !town.isEmpty() && isRegionalTown(written) && kana.endsWith(town)) {
+        !isTownKnown && !town.isEmpty() && isRegionalTown(written, town) && kana.endsWith(town)) {
         const QStringView stem = kana.chopped(town.size());
         const QStringView other = town == u"マチ" ? u"チョー" : u"マチ";
         if (std::any_of(all.begin(), all.end(), [&](const QString& candidate) {
@@ -348,7 +348,8 @@ void applyNameRules(std::vector<Part>& parts, Region region)
             change(part, QStringLiteral("マエ"));
         } else if (part.written == u"口" && isAfterName && before->kind != Part::Kind::Other) {
             change(part, QStringLiteral("グチ"));
-        } else if ((part.written == u"寺" || part.written == u"尊") && isAfterName) {
+        } else if ((part.written.startsWith(u'寺') || part.written.startsWith(u'尊')) &&
+                   (part.written.size() == 1 || part.written.sliced(1) == u"前") && isAfterName) {
             // The kanji just before, from the parts that hold only kanji,
             // the nearest first (夢地蔵尊: 地蔵).
             QString written;
@@ -364,7 +365,9 @@ void applyNameRules(std::vector<Part>& parts, Region region)
                 isOnyomi = written.size() >= 2 && looksOnyomi(written, kana);
             }
             if (isOnyomi)
-                change(part, part.written == u"寺" ? QStringLiteral("ジ") : QStringLiteral("ソン"));
+                change(part, (part.written.front() == u'寺' ? QStringLiteral("ジ")
+                                                            : QStringLiteral("ソン")) +
+                                 (part.written.size() > 1 ? QStringLiteral("マエ") : QString()));
         } else if (part.written == u"市場" &&
                    (opensName(parts, i) ||
                     (isAfterName && (before->kind == Part::Kind::Place || before->isProperNoun)))) {
@@ -377,9 +380,11 @@ void applyNameRules(std::vector<Part>& parts, Region region)
                    after && !after->isAfterBlank &&
                    (after->written == u"前" || after->written == u"入口")) {
             change(part, schoolReading(part.written.front()));
-        } else if ((part.written == u"上" || part.written == u"下") && opensName(parts, i) &&
-                   isBeforeName) {
-            change(part, part.written == u"上" ? QStringLiteral("カミ") : QStringLiteral("シモ"));
+        } else if ((part.written == u"上" || part.written == u"中" || part.written == u"下") &&
+                   opensName(parts, i) && isBeforeName) {
+            change(part, part.written == u"上"   ? QStringLiteral("カミ")
+                         : part.written == u"中" ? QStringLiteral("ナカ")
+                                                 : QStringLiteral("シモ"));
         } else if (part.written == u"大" && part.kana == u"ダイ" && opensName(parts, i) && after &&
                    !after->isAfterBlank && after->kind == Part::Kind::Place &&
                    hasKanji(after->written) && !looksOnyomi(after->written, after->kana)) {
@@ -389,7 +394,7 @@ void applyNameRules(std::vector<Part>& parts, Region region)
             change(part, QStringLiteral("チョー"));
         } else if (part.written == u"町" && isAfterName && !townReading(region).isEmpty()) {
             const QString name = before->written + part.written;
-            if (isRegionalTown(name))
+            if (isRegionalTown(name, townReading(region)))
                 change(part, townReading(region).toString());
         } else if (part.written == u"台" && part.kana == u"タイ" && isAfterName) {
             change(part, QStringLiteral("ダイ"));

@@ -116,6 +116,9 @@ void NameRulesTest::chooseReading_data()
     QTest::newRow("a direction's 町 keeps the file's")
         << u"夢東町"_qs << list(u"ユメヒガシマチ") << list(u"ユメヒガシチョー") << u""_qs << false
         << Region::Kanto << u"ユメヒガシマチ"_qs << false << false;
+    QTest::newRow("a direction's 町 in the north-east")
+        << u"夢東町"_qs << list(u"ユメヒガシチョー") << list(u"ユメヒガシマチ") << u""_qs << false
+        << Region::Tohoku << u"ユメヒガシマチ"_qs << false << true;
     QTest::newRow("MeCab's word before voicing")
         << u"夢島"_qs << list(u"ユメシマ ユメジマ") << QStringList() << u"ユメシマ"_qs << true
         << Region::Unknown << u"ユメシマ"_qs << false << false;
@@ -251,6 +254,8 @@ void NameRulesTest::nameRules_data()
         << u"の=ノ/O|口=クチ"_qs << Region::Unknown << u"ノクチ"_qs;
     QTest::newRow("寺 after Chinese readings")
         << u"宗=ソー|入=ニュー|寺=テラ"_qs << Region::Unknown << u"ソーニュージ"_qs;
+    QTest::newRow("寺前 after Chinese readings")
+        << u"宗=ソー|入=ニュー|寺前=テラマエ"_qs << Region::Unknown << u"ソーニュージマエ"_qs;
     QTest::newRow("寺 after a native word")
         << u"夢野=ユメノ|寺=テラ"_qs << Region::Unknown << u"ユメノテラ"_qs;
     QTest::newRow("寺 after one kanji") << u"古=コ|寺=テラ"_qs << Region::Unknown << u"コテラ"_qs;
@@ -274,6 +279,8 @@ void NameRulesTest::nameRules_data()
         << u"上=ウエ/S|夢田=ユメダ"_qs << Region::Unknown << u"カミユメダ"_qs;
     QTest::newRow("下 opening a name")
         << u"下=シタ|夢田=ユメダ"_qs << Region::Unknown << u"シモユメダ"_qs;
+    QTest::newRow("中 opening a name")
+        << u"中=チュー|夢田=ユメダ/P"_qs << Region::Unknown << u"ナカユメダ"_qs;
     QTest::newRow("上 before one kanji stays")
         << u"上=ウエ|夢=ユメ"_qs << Region::Unknown << u"ウエユメ"_qs;
     QTest::newRow("上 before kana stays")
@@ -290,6 +297,8 @@ void NameRulesTest::nameRules_data()
         << u"夢野=ユメノ|町=マチ/S"_qs << Region::Unknown << u"ユメノマチ"_qs;
     QTest::newRow("a direction's 町")
         << u"夢東=ユメヒガシ|町=マチ/S"_qs << Region::Kanto << u"ユメヒガシマチ"_qs;
+    QTest::newRow("a direction's 町 where the region says マチ")
+        << u"夢東=ユメヒガシ|町=チョー/S"_qs << Region::Tohoku << u"ユメヒガシマチ"_qs;
     QTest::newRow("沢 after the first element")
         << u"夢=ユメ|子=コ|沢=サワ"_qs << Region::Unknown << u"ユメコザワ"_qs;
     QTest::newRow("坂下 after the first element")

@@ -734,6 +734,8 @@ void ReadingTest::stopNameRules_data()
         << u"大家小学校前"_qs << Region::Unknown << u"オーイエショーガッコーマエ"_qs;
     QTest::newRow("the place before a quarter's lower blocks")
         << u"大家下丁"_qs << Region::Unknown << u"オーイエシモチョー"_qs;
+    QTest::newRow("a temple's 前 is the stop's")
+        << u"光明寺前"_qs << Region::Unknown << u"コーミョージマエ"_qs;
     QTest::newRow("the word in a sentence")
         << u"大家さんです"_qs << Region::Unknown << u"オーヤサンデス"_qs;
     QTest::newRow("町 nationally") << u"東山町"_qs << Region::Unknown << u"ヒガシヤマチョー"_qs;
@@ -747,9 +749,10 @@ void ReadingTest::stopNameRules()
     QFETCH(QString, text);
     QFETCH(sound::namerules::Region, region);
     QFETCH(QString, reading);
-    const auto placed = placedReader(
-        reader().dictionary(), {u"大家\tオーイエ"_qs, u"東山町\tヒガシヤマチョー ヒガシヤママチ"_qs,
-                                u"夢里\tユメノサト"_qs, u"下丁\tシモチョー"_qs});
+    const auto placed =
+        placedReader(reader().dictionary(),
+                     {u"大家\tオーイエ"_qs, u"東山町\tヒガシヤマチョー ヒガシヤママチ"_qs,
+                      u"夢里\tユメノサト"_qs, u"下丁\tシモチョー"_qs, u"寺前\tテラマエ"_qs});
     QVERIFY(placed);
     placed->reader->setRegion(region);
     QCOMPARE(placed->reader->reading(text), reading);
