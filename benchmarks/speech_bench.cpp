@@ -2,8 +2,9 @@
 // (once, in the background after start-up), the reading of a 40-character
 // sentence, the time from 送り to the first speech sample the mixer hands
 // the device (the first of a fresh process, with the dictionary loading then
-// or beforehand as the program does, and later ones), and what a very long
-// line holds in memory while it is spoken. The dictionary costs are measured
+// or beforehand as the program does, and later ones), what a very long
+// line holds in memory while it is spoken, and the reading of a route's
+// region from its run data at the route set. The dictionary costs are measured
 // without (argument 0) and with (1) the place-name dictionary of the build
 // tree.
 
@@ -13,11 +14,14 @@
 #include <reading/kanareader.h>
 #include <reading/placenames.h>
 #include <reading/readingdictionary.h>
+#include <reading/routeregion.h>
 #include <routefolder/readingsfile.h>
+#include <routefolder/rundata.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -131,6 +135,37 @@ void readingsFileAtItsLimit(benchmark::State& state)
     }
 }
 BENCHMARK(readingsFileAtItsLimit)->Unit(benchmark::kMillisecond);
+
+// The region of a long route from its run data, as each route set reads it
+// before the voice and the wide display read the route: 100 stops and 300
+// trips, about 700 KB.
+void routeRegionAtRouteSet(benchmark::State& state)
+{
+    RunData run;
+    for (int s = 0; s < 100; ++s)
+        run.stops.push_back(
+            {QStringLiteral("停留所%1").arg(s), GeoPoint{39.7 + s * 1e-3, 140.1}, std::nullopt});
+    for (int t = 0; t < 300; ++t) {
+        RunTrip trip;
+        trip.id = QString::number(t);
+        for (int s = 0; s < 100; ++s) {
+            trip.arrival.push_back(5 * 3600 + t * 240 + s * 60);
+            trip.departure.push_back(5 * 3600 + t * 240 + s * 60 + 20);
+        }
+        run.trips.push_back(std::move(trip));
+    }
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("1run.csv")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(run.write()) <= 0) {
+        state.SkipWithError("cannot write the run data");
+        return;
+    }
+    file.close();
+    state.counters["KiB"] = double(file.size()) / 1024;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sound::routeRegion(file.fileName()));
+}
+BENCHMARK(routeRegionAtRouteSet)->Unit(benchmark::kMillisecond);
 
 // Arguments: the dictionary (0 NAIST, 1 IPA), without or with place names.
 void dictionaryLoad(benchmark::State& state)
