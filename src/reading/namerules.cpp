@@ -80,8 +80,9 @@ QStringView townReading(Region region)
     return u"チョー";
 }
 
-// A 町 that the region read as `town` decides: where it says チョウ, not
-// after a direction or 新, which say マチ nearly everywhere (東町, 中島新町).
+// Whether a region that reads a town's 町 as `town` decides the 町 of
+// `written`: where it says チョウ, not after a direction or 新, which say
+// マチ nearly everywhere (東町, 中島新町).
 bool isRegionalTown(QStringView written, QStringView town)
 {
     return written.size() >= 2 && written.endsWith(u'町') &&
