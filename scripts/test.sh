@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds, checks the layout of the sources and runs every test
 # headless. Then builds everything again with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs the whole suite there, and fuzzes every
-# reader of outside input for a short, bounded time, all targets at once.
+# UndefinedBehaviorSanitizer, runs the whole suite there, and gives every
+# reader of outside input each input of its fuzzing corpus.
 # Arguments go to CMake's configure steps, as with setup.sh.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,13 +20,7 @@ ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" </dev/null >"$ORDINAR
 ORDINARY=$!
 trap 'kill "$ORDINARY" 2>/dev/null || true' EXIT
 
-# Line tables are all a sanitizer report needs to name the file and line.
-SANITIZE_ARGS=(-S "$ROOT" -B "$SANITIZE_BUILD" $(bash "$ROOT/scripts/generator.sh" "$SANITIZE_BUILD")
-               -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
-               -DCMAKE_CXX_COMPILER=clang++-14 -DMINATO_SANITIZE=ON -DMINATO_FUZZ=ON
-               -DMINATO_BENCHMARKS=OFF "$@")
-cmake "${SANITIZE_ARGS[@]}"
-cmake --build "$SANITIZE_BUILD" -j"$(nproc)"
+bash "$ROOT/scripts/sanitize-build.sh" "$@"
 status=0
 wait "$ORDINARY" || status=$?
 trap - EXIT
@@ -34,5 +28,4 @@ cat "$ORDINARY_LOG"
 if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
-ctest --test-dir "$SANITIZE_BUILD" --output-on-failure -j"$(nproc)" -LE fuzz </dev/null
-ctest --test-dir "$SANITIZE_BUILD" --output-on-failure -j16 -L fuzz </dev/null
+ctest --test-dir "$SANITIZE_BUILD" --output-on-failure -j"$(nproc)" -LE explore </dev/null

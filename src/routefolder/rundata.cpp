@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 
 #include <cmath>
 
@@ -272,8 +273,9 @@ QByteArray RunData::write() const
         else
             out += ',';
         out += ',';
+        // Every digit the radius has: any positive one reads back, however small.
         if (stop.radius)
-            out += number(*stop.radius, 1);
+            out += QByteArray::number(*stop.radius, 'f', QLocale::FloatingPointShortest);
         for (const RunTrip& trip : trips) {
             for (const auto* times : {&trip.arrival, &trip.departure}) {
                 out += ',';

@@ -44,7 +44,7 @@ void RunDataTest::roundTrip()
     RunData data;
     data.stops = {{QStringLiteral("駅前, 北口"), GeoPoint{42.3151234, 140.9741234}, 40.0},
                   {QStringLiteral("本町"), std::nullopt, std::nullopt},
-                  {QStringLiteral(" 港 "), GeoPoint{-33.5, -70.25}, std::nullopt}};
+                  {QStringLiteral(" 港 "), GeoPoint{-33.5, -70.25}, 0.04}};
     data.trips = {{QStringLiteral("平日_0800"),
                    {std::nullopt, 29100, 86400 + 600},
                    {28800, 29160, std::nullopt}},
