@@ -107,6 +107,18 @@ constexpr int rulePoints = 2;
 constexpr int likelyPoints = 1;
 static_assert(rulePoints > likelyPoints);
 
+// Kanji that MeCab, meeting one alone inside a name, reads as a word of its
+// own (a given name, a noun), with the reading names give them.
+struct NameKanji {
+    char16_t written;
+    const char16_t* asWord;
+    const char16_t* inName;
+};
+constexpr std::array<NameKanji, 2> nameKanji = {{
+    {u'守', u"マモル", u"モリ"},
+    {u'志', u"ココロザシ", u"シ"},
+}};
+
 // The elements of names that voice after a first element, as said alone
 // and voiced.
 struct Element {
@@ -397,6 +409,13 @@ void applyNameRules(std::vector<Part>& parts, Region region)
             const QString name = before->written + part.written;
             if (isRegionalTown(name, townReading(region)))
                 change(part, townReading(region).toString());
+        } else if (const auto kanji = std::find_if(nameKanji.begin(), nameKanji.end(),
+                                                   [&part](const NameKanji& one) {
+                                                       return part.written == QChar(one.written) &&
+                                                              part.kana == one.asWord;
+                                                   });
+                   kanji != nameKanji.end() && isAfterName && hasKanji(before->written)) {
+            change(part, QString::fromUtf16(kanji->inName));
         } else if (part.written == u"台" && part.kana == u"タイ" && isAfterName) {
             change(part, QStringLiteral("ダイ"));
         } else if (voicesAfterName(part.written, part.kana) && isAfterName &&

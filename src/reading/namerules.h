@@ -109,6 +109,8 @@ struct Part {
 //   チュウ and コウ (赤坂小前);
 // - 町 closing a name is read as `region` says, when it says (where it
 //   says チョウ, not after a direction or 新);
+// - 守 and 志 after a kanji of a name are モリ and シ, not the words
+//   マモル and ココロザシ;
 // - 台 closing a name is ダイ (チヨノダイ), never タイ;
 // - 川, 沢, 島, 橋, 坂, 崎, 谷, 川原 and the street's 通り after the first
 //   element of a name voice (カニコザワ, オーマチドーリ), but not after の,

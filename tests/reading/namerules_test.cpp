@@ -309,6 +309,12 @@ void NameRulesTest::nameRules_data()
         << u"夢野=ユメノ/P|通り=トーリ"_qs << Region::Unknown << u"ユメノドーリ"_qs;
     QTest::newRow("通 as a word does not")
         << u"夢野=ユメノ/P|通=ツー"_qs << Region::Unknown << u"ユメノツー"_qs;
+    QTest::newRow("守 inside a name")
+        << u"夢=ユメ|守=マモル|神社=ジンジャ"_qs << Region::Unknown << u"ユメモリジンジャ"_qs;
+    QTest::newRow("志 inside a name")
+        << u"夢=ユメ|志=ココロザシ|別=ベツ"_qs << Region::Unknown << u"ユメシベツ"_qs;
+    QTest::newRow("守 after kana stays")
+        << u"ゆめ=ユメ|守=マモル"_qs << Region::Unknown << u"ユメマモル"_qs;
     QTest::newRow("台 closing a name")
         << u"夢=ユメ|の=ノ|台=タイ/S"_qs << Region::Unknown << u"ユメノダイ"_qs;
     QTest::newRow("no voicing opening a name")
