@@ -34,6 +34,7 @@
 #include <lcd/stopnamereader.h>
 #include <routefolder/routefilenames.h>
 #include <routefolder/rundata.h>
+#include <run/runengine.h>
 #include <runwindow/runwindow.h>
 #include <runwindow/stoplamp.h>
 
@@ -92,11 +93,15 @@ void Application::exportVideo()
     start.isLateNight = m_ctl->Check2->isChecked();
     // The route's trips for a run by its timetable; none when it has no run
     // data, which the run itself then tells.
-    const RunData::ReadResult runData = RunData::readFile(
-        routefilenames::find(m_options->current().dataPath.FareDataDir,
-                             routefilenames::runName(routefilenames::number(start.route))));
-    VideoExportDialog dialog(start, runData.data ? runData.data->trips : std::vector<RunTrip>{},
-                             m_ctl.get());
+    const QString fareFolder = m_options->current().dataPath.FareDataDir;
+    const auto tripsOf = [&fareFolder](const QString& route) {
+        RunData::ReadResult read = RunData::readFile(routefilenames::find(
+            fareFolder, routefilenames::runName(routefilenames::number(route))));
+        return read.data ? std::move(read.data->trips) : std::vector<RunTrip>{};
+    };
+    VideoExportDialog dialog(start, tripsOf(start.route), m_ctl.get());
+    connect(&dialog, &VideoExportDialog::routeChanged, &dialog,
+            [&dialog, &tripsOf](const QString& route) { dialog.setTrips(tripsOf(route)); });
     if (dialog.exec() != QDialog::Accepted)
         return;
     QProgressDialog progress(QStringLiteral("動画を書き出しています…"), QStringLiteral("中止"), 0,
@@ -202,6 +207,10 @@ void Application::connectWindows()
         showLcdRow();
     });
     connect(m_run.get(), &RunController::timetableTripChanged, this, &Application::showLcdRow);
+    // The header's clock is the timetable run's own while one is on.
+    RunEngine* engine = &m_run->engine();
+    connect(engine, &RunEngine::clockChanged, lcdWindow,
+            [lcdWindow, engine] { lcdWindow->setRunClock(engine->timetableClock()); });
     connect(ctl, &frmCtl::displayCleared, lcdWindow, [this] {
         m_lcdRow.reset();
         m_lcd->showScene(lcd::LcdScene());

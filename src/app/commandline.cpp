@@ -53,7 +53,7 @@ QString helpText(const QString& program, Language language)
                    "    --lcd-size <幅x高さ>  液晶表示器の大きさ（既定 1280x720、1920x1080 や\n"
                    "                          2 画面の 3840x1080 なども）\n"
                    "    --key                 周りを透過でなくキー色で塗ります。\n"
-                   "    --start <HH:MM>       液晶表示器の時計が最初のコマで示す時刻\n"
+                   "    --start <H:MM[:SS]>   液晶表示器の時計が最初のコマで示す時刻\n"
                    "    --late-night          深夜料金（運賃を倍に）で走ります。\n"
                    "  --run <系統>            系統を設定して、経路データ Nrun.csv でひとりでに\n"
                    "                          走らせます。\n"
@@ -95,7 +95,7 @@ QString helpText(const QString& program, Language language)
                    "    --lcd-size <WxH>      The wide display's size (1280x720; 1920x1080, two\n"
                    "                          screens as 3840x1080, ...).\n"
                    "    --key                 The key colour around the displays, not transparency.\n"
-                   "    --start <HH:MM>       The time the wide display's clock shows first.\n"
+                   "    --start <H:MM[:SS]>   The time the wide display's clock shows first.\n"
                    "    --late-night          The ride at the late-night fares (doubled).\n"
                    "  --run <route>           Sets the route and lets it run by itself, by its\n"
                    "                          run data Nrun.csv.\n"
@@ -115,6 +115,22 @@ QString helpText(const QString& program, Language language)
                    "  (no --route, --hold or --live). With --track, --start is the time of the\n"
                    "  video's first frame (the footage's first moment; default: the first fix).\n"))
         .arg(program);
+}
+
+// --start of a run or a render: nullopt when not given, or with `mistake`
+// set when it is no time.
+std::optional<qint64> startOption(const QCommandLineParser& parser, Language language,
+                                  QString* mistake)
+{
+    const QString start = QStringLiteral("start");
+    if (!parser.isSet(start))
+        return std::nullopt;
+    if (const std::optional<int> seconds = parseTypedRunTime(parser.value(start)))
+        return qint64(*seconds) * 1000;
+    *mistake = text(language, QStringLiteral("--start は H:MM か H:MM:SS です: %1"),
+                    QStringLiteral("--start is H:MM or H:MM:SS: %1"))
+                   .arg(parser.value(start));
+    return std::nullopt;
 }
 
 // The ride's options of --render; nullopt with `mistake` set when one is wrong.
@@ -207,14 +223,16 @@ std::optional<RenderRequest> renderRequest(const QCommandLineParser& parser, Lan
             return wrong("lcd-size");
         r.lcdSize = size;
     }
-    if (isSet("start") && !run) {
-        r.start = QTime::fromString(value("start"), QStringLiteral("H:mm"));
-        if (!r.start.isValid())
-            return wrong("start");
-    }
     r.isKeyed = isSet("key");
     r.isLateNight = isSet("late-night");
     r.run = std::move(run);
+    // A run's start was read with the run.
+    if (!r.run) {
+        if (const std::optional<qint64> start = startOption(parser, language, mistake))
+            r.setStart(*start);
+        else if (!mistake->isEmpty())
+            return std::nullopt;
+    }
     return r;
 }
 
@@ -224,8 +242,8 @@ std::optional<RunRequest> runRequest(const QCommandLineParser& parser, Language 
 {
     const auto option = [](const char* name) { return QString::fromLatin1(name); };
     const QString run = option("run"), section = option("section"), mode = option("mode"),
-                  trip = option("trip"), start = option("start"), speed = option("speed"),
-                  track = option("track"), live = option("live");
+                  trip = option("trip"), speed = option("speed"), track = option("track"),
+                  live = option("live");
     QString mistake;
     RunRequest request;
     request.route = parser.value(run);
@@ -277,17 +295,8 @@ std::optional<RunRequest> runRequest(const QCommandLineParser& parser, Language 
     else if (request.mode == RunRequest::Mode::Timetable && positions)
         mistake = text(language, QStringLiteral("--track と --live は gps で走るときのものです。"),
                        QStringLiteral("--track and --live are for the gps mode."));
-    if (parser.isSet(start) && mistake.isEmpty()) {
-        QString value = parser.value(start);
-        if (value.count(u':') == 1)
-            value += QStringLiteral(":00");
-        if (const std::optional<int> seconds = parseRunTime(value))
-            request.start = qint64(*seconds) * 1000;
-        else
-            mistake = text(language, QStringLiteral("--start は H:MM か H:MM:SS です: %1"),
-                           QStringLiteral("--start is H:MM or H:MM:SS: %1"))
-                          .arg(parser.value(start));
-    }
+    if (mistake.isEmpty())
+        request.start = startOption(parser, language, &mistake);
     if (!mistake.isEmpty()) {
         *out = mistake;
         return std::nullopt;

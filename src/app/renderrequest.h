@@ -1,6 +1,7 @@
 #pragma once
 
 #include <app/runrequest.h>
+#include <run/runclock.h>
 
 #include <QSize>
 #include <QString>
@@ -44,4 +45,17 @@ struct RenderRequest {
     // With a track, `run->start` is the time of day of the video's first
     // frame (the footage's first moment); without, the track's first fix.
     std::optional<RunRequest> run;
+
+    // --start as the command line and the export dialog take it, `ms` from
+    // the start of the service day: with a run, the run's start (its
+    // clock's by a timetable, the first frame's time of day over a track);
+    // else the time the wide display's clock shows at the first frame, the
+    // hours past 24 the next day's.
+    void setStart(qint64 ms)
+    {
+        if (run)
+            run->start = ms;
+        else
+            start = timeOfDay(ms);
+    }
 };

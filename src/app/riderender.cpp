@@ -51,19 +51,35 @@ QString runRide(Application& app, const RunRequest& run, render::RideRenderer& r
     const qint64 limitMs = totalMs;
     RunEngine& engine = app.runController().engine();
     engine.setPushedClock(true);
-    const auto unpush = qScopeGuard([&engine] {
+    const auto unpush = qScopeGuard([&engine, &renderer] {
         engine.stop();
         engine.setPushedClock(false);
+        renderer.setTimeOfDay({});
     });
     // Over footage the displays are at work from its first moment: the
     // route set's lamp test is left out of the video.
     if (run.mode == RunRequest::Mode::Gps)
         app.controlPanel().setLampTestWait([](int) {});
+    // The wide display's clock is the run's: none until the run has one,
+    // whatever it showed before, and never the machine's.
+    bool isStarted = false;
+    bool isTrack = false;
+    qint64 firstFix = 0, t0 = 0, runStart = 0;
+    const auto runAt = [&](qint64 ms) {
+        return runStart + qint64(std::llround(double(ms - t0) * run.speed));
+    };
+    renderer.setTimeOfDay([&](qint64 ms) {
+        if (!isStarted)
+            return QTime();
+        if (isTrack)
+            return QDateTime::fromMSecsSinceEpoch(firstFix + runAt(ms)).time();
+        return timeOfDay(runAt(ms));
+    });
     const QString error = app.startRun(run, {});
     if (!error.isEmpty())
         return error;
-    const bool isTrack = engine.mode() == RunEngine::Mode::Track;
-    qint64 firstFix = 0, trackMs = 0;
+    isTrack = engine.mode() == RunEngine::Mode::Track;
+    qint64 trackMs = 0;
     if (isTrack) {
         // The engine read it already; this reading only gives its times.
         const Track::ReadResult read = Track::readFile(run.track);
@@ -72,20 +88,13 @@ QString runRide(Application& app, const RunRequest& run, render::RideRenderer& r
             trackMs = read.track->fixes.back().time - firstFix;
         }
     }
-    const qint64 t0 = isTrack ? 0 : renderer.clockMs();
-    qint64 runStart = engine.runTime();
+    t0 = isTrack ? 0 : renderer.clockMs();
+    runStart = engine.runTime();
     if (isTrack && run.start) {
         const QDate day = QDateTime::fromMSecsSinceEpoch(firstFix).date();
         runStart = QDateTime(day, QTime(0, 0)).addMSecs(*run.start).toMSecsSinceEpoch() - firstFix;
     }
-    const auto runAt = [&](qint64 ms) {
-        return runStart + qint64(std::llround(double(ms - t0) * run.speed));
-    };
-    renderer.setTimeOfDay([&](qint64 ms) {
-        if (isTrack)
-            return QDateTime::fromMSecsSinceEpoch(firstFix + runAt(ms)).time();
-        return QTime(0, 0).addMSecs(int((runAt(ms) % dayMs + dayMs) % dayMs));
-    });
+    isStarted = true;
     // A track that ends before the terminus ends the video once its fix is
     // lost; a timetable ends at its terminus within the day.
     const qint64 lastRunMs = isTrack ? trackMs + RunEngine::lostAfter : engine.runTime() + dayMs;

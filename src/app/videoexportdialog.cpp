@@ -33,7 +33,8 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, const std::vect
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
       m_stepping(new QComboBox(this)), m_trip(new QComboBox(this)), m_speed(new QComboBox(this)),
       m_track(new QLineEdit(this)),
-      m_trackBrowse(new QPushButton(QStringLiteral("参照(&G)…"), this))
+      m_trackBrowse(new QPushButton(QStringLiteral("参照(&G)…"), this)),
+      m_startTime(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("動画に書き出す"));
     auto* browse = new QPushButton(QStringLiteral("参照(&B)…"), this);
@@ -72,13 +73,7 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, const std::vect
     m_stepping->addItem(QStringLiteral("GPS の記録で走る"), int(RunRequest::Mode::Gps));
     // The first trip by default, as --trip; an id or H:MM may be typed too.
     m_trip->setEditable(true);
-    m_trip->addItem(QStringLiteral("最初の便"), QString());
-    for (const RunTrip& trip : trips) {
-        const std::optional<int> first = trip.firstDeparture();
-        m_trip->addItem(first ? QStringLiteral("%1 発（%2）").arg(formatRunTime(*first), trip.id)
-                              : trip.id,
-                        trip.id);
-    }
+    setTrips(trips);
     for (double speed : RunRequest::timetableSpeeds)
         m_speed->addItem(QStringLiteral("%1 倍").arg(speed), speed);
     if (const std::optional<RunRequest>& run = start.run) {
@@ -90,6 +85,8 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, const std::vect
             m_trip->setEditText(run->trip);
         m_speed->setCurrentIndex(std::max(0, m_speed->findData(run->speed)));
         m_track->setText(run->track);
+        if (run->start)
+            m_startTime->setText(formatRunTime(int(*run->start / 1000)));
     }
     auto* trackRow = new QHBoxLayout;
     trackRow->addWidget(m_track);
@@ -104,6 +101,7 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, const std::vect
     form->addRow(QStringLiteral("便(&I):"), m_trip);
     form->addRow(QStringLiteral("速さ(&E):"), m_speed);
     form->addRow(QStringLiteral("GPS の記録(&A):"), trackRow);
+    form->addRow(QStringLiteral("開始時刻(&O):"), m_startTime);
     form->addRow(QStringLiteral("動画の長さ(&L):"), m_length);
     form->addRow(QStringLiteral("描くもの(&D):"), m_displays);
     form->addRow(QStringLiteral("本体の大きさ(&P):"), m_panelSize);
@@ -119,9 +117,39 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, const std::vect
     connect(m_stepping, &QComboBox::currentIndexChanged, this, &VideoExportDialog::showRunRows);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    for (QLineEdit* edit : {m_path, m_route, m_section, m_track})
+    for (QLineEdit* edit : {m_path, m_route, m_section, m_track, m_startTime})
         connect(edit, &QLineEdit::textChanged, this, &VideoExportDialog::updateOk);
+    connect(m_route, &QLineEdit::textChanged, this, [this] {
+        if (m_route->hasAcceptableInput())
+            Q_EMIT routeChanged(m_route->text());
+    });
     showRunRows();
+}
+
+void VideoExportDialog::setTrips(const std::vector<RunTrip>& trips)
+{
+    // An item's text names its trip; anything else in the field was typed.
+    const int listed = m_trip->findText(m_trip->currentText());
+    const QString typed = listed < 0 ? m_trip->currentText() : QString();
+    const QString chosen = listed < 0 ? QString() : m_trip->itemData(listed).toString();
+    m_trip->clear();
+    m_trip->addItem(QStringLiteral("最初の便"), QString());
+    for (const RunTrip& trip : trips) {
+        const std::optional<int> first = trip.firstDeparture();
+        m_trip->addItem(first ? QStringLiteral("%1 発（%2）").arg(formatRunTime(*first), trip.id)
+                              : trip.id,
+                        trip.id);
+    }
+    if (!typed.isEmpty())
+        m_trip->setEditText(typed);
+    else
+        m_trip->setCurrentIndex(std::max(0, m_trip->findData(chosen)));
+}
+
+std::optional<qint64> VideoExportDialog::typedStart() const
+{
+    const std::optional<int> seconds = parseTypedRunTime(m_startTime->text());
+    return seconds ? std::optional<qint64>(qint64(*seconds) * 1000) : std::nullopt;
 }
 
 void VideoExportDialog::choosePath()
@@ -152,6 +180,21 @@ void VideoExportDialog::showRunRows()
     m_speed->setEnabled(stepping != byHold);
     m_track->setEnabled(stepping == int(RunRequest::Mode::Gps));
     m_trackBrowse->setEnabled(m_track->isEnabled());
+    // What the start is, as --start says it for each way of stepping.
+    if (stepping == byHold) {
+        m_startTime->setPlaceholderText(
+            QStringLiteral("空欄なら %1").arg(m_start.start.toString(QStringLiteral("H:mm"))));
+        m_startTime->setToolTip(
+            QStringLiteral("液晶表示器の時計が最初のコマで示す時刻（H:MM か H:MM:SS）"));
+    } else if (stepping == int(RunRequest::Mode::Timetable)) {
+        m_startTime->setPlaceholderText(QStringLiteral("空欄なら発車の 1 分前"));
+        m_startTime->setToolTip(
+            QStringLiteral("運行時計の始まり（H:MM か H:MM:SS、24 時を過ぎても可）"));
+    } else {
+        m_startTime->setPlaceholderText(QStringLiteral("空欄なら記録の最初の位置の時刻"));
+        m_startTime->setToolTip(QStringLiteral("動画の最初のコマの時刻（H:MM か H:MM:SS）: "
+                                               "GPS の記録を書いたカメラの映像の始まり"));
+    }
     updateOk();
 }
 
@@ -160,7 +203,8 @@ void VideoExportDialog::updateOk()
     m_buttons->button(QDialogButtonBox::Ok)
         ->setEnabled(video::formatForPath(m_path->text()).has_value() &&
                      m_route->hasAcceptableInput() && m_section->hasAcceptableInput() &&
-                     (!m_track->isEnabled() || !m_track->text().trimmed().isEmpty()));
+                     (!m_track->isEnabled() || !m_track->text().trimmed().isEmpty()) &&
+                     (m_startTime->text().trimmed().isEmpty() || typedStart()));
 }
 
 RenderRequest VideoExportDialog::request() const
@@ -195,5 +239,7 @@ RenderRequest VideoExportDialog::request() const
         }
         r.run = std::move(run);
     }
+    if (const std::optional<qint64> start = typedStart())
+        r.setStart(*start);
     return r;
 }

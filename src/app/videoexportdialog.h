@@ -15,7 +15,9 @@ class QSpinBox;
 // ファイル ▸ 動画に書き出す…: the file and the ride to write into it, as
 // --render takes them. The route and section start as the control panel's
 // last route set; `trips` are that route's, from its run data, for a run by
-// its timetable.
+// its timetable, and routeChanged() asks for another route's. Its 開始時刻
+// is --start, read by the same rule and meaning the same in each way of
+// stepping; left empty, each one's default.
 class VideoExportDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoExportDialog)
@@ -25,12 +27,21 @@ public:
                                QWidget* parent = nullptr);
 
     RenderRequest request() const;
+    // The trips of the route in the dialog: the one chosen stays chosen
+    // where the route has it, and a trip typed stays as typed.
+    void setTrips(const std::vector<RunTrip>& trips);
+
+Q_SIGNALS:
+    // The route typed is a route number: its trips are wanted.
+    void routeChanged(const QString& route);
 
 private:
     void choosePath();
     void chooseTrack();
     void showRunRows();
     void updateOk();
+    // What 開始時刻 gives: nullopt when empty or no time.
+    std::optional<qint64> typedStart() const;
 
     // What the dialog does not ask for comes from here.
     const RenderRequest m_start;
@@ -51,4 +62,5 @@ private:
     QComboBox* m_speed = nullptr;
     QLineEdit* m_track = nullptr;
     QPushButton* m_trackBrowse = nullptr;
+    QLineEdit* m_startTime = nullptr;
 };

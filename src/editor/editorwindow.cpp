@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
@@ -52,6 +53,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -190,7 +192,14 @@ bool EditorWindow::usePanelSettings(const QString& settingsPath)
     return true;
 }
 
-EditorWindow::~EditorWindow() = default;
+EditorWindow::~EditorWindow()
+{
+    // The stacks and the notices go with the children, once this is no
+    // EditorWindow any more: the Edit menu stops following them first.
+    m_undoGroup->disconnect(this);
+    m_noticeTab->editor().document()->disconnect(this);
+    m_tabs->disconnect(this);
+}
 
 void EditorWindow::loadLists()
 {
@@ -407,21 +416,60 @@ void EditorWindow::buildMenus()
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     // The 名前 tab keeps its own edits, saved to files of their own: undo
     // works on the tab in front.
-    auto* undoGroup = new QUndoGroup(this);
+    auto* undoGroup = m_undoGroup = new QUndoGroup(this);
     undoGroup->addStack(&m_document->undoStack());
     undoGroup->addStack(&m_nameTab->model().undoStack());
     undoGroup->setActiveStack(&m_document->undoStack());
-    // The notices' field undoes its own typing: the menu undoes nothing there.
-    connect(m_tabs, &QTabWidget::currentChanged, undoGroup, [this, undoGroup](int tab) {
+    // The notices are one text field, whose typing its own document undoes:
+    // the menu and the keys undo there, and nothing of the route meanwhile.
+    QPlainTextEdit& notices = m_noticeTab->editor();
+    auto* undo = new QAction(this);
+    undo->setShortcut(QKeySequence::Undo);
+    auto* redo = new QAction(this);
+    redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    const auto onNotices = [this] { return m_tabs->currentWidget() == m_noticeTab; };
+    const auto follow = [=, &notices] {
+        const QTextDocument& typed = *notices.document();
+        const bool isNotices = onNotices();
+        const bool canUndo = isNotices ? typed.isUndoAvailable() : undoGroup->canUndo();
+        const bool canRedo = isNotices ? typed.isRedoAvailable() : undoGroup->canRedo();
+        const QString what = QStringLiteral("お知らせの入力");
+        const auto named = [](const QString& verb, const QString& text) {
+            return text.isEmpty() ? verb : verb + u' ' + text;
+        };
+        undo->setEnabled(canUndo);
+        redo->setEnabled(canRedo);
+        undo->setText(named(QStringLiteral("元に戻す"),
+                            isNotices ? (canUndo ? what : QString()) : undoGroup->undoText()));
+        redo->setText(named(QStringLiteral("やり直し"),
+                            isNotices ? (canRedo ? what : QString()) : undoGroup->redoText()));
+    };
+    connect(undo, &QAction::triggered, this, [=, &notices] {
+        if (onNotices())
+            notices.undo();
+        else
+            undoGroup->undo();
+    });
+    connect(redo, &QAction::triggered, this, [=, &notices] {
+        if (onNotices())
+            notices.redo();
+        else
+            undoGroup->redo();
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, undoGroup, follow](int tab) {
         QWidget* front = m_tabs->widget(tab);
         undoGroup->setActiveStack(front == m_noticeTab ? nullptr
                                   : front == m_nameTab ? &m_nameTab->model().undoStack()
                                                        : &m_document->undoStack());
+        follow();
     });
-    QAction* undo = undoGroup->createUndoAction(this, QStringLiteral("元に戻す"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = undoGroup->createRedoAction(this, QStringLiteral("やり直し"));
-    redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (auto changed : {&QUndoGroup::canUndoChanged, &QUndoGroup::canRedoChanged})
+        connect(undoGroup, changed, this, follow);
+    for (auto changed : {&QUndoGroup::undoTextChanged, &QUndoGroup::redoTextChanged})
+        connect(undoGroup, changed, this, follow);
+    for (auto changed : {&QTextDocument::undoAvailable, &QTextDocument::redoAvailable})
+        connect(notices.document(), changed, this, follow);
+    follow();
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();

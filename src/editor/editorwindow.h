@@ -19,6 +19,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QTabWidget;
+class QUndoGroup;
 class QTableView;
 class RoutePreview;
 
@@ -133,6 +134,7 @@ private:
     // readings.csv and names.csv of the announcement folder, for every tab.
     RouteFolder* m_lists;
     QTabWidget* m_tabs = nullptr;
+    QUndoGroup* m_undoGroup = nullptr; // the Edit menu's stacks
     QTableView* m_fareView = nullptr;
     QTableView* m_tapeView = nullptr;
     RoutePreview* m_preview = nullptr;

@@ -140,9 +140,7 @@ bool RunTimesModel::setData(const QModelIndex& index, const QVariant& value, int
         if (text.isEmpty()) {
             time.reset();
         } else {
-            std::optional<int> parsed = parseRunTime(text);
-            if (!parsed)
-                parsed = parseRunTime(text + QStringLiteral(":00"));
+            const std::optional<int> parsed = parseTypedRunTime(text);
             if (!parsed) {
                 Q_EMIT inputRejected(
                     QStringLiteral("時刻は H:MM か H:MM:SS です（24 時過ぎも可）。"));

@@ -2,6 +2,7 @@
 
 #include <reslib/windowreach.h>
 #include <widgets/frameplacement.h>
+#include <run/waketimer.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -66,15 +67,14 @@ LcdWindow::LcdWindow(QWidget* parent)
     m_pageTimer->setObjectName(QStringLiteral("pageTimer"));
     m_clockTimer->setObjectName(QStringLiteral("clockTimer"));
     m_clockTimer->setSingleShot(true);
+    // A run's minute at ×60 lasts a second: a coarse timer's 5 % would show it late.
+    m_clockTimer->setTimerType(Qt::PreciseTimer);
     connect(m_turnTimer, &QTimer::timeout, this, &LcdWindow::nextTurn);
     connect(m_pageTimer, &QTimer::timeout, this, &LcdWindow::nextPage);
-    connect(m_clockTimer, &QTimer::timeout, this, [this] {
-        showTime(QTime::currentTime());
-        scheduleClock();
-    });
+    connect(m_clockTimer, &QTimer::timeout, this, &LcdWindow::tickClock);
     buildMenu();
     m_time = QTime::currentTime().toString(QStringLiteral("HH:mm"));
-    scheduleClock();
+    tickClock();
     prepare();
 }
 
@@ -216,10 +216,28 @@ void LcdWindow::showTime(const QTime& time)
     update();
 }
 
-void LcdWindow::scheduleClock()
+void LcdWindow::setRunClock(const std::optional<RunClock>& clock)
 {
-    // Woken just after the minute turns, not every second.
+    m_runClock = clock;
+    if (!m_isPushed)
+        tickClock();
+}
+
+void LcdWindow::tickClock()
+{
+    // Woken as the minute turns, not every second; a wake a little early
+    // shows the same minute and waits for the rest.
+    if (m_runClock) {
+        const qint64 now = WakeTimer::now();
+        showTime(timeOfDay(m_runClock->at(now)));
+        if (const std::optional<qint64> next = m_runClock->wallForNextMinute(now))
+            m_clockTimer->start(int((*next - now + 999) / 1000));
+        else
+            m_clockTimer->stop();
+        return;
+    }
     const QTime now = QTime::currentTime();
+    showTime(now);
     m_clockTimer->start(60'000 - (now.second() * 1000 + now.msec()) + 50);
 }
 
@@ -260,12 +278,10 @@ void LcdWindow::setPushedClock(bool isPushed)
     if (isPushed == m_isPushed)
         return;
     m_isPushed = isPushed;
-    if (isPushed) {
+    if (isPushed)
         m_clockTimer->stop();
-    } else {
-        showTime(QTime::currentTime());
-        scheduleClock();
-    }
+    else
+        tickClock();
     restartTimers();
 }
 

@@ -3,6 +3,7 @@
 #include <lcd/lcdgeometry.h>
 #include <lcd/lcdlayout.h>
 #include <lcd/lcdsettings.h>
+#include <run/runclock.h>
 
 #include <QColor>
 #include <QFont>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -20,8 +22,8 @@ class QTimer;
 
 // The wide display "液晶表示器": draws the scene it is handed (lcd::lcdScene)
 // and turns its languages and pages on two timers, which run only while the
-// scene has more than one of them; a third wakes once a minute for the
-// clock. Nothing else runs while nothing changes. What it draws is laid out
+// scene has more than one of them; a third wakes when the minute of the
+// clock shown turns. Nothing else runs while nothing changes. What it draws is laid out
 // again only when the scene, the turn, the page, the size or the theme
 // changes, into a picture that a repaint only copies.
 class LcdWindow final : public QWidget {
@@ -52,6 +54,10 @@ public:
 
     // The time shown, hh:mm; the clock timer sets it each minute.
     void showTime(const QTime& time);
+    // The clock the header follows: a timetable run's own, which may stand
+    // at any time of day, go at ×60 or stand still; nullopt for the time of
+    // day.
+    void setRunClock(const std::optional<RunClock>& clock);
 
     int turn() const { return m_turn; }
     // The page on show and how many turn, counting only pages with a fare.
@@ -122,7 +128,8 @@ private:
     void restartTimers();
     // The geometry and the grid for the window's size, when it changed.
     void fitToSize();
-    void scheduleClock();
+    // Shows the clock's time now and wakes when its minute turns.
+    void tickClock();
     // Lays out everything drawn for the current scene, turn, page and size.
     void prepare();
     // Draws the prepared layout into the picture a repaint copies.
@@ -150,6 +157,7 @@ private:
     QTimer* m_turnTimer = nullptr;
     QTimer* m_pageTimer = nullptr;
     QTimer* m_clockTimer = nullptr;
+    std::optional<RunClock> m_runClock;
     // The pushed clock: the time since the turn and the page began.
     bool m_isPushed = false;
     qint64 m_turnNs = 0;

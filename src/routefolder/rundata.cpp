@@ -66,6 +66,14 @@ std::optional<int> parseRunTime(QStringView text)
     return values[0] * 3600 + values[1] * 60 + values[2];
 }
 
+std::optional<int> parseTypedRunTime(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.count(u':') == 1)
+        return parseRunTime(trimmed.toString() + QStringLiteral(":00"));
+    return parseRunTime(trimmed);
+}
+
 QString formatRunTime(int seconds)
 {
     return QStringLiteral("%1:%2:%3")

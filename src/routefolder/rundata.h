@@ -64,5 +64,8 @@ struct RunData::ReadResult {
 
 // "H:MM:SS" (hours may pass 24) to seconds; nullopt for anything else.
 std::optional<int> parseRunTime(QStringView text);
+// A time as the operator types it, "H:MM" or "H:MM:SS" (hours may pass
+// 24), to seconds; nullopt for anything else.
+std::optional<int> parseTypedRunTime(QStringView text);
 // Seconds to "HH:MM:SS", hours past 24 as they are.
 QString formatRunTime(int seconds);

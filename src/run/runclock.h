@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTime>
 #include <QtGlobal>
 
 #include <cmath>
@@ -59,9 +60,28 @@ public:
     bool isPaused() const { return m_paused; }
     double speed() const { return m_speed; }
 
+    // When the minute of the run's time next turns, by the wall clock:
+    // every second at ×60; nullopt while paused.
+    std::optional<qint64> wallForNextMinute(qint64 wallNow) const
+    {
+        const qint64 t = at(wallNow);
+        const qint64 minute = 60'000;
+        // Down to the minute for a time before the day's start as well.
+        const qint64 floored = t >= 0 ? t / minute : -((-t + minute - 1) / minute);
+        return wallFor((floored + 1) * minute, wallNow);
+    }
+
 private:
     qint64 m_runAtMark = 0;
     qint64 m_wallMark = 0;
     double m_speed = 1;
     bool m_paused = false;
 };
+
+// The time of day a run's time stands for: the hours past 24 that
+// timetables write for the small hours are the next day's.
+inline QTime timeOfDay(qint64 runTime)
+{
+    constexpr qint64 day = 24 * 3600 * 1000;
+    return QTime::fromMSecsSinceStartOfDay(int((runTime % day + day) % day));
+}

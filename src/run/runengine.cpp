@@ -20,6 +20,7 @@ void RunEngine::begin(Mode mode, qint64 runStart, double speed)
     m_requested = false;
     m_clock = RunClock(runStart, speed, wallNow());
     m_pushedTime = runStart;
+    Q_EMIT clockChanged();
 }
 
 void RunEngine::stop()
@@ -31,6 +32,7 @@ void RunEngine::stop()
     m_timetable.reset();
     m_gps.reset();
     m_track = {};
+    Q_EMIT clockChanged();
 }
 
 QString RunEngine::startTimetable(const RunData& data, const RunTrip& trip, int startRow,
@@ -106,6 +108,13 @@ std::optional<qint64> RunEngine::departureAt(int stop) const
     if (!m_timetable || stop < 0 || stop >= m_timetable->stopCount())
         return std::nullopt;
     return m_timetable->departureAt(stop);
+}
+
+std::optional<RunClock> RunEngine::timetableClock() const
+{
+    if (m_mode != Mode::Timetable || m_pushed)
+        return std::nullopt;
+    return m_clock;
 }
 
 std::optional<qint64> RunEngine::nextAt() const
@@ -228,6 +237,7 @@ void RunEngine::pause()
         return;
     m_clock.pause(wallNow());
     m_timer.stop();
+    Q_EMIT clockChanged();
 }
 
 void RunEngine::resume()
@@ -236,6 +246,7 @@ void RunEngine::resume()
         return;
     m_clock.resume(wallNow());
     schedule();
+    Q_EMIT clockChanged();
 }
 
 void RunEngine::setSpeed(double speed)
@@ -244,6 +255,7 @@ void RunEngine::setSpeed(double speed)
         return;
     m_clock.setSpeed(speed, wallNow());
     schedule();
+    Q_EMIT clockChanged();
 }
 
 void RunEngine::jumpTo(int stop)
@@ -256,6 +268,7 @@ void RunEngine::jumpTo(int stop)
     m_clock.set(at, wallNow());
     m_pushedTime = at;
     schedule();
+    Q_EMIT clockChanged();
 }
 
 void RunEngine::requestStop()

@@ -59,6 +59,11 @@ public:
     int row() const;
     // Of a timetable run; nullopt otherwise.
     std::optional<qint64> departureAt(int stop) const;
+    // The own clock of a timetable run, started, paused or at its terminus,
+    // as the displays show it; nullopt in any other run or none, and with a
+    // pushed clock, whose owner tells the time itself. clockChanged() tells
+    // when it changes otherwise than by going on.
+    std::optional<RunClock> timetableClock() const;
 
 public Q_SLOTS:
     // A pushed clock's time: sends every event due by `runTime`.
@@ -87,6 +92,8 @@ Q_SIGNALS:
     void fixLost();
     void fixBack();
     void finished();
+    // timetableClock() was set, paused, resumed, sped up or ended.
+    void clockChanged();
     // Every event above, as one record, for whoever logs or records the run.
     void happened(const RunEvent& event);
     // Something the operator should read: notes on the data, a track that

@@ -220,10 +220,7 @@ RunChoice RunWindow::choice() const
     RunChoice choice;
     choice.mode = RunChoice::Mode(m_mode->currentIndex());
     choice.trip = m_trip->currentIndex();
-    QString start = m_start->text().trimmed();
-    if (start.count(u':') == 1)
-        start += QStringLiteral(":00");
-    if (const std::optional<int> seconds = parseRunTime(start))
+    if (const std::optional<int> seconds = parseTypedRunTime(m_start->text()))
         choice.start = qint64(*seconds) * 1000;
     choice.speed = speeds().value(m_speed->currentIndex(), 1);
     choice.track = m_track->text().trimmed();

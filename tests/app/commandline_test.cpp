@@ -261,8 +261,12 @@ void CommandLineTest::parseRender_data()
         << args("--render a.mp4 --route 1 --lcd-size 7681x1080") << wrong("lcd-size") << QString();
     QTest::newRow("lcd size of words")
         << args("--render a.mp4 --route 1 --lcd-size wide") << wrong("lcd-size") << QString();
-    QTest::newRow("start") << args("--render a.mp4 --route 1 --start 25:00") << wrong("start")
-                           << QString();
+    // The same rule as a run's start: the small hours as timetables write them.
+    QTest::newRow("start past 24:00") << args("--render a.mp4 --route 1 --start 25:10:30")
+                                      << QString() << "1/1 10 0 30 0 100 1280x720 0 01:10 0";
+    QTest::newRow("start of no time")
+        << args("--render a.mp4 --route 1 --start 7:60")
+        << QStringLiteral("--start is H:MM or H:MM:SS: 7:60") << QString();
     QTest::newRow("ride options without --render")
         << args("--route 1") << QStringLiteral("--route goes with --render.") << QString();
     QTest::newRow("with --record")

@@ -31,9 +31,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -96,10 +98,12 @@ private Q_SLOTS:
     void lateNightRideDoublesTheFares();
     void runIsWrittenAtItsClock_data();
     void runIsWrittenAtItsClock();
+    void renderedRunShowsItsOwnClock();
     void exportDialogGivesWhatItShows_data();
     void exportDialogGivesWhatItShows();
     void exportDialogAsksForTheRun_data();
     void exportDialogAsksForTheRun();
+    void exportDialogListsTheTripsOfItsRoute();
 
 private:
     RenderRequest request(const QString& name) const
@@ -420,6 +424,45 @@ void RideRenderTest::runIsWrittenAtItsClock()
     QVERIFY(v->frameCount < expected[1] + 30 * 70);
 }
 
+// The wide display's clock in every frame of a timetable run is the run's,
+// from 7:59 at ×60, or none before its clock starts: never the time the
+// request's clock would start at, though the display showed a stop before.
+void RideRenderTest::renderedRunShowsItsOwnClock()
+{
+    QFile run(m_dir->filePath(routefilenames::runName(QStringLiteral("7"))));
+    QVERIFY(run.open(QIODevice::WriteOnly) && run.write(runData()) > 0);
+    run.close();
+    QVERIFY(m_app->controlPanel().runRouteSet(QStringLiteral("7"), QStringLiteral("1")));
+    RenderRequest r = request(QStringLiteral("clock.mp4"));
+    r.displays = Displays::Lcd;
+    r.start = QTime(13, 13);
+    r.run = RunRequest{};
+    r.run->route = QStringLiteral("7");
+    r.run->speed = 60;
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d$"));
+    QStringList shown;
+    const RenderOutcome outcome = renderRide(*m_app, r, [&](qint64, qint64) {
+        const LcdWindow& lcd = m_app->lcdDisplay();
+        QString header;
+        for (const LcdWindow::DrawnText& text : lcd.drawnTexts())
+            if (lcd::LcdGeometry::forSize(lcd.size()).header.contains(text.rect.center()) &&
+                time.match(text.text).hasMatch())
+                header = text.text;
+        if (shown.isEmpty() || shown.last() != header)
+            shown << header;
+        return true;
+    });
+    QVERIFY2(outcome.isWritten, qPrintable(outcome.message));
+    // Frames without a time first while the route set shows, then the run's
+    // minutes to the terminus and on while its sounds ring out.
+    if (shown.first().isEmpty())
+        shown.removeFirst();
+    const QString minutes = shown.join(u' ');
+    QVERIFY2(minutes.startsWith(QStringLiteral("07:59 08:00 08:01 08:02")) &&
+                 !minutes.contains(QStringLiteral("13:")),
+             qPrintable(minutes));
+}
+
 void RideRenderTest::exportDialogGivesWhatItShows_data()
 {
     QTest::addColumn<QString>("path");
@@ -503,19 +546,34 @@ void RideRenderTest::exportDialogAsksForTheRun_data()
     QTest::addColumn<bool>("isRun");
     QTest::addColumn<QString>("wantTrip");
     QTest::addColumn<double>("wantSpeed");
-    QTest::newRow("stepped by hand") << "手動の送り（停留所ごとの表示の間隔で）"
-                                     << "" << 0 << 0 << "" << true << false << "" << 1.0;
-    QTest::newRow("first trip at 10 times") << "時刻表で走る"
-                                            << "" << 0 << 3 << "" << true << true << "" << 10.0;
-    QTest::newRow("listed trip") << "時刻表で走る"
-                                 << "" << 2 << 4 << "" << true << true << "t-late" << 60.0;
+    QTest::addColumn<QString>("start"); // typed into 開始時刻
+    // The run's start, or the wide display's first time by hand, in ms; -1 for none.
+    QTest::addColumn<qint64>("wantStart");
+    const qint64 byDefault = 13 * 3600'000; // the start the dialog opens on
+    QTest::newRow("stepped by hand")
+        << "手動の送り（停留所ごとの表示の間隔で）"
+        << "" << 0 << 0 << "" << true << false << "" << 1.0 << "" << byDefault;
+    QTest::newRow("by hand from the small hours")
+        << "手動の送り（停留所ごとの表示の間隔で）"
+        << "" << 0 << 0 << "" << true << false << "" << 1.0 << "25:10" << qint64(4200'000);
+    QTest::newRow("first trip at 10 times")
+        << "時刻表で走る"
+        << "" << 0 << 3 << "" << true << true << "" << 10.0 << "" << qint64(-1);
+    QTest::newRow("listed trip from its clock's start")
+        << "時刻表で走る"
+        << "" << 2 << 4 << "" << true << true << "t-late" << 60.0 << "8:59:30" << qint64(32370'000);
     QTest::newRow("trip typed as its departure")
         << "時刻表で走る"
-        << "7:05" << 0 << 1 << "" << true << true << "7:05" << 2.0;
-    QTest::newRow("track") << "GPS の記録で走る"
-                           << "" << 0 << 2 << "ride.gpx" << true << true << "" << 5.0;
-    QTest::newRow("track missing") << "GPS の記録で走る"
-                                   << "" << 0 << 0 << "" << false << true << "" << 1.0;
+        << "7:05" << 0 << 1 << "" << true << true << "7:05" << 2.0 << "" << qint64(-1);
+    QTest::newRow("track over footage") << "GPS の記録で走る"
+                                        << "" << 0 << 2 << "ride.gpx" << true << true << "" << 5.0
+                                        << "10:02:15" << qint64(36135'000);
+    QTest::newRow("track missing")
+        << "GPS の記録で走る"
+        << "" << 0 << 0 << "" << false << true << "" << 1.0 << "" << qint64(-1);
+    QTest::newRow("start of no time")
+        << "時刻表で走る"
+        << "" << 0 << 0 << "" << false << true << "" << 1.0 << "8:61" << qint64(-1);
 }
 
 void RideRenderTest::exportDialogAsksForTheRun()
@@ -529,10 +587,13 @@ void RideRenderTest::exportDialogAsksForTheRun()
     QFETCH(bool, isRun);
     QFETCH(QString, wantTrip);
     QFETCH(double, wantSpeed);
-    RenderRequest start;
-    start.path = QStringLiteral("/videos/a.mp4");
-    start.route = QStringLiteral("12");
-    start.section = QStringLiteral("2");
+    QFETCH(QString, start);
+    QFETCH(qint64, wantStart);
+    RenderRequest opened;
+    opened.path = QStringLiteral("/videos/a.mp4");
+    opened.route = QStringLiteral("12");
+    opened.section = QStringLiteral("2");
+    opened.start = QTime(13, 0);
     std::vector<RunTrip> trips(2);
     trips[0].id = QStringLiteral("t-early");
     trips[0].arrival = {std::nullopt, std::nullopt};
@@ -540,14 +601,15 @@ void RideRenderTest::exportDialogAsksForTheRun()
     trips[1].id = QStringLiteral("t-late");
     trips[1].arrival = {std::nullopt, std::nullopt};
     trips[1].departure = {std::nullopt, 9 * 3600};
-    VideoExportDialog dialog(start, trips);
+    VideoExportDialog dialog(opened, trips);
     dialog.show();
     auto* mode = exportField<QComboBox>(dialog, QStringLiteral("送り方(&M):"));
     auto* tripBox = exportField<QComboBox>(dialog, QStringLiteral("便(&I):"));
     auto* speed = exportField<QComboBox>(dialog, QStringLiteral("速さ(&E):"));
     auto* trackEdit = exportField<QLineEdit>(dialog, QStringLiteral("GPS の記録(&A):"));
     auto* hold = exportField<QSpinBox>(dialog, QStringLiteral("停留所ごとの表示(&H):"));
-    QVERIFY(mode && tripBox && speed && trackEdit && hold);
+    auto* startEdit = exportField<QLineEdit>(dialog, QStringLiteral("開始時刻(&O):"));
+    QVERIFY(mode && tripBox && speed && trackEdit && hold && startEdit);
     QCOMPARE(tripBox->itemText(1), QStringLiteral("06:40:00 発（t-early）"));
     mode->setCurrentIndex(mode->findText(stepping));
     QVERIFY(mode->currentIndex() >= 0);
@@ -564,14 +626,18 @@ void RideRenderTest::exportDialogAsksForTheRun()
     speed->setCurrentIndex(speedIndex);
     if (trackEdit->isEnabled())
         QTest::keyClicks(trackEdit, track);
+    QTest::keyClicks(startEdit, start);
     QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(),
              mayWrite);
     const RenderRequest r = dialog.request();
     QCOMPARE(r.run.has_value(), isRun);
-    if (!isRun)
+    if (!isRun) {
+        QCOMPARE(qint64(r.start.msecsSinceStartOfDay()), wantStart);
         return;
-    QCOMPARE(r.run->route, start.route);
-    QCOMPARE(r.run->section, start.section);
+    }
+    QCOMPARE(r.run->start.value_or(-1), wantStart);
+    QCOMPARE(r.run->route, opened.route);
+    QCOMPARE(r.run->section, opened.section);
     QCOMPARE(r.run->mode, stepping == QStringLiteral("時刻表で走る") ? RunRequest::Mode::Timetable
                                                                      : RunRequest::Mode::Gps);
     QCOMPARE(r.run->trip, wantTrip);
@@ -584,6 +650,58 @@ void RideRenderTest::exportDialogAsksForTheRun()
     QCOMPARE(same.run->trip, r.run->trip);
     QCOMPARE(same.run->speed, r.run->speed);
     QCOMPARE(same.run->track, r.run->track);
+    QCOMPARE(same.run->start, r.run->start);
+}
+
+// ファイル ▸ 動画に書き出す… lists the trips of the route typed into it, read
+// from that route's run data as the route changes: the trip chosen stays
+// chosen where the new route has it.
+void RideRenderTest::exportDialogListsTheTripsOfItsRoute()
+{
+    const auto write = [this](const char* route, const QList<std::pair<QString, int>>& trips) {
+        RunData data;
+        for (const FareRow& row : rows())
+            data.stops.push_back({row.Chimei, GeoPoint{42.31, 140.97}, {}});
+        for (const auto& [id, first] : trips)
+            data.trips.push_back(
+                {id, {first, first + 60, first + 120}, {first, first + 60, first + 120}});
+        QFile file(m_dir->filePath(routefilenames::runName(QLatin1String(route))));
+        return file.open(QIODevice::WriteOnly) && file.write(data.write()) > 0;
+    };
+    QVERIFY(write("7", {{QStringLiteral("T"), 8 * 3600}}));
+    QVERIFY(write("9", {{QStringLiteral("S"), 6 * 3600}, {QStringLiteral("T"), 9 * 3600}}));
+    QStringList seen;
+    bool isOpened = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<VideoExportDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        isOpened = true;
+        auto* route = exportField<QLineEdit>(*dialog, QStringLiteral("系統(&R):"));
+        auto* trips = exportField<QComboBox>(*dialog, QStringLiteral("便(&I):"));
+        const auto listed = [&] {
+            QStringList items;
+            for (int i = 1; i < trips->count(); ++i)
+                items << trips->itemText(i);
+            return items.join(u' ') + u'|' + trips->currentText();
+        };
+        const auto type = [&](const QString& text) {
+            route->selectAll();
+            QTest::keyClicks(route, text);
+            seen << listed();
+        };
+        seen << listed();
+        type(QStringLiteral("7"));
+        trips->setCurrentIndex(1);
+        type(QStringLiteral("9"));
+        type(QStringLiteral("8"));
+        dialog->reject();
+    });
+    Q_EMIT m_app->displayPanel().videoExportRequested();
+    QVERIFY(isOpened);
+    QCOMPARE(seen, QStringList({u"|最初の便"_qs, u"08:00:00 発（T）|最初の便"_qs,
+                                u"06:00:00 発（S） 09:00:00 発（T）|09:00:00 発（T）"_qs,
+                                u"|最初の便"_qs}));
 }
 
 QTEST_MAIN(RideRenderTest)

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -139,6 +140,35 @@ private Q_SLOTS:
         QCOMPARE(times(), QStringLiteral("   "));
     }
 
+    // While a timetable run is on, the wide display's clock is the run's:
+    // its time of day, a minute a second at ×60, standing while it is
+    // paused; the time of day again once the operator takes over.
+    void wideDisplaysClockIsTheRuns()
+    {
+        QVERIFY(ctl().runRouteSet(QStringLiteral("5"), QStringLiteral("1")));
+        // Well before the trip, and hours from the machine's time.
+        const QTime start(QTime::currentTime().hour() / 6 == 1 ? 2 : 7, 0, 20);
+        RunWindow& w = window();
+        w.show();
+        w.modeBox().setCurrentIndex(1); // 時刻表
+        w.startEdit().setText(start.toString(QStringLiteral("H:mm:ss")));
+        w.speedBox().setCurrentIndex(4); // ×60
+        QTest::mouseClick(&w.startButton(), Qt::LeftButton);
+        QCOMPARE(w.statusLabel().text(), QString());
+        const auto hhmm = [](const QTime& t) { return t.toString(QStringLiteral("HH:mm")); };
+        QCOMPARE(headerTime(), hhmm(start));
+        QTRY_COMPARE_WITH_TIMEOUT(headerTime(), hhmm(start.addSecs(60)), 2000);
+        button(QStringLiteral("一時停止"))->click();
+        const QString paused = headerTime();
+        QTest::qWait(1200);
+        QCOMPARE(headerTime(), paused);
+        button(QStringLiteral("手動に戻す"))->click();
+        const QString shown = headerTime();
+        QVERIFY2(shown == hhmm(QTime::currentTime().addSecs(-1)) ||
+                     shown == hhmm(QTime::currentTime()),
+                 qPrintable(shown));
+    }
+
     void withoutRunDataTheWindowSaysWhy()
     {
         QFile::remove(m_dir.filePath(routefilenames::runName(QStringLiteral("5"))));
@@ -217,6 +247,24 @@ private Q_SLOTS:
 
 private:
     frmCtl& ctl() { return m_app->controlPanel(); }
+    // The time the wide display's header shows, hh:mm.
+    QString headerTime() const
+    {
+        static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d$"));
+        const LcdWindow& lcd = m_app->lcdDisplay();
+        for (const LcdWindow::DrawnText& text : lcd.drawnTexts())
+            if (lcd::LcdGeometry::forSize(lcd.size()).header.contains(text.rect.center()) &&
+                time.match(text.text).hasMatch())
+                return text.text;
+        return {};
+    }
+    QPushButton* button(const QString& text)
+    {
+        for (QPushButton* b : window().findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
     RunWindow& window() { return m_app->runController().window(); }
     static StopLamp* lamp(QWidget& display) { return display.findChild<StopLamp*>(); }
     QAction* key(const QKeySequence& k)

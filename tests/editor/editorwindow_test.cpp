@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -159,6 +160,68 @@ private Q_SLOTS:
         undo->trigger();
         QVERIFY(fares.data(fares.index(2, farecolumns::ofCol(1))).toString() != u"999"_qs);
         QVERIFY(!window.isWindowModified());
+    }
+
+    void noticesUndoneByTheEditMenuAndKeys_data()
+    {
+        QTest::addColumn<QString>("by"); // menu, or the keys of undo and redo
+        QTest::addColumn<QKeySequence>("undoKey");
+        QTest::addColumn<QKeySequence>("redoKey");
+        QTest::newRow("the Edit menu") << "menu" << QKeySequence() << QKeySequence();
+        QTest::newRow("Ctrl+Z and Ctrl+Y")
+            << "keys" << QKeySequence(Qt::CTRL | Qt::Key_Z) << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        QTest::newRow("Ctrl+Z and Ctrl+Shift+Z") << "keys" << QKeySequence(Qt::CTRL | Qt::Key_Z)
+                                                 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    }
+
+    // With the notices in front, 元に戻す and やり直し of the Edit menu and
+    // their keys act on the notices' typing, and on nothing of the route.
+    void noticesUndoneByTheEditMenuAndKeys()
+    {
+        QFETCH(QString, by);
+        QFETCH(QKeySequence, undoKey);
+        QFETCH(QKeySequence, redoKey);
+        EditorWindow window;
+        QVERIFY(window.openRoute(route()));
+        QAbstractItemModel& fares = *window.fareView().model();
+        QVERIFY(fares.setData(fares.index(2, farecolumns::ofCol(1)), 999));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.findChild<QTabWidget*>()->setCurrentWidget(&window.noticeTab());
+        QPlainTextEdit& field = window.noticeTab().editor();
+        QVERIFY(field.hasFocus());
+        QAction* undo = nullptr;
+        QAction* redo = nullptr;
+        for (QAction* action : window.menuBar()->actions()[1]->menu()->actions()) {
+            undo = action->text().startsWith(u"元に戻す") ? action : undo;
+            redo = action->text().startsWith(u"やり直し") ? action : redo;
+        }
+        QVERIFY(undo && redo);
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+        QTest::keyClicks(&field, u"IC ok"_qs);
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), u"元に戻す お知らせの入力"_qs);
+        const auto act = [&](QAction* action, const QKeySequence& key) {
+            if (by == u"menu")
+                action->trigger();
+            else
+                QTest::keySequence(&field, key);
+        };
+        act(undo, undoKey);
+        QCOMPARE(field.toPlainText(), QString());
+        QVERIFY(redo->isEnabled() && !undo->isEnabled());
+        act(redo, redoKey);
+        QCOMPARE(field.toPlainText(), u"IC ok"_qs);
+        act(undo, undoKey);
+        act(undo, undoKey); // nothing left to undo in the notices
+        QCOMPARE(field.toPlainText(), QString());
+        QCOMPARE(fares.data(fares.index(2, farecolumns::ofCol(1))).toString(), u"999"_qs);
+        // The fares' tab in front: the route's edit is undone again.
+        window.findChild<QTabWidget*>()->setCurrentIndex(0);
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QVERIFY(fares.data(fares.index(2, farecolumns::ofCol(1))).toString() != u"999"_qs);
     }
 
     void pastingWordsLeavesCellsAndSaysSo()

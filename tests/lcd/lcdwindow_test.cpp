@@ -1,4 +1,5 @@
 #include <lcd/lcdwindow.h>
+#include <run/waketimer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,16 @@ RunTrip timedTrip(int rows)
         trip.departure.push_back(7 * 3600 + 60 * r);
     }
     return trip;
+}
+
+// The time the header shows, hh:mm; empty when it shows none.
+QString headerTime(const LcdWindow& window)
+{
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d$"));
+    for (const LcdWindow::DrawnText& text : window.drawnTexts())
+        if (time.match(text.text).hasMatch())
+            return text.text;
+    return {};
 }
 
 QImage picture(LcdWindow& window)
@@ -691,6 +702,56 @@ private Q_SLOTS:
         window.advanceClock(settings.turnSeconds * second - 1);
         QCOMPARE(window.turn(), 0);
         QCOMPARE(window.page(), 0);
+    }
+
+    void headerFollowsTheRunsClock_data()
+    {
+        QTest::addColumn<qint64>("start"); // the run's time, ms of its service day
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<bool>("isPaused");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("later"); // half a second after
+        const qint64 s = 1000;
+        QTest::newRow("×60, a minute a second")
+            << (8 * 3600 + 59 * 60 + 50) * s << 60.0 << false << "08:59"
+            << "09:00";
+        QTest::newRow("×1 past 24:00, the next day's")
+            << (25 * 3600 + 10 * 60) * s << 1.0 << false << "01:10"
+            << "01:10";
+        QTest::newRow("paused, standing")
+            << (8 * 3600 + 59 * 60 + 59) * s << 60.0 << true << "08:59"
+            << "08:59";
+        QTest::newRow("before the day's start, the day before's")
+            << -10 * s << 60.0 << false << "23:59"
+            << "00:00";
+    }
+
+    // A timetable run's clock, whatever the time of day: the header shows
+    // its time and turns its minute at its pace, and the time of day again
+    // once the run is gone.
+    void headerFollowsTheRunsClock()
+    {
+        QFETCH(qint64, start);
+        QFETCH(double, speed);
+        QFETCH(bool, isPaused);
+        QFETCH(QString, first);
+        QFETCH(QString, later);
+        const FareTable table = route(16);
+        LcdWindow window;
+        window.resize(960, 540);
+        window.showScene(lcdScene(LcdRow{&table, 16, 2, 1, false}));
+        RunClock clock(start, speed, WakeTimer::now());
+        if (isPaused)
+            clock.pause(WakeTimer::now());
+        window.setRunClock(clock);
+        QCOMPARE(headerTime(window), first);
+        QTest::qWait(500);
+        QCOMPARE(headerTime(window), later);
+        window.setRunClock(std::nullopt);
+        const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        const QString shown = headerTime(window);
+        QVERIFY2(shown == now || shown == QTime::currentTime().toString(QStringLiteral("HH:mm")),
+                 qPrintable(shown));
     }
 
     // Cleared, the screen shows nothing but its colour inside the key colour.
