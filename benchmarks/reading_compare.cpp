@@ -160,21 +160,21 @@ int main(int argc, char* argv[])
     const qsizetype placesAt = arguments.indexOf(QStringLiteral("--places"));
     const QString places = placesAt > 0 && placesAt + 1 < arguments.size()
                                ? arguments[placesAt + 1]
-                               : sound::PlaceNames::installedPath();
+                               : reading::PlaceNames::installedPath();
     QFile file(arguments[1]);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(arguments[1]));
         return 2;
     }
     const bool isFeed = arguments[1].endsWith(QStringLiteral(".txt"));
-    sound::namerules::Region region = sound::namerules::Region::Unknown;
+    reading::namerules::Region region = reading::namerules::Region::Unknown;
     if (const qsizetype atAt = arguments.indexOf(QStringLiteral("--at"));
         atAt > 0 && atAt + 1 < arguments.size()) {
         const QStringList degrees = arguments[atAt + 1].split(u',');
         if (degrees.size() == 2)
-            region = sound::namerules::regionAt(degrees[0].toDouble(), degrees[1].toDouble());
+            region = reading::namerules::regionAt(degrees[0].toDouble(), degrees[1].toDouble());
     } else if (isFeed) {
-        region = sound::routeRegion(
+        region = reading::routeRegion(
             stopsOf(QFileInfo(arguments[1]).dir().filePath(QStringLiteral("stops.txt"))));
     }
     QList<Row> table;
@@ -197,17 +197,17 @@ int main(int argc, char* argv[])
     out << table.size() << " texts; place names: " << (places.isEmpty() ? u"none"_qs : places)
         << "; region " << int(region) << "\n";
     for (const auto dictionary :
-         {sound::KanaReader::Dictionary::Naist, sound::KanaReader::Dictionary::Ipadic}) {
+         {reading::KanaReader::Dictionary::Naist, reading::KanaReader::Dictionary::Ipadic}) {
         const char* name =
-            dictionary == sound::KanaReader::Dictionary::Naist ? "naist-jdic" : "ipadic-utf8";
+            dictionary == reading::KanaReader::Dictionary::Naist ? "naist-jdic" : "ipadic-utf8";
         const long before = residentKiB();
         QElapsedTimer opening;
         opening.start();
-        const auto plain = sound::KanaReader::create(dictionary);
+        const auto plain = reading::KanaReader::create(dictionary);
         const double plainMs = double(opening.nsecsElapsed()) / 1e6;
         const long plainKiB = residentKiB() - before;
         opening.restart();
-        const auto withPlaces = sound::KanaReader::create(dictionary, places);
+        const auto withPlaces = reading::KanaReader::create(dictionary, places);
         const double placesMs = double(opening.nsecsElapsed()) / 1e6;
         if (!plain || !withPlaces) {
             out << name << ": not installed\n";
@@ -233,7 +233,7 @@ int main(int argc, char* argv[])
             const QString named = withPlaces->reading(text);
             namesNs += timer.nsecsElapsed();
             withNames += same(named, expected);
-            const bool isUncertain = sound::KanaReader::isUncertain(withPlaces->pieces(text));
+            const bool isUncertain = reading::KanaReader::isUncertain(withPlaces->pieces(text));
             uncertain += isUncertain;
             uncertainWrong += isUncertain && !same(named, expected);
             if (show && !same(named, expected))

@@ -100,7 +100,7 @@ BENCHMARK(espeakSetup)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillise
 
 void reading40(benchmark::State& state)
 {
-    const auto reader = sound::KanaReader::create();
+    const auto reader = reading::KanaReader::create();
     for (auto _ : state)
         benchmark::DoNotOptimize(reader->reading(sentence));
 }
@@ -110,7 +110,7 @@ BENCHMARK(reading40)->Unit(benchmark::kMicrosecond);
 void readingStopNames(benchmark::State& state)
 {
     usePlaceNames(true);
-    const auto reader = sound::KanaReader::create();
+    const auto reader = reading::KanaReader::create();
     state.counters["placeNames"] = reader->hasPlaceNames();
     const QString names =
         QStringLiteral("次は、港北町三丁目、中央町、日の出町入口、母恋駅前、大学会館前です。");
@@ -131,7 +131,7 @@ void readingsFileAtItsLimit(benchmark::State& state)
     for (auto _ : state) {
         ReadingsFile file = ReadingsFile::parse(bytes);
         benchmark::DoNotOptimize(file.setReading(QStringLiteral("港"), QStringLiteral("みなと")));
-        benchmark::DoNotOptimize(sound::ReadingDictionary(file).size());
+        benchmark::DoNotOptimize(reading::ReadingDictionary(file).size());
     }
 }
 BENCHMARK(readingsFileAtItsLimit)->Unit(benchmark::kMillisecond);
@@ -163,17 +163,17 @@ void routeRegionAtRouteSet(benchmark::State& state)
     file.close();
     state.counters["KiB"] = double(file.size()) / 1024;
     for (auto _ : state)
-        benchmark::DoNotOptimize(sound::routeRegion(file.fileName()));
+        benchmark::DoNotOptimize(reading::routeRegion(file.fileName()));
 }
 BENCHMARK(routeRegionAtRouteSet)->Unit(benchmark::kMillisecond);
 
 // Arguments: the dictionary (0 NAIST, 1 IPA), without or with place names.
 void dictionaryLoad(benchmark::State& state)
 {
-    const auto dictionary = sound::KanaReader::Dictionary(state.range(0));
-    const QString places = state.range(1) ? sound::PlaceNames::installedPath() : QString();
+    const auto dictionary = reading::KanaReader::Dictionary(state.range(0));
+    const QString places = state.range(1) ? reading::PlaceNames::installedPath() : QString();
     for (auto _ : state)
-        benchmark::DoNotOptimize(sound::KanaReader::create(dictionary, places));
+        benchmark::DoNotOptimize(reading::KanaReader::create(dictionary, places));
 }
 BENCHMARK(dictionaryLoad)
     ->Setup([](const benchmark::State&) { usePlaceNames(true); })

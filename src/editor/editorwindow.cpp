@@ -96,7 +96,7 @@ QPushButton* button(const QString& caption, const QString& sentence, QWidget* pa
 
 EditorWindow::EditorWindow(QWidget* parent)
     : QMainWindow(parent), m_document(new RouteDocument(this)), m_lists(new RouteFolder(this)),
-      m_reader(sound::KanaReader::create())
+      m_reader(reading::KanaReader::create())
 {
     m_tabs = new QTabWidget(this);
     const QString fareTab = QStringLiteral("運賃(&R)");
@@ -214,8 +214,8 @@ void EditorWindow::loadLists()
 void EditorWindow::useReadings()
 {
     const ReadingsFile* file = m_lists->readings();
-    m_readings = std::make_shared<const sound::ReadingDictionary>(
-        file ? sound::ReadingDictionary(*file) : sound::ReadingDictionary());
+    m_readings = std::make_shared<const reading::ReadingDictionary>(
+        file ? reading::ReadingDictionary(*file) : reading::ReadingDictionary());
     m_readingsProblem = m_lists->readingsProblem();
     if (!file)
         m_readingsProblem += QStringLiteral("。読み方の辞書なしで読み上げます。");
@@ -226,7 +226,7 @@ void EditorWindow::useReadings()
 
 void EditorWindow::useRegion()
 {
-    const sound::namerules::Region region = sound::routeRegion(m_runTab->model().data());
+    const reading::namerules::Region region = reading::routeRegion(m_runTab->model().data());
     if (!m_reader || region == m_reader->region())
         return;
     m_reader->setRegion(region);
@@ -243,7 +243,7 @@ void EditorWindow::showReadings()
     // the pieces in doubt: 「読みを登録…」 offers their candidates.
     m_document->tape().setReader([reader = m_reader, readings = m_readings](const QString& text) {
         const QString reading = reader->reading(text, *readings);
-        return sound::KanaReader::isUncertain(reader->pieces(text, *readings))
+        return reading::KanaReader::isUncertain(reader->pieces(text, *readings))
                    ? QStringLiteral("？") + reading
                    : reading;
     });
@@ -251,7 +251,7 @@ void EditorWindow::showReadings()
         [reader = m_reader, readings = m_readings](const QString& text) {
             const auto pieces = reader->pieces(text, *readings);
             QString tip = readingsfile::explanation(pieces);
-            for (const sound::ReadingPiece& piece : pieces)
+            for (const reading::ReadingPiece& piece : pieces)
                 if (piece.isUncertain)
                     tip += QStringLiteral("\n？ %1 の読みは確かではありません（「読みを登録」で"
                                           "候補から選べます）")
@@ -532,7 +532,7 @@ void EditorWindow::registerReading(int row)
     const QString text = tape.data(tape.index(row, TapeModel::Text)).toString();
     // Offered: the name the reading is in doubt about, else the one it most
     // likely went wrong in, with the readings the sources gave it.
-    std::vector<sound::ReadingPiece> pieces;
+    std::vector<reading::ReadingPiece> pieces;
     if (m_reader)
         pieces = m_reader->pieces(text, *m_readings);
     auto [written, reading] =
@@ -543,11 +543,11 @@ void EditorWindow::registerReading(int row)
     if (doubted != pieces.end())
         std::tie(written, reading) = std::pair(doubted->written, doubted->kana);
     std::vector<ReadingDialog::Candidate> candidates;
-    for (const sound::ReadingPiece& piece : pieces) {
+    for (const reading::ReadingPiece& piece : pieces) {
         if (piece.written != written)
             continue;
-        for (const sound::ReadingPiece::Candidate& candidate : piece.candidates) {
-            sound::ReadingPiece one = piece;
+        for (const reading::ReadingPiece::Candidate& candidate : piece.candidates) {
+            reading::ReadingPiece one = piece;
             one.kana = candidate.kana;
             one.source = candidate.source;
             candidates.push_back({candidate.kana, readingsfile::explanation({one})});
@@ -1138,7 +1138,7 @@ void EditorWindow::listen()
     }
     const QString& text = m_document->tape().rows()[std::size_t(row)].tape.TapeText;
     m_voice->setReadings(*m_readings);
-    m_voice->setRegion(sound::routeRegion(m_runTab->model().data()));
+    m_voice->setRegion(reading::routeRegion(m_runTab->model().data()));
     m_voice->speak(text);
     showStatus(QStringLiteral("試聴：%1").arg(text));
 }

@@ -16,7 +16,7 @@ KanaLookup::~KanaLookup()
 }
 
 void KanaLookup::read(const QStringList& names, const ReadingsFile& readings,
-                      sound::namerules::Region region)
+                      reading::namerules::Region region)
 {
     Job job{names, readings, region};
     if (m_thread) {
@@ -32,12 +32,12 @@ void KanaLookup::start(Job job)
     m_thread = QThread::create([this, job = std::move(job)] {
         if (!m_hasTriedReader) {
             m_hasTriedReader = true;
-            m_reader = sound::KanaReader::create();
+            m_reader = reading::KanaReader::create();
         }
         if (!m_reader)
             return;
         m_reader->setRegion(job.region);
-        const sound::ReadingDictionary dictionary(job.readings);
+        const reading::ReadingDictionary dictionary(job.readings);
         for (const QString& name : job.names) {
             const QString kana = writtenKana(*m_reader, name, dictionary, job.readings);
             if (!kana.isEmpty())

@@ -32,7 +32,7 @@ public:
 
     // `region`: where the route runs (routeRegion).
     void read(const QStringList& names, const ReadingsFile& readings,
-              sound::namerules::Region region = sound::namerules::Region::Unknown);
+              reading::namerules::Region region = reading::namerules::Region::Unknown);
 
 Q_SIGNALS:
     // Name → its kana line (writtenKana), for each name of a finished job
@@ -43,7 +43,7 @@ private:
     struct Job {
         QStringList names;
         ReadingsFile readings;
-        sound::namerules::Region region = sound::namerules::Region::Unknown;
+        reading::namerules::Region region = reading::namerules::Region::Unknown;
     };
     void start(Job job);
 
@@ -51,7 +51,7 @@ private:
     std::optional<Job> m_waiting;
     QHash<QString, QString> m_result;
     // Made by the first job and used only by the job running.
-    std::unique_ptr<sound::KanaReader> m_reader;
+    std::unique_ptr<reading::KanaReader> m_reader;
     bool m_hasTriedReader = false;
 };
 

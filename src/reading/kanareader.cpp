@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace sound {
+namespace reading {
 namespace {
 
 // The feature fields both dictionaries share: part of speech, three
@@ -608,4 +608,4 @@ bool KanaReader::isUncertain(const std::vector<ReadingPiece>& pieces)
                        [](const ReadingPiece& piece) { return piece.isUncertain; });
 }
 
-} // namespace sound
+} // namespace reading

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace sound::namerules {
+namespace reading::namerules {
 namespace {
 
 struct Seat {
@@ -451,4 +451,4 @@ QString pausedReading(QStringView published)
     return said;
 }
 
-} // namespace sound::namerules
+} // namespace reading::namerules

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace sound {
+namespace reading {
 
 // How stop names are read where the dictionaries leave it open: which of a
 // place's readings to take, and the sound changes of the words names are
@@ -128,4 +128,4 @@ QString countingTsu(QStringView text);
 QString pausedReading(QStringView published);
 
 } // namespace namerules
-} // namespace sound
+} // namespace reading

@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace sound {
+namespace reading {
 namespace {
 
 constexpr char fileName[] = "minatoboard/placenames.tsv";
@@ -422,4 +422,4 @@ QByteArray PlaceNames::fromSkk(const std::vector<QByteArray>& dictionaries)
     return file;
 }
 
-} // namespace sound
+} // namespace reading

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace sound {
+namespace reading {
 
 // Readings of place names, station names and proper nouns, from Debian's
 // SKK dictionaries (skkdic, skkdic-extra), which the build turns into the
@@ -80,4 +80,4 @@ private:
     qint64 m_modified = 0;
 };
 
-} // namespace sound
+} // namespace reading

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace sound {
+namespace reading {
 namespace {
 
 // The median of `values`, not empty; the mean of the two middle ones for an
@@ -46,4 +46,4 @@ namerules::Region routeRegion(const QString& path)
     return read.data ? routeRegion(*read.data) : namerules::Region::Unknown;
 }
 
-} // namespace sound
+} // namespace reading

@@ -6,7 +6,7 @@
 
 struct RunData;
 
-namespace sound {
+namespace reading {
 
 // The region a route runs in, which every reader of the route's names is
 // given (KanaReader::setRegion): that of the middle of its stops, the median
@@ -18,4 +18,4 @@ namerules::Region routeRegion(const RunData& run);
 // none or it cannot be read, as for a route without positions.
 namerules::Region routeRegion(const QString& path);
 
-} // namespace sound
+} // namespace reading

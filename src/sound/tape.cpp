@@ -48,7 +48,7 @@ void Tape::setVoiceLostHandler(std::function<void()> handler)
     m_onVoiceLost = std::move(handler);
 }
 
-void Tape::setRegion(namerules::Region region)
+void Tape::setRegion(reading::namerules::Region region)
 {
     m_region = region;
     if (m_voice)
@@ -74,9 +74,9 @@ std::optional<TapeLoadResult> Tape::LoadTapeData(const QString& folder, const QS
         return std::nullopt;
     m_readingsProblem = m_folder.readingsProblem();
     if (m_folder.readings())
-        m_readings = ReadingDictionary(*m_folder.readings());
+        m_readings = reading::ReadingDictionary(*m_folder.readings());
     else {
-        m_readings = ReadingDictionary();
+        m_readings = reading::ReadingDictionary();
         m_readingsProblem += QStringLiteral("。読み方の辞書なしで読み上げます。");
     }
     if (m_voice)

@@ -125,7 +125,7 @@ private Q_SLOTS:
     void theRouteReadsInTheRegionOfItsStops()
     {
         // MeCab alone reads マチ everywhere; the place names hold both.
-        if (sound::PlaceNames::installedPath().isEmpty())
+        if (reading::PlaceNames::installedPath().isEmpty())
             QSKIP("this build has no place names");
         std::vector<FareRow> rows(2);
         rows[0].Chimei = QStringLiteral("若葉町");
@@ -138,12 +138,12 @@ private Q_SLOTS:
         run.close();
         frmCtl& ctl = m_app->controlPanel();
         QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
-        QCOMPARE(ctl.tape().region(), sound::namerules::Region::Tohoku);
+        QCOMPARE(ctl.tape().region(), reading::namerules::Region::Tohoku);
         QTRY_COMPARE(kanaLine(), QStringLiteral("わかばまち"));
 
         QVERIFY(QFile::remove(run.fileName()));
         QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
-        QCOMPARE(ctl.tape().region(), sound::namerules::Region::Unknown);
+        QCOMPARE(ctl.tape().region(), reading::namerules::Region::Unknown);
         QTRY_COMPARE(kanaLine(), QStringLiteral("わかばちょう"));
     }
 

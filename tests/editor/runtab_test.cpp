@@ -131,10 +131,10 @@ void RunTabTest::typedRouteRunsAfterTheSave()
 // Kanto (the national majority).
 void RunTabTest::namesReadInTheRegionOfTheStops()
 {
-    if (!sound::KanaReader::isAvailable())
+    if (!reading::KanaReader::isAvailable())
         QSKIP("MeCab has no dictionary here");
     // MeCab alone reads マチ everywhere; the place names hold both.
-    if (sound::PlaceNames::installedPath().isEmpty())
+    if (reading::PlaceNames::installedPath().isEmpty())
         QSKIP("this build has no place names");
     QTemporaryDir dir;
     std::vector<FareRow> rows(2);

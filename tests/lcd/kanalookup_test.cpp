@@ -12,7 +12,7 @@ class KanaLookupTest final : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!sound::KanaReader::isAvailable())
+        if (!reading::KanaReader::isAvailable())
             QSKIP("MeCab or its dictionary is not installed");
     }
 
@@ -40,13 +40,13 @@ private Q_SLOTS:
     void readsInTheRegionAsked()
     {
         // MeCab alone reads マチ everywhere; the place names hold both.
-        if (sound::PlaceNames::installedPath().isEmpty())
+        if (reading::PlaceNames::installedPath().isEmpty())
             QSKIP("this build has no place names");
         KanaLookup lookup;
         QSignalSpy read(&lookup, &KanaLookup::kanaRead);
-        lookup.read({u"若葉町"_qs}, ReadingsFile(), sound::namerules::Region::Tohoku);
+        lookup.read({u"若葉町"_qs}, ReadingsFile(), reading::namerules::Region::Tohoku);
         QTRY_COMPARE_WITH_TIMEOUT(read.count(), 1, 30'000);
-        lookup.read({u"若葉町"_qs}, ReadingsFile(), sound::namerules::Region::Unknown);
+        lookup.read({u"若葉町"_qs}, ReadingsFile(), reading::namerules::Region::Unknown);
         QTRY_COMPARE_WITH_TIMEOUT(read.count(), 2, 30'000);
         using Kana = QHash<QString, QString>;
         QCOMPARE(read.at(0).at(0).value<Kana>().value(u"若葉町"_qs), u"わかばまち"_qs);

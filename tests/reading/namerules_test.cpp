@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using namespace sound::namerules;
+using namespace reading::namerules;
 using Kind = Part::Kind;
 
 Q_DECLARE_METATYPE(Region)
@@ -165,7 +165,7 @@ void NameRulesTest::chooseReading()
     QFETCH(bool, isUncertain);
     QFETCH(bool, isByRule);
     const Choice choice =
-        sound::namerules::chooseReading(written, likely, others, own, isOwnAWord, region);
+        reading::namerules::chooseReading(written, likely, others, own, isOwnAWord, region);
     QCOMPARE(choice.kana, kana);
     QCOMPARE(choice.isUncertain, isUncertain);
     QCOMPARE(choice.isByRule, isByRule);
@@ -353,7 +353,7 @@ void NameRulesTest::pausedReading()
 {
     QFETCH(QString, published);
     QFETCH(QString, said);
-    QCOMPARE(sound::namerules::pausedReading(published), said);
+    QCOMPARE(reading::namerules::pausedReading(published), said);
 }
 
 void NameRulesTest::countingTsu_data()
@@ -370,7 +370,7 @@ void NameRulesTest::countingTsu()
 {
     QFETCH(QString, text);
     QFETCH(QString, spelt);
-    QCOMPARE(sound::namerules::countingTsu(text), spelt);
+    QCOMPARE(reading::namerules::countingTsu(text), spelt);
 }
 
 QTEST_GUILESS_MAIN(NameRulesTest)

@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <memory>
 
-using sound::KanaReader;
-using sound::ReadingDictionary;
-using Skip = sound::ReadingDictionary::Skip;
+using reading::KanaReader;
+using reading::ReadingDictionary;
+using Skip = reading::ReadingDictionary::Skip;
 
-Q_DECLARE_METATYPE(std::vector<sound::SpeechPiece>)
-Q_DECLARE_METATYPE(sound::namerules::Region)
+Q_DECLARE_METATYPE(std::vector<reading::SpeechPiece>)
+Q_DECLARE_METATYPE(reading::namerules::Region)
 Q_DECLARE_METATYPE(std::vector<ReadingDictionary::SkippedLine>)
 
 namespace {
@@ -213,7 +213,7 @@ void ReadingTest::numbers()
 {
     QFETCH(QString, digits);
     QFETCH(QString, reading);
-    QCOMPARE(sound::readingrules::numberReading(digits), reading);
+    QCOMPARE(reading::readingrules::numberReading(digits), reading);
 }
 
 void ReadingTest::counters_data()
@@ -288,7 +288,7 @@ void ReadingTest::counters()
 {
     QFETCH(QString, text);
     QFETCH(QString, reading);
-    const auto fixed = sound::readingrules::fixedReadings(text, ReadingDictionary());
+    const auto fixed = reading::readingrules::fixedReadings(text, ReadingDictionary());
     QCOMPARE(fixed.size(), size_t(1));
     QCOMPARE(fixed.front().begin, qsizetype(0));
     QCOMPARE(fixed.front().length, text.size());
@@ -488,7 +488,7 @@ void ReadingTest::dictionaryFileOnDisk()
 
 void ReadingTest::pieces_data()
 {
-    using sound::SpeechPiece;
+    using reading::SpeechPiece;
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<std::vector<SpeechPiece>>("pieces");
@@ -525,8 +525,8 @@ void ReadingTest::pieces()
 {
     QFETCH(QString, text);
     QFETCH(int, maximum);
-    QFETCH(std::vector<sound::SpeechPiece>, pieces);
-    const auto got = sound::speechPieces(text, maximum);
+    QFETCH(std::vector<reading::SpeechPiece>, pieces);
+    const auto got = reading::speechPieces(text, maximum);
     QCOMPARE(got.size(), pieces.size());
     for (size_t i = 0; i < got.size(); ++i) {
         QCOMPARE(got[i].text, pieces[i].text);
@@ -537,7 +537,7 @@ void ReadingTest::pieces()
 void ReadingTest::placeNameFile()
 {
     const QByteArray file =
-        sound::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)});
+        reading::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)});
     QCOMPARE(file, QByteArray(placeFixtureFile));
 
     QTemporaryDir dir;
@@ -545,7 +545,7 @@ void ReadingTest::placeNameFile()
     QFile written(path);
     QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
     written.close();
-    const auto places = sound::PlaceNames::open(path);
+    const auto places = reading::PlaceNames::open(path);
     QVERIFY(places);
     // Every line is found where it lies, the first and the last too.
     for (const QByteArray& line : file.split('\n')) {
@@ -560,8 +560,8 @@ void ReadingTest::placeNameFile()
     QVERIFY(places->readings(u"東山").isEmpty());
     QVERIFY(places->readings(u"黄").isEmpty());
     QVERIFY(places->readings(u"あ").isEmpty());
-    QVERIFY(!sound::PlaceNames::open(dir.filePath(QStringLiteral("none.tsv"))));
-    QVERIFY(!sound::PlaceNames::open(dir.path()));
+    QVERIFY(!reading::PlaceNames::open(dir.filePath(QStringLiteral("none.tsv"))));
+    QVERIFY(!reading::PlaceNames::open(dir.path()));
 
     // A damaged file finds nothing, or what its bytes say, but always ends.
     for (const QByteArray& damaged :
@@ -571,7 +571,7 @@ void ReadingTest::placeNameFile()
         QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
         broken.write(damaged);
         broken.close();
-        const auto opened = sound::PlaceNames::open(path);
+        const auto opened = reading::PlaceNames::open(path);
         QVERIFY(opened);
         for (const QStringView written : {u"東山町", u"", u"x", u"\t"})
             (void)opened->readings(written);
@@ -611,7 +611,7 @@ void ReadingTest::placeNameFileCutShortWhileRead()
     // Exit codes: 1 a line not found before the cut, 2 a line left not found
     // after it, 3 a line gone found, 4 the cut failed.
     const int result = runInChild([&]() {
-        const auto places = sound::PlaceNames::open(path);
+        const auto places = reading::PlaceNames::open(path);
         if (!places)
             return 1;
         for (size_t i = 0; i < ends.size(); ++i)
@@ -659,7 +659,7 @@ void ReadingTest::placeNamesInSentences()
     const QString path = dir.filePath(QStringLiteral("placenames.tsv"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(sound::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)}));
+    file.write(reading::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)}));
     file.close();
     const auto withPlaces = KanaReader::create(reader().dictionary(), path);
     QVERIFY(withPlaces && withPlaces->hasPlaceNames());
@@ -677,13 +677,13 @@ void ReadingTest::everySourceOfAReading()
     const QString path = dir.filePath(QStringLiteral("placenames.tsv"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(sound::PlaceNames::fromSkk({eucJp(placeFixtureMain)}));
+    file.write(reading::PlaceNames::fromSkk({eucJp(placeFixtureMain)}));
     file.close();
     const auto withPlaces = KanaReader::create(reader().dictionary(), path);
     QVERIFY(withPlaces);
     const ReadingDictionary readings = parsed(QByteArrayLiteral("# stops\n潮見,しおみ\n"));
     const QString text = QStringLiteral("夢里から潮見へ、JR線は3番のりば、お降りの方");
-    using Source = sound::ReadingPiece::Source;
+    using Source = reading::ReadingPiece::Source;
     struct Expected {
         const char16_t* written;
         const char16_t* kana;
@@ -703,7 +703,7 @@ void ReadingTest::everySourceOfAReading()
         {u"、", u"、", Source::AsWritten, 0},
         {u"お降りの方", u"オオリノカタ", Source::Vocabulary, 0},
     };
-    const std::vector<sound::ReadingPiece> got = withPlaces->pieces(text, readings);
+    const std::vector<reading::ReadingPiece> got = withPlaces->pieces(text, readings);
     QString kana;
     for (const auto& piece : got)
         kana += piece.kana;
@@ -725,9 +725,9 @@ void ReadingTest::everySourceOfAReading()
 void ReadingTest::stopNameRules_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<sound::namerules::Region>("region");
+    QTest::addColumn<reading::namerules::Region>("region");
     QTest::addColumn<QString>("reading");
-    using Region = sound::namerules::Region;
+    using Region = reading::namerules::Region;
     QTest::newRow("a whole name") << u"大家"_qs << Region::Unknown << u"オーイエ"_qs;
     QTest::newRow("the place before 前") << u"大家前"_qs << Region::Unknown << u"オーイエマエ"_qs;
     QTest::newRow("the place before 小学校前")
@@ -747,7 +747,7 @@ void ReadingTest::stopNameRules_data()
 void ReadingTest::stopNameRules()
 {
     QFETCH(QString, text);
-    QFETCH(sound::namerules::Region, region);
+    QFETCH(reading::namerules::Region, region);
     QFETCH(QString, reading);
     const auto placed =
         placedReader(reader().dictionary(),
@@ -762,8 +762,8 @@ void ReadingTest::stopNameRules()
 // each with its source, the one taken first.
 void ReadingTest::doubtIsShown()
 {
-    using Source = sound::ReadingPiece::Source;
-    using Candidate = sound::ReadingPiece::Candidate;
+    using Source = reading::ReadingPiece::Source;
+    using Candidate = reading::ReadingPiece::Candidate;
     const auto placed =
         placedReader(reader().dictionary(), {u"夢里\tユメノサト,ユメムラ"_qs, u"夢野\tユメノ"_qs});
     QVERIFY(placed);

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using sound::namerules::Region;
+using reading::namerules::Region;
 
 Q_DECLARE_METATYPE(Region)
 
@@ -56,7 +56,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, stops);
         QFETCH(Region, region);
-        QCOMPARE(sound::routeRegion(run(stops)), region);
+        QCOMPARE(reading::routeRegion(run(stops)), region);
     }
 
     // Nrun.csv as written; none, one that cannot be read, or a folder where it
@@ -66,21 +66,21 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("7run.csv"));
-        QCOMPARE(sound::routeRegion(path), Region::Unknown);
-        QCOMPARE(sound::routeRegion(QString()), Region::Unknown);
+        QCOMPARE(reading::routeRegion(path), Region::Unknown);
+        QCOMPARE(reading::routeRegion(QString()), Region::Unknown);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write(run(QStringLiteral("43.06 141.35|43.07 141.36")).write()) > 0);
         file.close();
-        QCOMPARE(sound::routeRegion(path), Region::Hokkaido);
+        QCOMPARE(reading::routeRegion(path), Region::Hokkaido);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("stop,lat,lon\n1,\"43.06,141.35\n");
         file.close();
         QVERIFY(!RunData::readFile(path).data);
-        QCOMPARE(sound::routeRegion(path), Region::Unknown);
+        QCOMPARE(reading::routeRegion(path), Region::Unknown);
         const QString folder = dir.filePath(QStringLiteral("8run.csv"));
         QVERIFY(QDir().mkdir(folder));
-        QCOMPARE(sound::routeRegion(folder), Region::Unknown);
+        QCOMPARE(reading::routeRegion(folder), Region::Unknown);
     }
 };
 

@@ -194,12 +194,12 @@ private:
 
 bool TapeVoice::isInstalled()
 {
-    return speechsynth::isInstalled() && KanaReader::isAvailable();
+    return speechsynth::isInstalled() && reading::KanaReader::isAvailable();
 }
 
 bool TapeVoice::prepare()
 {
-    return speechsynth::sampleRate() > 0 && KanaReader::isAvailable();
+    return speechsynth::sampleRate() > 0 && reading::KanaReader::isAvailable();
 }
 
 qsizetype TapeVoice::bufferedSamples()
@@ -218,7 +218,7 @@ TapeVoice::TapeVoice(SoundEngine& engine)
     // A double quote never appears in a command's alias, so no sound can
     // take this voice's name.
     : m_engine(engine), m_voiceName(QStringLiteral("\"speech %1\"").arg(quintptr(this), 0, 16)),
-      m_readings(std::make_shared<const ReadingDictionary>())
+      m_readings(std::make_shared<const reading::ReadingDictionary>())
 {
 }
 
@@ -305,14 +305,14 @@ void TapeVoice::setSettings(const VoiceSettings& settings)
     m_settings = settings.clamped();
 }
 
-void TapeVoice::setReadings(ReadingDictionary readings)
+void TapeVoice::setReadings(reading::ReadingDictionary readings)
 {
-    auto shared = std::make_shared<const ReadingDictionary>(std::move(readings));
+    auto shared = std::make_shared<const reading::ReadingDictionary>(std::move(readings));
     const std::lock_guard guard(m_lock);
     m_readings = std::move(shared);
 }
 
-void TapeVoice::setRegion(namerules::Region region)
+void TapeVoice::setRegion(reading::namerules::Region region)
 {
     const std::lock_guard guard(m_lock);
     m_region = region;
@@ -344,8 +344,8 @@ void TapeVoice::run()
         std::shared_ptr<Utterance> utterance;
         std::optional<QString> preparing;
         VoiceSettings settings;
-        std::shared_ptr<const ReadingDictionary> readings;
-        namerules::Region region = namerules::Region::Unknown;
+        std::shared_ptr<const reading::ReadingDictionary> readings;
+        reading::namerules::Region region = reading::namerules::Region::Unknown;
         {
             std::unique_lock guard(m_lock);
             m_wake.wait(guard, [this] { return m_isQuitting || m_pending || m_preparing; });
@@ -361,7 +361,7 @@ void TapeVoice::run()
         }
         if (!m_reader && !m_isLost) {
             if (speechsynth::sampleRate() > 0)
-                m_reader = KanaReader::create();
+                m_reader = reading::KanaReader::create();
             if (!m_reader) {
                 m_isLost = true;
                 if (m_onLost)
