@@ -8,11 +8,14 @@
 // ヅ = ズ, ヂ = ジ, a qualifier in brackets left out of name and reading):
 //   reading_compare FEED/translations.txt [--places FILE.tsv] [--at LAT,LON] [--show]
 // Without --places the installed place-name dictionary is used. The
-// readers know the region from --at, else from the middle of the stops of
-// the feed's stops.txt when there is one. Prints the time per text, the
-// resident memory the readers added and how many names were uncertain.
+// readers know the region from --at, else from the stops of the feed's
+// stops.txt as the program takes a route's (routeRegion). Prints the time
+// per text, the resident memory the readers added and how many names were
+// uncertain.
 #include <reading/kanareader.h>
 #include <reading/placenames.h>
+#include <reading/routeregion.h>
+#include <routefolder/rundata.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,9 +27,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -107,24 +110,22 @@ QString asHeard(QString kana)
     return heard;
 }
 
-// The middle of the stops of `stops.txt` (stop_lat and stop_lon by the
-// header), as degrees; nullopt without stops.
-std::optional<std::pair<double, double>> middleOfStops(const QString& path)
+// The stops of `stops.txt` (stop_lat and stop_lon by the header) as run
+// data, so that the region comes from them as the program takes it.
+RunData stopsOf(const QString& path)
 {
+    RunData run;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return run;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     if (lines.isEmpty())
-        return std::nullopt;
+        return run;
     QString header = lines.front().trimmed();
     header.remove(QChar(0xFEFF));
     const QStringList names = header.split(u',');
     const qsizetype latitudeAt = names.indexOf(QStringLiteral("stop_lat"));
     const qsizetype longitudeAt = names.indexOf(QStringLiteral("stop_lon"));
-    double latitude = 0;
-    double longitude = 0;
-    int count = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList fields = lines[i].trimmed().split(u',');
         if (latitudeAt < 0 || longitudeAt < 0 || fields.size() <= std::max(latitudeAt, longitudeAt))
@@ -133,15 +134,10 @@ std::optional<std::pair<double, double>> middleOfStops(const QString& path)
         bool isLongitude = false;
         const double north = QString(fields[latitudeAt]).remove(u'"').toDouble(&isLatitude);
         const double east = QString(fields[longitudeAt]).remove(u'"').toDouble(&isLongitude);
-        if (!isLatitude || !isLongitude)
-            continue;
-        latitude += north;
-        longitude += east;
-        ++count;
+        if (isLatitude && isLongitude)
+            run.stops.push_back({QString(), GeoPoint{north, east}, std::nullopt});
     }
-    if (count == 0)
-        return std::nullopt;
-    return std::pair{latitude / count, longitude / count};
+    return run;
 }
 
 struct Row {
@@ -164,24 +160,23 @@ int main(int argc, char* argv[])
     const qsizetype placesAt = arguments.indexOf(QStringLiteral("--places"));
     const QString places = placesAt > 0 && placesAt + 1 < arguments.size()
                                ? arguments[placesAt + 1]
-                               : sound::PlaceNames::installedPath();
+                               : reading::PlaceNames::installedPath();
     QFile file(arguments[1]);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(arguments[1]));
         return 2;
     }
     const bool isFeed = arguments[1].endsWith(QStringLiteral(".txt"));
-    std::optional<std::pair<double, double>> at;
+    reading::namerules::Region region = reading::namerules::Region::Unknown;
     if (const qsizetype atAt = arguments.indexOf(QStringLiteral("--at"));
         atAt > 0 && atAt + 1 < arguments.size()) {
         const QStringList degrees = arguments[atAt + 1].split(u',');
         if (degrees.size() == 2)
-            at = std::pair{degrees[0].toDouble(), degrees[1].toDouble()};
+            region = reading::namerules::regionAt(degrees[0].toDouble(), degrees[1].toDouble());
     } else if (isFeed) {
-        at = middleOfStops(QFileInfo(arguments[1]).dir().filePath(QStringLiteral("stops.txt")));
+        region = reading::routeRegion(
+            stopsOf(QFileInfo(arguments[1]).dir().filePath(QStringLiteral("stops.txt"))));
     }
-    const sound::namerules::Region region =
-        at ? sound::namerules::regionAt(at->first, at->second) : sound::namerules::Region::Unknown;
     QList<Row> table;
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         if (isFeed) {
@@ -202,17 +197,17 @@ int main(int argc, char* argv[])
     out << table.size() << " texts; place names: " << (places.isEmpty() ? u"none"_qs : places)
         << "; region " << int(region) << "\n";
     for (const auto dictionary :
-         {sound::KanaReader::Dictionary::Naist, sound::KanaReader::Dictionary::Ipadic}) {
+         {reading::KanaReader::Dictionary::Naist, reading::KanaReader::Dictionary::Ipadic}) {
         const char* name =
-            dictionary == sound::KanaReader::Dictionary::Naist ? "naist-jdic" : "ipadic-utf8";
+            dictionary == reading::KanaReader::Dictionary::Naist ? "naist-jdic" : "ipadic-utf8";
         const long before = residentKiB();
         QElapsedTimer opening;
         opening.start();
-        const auto plain = sound::KanaReader::create(dictionary);
+        const auto plain = reading::KanaReader::create(dictionary);
         const double plainMs = double(opening.nsecsElapsed()) / 1e6;
         const long plainKiB = residentKiB() - before;
         opening.restart();
-        const auto withPlaces = sound::KanaReader::create(dictionary, places);
+        const auto withPlaces = reading::KanaReader::create(dictionary, places);
         const double placesMs = double(opening.nsecsElapsed()) / 1e6;
         if (!plain || !withPlaces) {
             out << name << ": not installed\n";
@@ -238,7 +233,7 @@ int main(int argc, char* argv[])
             const QString named = withPlaces->reading(text);
             namesNs += timer.nsecsElapsed();
             withNames += same(named, expected);
-            const bool isUncertain = sound::KanaReader::isUncertain(withPlaces->pieces(text));
+            const bool isUncertain = reading::KanaReader::isUncertain(withPlaces->pieces(text));
             uncertain += isUncertain;
             uncertainWrong += isUncertain && !same(named, expected);
             if (show && !same(named, expected))

@@ -2,8 +2,9 @@
 // (once, in the background after start-up), the reading of a 40-character
 // sentence, the time from 送り to the first speech sample the mixer hands
 // the device (the first of a fresh process, with the dictionary loading then
-// or beforehand as the program does, and later ones), and what a very long
-// line holds in memory while it is spoken. The dictionary costs are measured
+// or beforehand as the program does, and later ones), what a very long
+// line holds in memory while it is spoken, and the reading of a route's
+// region from its run data at the route set. The dictionary costs are measured
 // without (argument 0) and with (1) the place-name dictionary of the build
 // tree.
 
@@ -13,11 +14,14 @@
 #include <reading/kanareader.h>
 #include <reading/placenames.h>
 #include <reading/readingdictionary.h>
+#include <reading/routeregion.h>
 #include <routefolder/readingsfile.h>
+#include <routefolder/rundata.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -96,7 +100,7 @@ BENCHMARK(espeakSetup)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillise
 
 void reading40(benchmark::State& state)
 {
-    const auto reader = sound::KanaReader::create();
+    const auto reader = reading::KanaReader::create();
     for (auto _ : state)
         benchmark::DoNotOptimize(reader->reading(sentence));
 }
@@ -106,7 +110,7 @@ BENCHMARK(reading40)->Unit(benchmark::kMicrosecond);
 void readingStopNames(benchmark::State& state)
 {
     usePlaceNames(true);
-    const auto reader = sound::KanaReader::create();
+    const auto reader = reading::KanaReader::create();
     state.counters["placeNames"] = reader->hasPlaceNames();
     const QString names =
         QStringLiteral("次は、港北町三丁目、中央町、日の出町入口、母恋駅前、大学会館前です。");
@@ -127,18 +131,49 @@ void readingsFileAtItsLimit(benchmark::State& state)
     for (auto _ : state) {
         ReadingsFile file = ReadingsFile::parse(bytes);
         benchmark::DoNotOptimize(file.setReading(QStringLiteral("港"), QStringLiteral("みなと")));
-        benchmark::DoNotOptimize(sound::ReadingDictionary(file).size());
+        benchmark::DoNotOptimize(reading::ReadingDictionary(file).size());
     }
 }
 BENCHMARK(readingsFileAtItsLimit)->Unit(benchmark::kMillisecond);
 
+// The region of a long route from its run data, as each route set reads it
+// before the voice and the wide display read the route: 100 stops and 300
+// trips, about 700 KB.
+void routeRegionAtRouteSet(benchmark::State& state)
+{
+    RunData run;
+    for (int s = 0; s < 100; ++s)
+        run.stops.push_back(
+            {QStringLiteral("停留所%1").arg(s), GeoPoint{39.7 + s * 1e-3, 140.1}, std::nullopt});
+    for (int t = 0; t < 300; ++t) {
+        RunTrip trip;
+        trip.id = QString::number(t);
+        for (int s = 0; s < 100; ++s) {
+            trip.arrival.push_back(5 * 3600 + t * 240 + s * 60);
+            trip.departure.push_back(5 * 3600 + t * 240 + s * 60 + 20);
+        }
+        run.trips.push_back(std::move(trip));
+    }
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("1run.csv")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(run.write()) <= 0) {
+        state.SkipWithError("cannot write the run data");
+        return;
+    }
+    file.close();
+    state.counters["KiB"] = double(file.size()) / 1024;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reading::routeRegion(file.fileName()));
+}
+BENCHMARK(routeRegionAtRouteSet)->Unit(benchmark::kMillisecond);
+
 // Arguments: the dictionary (0 NAIST, 1 IPA), without or with place names.
 void dictionaryLoad(benchmark::State& state)
 {
-    const auto dictionary = sound::KanaReader::Dictionary(state.range(0));
-    const QString places = state.range(1) ? sound::PlaceNames::installedPath() : QString();
+    const auto dictionary = reading::KanaReader::Dictionary(state.range(0));
+    const QString places = state.range(1) ? reading::PlaceNames::installedPath() : QString();
     for (auto _ : state)
-        benchmark::DoNotOptimize(sound::KanaReader::create(dictionary, places));
+        benchmark::DoNotOptimize(reading::KanaReader::create(dictionary, places));
 }
 BENCHMARK(dictionaryLoad)
     ->Setup([](const benchmark::State&) { usePlaceNames(true); })

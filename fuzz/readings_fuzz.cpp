@@ -24,17 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(file.find(u"港") && file.find(u"港")->reading == QStringLiteral("みなと"));
     if (const NamesFile::LoadResult names = NamesFile::parse(bytes); names.file)
         FUZZ_CHECK(names.file->bytes() == bytes);
-    const sound::ReadingDictionary::LoadResult result = sound::ReadingDictionary::parse(bytes);
+    const reading::ReadingDictionary::LoadResult result = reading::ReadingDictionary::parse(bytes);
     FUZZ_CHECK(result.dictionary.has_value() ==
-               (result.failure == sound::ReadingDictionary::Failure::None));
+               (result.failure == reading::ReadingDictionary::Failure::None));
     if (!result.dictionary)
         return 0;
-    const sound::ReadingDictionary& readings = *result.dictionary;
+    const reading::ReadingDictionary& readings = *result.dictionary;
     const qsizetype lines = bytes.count('\n') + 1;
     qint32 previous = 0;
     for (const auto& skipped : result.skipped) {
         FUZZ_CHECK(skipped.line > previous && skipped.line <= lines);
-        if (skipped.reason == sound::ReadingDictionary::Skip::Duplicate)
+        if (skipped.reason == reading::ReadingDictionary::Skip::Duplicate)
             FUZZ_CHECK(skipped.earlierLine >= 1 && skipped.earlierLine < skipped.line);
         previous = skipped.line;
     }
@@ -44,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (const auto match = readings.longestMatch(text, at)) {
             FUZZ_CHECK(match->length >= 1 && match->length <= text.size() - at);
-            FUZZ_CHECK(match->length <= sound::ReadingDictionary::maximumWrittenLength);
+            FUZZ_CHECK(match->length <= reading::ReadingDictionary::maximumWrittenLength);
             FUZZ_CHECK(!match->reading.isEmpty());
         }
     }
     qsizetype end = 0;
-    for (const auto& fixed : sound::readingrules::fixedReadings(text, readings)) {
+    for (const auto& fixed : reading::readingrules::fixedReadings(text, readings)) {
         FUZZ_CHECK(fixed.begin >= end && fixed.length >= 1);
         FUZZ_CHECK(fixed.begin + fixed.length <= text.size());
         end = fixed.begin + fixed.length;

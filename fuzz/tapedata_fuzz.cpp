@@ -10,20 +10,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    sound::TapeData tape;
-    const sound::TapeLoadResult result = tape.readTapeData(QByteArrayView(data, qsizetype(size)));
+    TapeData tape;
+    const TapeLoadResult result = tape.readTapeData(QByteArrayView(data, qsizetype(size)));
     const qint32 count = tape.GetTapeCount();
     FUZZ_CHECK(count >= 0);
     FUZZ_CHECK(tape.GetTapePos() >= 0 && tape.GetTapePos() <= count);
-    if (result == sound::TapeLoadResult::Loaded)
+    if (result == TapeLoadResult::Loaded)
         FUZZ_CHECK(tape.GetTapePos() == 0);
     FUZZ_CHECK(tape.tapeRow(0) == nullptr && tape.tapeRow(count + 1) == nullptr);
-    const sound::PreSoundSettings settings{false,
-                                           false,
-                                           QStringLiteral("p"),
-                                           QStringLiteral("1"),
-                                           QStringLiteral("2"),
-                                           QStringLiteral("3")};
+    const PreSoundSettings settings{false,
+                                    false,
+                                    QStringLiteral("p"),
+                                    QStringLiteral("1"),
+                                    QStringLiteral("2"),
+                                    QStringLiteral("3")};
     // Forward from where the read left TapePos to the last row, then back to the first.
     qint32 pos = tape.GetTapePos();
     while (const auto step = tape.TapeNext(settings)) {

@@ -202,7 +202,7 @@ void Application::connectWindows()
                     unread << name;
             }
             if (!unread.isEmpty())
-                m_kana->read(unread, m_readings);
+                m_kana->read(unread, m_readings, m_ctl->tape().region());
         }
         showLcdRow();
     });

@@ -27,6 +27,7 @@
 #include <widgets/messagebox.h>
 #include <widgets/segmentdigits.h>
 #include <widgets/wrapbutton.h>
+#include <reading/routeregion.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -592,7 +593,12 @@ void frmCtl::takeEntry()
 void frmCtl::loadAnnouncements()
 {
     const QString folder = options().dataPath.TapeDataDir;
-    const auto tape = m_tape.LoadTapeData(folder, routefilenames::number(m_data.RouteNo()));
+    const QString n = routefilenames::number(m_data.RouteNo());
+    // Where the route's stops are (its run data beside N.hy3) decides the
+    // readings of its region, for the voice and the wide display alike.
+    m_tape.setRegion(reading::routeRegion(
+        routefilenames::find(options().dataPath.FareDataDir, routefilenames::runName(n))));
+    const auto tape = m_tape.LoadTapeData(folder, n);
     Q_EMIT announcementsRead(m_tape.routeFolder());
     if (!tape)
         return;
@@ -601,7 +607,7 @@ void frmCtl::loadAnnouncements()
         msgbox::show(this, m_tape.readingsProblem(), QMessageBox::Warning);
     if (!m_tape.data().problem().isEmpty())
         msgbox::show(this, m_tape.data().problem(), QMessageBox::Warning);
-    if (*tape == sound::TapeLoadResult::Loaded) {
+    if (*tape == TapeLoadResult::Loaded) {
         if (VoiceAvailable) {
             grpM_Tape->setEnabled(true);
             setTapeButtonsEnabled(true);

@@ -30,9 +30,9 @@ StepSoundSettings stepSound(const OptSound& sound)
     return settings;
 }
 
-sound::PreSoundSettings preSound(const OptSound& sound)
+PreSoundSettings preSound(const OptSound& sound)
 {
-    sound::PreSoundSettings settings;
+    PreSoundSettings settings;
     settings.PreSndAlways = sound.PreSndAlways != 0;
     settings.PreSndSync = sound.PreSndSync != 0;
     settings.SndPre = sound.SndPre;

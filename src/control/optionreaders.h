@@ -21,7 +21,7 @@ InfoNumberSettings infoNumbers(const OptDegit& degit);
 StepSoundSettings stepSound(const OptSound& sound);
 
 // The sound before an announcement.
-sound::PreSoundSettings preSound(const OptSound& sound);
+PreSoundSettings preSound(const OptSound& sound);
 
 // The ticket date the preview prints: today, the route set's date, or else
 // the fixed date (also when no button is selected).

@@ -24,6 +24,7 @@
 #include <sound/speech/tapevoice.h>
 #include <reading/kanareader.h>
 #include <reading/readingdictionary.h>
+#include <reading/routeregion.h>
 #include <routefolder/routefilenames.h>
 
 #include <QAbstractButton>
@@ -95,7 +96,7 @@ QPushButton* button(const QString& caption, const QString& sentence, QWidget* pa
 
 EditorWindow::EditorWindow(QWidget* parent)
     : QMainWindow(parent), m_document(new RouteDocument(this)), m_lists(new RouteFolder(this)),
-      m_reader(sound::KanaReader::create())
+      m_reader(reading::KanaReader::create())
 {
     m_tabs = new QTabWidget(this);
     const QString fareTab = QStringLiteral("運賃(&R)");
@@ -118,6 +119,9 @@ EditorWindow::EditorWindow(QWidget* parent)
                                        "（readings.csv と names.csv）を編集します。")));
     connect(m_nameTab, &NameTab::status, this, &EditorWindow::showStatus);
     connect(m_runTab, &RunTab::status, this, &EditorWindow::showStatus);
+    // The stops' places decide the region the names are read in.
+    connect(&m_runTab->model(), &QAbstractItemModel::modelReset, this, &EditorWindow::useRegion);
+    connect(&m_runTab->model(), &QAbstractItemModel::dataChanged, this, &EditorWindow::useRegion);
     const QString noticeTab = QStringLiteral("お知らせ(&Q)");
     m_noticeTab = new NoticeTab(*m_lists, this);
     m_tabs->addTab(m_noticeTab, noticeTab);
@@ -210,13 +214,27 @@ void EditorWindow::loadLists()
 void EditorWindow::useReadings()
 {
     const ReadingsFile* file = m_lists->readings();
-    m_readings = std::make_shared<const sound::ReadingDictionary>(
-        file ? sound::ReadingDictionary(*file) : sound::ReadingDictionary());
+    m_readings = std::make_shared<const reading::ReadingDictionary>(
+        file ? reading::ReadingDictionary(*file) : reading::ReadingDictionary());
     m_readingsProblem = m_lists->readingsProblem();
     if (!file)
         m_readingsProblem += QStringLiteral("。読み方の辞書なしで読み上げます。");
     if (!m_readingsProblem.isEmpty())
         showStatus(m_readingsProblem);
+    showReadings();
+}
+
+void EditorWindow::useRegion()
+{
+    const reading::namerules::Region region = reading::routeRegion(m_runTab->model().data());
+    if (!m_reader || region == m_reader->region())
+        return;
+    m_reader->setRegion(region);
+    showReadings();
+}
+
+void EditorWindow::showReadings()
+{
     if (!m_reader)
         return;
     // What the voice will say: the one reading path, with the operator's
@@ -225,7 +243,7 @@ void EditorWindow::useReadings()
     // the pieces in doubt: 「読みを登録…」 offers their candidates.
     m_document->tape().setReader([reader = m_reader, readings = m_readings](const QString& text) {
         const QString reading = reader->reading(text, *readings);
-        return sound::KanaReader::isUncertain(reader->pieces(text, *readings))
+        return reading::KanaReader::isUncertain(reader->pieces(text, *readings))
                    ? QStringLiteral("？") + reading
                    : reading;
     });
@@ -233,7 +251,7 @@ void EditorWindow::useReadings()
         [reader = m_reader, readings = m_readings](const QString& text) {
             const auto pieces = reader->pieces(text, *readings);
             QString tip = readingsfile::explanation(pieces);
-            for (const sound::ReadingPiece& piece : pieces)
+            for (const reading::ReadingPiece& piece : pieces)
                 if (piece.isUncertain)
                     tip += QStringLiteral("\n？ %1 の読みは確かではありません（「読みを登録」で"
                                           "候補から選べます）")
@@ -514,7 +532,7 @@ void EditorWindow::registerReading(int row)
     const QString text = tape.data(tape.index(row, TapeModel::Text)).toString();
     // Offered: the name the reading is in doubt about, else the one it most
     // likely went wrong in, with the readings the sources gave it.
-    std::vector<sound::ReadingPiece> pieces;
+    std::vector<reading::ReadingPiece> pieces;
     if (m_reader)
         pieces = m_reader->pieces(text, *m_readings);
     auto [written, reading] =
@@ -525,11 +543,11 @@ void EditorWindow::registerReading(int row)
     if (doubted != pieces.end())
         std::tie(written, reading) = std::pair(doubted->written, doubted->kana);
     std::vector<ReadingDialog::Candidate> candidates;
-    for (const sound::ReadingPiece& piece : pieces) {
+    for (const reading::ReadingPiece& piece : pieces) {
         if (piece.written != written)
             continue;
-        for (const sound::ReadingPiece::Candidate& candidate : piece.candidates) {
-            sound::ReadingPiece one = piece;
+        for (const reading::ReadingPiece::Candidate& candidate : piece.candidates) {
+            reading::ReadingPiece one = piece;
             one.kana = candidate.kana;
             one.source = candidate.source;
             candidates.push_back({candidate.kana, readingsfile::explanation({one})});
@@ -1120,6 +1138,7 @@ void EditorWindow::listen()
     }
     const QString& text = m_document->tape().rows()[std::size_t(row)].tape.TapeText;
     m_voice->setReadings(*m_readings);
+    m_voice->setRegion(reading::routeRegion(m_runTab->model().data()));
     m_voice->speak(text);
     showStatus(QStringLiteral("試聴：%1").arg(text));
 }

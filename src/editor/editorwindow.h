@@ -23,9 +23,12 @@ class QUndoGroup;
 class QTableView;
 class RoutePreview;
 
-namespace sound {
+namespace reading {
 class KanaReader;
 class ReadingDictionary;
+} // namespace reading
+
+namespace sound {
 class SoundEngine;
 class TapeVoice;
 } // namespace sound
@@ -122,6 +125,10 @@ private:
     // changes; the operator's readings then serve the reading column and 試聴.
     void loadLists();
     void useReadings();
+    // The reader takes the region of the run data's stops (routeRegion).
+    void useRegion();
+    // The 読み column and its hovers read again.
+    void showReadings();
     // 読みを登録 for announcement `row`: a written form and its reading into
     // the announcement folder's readings.csv.
     void registerReading(int row);
@@ -139,8 +146,8 @@ private:
     NoticeTab* m_noticeTab = nullptr;
     QCheckBox* m_allColumns = nullptr;
     QComboBox* m_zeroMode = nullptr;
-    std::shared_ptr<sound::KanaReader> m_reader;
-    std::shared_ptr<const sound::ReadingDictionary> m_readings;
+    std::shared_ptr<reading::KanaReader> m_reader;
+    std::shared_ptr<const reading::ReadingDictionary> m_readings;
     QString m_readingsProblem; // what was wrong with it, told after the route's own news
     std::unique_ptr<sound::SoundEngine> m_engine;
     std::unique_ptr<sound::TapeVoice> m_voice;

@@ -7,9 +7,9 @@
 namespace readingsfile {
 namespace {
 
-QString sourceText(const sound::ReadingPiece& piece)
+QString sourceText(const reading::ReadingPiece& piece)
 {
-    using Source = sound::ReadingPiece::Source;
+    using Source = reading::ReadingPiece::Source;
     switch (piece.source) {
     case Source::ReadingsFile:
         return QStringLiteral("readings.csv の %1 行目").arg(piece.line);
@@ -33,10 +33,10 @@ QString sourceText(const sound::ReadingPiece& piece)
 
 } // namespace
 
-QString explanation(const std::vector<sound::ReadingPiece>& pieces)
+QString explanation(const std::vector<reading::ReadingPiece>& pieces)
 {
     QStringList lines;
-    for (const sound::ReadingPiece& piece : pieces) {
+    for (const reading::ReadingPiece& piece : pieces) {
         if (piece.written.trimmed().isEmpty())
             continue;
         lines += QStringLiteral("%1 → %2（%3）").arg(piece.written, piece.kana, sourceText(piece));
@@ -44,17 +44,17 @@ QString explanation(const std::vector<sound::ReadingPiece>& pieces)
     return lines.join(u'\n');
 }
 
-std::pair<QString, QString> likelyName(const std::vector<sound::ReadingPiece>& pieces,
+std::pair<QString, QString> likelyName(const std::vector<reading::ReadingPiece>& pieces,
                                        const QString& text, const QString& reading)
 {
-    using Source = sound::ReadingPiece::Source;
+    using Source = reading::ReadingPiece::Source;
     const auto kanji = [](const QString& written) {
         return std::count_if(written.begin(), written.end(), [](QChar c) {
             return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'々';
         });
     };
-    const sound::ReadingPiece* best = nullptr;
-    for (const sound::ReadingPiece& piece : pieces) {
+    const reading::ReadingPiece* best = nullptr;
+    for (const reading::ReadingPiece& piece : pieces) {
         if (piece.source != Source::ReadingsFile && piece.source != Source::PlaceName &&
             piece.source != Source::MeCab)
             continue;

@@ -77,8 +77,8 @@ Bytes writeRoute(std::span<const RouteRow> rows, QByteArrayView trailer)
 Tape readTape(QByteArrayView bytes)
 {
     Tape tape;
-    sound::TapeData data;
-    if (data.readTapeData(bytes) != sound::TapeLoadResult::Loaded) {
+    TapeData data;
+    if (data.readTapeData(bytes) != TapeLoadResult::Loaded) {
         tape.error = data.GetTapeCount() == 0
                          ? QStringLiteral("放送データに行がありません")
                          : QStringLiteral("放送データの %1 行目を読めません（%2 行中）")
@@ -87,7 +87,7 @@ Tape readTape(QByteArrayView bytes)
         return tape;
     }
     bool isUtf8 = false;
-    const QList<QByteArrayView> lines = sound::TapeData::fileLines(bytes, &isUtf8);
+    const QList<QByteArrayView> lines = TapeData::fileLines(bytes, &isUtf8);
     tape.rows.reserve(std::size_t(lines.size()));
     // A file in UTF-8 is written back in code page 932, as the format has it.
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -108,7 +108,7 @@ Bytes writeTape(std::span<const TapeLine> rows)
                 result.bytes += "\r\n";
             continue;
         }
-        const sound::TapeData::WriteResult line = sound::TapeData::writeLine(row.tape);
+        const TapeData::WriteResult line = TapeData::writeLine(row.tape);
         if (!line.ok())
             return {{}, QStringLiteral("放送データの %1 行目：%2").arg(i + 1).arg(line.error)};
         result.bytes += line.bytes;

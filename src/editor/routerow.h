@@ -22,7 +22,7 @@ struct RouteRow {
 // end (none on a last line without one), until the row is edited: blanks
 // around the flags, quotes and a bare LF then survive a save.
 struct TapeLine {
-    sound::TapeRow tape;
+    TapeRow tape;
     std::optional<QByteArray> lineBytes;
 
     bool operator==(const TapeLine& other) const

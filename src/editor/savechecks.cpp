@@ -43,7 +43,7 @@ Findings checkTape(std::span<const TapeLine> rows)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].lineBytes)
             continue;
-        const sound::TapeData::WriteResult line = sound::TapeData::writeLine(rows[i].tape);
+        const TapeData::WriteResult line = TapeData::writeLine(rows[i].tape);
         if (!line.ok())
             findings.errors << QStringLiteral("放送の %1 行目：%2").arg(i + 1).arg(line.error);
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool sameTape(const sound::TapeRow& a, const sound::TapeRow& b)
+bool sameTape(const TapeRow& a, const TapeRow& b)
 {
     return a.TapeText == b.TapeText && a.StepFlag == b.StepFlag && a.SndFlag == b.SndFlag;
 }
@@ -47,7 +47,7 @@ QVariant TapeModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const sound::TapeRow& row = m_rows[std::size_t(index.row())].tape;
+    const TapeRow& row = m_rows[std::size_t(index.row())].tape;
     switch (index.column()) {
     case Text:
         return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(row.TapeText)
@@ -118,7 +118,7 @@ bool TapeModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
-    sound::TapeRow row = m_rows[std::size_t(index.row())].tape;
+    TapeRow row = m_rows[std::size_t(index.row())].tape;
     if (index.column() == Text && role == Qt::EditRole) {
         row.TapeText = value.toString();
     } else if (index.column() == Step && role == Qt::CheckStateRole) {
@@ -150,7 +150,7 @@ void TapeModel::resetRows(std::vector<TapeLine> rows)
     endResetModel();
 }
 
-void TapeModel::setRow(int row, const sound::TapeRow& tape, const QString& text)
+void TapeModel::setRow(int row, const TapeRow& tape, const QString& text)
 {
     if (sameTape(m_rows[std::size_t(row)].tape, tape))
         return;
@@ -158,11 +158,11 @@ void TapeModel::setRow(int row, const sound::TapeRow& tape, const QString& text)
         new ReplaceRowsCommand<TapeModel>(*this, row, 1, {TapeLine{tape, std::nullopt}}, text));
 }
 
-void TapeModel::setTapeRows(std::vector<sound::TapeRow> rows, const QString& text)
+void TapeModel::setTapeRows(std::vector<TapeRow> rows, const QString& text)
 {
     std::vector<TapeLine> made;
     made.reserve(rows.size());
-    for (sound::TapeRow& row : rows)
+    for (TapeRow& row : rows)
         made.push_back({std::move(row), std::nullopt});
     m_undo.push(new ReplaceRowsCommand<TapeModel>(*this, 0, rowCount(), std::move(made), text));
 }
@@ -170,7 +170,7 @@ void TapeModel::setTapeRows(std::vector<sound::TapeRow> rows, const QString& tex
 void TapeModel::insertTapeRows(int row, int count)
 {
     row = std::clamp(row, 0, rowCount());
-    sound::TapeRow blank;
+    TapeRow blank;
     blank.StepFlag = 1;
     std::vector<TapeLine> made(std::size_t(std::max(count, 0)), TapeLine{blank, std::nullopt});
     m_undo.push(new ReplaceRowsCommand<TapeModel>(*this, row, 0, std::move(made),

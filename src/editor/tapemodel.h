@@ -43,7 +43,7 @@ public:
     void resetRows(std::vector<TapeLine> rows);
 
     // Undoable edits, one step each.
-    void setTapeRows(std::vector<sound::TapeRow> rows, const QString& text);
+    void setTapeRows(std::vector<TapeRow> rows, const QString& text);
     void insertTapeRows(int row, int count);
     void removeTapeRows(int row, int count);
     void moveTapeRows(int row, int count, int direction);
@@ -54,7 +54,7 @@ Q_SIGNALS:
     void inputRejected(const QString& message);
 
 private:
-    void setRow(int row, const sound::TapeRow& tape, const QString& text);
+    void setRow(int row, const TapeRow& tape, const QString& text);
 
     QUndoStack& m_undo;
     std::vector<TapeLine> m_rows;

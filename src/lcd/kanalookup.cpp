@@ -15,9 +15,10 @@ KanaLookup::~KanaLookup()
         m_thread->wait();
 }
 
-void KanaLookup::read(const QStringList& names, const ReadingsFile& readings)
+void KanaLookup::read(const QStringList& names, const ReadingsFile& readings,
+                      reading::namerules::Region region)
 {
-    Job job{names, readings};
+    Job job{names, readings, region};
     if (m_thread) {
         m_waiting = std::move(job);
         return;
@@ -31,11 +32,12 @@ void KanaLookup::start(Job job)
     m_thread = QThread::create([this, job = std::move(job)] {
         if (!m_hasTriedReader) {
             m_hasTriedReader = true;
-            m_reader = sound::KanaReader::create();
+            m_reader = reading::KanaReader::create();
         }
         if (!m_reader)
             return;
-        const sound::ReadingDictionary dictionary(job.readings);
+        m_reader->setRegion(job.region);
+        const reading::ReadingDictionary dictionary(job.readings);
         for (const QString& name : job.names) {
             const QString kana = writtenKana(*m_reader, name, dictionary, job.readings);
             if (!kana.isEmpty())

@@ -30,7 +30,9 @@ public:
     // Waits for the running job.
     ~KanaLookup() override;
 
-    void read(const QStringList& names, const ReadingsFile& readings);
+    // `region`: where the route runs (routeRegion).
+    void read(const QStringList& names, const ReadingsFile& readings,
+              reading::namerules::Region region = reading::namerules::Region::Unknown);
 
 Q_SIGNALS:
     // Name → its kana line (writtenKana), for each name of a finished job
@@ -41,6 +43,7 @@ private:
     struct Job {
         QStringList names;
         ReadingsFile readings;
+        reading::namerules::Region region = reading::namerules::Region::Unknown;
     };
     void start(Job job);
 
@@ -48,7 +51,7 @@ private:
     std::optional<Job> m_waiting;
     QHash<QString, QString> m_result;
     // Made by the first job and used only by the job running.
-    std::unique_ptr<sound::KanaReader> m_reader;
+    std::unique_ptr<reading::KanaReader> m_reader;
     bool m_hasTriedReader = false;
 };
 

@@ -8,7 +8,7 @@ namespace lcd {
 
 namespace {
 
-using Source = sound::ReadingPiece::Source;
+using Source = reading::ReadingPiece::Source;
 
 bool isKatakanaWord(const QString& text)
 {
@@ -47,11 +47,11 @@ QString writtenOut(const QString& said)
 }
 
 // `said`, the piece's reading, written with the words MeCab finds in it.
-QString aligned(const QString& said, const std::vector<sound::WrittenWord>& words)
+QString aligned(const QString& said, const std::vector<reading::WrittenWord>& words)
 {
     QString out;
     qsizetype at = 0;
-    for (const sound::WrittenWord& word : words) {
+    for (const reading::WrittenWord& word : words) {
         if (word.pronunciation.isEmpty())
             continue;
         const qsizetype found = said.indexOf(word.pronunciation, at);
@@ -73,7 +73,7 @@ QString writtenKana(const std::vector<WrittenPiece>& pieces)
 {
     QString kana;
     for (const WrittenPiece& written : pieces) {
-        const sound::ReadingPiece& piece = written.piece;
+        const reading::ReadingPiece& piece = written.piece;
         if (piece.isAfterBlank && !kana.isEmpty())
             kana += u' ';
         switch (piece.source) {
@@ -96,17 +96,17 @@ QString writtenKana(const std::vector<WrittenPiece>& pieces)
     return kana.trimmed();
 }
 
-QString writtenKana(const sound::KanaReader& reader, const QString& name,
-                    const sound::ReadingDictionary& dictionary, const ReadingsFile& file)
+QString writtenKana(const reading::KanaReader& reader, const QString& name,
+                    const reading::ReadingDictionary& dictionary, const ReadingsFile& file)
 {
     std::vector<WrittenPiece> pieces;
-    for (sound::ReadingPiece& piece : reader.pieces(name, dictionary)) {
+    for (reading::ReadingPiece& piece : reader.pieces(name, dictionary)) {
         // The speech reads the dictionary's katakana; the line shows what
         // the operator published.
         if (piece.source == Source::ReadingsFile)
             if (const ReadingsFile::Entry* entry = file.find(piece.written))
                 piece.kana = entry->published;
-        std::vector<sound::WrittenWord> words;
+        std::vector<reading::WrittenWord> words;
         if (piece.source != Source::AsWritten && piece.source != Source::Letters &&
             piece.source != Source::ReadingsFile)
             words = reader.writtenWords(piece.written);

@@ -13,8 +13,8 @@ namespace lcd {
 // One piece of a stop name as the reading path read it, with the words MeCab
 // finds in its written form.
 struct WrittenPiece {
-    sound::ReadingPiece piece;
-    std::vector<sound::WrittenWord> words;
+    reading::ReadingPiece piece;
+    std::vector<reading::WrittenWord> words;
 };
 
 // The kana line of a stop name: the reading the speech path chose (which
@@ -30,7 +30,7 @@ QString writtenKana(const std::vector<WrittenPiece>& pieces);
 
 // The kana line of `name` by `reader`, with the operator's readings
 // (`dictionary`, made of `file`, whose published forms are shown).
-QString writtenKana(const sound::KanaReader& reader, const QString& name,
-                    const sound::ReadingDictionary& dictionary, const ReadingsFile& file);
+QString writtenKana(const reading::KanaReader& reader, const QString& name,
+                    const reading::ReadingDictionary& dictionary, const ReadingsFile& file);
 
 } // namespace lcd

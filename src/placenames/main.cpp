@@ -27,7 +27,8 @@ int main(int argc, char* argv[])
         }
         dictionaries.push_back(file.readAll());
     }
-    const SaveResult saved = saveAtomically(arguments[1], sound::PlaceNames::fromSkk(dictionaries));
+    const SaveResult saved =
+        saveAtomically(arguments[1], reading::PlaceNames::fromSkk(dictionaries));
     if (!saved.ok()) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(arguments[1]),
                      qPrintable(saved.description));

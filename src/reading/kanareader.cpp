@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace sound {
+namespace reading {
 namespace {
 
 // The feature fields both dictionaries share: part of speech, three
@@ -399,8 +399,8 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
 
     // Whether the run of words [first, last) is a whole name: it opens the
     // text or follows a blank or a symbol, and ends it or comes before a
-    // blank, a symbol, a suffix in kanji or a word stop names end in (前,
-    // 駅, 小学校, 入口...).
+    // blank, a symbol, a suffix in kanji, a word stop names end in (前,
+    // 駅, 小学校, 入口...) or the blocks of a quarter (上丁, 中丁, 下丁).
     const auto isWholeName = [&](size_t first, size_t last) {
         const auto isSymbol = [&](size_t i) { return words[i].token.partOfSpeech == "記号"; };
         if (first > 0 && !words[first].isAfterBlank && !isSymbol(first - 1))
@@ -417,7 +417,12 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
             QStringLiteral("公民館"), QStringLiteral("団地"),   QStringLiteral("公園"),
             QStringLiteral("神社"),   QStringLiteral("通り"),
         };
-        return endings.contains(words[last].token.surface);
+        if (endings.contains(words[last].token.surface))
+            return true;
+        // A quarter's upper, middle or lower blocks (夢野下丁).
+        const QString& next = words[last].token.surface;
+        return next.size() == 2 && next.endsWith(u'丁') &&
+               QStringView(u"上中下").contains(next.front());
     };
 
     // The longest run of words from `first` that the place names know: how
@@ -449,6 +454,11 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
                 QByteArrayView(utf8).sliced(start.begin, words[last - 1].end - start.begin));
             if (written.size() < 2)
                 continue;
+            // The stop's 前 after the last kanji of a name (宗入寺前) is no
+            // place of two (寺前).
+            if (written.size() == 2 && written.endsWith(u'前') && first > 0 &&
+                !start.isAfterBlank && isNamePart(words[first - 1].token))
+                continue;
             const QList<QStringList> groups = m_places->readingGroups(written);
             if (groups.isEmpty())
                 continue;
@@ -471,7 +481,12 @@ void KanaReader::readPiece(const QString& text, const ReadingDictionary& reading
                 std::any_of(groups.begin(), groups.end(),
                             [&own](const QStringList& group) { return group.contains(own); }))
                 choice = {own, true, false};
-            const ReadingPiece::Source source = isWord && choice.kana == own
+            // MeCab's word where the place names lack the reading a rule chose.
+            const bool isListed =
+                std::any_of(groups.begin(), groups.end(), [&choice](const QStringList& group) {
+                    return group.contains(choice.kana);
+                });
+            const ReadingPiece::Source source = (isWord || !isListed) && choice.kana == own
                                                     ? ReadingPiece::Source::MeCab
                                                     : ReadingPiece::Source::PlaceName;
             ReadingPiece piece = readingPiece(written, choice.kana, source, 0, start.isAfterBlank);
@@ -593,4 +608,4 @@ bool KanaReader::isUncertain(const std::vector<ReadingPiece>& pieces)
                        [](const ReadingPiece& piece) { return piece.isUncertain; });
 }
 
-} // namespace sound
+} // namespace reading

@@ -11,7 +11,7 @@
 
 struct mecab_t;
 
-namespace sound {
+namespace reading {
 
 struct MeCabFunctions;
 class PlaceNames;
@@ -146,4 +146,4 @@ private:
     namerules::Region m_region = namerules::Region::Unknown;
 };
 
-} // namespace sound
+} // namespace reading

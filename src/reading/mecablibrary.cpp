@@ -1,6 +1,6 @@
 #include <reading/mecablibrary.h>
 
-namespace sound {
+namespace reading {
 namespace {
 
 // Never destroyed: a reader may still be in use while statics are torn down.
@@ -37,4 +37,4 @@ bool setMeCabFileName(const QString& fileName)
     return meCabLibrary().setFileName(fileName);
 }
 
-} // namespace sound
+} // namespace reading

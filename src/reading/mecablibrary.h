@@ -6,7 +6,7 @@
 
 #include <mecab.h>
 
-namespace sound {
+namespace reading {
 
 // libmecab.so.2, which gives the announcements' readings: opened at its first
 // use, never linked (reslib::RuntimeLibrary).
@@ -34,4 +34,4 @@ QString foundMeCabPath();
 // Only before its first use: false, changing nothing, afterwards.
 bool setMeCabFileName(const QString& fileName);
 
-} // namespace sound
+} // namespace reading

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace sound::namerules {
+namespace reading::namerules {
 namespace {
 
 struct Seat {
@@ -80,12 +80,25 @@ QStringView townReading(Region region)
     return u"チョー";
 }
 
-// A 町 that the region decides: not after a direction or 新, which say
+// Whether a region that reads a town's 町 as `town` decides the 町 of
+// `written`: where it says チョウ, not after a direction or 新, which say
 // マチ nearly everywhere (東町, 中島新町).
-bool isRegionalTown(QStringView written)
+bool isRegionalTown(QStringView written, QStringView town)
 {
     return written.size() >= 2 && written.endsWith(u'町') &&
-           !QStringView(u"新東西南北").contains(written[written.size() - 2]);
+           (town == u"マチ" || !QStringView(u"新東西南北").contains(written[written.size() - 2]));
+}
+
+// A 谷 closing the name, or its name before a closing 町, read ヤ.
+bool isEasternValley(QStringView written, QStringView kana)
+{
+    if (written.size() >= 3 && written.endsWith(u'町')) {
+        for (const QStringView town : {QStringView(u"マチ"), QStringView(u"チョー")})
+            if (kana.endsWith(town))
+                return isEasternValley(written.chopped(1), kana.chopped(town.size()));
+        return false;
+    }
+    return written.size() >= 2 && written.endsWith(u'谷') && kana.endsWith(u'ヤ');
 }
 
 // What one rule gives a reading it prefers; the file's order gives the
@@ -93,6 +106,18 @@ bool isRegionalTown(QStringView written)
 constexpr int rulePoints = 2;
 constexpr int likelyPoints = 1;
 static_assert(rulePoints > likelyPoints);
+
+// Kanji that MeCab, meeting one alone inside a name, reads as a word of its
+// own (a given name, a noun), with the reading names give them.
+struct NameKanji {
+    char16_t written;
+    const char16_t* asWord;
+    const char16_t* inName;
+};
+constexpr std::array<NameKanji, 2> nameKanji = {{
+    {u'守', u"マモル", u"モリ"},
+    {u'志', u"ココロザシ", u"シ"},
+}};
 
 // The elements of names that voice after a first element, as said alone
 // and voiced.
@@ -110,8 +135,10 @@ constexpr std::array<Element, 7> voicingElements = {{
     {u"谷", u"ダニ"},
 }};
 
-// The points the rules give a reading of `written` among `all`.
-int ruleScore(QStringView written, QStringView kana, const QStringList& all, Region region)
+// The points the rules give a reading of `written` among `all`; the region
+// decides no 町 where `isTownKnown`.
+int ruleScore(QStringView written, QStringView kana, const QStringList& all, Region region,
+              bool isTownKnown)
 {
     int score = 0;
     // Before a name of its own (上石田), not in a word (上野 ウエノ).
@@ -122,7 +149,7 @@ int ruleScore(QStringView written, QStringView kana, const QStringList& all, Reg
         score += rulePoints;
     // The region tells マチ from チョウ, not one name from another.
     if (const QStringView town = townReading(region);
-        !town.isEmpty() && isRegionalTown(written) && kana.endsWith(town)) {
+        !isTownKnown && !town.isEmpty() && isRegionalTown(written, town) && kana.endsWith(town)) {
         const QStringView stem = kana.chopped(town.size());
         const QStringView other = town == u"マチ" ? u"チョー" : u"マチ";
         if (std::any_of(all.begin(), all.end(), [&](const QString& candidate) {
@@ -131,6 +158,9 @@ int ruleScore(QStringView written, QStringView kana, const QStringList& all, Reg
             }))
             score += rulePoints;
     }
+    // The east says a valley's 谷 ヤ (四ツ谷, 世田谷), the west タニ.
+    if ((region == Region::Tohoku || region == Region::Kanto) && isEasternValley(written, kana))
+        score += rulePoints;
     if ((region == Region::Kyushu || region == Region::Okinawa) && written.endsWith(u'原') &&
         (kana.endsWith(u"バル") || kana.endsWith(u"ハル")))
         score += rulePoints;
@@ -241,12 +271,17 @@ Choice chooseReading(QStringView written, const QStringList& likely, const QStri
         bool isRuled;
         bool isVoiced;
     };
-    const QStringList all = likely + others;
+    QStringList all = likely + others;
+    // MeCab knowing the place by name knows its 町 better than the region.
+    const bool isTownKnown = isOwnAWord && all.contains(own);
+    // The word MeCab knows stands as well where a rule prefers it (菊谷
+    // キクヤ in the east, the place names knowing キクタニ).
+    if (isOwnAWord && !own.isEmpty() && !all.contains(own) && !all.isEmpty() &&
+        ruleScore(written, own, all, region, isTownKnown) > 0)
+        all.append(own.toString());
     std::vector<Scored> scored;
     for (qsizetype i = 0; i < all.size(); ++i) {
-        // MeCab knowing the place by name knows its 町 better than the region.
-        const int rules = ruleScore(written, all[i], all,
-                                    isOwnAWord && all.contains(own) ? Region::Unknown : region);
+        const int rules = ruleScore(written, all[i], all, region, isTownKnown);
         scored.push_back({all[i], rules + (i < likely.size() ? likelyPoints : 0), rules > 0,
                           isVoicedCompound(written, all[i])});
     }
@@ -326,19 +361,26 @@ void applyNameRules(std::vector<Part>& parts, Region region)
             change(part, QStringLiteral("マエ"));
         } else if (part.written == u"口" && isAfterName && before->kind != Part::Kind::Other) {
             change(part, QStringLiteral("グチ"));
-        } else if (part.written == u"寺" && isAfterName) {
-            // The kanji just before, from as many parts as hold only kanji.
+        } else if ((part.written.startsWith(u'寺') || part.written.startsWith(u'尊')) &&
+                   (part.written.size() == 1 || part.written.sliced(1) == u"前") && isAfterName) {
+            // The kanji just before, from the parts that hold only kanji,
+            // the nearest first (夢地蔵尊: 地蔵).
             QString written;
             QString kana;
-            for (size_t j = i; j > 0 && followsName(parts, j) && written.size() < 3; --j) {
+            bool isOnyomi = false;
+            for (size_t j = i; j > 0 && followsName(parts, j) && written.size() < 3 && !isOnyomi;
+                 --j) {
                 const Part& earlier = parts[j - 1];
                 if (!std::all_of(earlier.written.begin(), earlier.written.end(), isKanjiChar))
                     break;
                 written.prepend(earlier.written);
                 kana.prepend(earlier.kana);
+                isOnyomi = written.size() >= 2 && looksOnyomi(written, kana);
             }
-            if (written.size() >= 2 && looksOnyomi(written, kana))
-                change(part, QStringLiteral("ジ"));
+            if (isOnyomi)
+                change(part, (part.written.front() == u'寺' ? QStringLiteral("ジ")
+                                                            : QStringLiteral("ソン")) +
+                                 (part.written.size() > 1 ? QStringLiteral("マエ") : QString()));
         } else if (part.written == u"市場" &&
                    (opensName(parts, i) ||
                     (isAfterName && (before->kind == Part::Kind::Place || before->isProperNoun)))) {
@@ -351,16 +393,29 @@ void applyNameRules(std::vector<Part>& parts, Region region)
                    after && !after->isAfterBlank &&
                    (after->written == u"前" || after->written == u"入口")) {
             change(part, schoolReading(part.written.front()));
-        } else if ((part.written == u"上" || part.written == u"下") && opensName(parts, i) &&
-                   isBeforeName) {
-            change(part, part.written == u"上" ? QStringLiteral("カミ") : QStringLiteral("シモ"));
+        } else if ((part.written == u"上" || part.written == u"中" || part.written == u"下") &&
+                   opensName(parts, i) && isBeforeName) {
+            change(part, part.written == u"上"   ? QStringLiteral("カミ")
+                         : part.written == u"中" ? QStringLiteral("ナカ")
+                                                 : QStringLiteral("シモ"));
+        } else if (part.written == u"大" && part.kana == u"ダイ" && opensName(parts, i) && after &&
+                   !after->isAfterBlank && after->kind == Part::Kind::Place &&
+                   hasKanji(after->written) && !looksOnyomi(after->written, after->kana)) {
+            change(part, QStringLiteral("オー"));
         } else if (part.written == u"丁" && before && !part.isAfterBlank &&
                    QStringView(u"上中下").contains(before->written.back())) {
             change(part, QStringLiteral("チョー"));
         } else if (part.written == u"町" && isAfterName && !townReading(region).isEmpty()) {
             const QString name = before->written + part.written;
-            if (isRegionalTown(name))
+            if (isRegionalTown(name, townReading(region)))
                 change(part, townReading(region).toString());
+        } else if (const auto kanji = std::find_if(nameKanji.begin(), nameKanji.end(),
+                                                   [&part](const NameKanji& one) {
+                                                       return part.written == QChar(one.written) &&
+                                                              part.kana == one.asWord;
+                                                   });
+                   kanji != nameKanji.end() && isAfterName && hasKanji(before->written)) {
+            change(part, QString::fromUtf16(kanji->inName));
         } else if (part.written == u"台" && part.kana == u"タイ" && isAfterName) {
             change(part, QStringLiteral("ダイ"));
         } else if (voicesAfterName(part.written, part.kana) && isAfterName &&
@@ -396,4 +451,4 @@ QString pausedReading(QStringView published)
     return said;
 }
 
-} // namespace sound::namerules
+} // namespace reading::namerules

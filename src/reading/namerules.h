@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace sound {
+namespace reading {
 
 // How stop names are read where the dictionaries leave it open: which of a
 // place's readings to take, and the sound changes of the words names are
@@ -49,10 +49,15 @@ struct Choice {
 //   カミ and シモ (上石田, not 上野);
 // - a closing 丁 as チョウ;
 // - a closing 町 as the region says (マチ in the north-east, Hokuriku and
-//   Kyushu, チョウ elsewhere), but not after a direction or 新, only between
+//   Kyushu, チョウ elsewhere; where it says チョウ, not after a direction or
+//   新, which say マチ nearly everywhere), only between
 //   readings that differ in it alone, and not where MeCab knows the place as
 //   a word and reads it one of the ways;
-// - a closing 原 as バル in Kyushu and Okinawa.
+// - a closing 原 as バル in Kyushu and Okinawa;
+// - a closing 谷 (also before a closing 町) as ヤ in Tohoku and Kanto, as
+//   the east says it, where the west says タニ.
+// `own`, where MeCab knows the word, stands among them where a rule
+// prefers it.
 // Between equals: `own` when MeCab read the whole of `written` as one word it
 // knows (`isOwnAWord`); then the compounds that voice their last element (川
 // ガワ, 島 ジマ...); then `own`; else the first. Uncertain when two readings
@@ -91,15 +96,21 @@ struct Part {
 // The sound changes of the words of stop names, on the parts of one text:
 // - 前 after a noun is マエ (駅前, 神社前), never ゼン;
 // - 口 after a place is グチ (港南口);
-// - 寺 after two or more kanji read in their Chinese readings is ジ (宗入寺);
+// - 寺 and 尊 (and 寺前, 尊前) after two or more kanji read in their Chinese
+//   readings are ジ and ソン (宗入寺, 地蔵尊);
+// - 大 opening a name before a place not in Chinese readings is オオ
+//   (大川反 オオカワバタ, but 大東京);
 // - 市場 opening a name or after a place is イチバ (a market's 卸売市場
 //   keeps MeCab's シジョウ);
-// - 上 and 下 opening a name, before a name of two characters or more with
-//   a kanji, are カミ and シモ;
+// - 上, 中 and 下 opening a name, before a name of two characters or more
+//   with a kanji, are カミ, ナカ and シモ;
 // - 丁 after 上, 中 or 下 is チョウ;
 // - 小, 中 and 高 between a name and 前 or 入口 are the schools, ショウ,
 //   チュウ and コウ (赤坂小前);
-// - 町 closing a name is read as `region` says, when it says;
+// - 町 closing a name is read as `region` says, when it says (where it
+//   says チョウ, not after a direction or 新);
+// - 守 and 志 after a kanji of a name are モリ and シ, not the words
+//   マモル and ココロザシ;
 // - 台 closing a name is ダイ (チヨノダイ), never タイ;
 // - 川, 沢, 島, 橋, 坂, 崎, 谷, 川原 and the street's 通り after the first
 //   element of a name voice (カニコザワ, オーマチドーリ), but not after の,
@@ -117,4 +128,4 @@ QString countingTsu(QStringView text);
 QString pausedReading(QStringView published);
 
 } // namespace namerules
-} // namespace sound
+} // namespace reading

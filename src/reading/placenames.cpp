@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace sound {
+namespace reading {
 namespace {
 
 constexpr char fileName[] = "minatoboard/placenames.tsv";
@@ -66,6 +66,35 @@ struct Reading {
 };
 using Entry = std::vector<Reading>;
 
+// Whether `kana` can be how `written` is said, rather than a key that types
+// it (the station dictionary's ぼう for a 貿易センター): it holds the kana
+// of the word in their order, and a mora at least for each kanji.
+bool canRead(QStringView written, QStringView kana)
+{
+    qsizetype at = 0;
+    qsizetype kanji = 0;
+    for (qsizetype i = 0; i < written.size();) {
+        if (isKanji(written[i])) {
+            ++kanji;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < written.size() && !isKanji(written[end]))
+            ++end;
+        const QString run = ::kana::toKatakana(written.sliced(i, end - i));
+        at = kana.indexOf(run, at);
+        if (at < 0)
+            return false;
+        at += run.size();
+        i = end;
+    }
+    const qsizetype morae = std::count_if(kana.begin(), kana.end(), [](QChar c) {
+        return !QStringView(u"ャュョァィゥェォヮ").contains(c);
+    });
+    return morae >= kanji;
+}
+
 // Every (word, reading) of one dictionary; `source` its rank.
 void collect(QByteArrayView bytes, int source, std::map<QString, Entry>& words)
 {
@@ -87,8 +116,10 @@ void collect(QByteArrayView bytes, int source, std::map<QString, Entry>& words)
                 std::none_of(word.begin(), word.end(), isKanji))
                 continue;
             const QString written = word.toString().normalized(QString::NormalizationForm_KC);
-            Entry& entry = words[written];
             const QString kana = ::kana::toKatakana(reading);
+            if (!canRead(written, kana))
+                continue;
+            Entry& entry = words[written];
             if (std::none_of(entry.begin(), entry.end(),
                              [&kana](const Reading& known) { return known.kana == kana; }))
                 entry.push_back({kana, source});
@@ -391,4 +422,4 @@ QByteArray PlaceNames::fromSkk(const std::vector<QByteArray>& dictionaries)
     return file;
 }
 
-} // namespace sound
+} // namespace reading

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace sound {
+namespace reading {
 
 // Readings of place names, station names and proper nouns, from Debian's
 // SKK dictionaries (skkdic, skkdic-extra), which the build turns into the
@@ -52,11 +52,12 @@ public:
     // lines), given in order of trust: the first dictionary that knows a
     // word gives its readings, the others only add. Kept: words of two
     // characters or more, all kanji and kana with at least one kanji;
-    // readings all hiragana. Among a word's readings, for a name ending in
-    // 町 the one saying チョウ comes first (the dictionaries read a town's 町
-    // so twice as often as マチ); otherwise the one more of the dictionary's
-    // longer names starting with the word share (for a town also those of
-    // its name without 町).
+    // readings all hiragana that hold the word's kana and a mora for each
+    // of its kanji (not the short keys that type a long name). Among a
+    // word's readings, for a name ending in 町 the one saying チョウ comes
+    // first (the dictionaries read a town's 町 so twice as often as マチ);
+    // otherwise the one more of the dictionary's longer names starting with
+    // the word share (for a town also those of its name without 町).
     static QByteArray fromSkk(const std::vector<QByteArray>& dictionaries);
 
     // A whole line of the file, without its '\n', and where it starts.
@@ -79,4 +80,4 @@ private:
     qint64 m_modified = 0;
 };
 
-} // namespace sound
+} // namespace reading

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace sound {
+namespace reading {
 
 ReadingDictionary::ReadingDictionary(const ReadingsFile& file)
 {
@@ -58,4 +58,4 @@ std::optional<ReadingDictionary::Match> ReadingDictionary::longestMatch(QStringV
     return std::nullopt;
 }
 
-} // namespace sound
+} // namespace reading

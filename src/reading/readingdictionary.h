@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace sound {
+namespace reading {
 
 // The operator's own readings, as the reading path looks them up: the
 // entries of the announcement folder's readings.csv (ReadingsFile, which
@@ -72,4 +72,4 @@ struct ReadingDictionary::LoadResult {
 // The reading path's kana turn, as readings.csv has it.
 using kana::toKatakana;
 
-} // namespace sound
+} // namespace reading

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace sound::readingrules {
+namespace reading::readingrules {
 namespace {
 
 constexpr std::array<const char16_t*, 26> letterNames = {
@@ -617,4 +617,4 @@ std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionar
     return fixed;
 }
 
-} // namespace sound::readingrules
+} // namespace reading::readingrules

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace sound {
+namespace reading {
 
 class ReadingDictionary;
 
@@ -64,4 +64,4 @@ struct FixedReading {
 std::vector<FixedReading> fixedReadings(QStringView text, const ReadingDictionary& readings);
 
 } // namespace readingrules
-} // namespace sound
+} // namespace reading

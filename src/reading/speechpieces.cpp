@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sound {
+namespace reading {
 namespace {
 
 int pauseAfter(QChar c)
@@ -70,4 +70,4 @@ std::vector<SpeechPiece> speechPieces(QStringView text, qsizetype maximumLength)
     return pieces;
 }
 
-} // namespace sound
+} // namespace reading

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace sound {
+namespace reading {
 
 // A stretch of an announcement read and synthesised on its own, and the
 // silence after it.
@@ -34,4 +34,4 @@ std::vector<SpeechPiece> speechPieces(QStringView text, qsizetype maximumLength 
 std::optional<SpeechPiece> nextSpeechPiece(QStringView text, qsizetype& position,
                                            qsizetype maximumLength = 200);
 
-} // namespace sound
+} // namespace reading

@@ -10,9 +10,9 @@ QString fill(QString pattern, const QString& stop, const QString& terminus)
 
 } // namespace
 
-std::vector<sound::TapeRow> AnnouncementPattern::rows(const QStringList& stopNames) const
+std::vector<TapeRow> AnnouncementPattern::rows(const QStringList& stopNames) const
 {
-    std::vector<sound::TapeRow> made;
+    std::vector<TapeRow> made;
     if (stopNames.size() < 2)
         return made;
     const QString& terminus = stopNames.last();
@@ -20,7 +20,7 @@ std::vector<sound::TapeRow> AnnouncementPattern::rows(const QStringList& stopNam
         const bool isFirst = i == 1;
         const bool isLast = !isFirst && i == stopNames.size() - 1;
         const QString& pattern = isFirst ? first : isLast ? last : middle;
-        sound::TapeRow row;
+        TapeRow row;
         row.TapeText = fill(pattern, stopNames.at(i), terminus);
         row.StepFlag = stepFlag ? 1 : 0;
         row.SndFlag = isFirst ? firstSound : otherSound;

@@ -23,5 +23,5 @@ struct AnnouncementPattern {
     qint16 otherSound = 2;
 
     // One row per stop after the first; none for fewer than two stops.
-    std::vector<sound::TapeRow> rows(const QStringList& stopNames) const;
+    std::vector<TapeRow> rows(const QStringList& stopNames) const;
 };

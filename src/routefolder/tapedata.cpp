@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QList>
 
-namespace sound {
 namespace {
 
 constexpr QChar quote = u'"';
@@ -273,5 +272,3 @@ std::optional<TapeStep> TapeData::TapeBack(const PreSoundSettings& settings)
     step.wait = settings.PreSndSync;
     return step;
 }
-
-} // namespace sound

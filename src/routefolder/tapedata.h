@@ -10,8 +10,6 @@
 #include <span>
 #include <vector>
 
-namespace sound {
-
 // One announcement: the text to speak and its two flags.
 struct TapeRow {
     QString TapeText;
@@ -122,5 +120,3 @@ private:
     qint32 m_tapePos = 0;
     QString m_problem;
 };
-
-} // namespace sound

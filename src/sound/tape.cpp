@@ -36,6 +36,7 @@ bool Tape::InitTape(SoundEngine& engine)
         m_voice->setLostHandler(m_onVoiceLost);
         m_voice->setSettings(m_voiceSettings);
         m_voice->setReadings(m_readings);
+        m_voice->setRegion(m_region);
         prepareNext();
     }
     m_voiceAvailable = m_voice != nullptr;
@@ -45,6 +46,13 @@ bool Tape::InitTape(SoundEngine& engine)
 void Tape::setVoiceLostHandler(std::function<void()> handler)
 {
     m_onVoiceLost = std::move(handler);
+}
+
+void Tape::setRegion(reading::namerules::Region region)
+{
+    m_region = region;
+    if (m_voice)
+        m_voice->setRegion(region);
 }
 
 void Tape::loseVoice()
@@ -66,9 +74,9 @@ std::optional<TapeLoadResult> Tape::LoadTapeData(const QString& folder, const QS
         return std::nullopt;
     m_readingsProblem = m_folder.readingsProblem();
     if (m_folder.readings())
-        m_readings = ReadingDictionary(*m_folder.readings());
+        m_readings = reading::ReadingDictionary(*m_folder.readings());
     else {
-        m_readings = ReadingDictionary();
+        m_readings = reading::ReadingDictionary();
         m_readingsProblem += QStringLiteral("。読み方の辞書なしで読み上げます。");
     }
     if (m_voice)

@@ -47,8 +47,12 @@ public:
     // nullopt on Windows Vista, where no announcement is read and nothing of
     // the voice changes.
     std::optional<TapeLoadResult> LoadTapeData(const QString& folder, const QString& n);
+    // Where the route runs, for the voice's readings (routeRegion); kept
+    // across a new voice. Set it before LoadTapeData, which reads ahead.
+    void setRegion(reading::namerules::Region region);
+    reading::namerules::Region region() const { return m_region; }
     // The readings the last route set read.
-    const ReadingDictionary& readings() const { return m_readings; }
+    const reading::ReadingDictionary& readings() const { return m_readings; }
     // The lists the last route set read, for whatever else shows them.
     const RouteFolder& routeFolder() const { return m_folder; }
     // What was wrong with that readings.csv, for the operator (see
@@ -91,7 +95,8 @@ private:
 
     TapeData m_data;
     RouteFolder m_folder;
-    ReadingDictionary m_readings;
+    reading::ReadingDictionary m_readings;
+    reading::namerules::Region m_region = reading::namerules::Region::Unknown;
     QString m_readingsProblem;
     VoiceSettings m_voiceSettings;
     std::function<void()> m_onVoiceLost;

@@ -76,9 +76,9 @@ QString speakHelp(cli::Language language)
 
 namespace {
 
-QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLine& line)
+QString skipText(const Messages& say, const reading::ReadingDictionary::SkippedLine& line)
 {
-    using Skip = sound::ReadingDictionary::Skip;
+    using Skip = reading::ReadingDictionary::Skip;
     switch (line.reason) {
     case Skip::FieldCount:
         return say(u"欄は「表記,読み」の2つが必要です", u"two fields needed: written form,reading");
@@ -101,10 +101,10 @@ QString skipText(const Messages& say, const sound::ReadingDictionary::SkippedLin
     return {};
 }
 
-std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextStream& err,
-                                                     const Messages& say)
+std::optional<reading::ReadingDictionary> loadReadings(const QString& path, QTextStream& err,
+                                                       const Messages& say)
 {
-    using Failure = sound::ReadingDictionary::Failure;
+    using Failure = reading::ReadingDictionary::Failure;
     // The simulator goes without a readings.csv; a file named here must be there.
     if (!QFileInfo::exists(path)) {
         err << say(u"読み辞書を読めません: %1: ファイルがありません\n",
@@ -113,7 +113,7 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
         err.flush();
         return std::nullopt;
     }
-    sound::ReadingDictionary::LoadResult loaded = sound::ReadingDictionary::load(path);
+    reading::ReadingDictionary::LoadResult loaded = reading::ReadingDictionary::load(path);
     if (!loaded.dictionary) {
         QString why;
         switch (loaded.failure) {
@@ -142,10 +142,10 @@ std::optional<sound::ReadingDictionary> loadReadings(const QString& path, QTextS
     return std::move(loaded.dictionary);
 }
 
-QString sourceText(const Messages& say, sound::ReadingPiece::Source source, qint32 line,
+QString sourceText(const Messages& say, reading::ReadingPiece::Source source, qint32 line,
                    const QString& readingsName)
 {
-    using Source = sound::ReadingPiece::Source;
+    using Source = reading::ReadingPiece::Source;
     switch (source) {
     case Source::ReadingsFile:
         return say(u"%1 の %2 行目", u"%1 line %2").arg(readingsName).arg(line);
@@ -183,7 +183,7 @@ struct SpeakRequest {
     QString wavPath;
     QString readingsPath;
     sound::VoiceSettings settings;
-    sound::namerules::Region region = sound::namerules::Region::Unknown;
+    reading::namerules::Region region = reading::namerules::Region::Unknown;
     QStringList texts;
 };
 
@@ -264,7 +264,7 @@ ParsedArguments parseArguments(const QStringList& arguments, const Messages& say
                     return mistake(
                         say(u"--at は「緯度,経度」の度です（例 35.68,139.77）",
                             u"--at takes degrees as LATITUDE,LONGITUDE (e.g. 35.68,139.77)"));
-                request.region = sound::namerules::regionAt(north, east);
+                request.region = reading::namerules::regionAt(north, east);
                 continue;
             }
             if (argument == u"--wav") {
@@ -301,21 +301,21 @@ ParsedArguments parseArguments(const QStringList& arguments, const Messages& say
 
 // --reading: the katakana of each text, or of each line of `in` when there
 // is none, a line each.
-int printReadings(const SpeakRequest& request, const sound::KanaReader& reader,
-                  const sound::ReadingDictionary& readings, QIODevice& in, QTextStream& out,
+int printReadings(const SpeakRequest& request, const reading::KanaReader& reader,
+                  const reading::ReadingDictionary& readings, QIODevice& in, QTextStream& out,
                   QTextStream& err, const Messages& say)
 {
     const QString readingsName = QFileInfo(request.readingsPath).fileName();
     const auto print = [&](const QString& text) {
         if (request.isExplained) {
-            for (const sound::ReadingPiece& piece : reader.pieces(text, readings)) {
+            for (const reading::ReadingPiece& piece : reader.pieces(text, readings)) {
                 out << piece.written << u'\t' << piece.kana << u'\t'
                     << sourceText(say, piece.source, piece.line, readingsName);
                 if (piece.isUncertain)
                     out << u'\t' << say(u"要確認", u"uncertain");
                 out << u'\n';
                 // The other readings the sources gave, under the piece.
-                for (const sound::ReadingPiece::Candidate& other : piece.candidates)
+                for (const reading::ReadingPiece::Candidate& other : piece.candidates)
                     if (other.kana != piece.kana)
                         out << u'\t' << other.kana << u'\t'
                             << sourceText(say, other.source, 0, readingsName) << u'\n';
@@ -364,8 +364,8 @@ int printReadings(const SpeakRequest& request, const sound::KanaReader& reader,
 }
 
 // --wav: the announcement of the texts, joined by blanks, as a WAV file.
-int writeWav(const SpeakRequest& request, const sound::KanaReader& reader,
-             const sound::ReadingDictionary& readings, QTextStream& err, const Messages& say)
+int writeWav(const SpeakRequest& request, const reading::KanaReader& reader,
+             const reading::ReadingDictionary& readings, QTextStream& err, const Messages& say)
 {
     const int rate = sound::speechsynth::sampleRate();
     if (rate <= 0) {
@@ -405,14 +405,14 @@ int runSpeakCommand(const QStringList& arguments, QIODevice& in, QTextStream& ou
     }
     const SpeakRequest& request = parsed.request;
 
-    sound::ReadingDictionary readings;
+    reading::ReadingDictionary readings;
     if (!request.readingsPath.isEmpty()) {
         auto loaded = loadReadings(request.readingsPath, err, say);
         if (!loaded)
             return FileFailed;
         readings = std::move(*loaded);
     }
-    const auto reader = sound::KanaReader::create();
+    const auto reader = reading::KanaReader::create();
     if (!reader) {
         err << say(u"MeCab の辞書（open-jtalk-mecab-naist-jdic または mecab-ipadic-utf8）が"
                    u"見つかりません\n",

@@ -240,7 +240,7 @@ ImportWriteResult writeImport(const RouteImport& import, const QString& folder, 
         result.error = fare.error;
         return result;
     }
-    const sound::TapeData::WriteResult tape = sound::TapeData::write(import.tape);
+    const TapeData::WriteResult tape = TapeData::write(import.tape);
     if (!tape.ok()) {
         result.error = QStringLiteral("放送：%1").arg(tape.error);
         return result;

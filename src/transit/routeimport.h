@@ -34,7 +34,7 @@ struct RouteImport {
     };
 
     std::vector<FareRow> rows;
-    std::vector<sound::TapeRow> tape;
+    std::vector<TapeRow> tape;
     std::vector<Reading> readings;
     std::vector<NamesFile::Entry> names;
     int ticketCount = 0;

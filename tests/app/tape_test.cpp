@@ -6,6 +6,8 @@
 #include <sound/commandsink.h>
 #include <sound/soundengine.h>
 #include <sound/soundlibrary.h>
+#include <lcd/lcdwindow.h>
+#include <reading/placenames.h>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -116,7 +118,45 @@ private Q_SLOTS:
         QVERIFY(ctl.grpM_Tape->isEnabled());
     }
 
+    // The run data's stops decide the region the route is read in: a town's
+    // closing 町 reads マチ in the north-east, チョウ where the route has no
+    // positions (the national majority), for the voice and the wide
+    // display's kana line alike.
+    void theRouteReadsInTheRegionOfItsStops()
+    {
+        // MeCab alone reads マチ everywhere; the place names hold both.
+        if (reading::PlaceNames::installedPath().isEmpty())
+            QSKIP("this build has no place names");
+        std::vector<FareRow> rows(2);
+        rows[0].Chimei = QStringLiteral("若葉町");
+        rows[1].Chimei = QStringLiteral("港2");
+        QVERIFY(Hy3File::writeFile(m_dir.filePath(QStringLiteral("0.hy3")), rows).ok());
+        writeTape("0tp.csv", "次は、若葉町です,0,0\r\n");
+        QFile run(m_dir.filePath(QStringLiteral("0run.csv")));
+        QVERIFY(run.open(QIODevice::WriteOnly));
+        run.write("stop,lat,lon\n1,39.718,140.102\n2,39.722,140.121\n");
+        run.close();
+        frmCtl& ctl = m_app->controlPanel();
+        QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
+        QCOMPARE(ctl.tape().region(), reading::namerules::Region::Tohoku);
+        QTRY_COMPARE(kanaLine(), QStringLiteral("わかばまち"));
+
+        QVERIFY(QFile::remove(run.fileName()));
+        QTest::mouseClick(ctl.Command1[0], Qt::LeftButton);
+        QCOMPARE(ctl.tape().region(), reading::namerules::Region::Unknown);
+        QTRY_COMPARE(kanaLine(), QStringLiteral("わかばちょう"));
+    }
+
 private:
+    // The large line of the wide display's kana state, empty while it has none.
+    QString kanaLine()
+    {
+        for (const lcd::NameTurn& turn : m_app->lcdDisplay().scene().turns)
+            if (turn.language == lcd::Language::Kana)
+                return turn.name;
+        return {};
+    }
+
     void writeTape(const char* name, const char* utf8)
     {
         QFile file(m_dir.filePath(QString::fromLatin1(name)));

@@ -155,7 +155,7 @@ void OptionReadersTest::preSound()
     record.SndPre2 = QStringLiteral("p2.wav");
     record.SndPre3 = QStringLiteral("p3.wav");
     record.SndStep = QStringLiteral("step.wav");
-    const sound::PreSoundSettings settings = optionreaders::preSound(record);
+    const PreSoundSettings settings = optionreaders::preSound(record);
     QCOMPARE(settings.PreSndAlways, expectAlways);
     QCOMPARE(settings.PreSndSync, expectSync);
     QCOMPARE((QStringList{settings.SndPre, settings.SndPre1, settings.SndPre2, settings.SndPre3}),

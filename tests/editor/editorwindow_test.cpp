@@ -522,7 +522,7 @@ private Q_SLOTS:
 
     void readingColumnUsesTheOperatorsReadings()
     {
-        if (!sound::KanaReader::isAvailable())
+        if (!reading::KanaReader::isAvailable())
             QSKIP("MeCab has no dictionary here");
         QFile readings(m_dir.filePath(QStringLiteral("readings.csv")));
         QVERIFY(readings.open(QIODevice::WriteOnly));
@@ -540,7 +540,7 @@ private Q_SLOTS:
     // bar names it, and the other lines still read.
     void badLineOfReadingsIsNamedInTheStatusBar()
     {
-        if (!sound::KanaReader::isAvailable())
+        if (!reading::KanaReader::isAvailable())
             QSKIP("MeCab has no dictionary here");
         QFile readings(m_dir.filePath(QStringLiteral("readings.csv")));
         QVERIFY(readings.open(QIODevice::WriteOnly));
@@ -603,7 +603,7 @@ private Q_SLOTS:
     // on its row registers a corrected reading, which the row reads at once.
     void readingIsExplainedAndFixedFromItsRow()
     {
-        if (!sound::KanaReader::isAvailable())
+        if (!reading::KanaReader::isAvailable())
             QSKIP("MeCab has no dictionary here");
         const QString path = m_dir.filePath(QStringLiteral("readings.csv"));
         QFile::remove(path);
@@ -755,7 +755,7 @@ private Q_SLOTS:
     // 「読みを登録…」 offers what each source gave, for one click.
     void doubtfulReadingOffersItsCandidates()
     {
-        if (!sound::KanaReader::isAvailable())
+        if (!reading::KanaReader::isAvailable())
             QSKIP("MeCab has no dictionary here");
         const QString path = m_dir.filePath(QStringLiteral("readings.csv"));
         QFile::remove(path);

@@ -11,8 +11,8 @@ private Q_SLOTS:
 
 void ReadingExplanationTest::explanationNamesEverySource()
 {
-    using Source = sound::ReadingPiece::Source;
-    const std::vector<sound::ReadingPiece> pieces = {
+    using Source = reading::ReadingPiece::Source;
+    const std::vector<reading::ReadingPiece> pieces = {
         {QStringLiteral("次"), QStringLiteral("ツギ"), Source::MeCab, 0, false},
         {QStringLiteral("母島"), QStringLiteral("ハハジマ"), Source::ReadingsFile, 3, false},
         {QStringLiteral("住吉町"), QStringLiteral("スミヨシチョー"), Source::PlaceName, 0, false},
@@ -28,12 +28,12 @@ void ReadingExplanationTest::explanationNamesEverySource()
 
 void ReadingExplanationTest::likelyNameIsOffered()
 {
-    using Source = sound::ReadingPiece::Source;
+    using Source = reading::ReadingPiece::Source;
     const auto piece = [](const char16_t* written, const char16_t* kana, Source source) {
-        return sound::ReadingPiece{QString::fromUtf16(written), QString::fromUtf16(kana), source, 0,
-                                   false};
+        return reading::ReadingPiece{QString::fromUtf16(written), QString::fromUtf16(kana), source,
+                                     0, false};
     };
-    const std::vector<sound::ReadingPiece> pieces = {
+    const std::vector<reading::ReadingPiece> pieces = {
         piece(u"次", u"ツギ", Source::MeCab),
         piece(u"、", u"、", Source::AsWritten),
         piece(u"終点", u"シューテン", Source::Vocabulary),

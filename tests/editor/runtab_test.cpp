@@ -1,7 +1,11 @@
 #include <editor/editorwindow.h>
 #include <editor/runtab.h>
+#include <editor/tapemodel.h>
 #include <fare/hy3file.h>
+#include <reslib/cp932.h>
 #include <reslib/desktopresourcelibrary.h>
+#include <reading/kanareader.h>
+#include <reading/placenames.h>
 #include <routefolder/routefilenames.h>
 #include <support/messageboxanswers.h>
 
@@ -31,6 +35,7 @@ private Q_SLOTS:
     void outsideChangeAsksBeforeSaving();
     void placesAndTimesStayWithTheirStops_data();
     void placesAndTimesStayWithTheirStops();
+    void namesReadInTheRegionOfTheStops();
 };
 
 namespace {
@@ -318,6 +323,46 @@ void RunTabTest::placesAndTimesStayWithTheirStops()
     const RunData::ReadResult read = RunData::readFile(run);
     QVERIFY2(read.data, qPrintable(read.error));
     compareWith(*read.data);
+}
+
+// The 読み column reads a town's closing 町 as the region of the stops
+// typed here says: マチ in the north-east, チョウ without positions or in
+// Kanto (the national majority).
+void RunTabTest::namesReadInTheRegionOfTheStops()
+{
+    if (!reading::KanaReader::isAvailable())
+        QSKIP("MeCab has no dictionary here");
+    // MeCab alone reads マチ everywhere; the place names hold both.
+    if (reading::PlaceNames::installedPath().isEmpty())
+        QSKIP("this build has no place names");
+    QTemporaryDir dir;
+    std::vector<FareRow> rows(2);
+    rows[0].Chimei = QStringLiteral("若葉町");
+    rows[1].Chimei = QStringLiteral("港");
+    const QString fare = dir.filePath(QStringLiteral("5.hy3"));
+    QVERIFY(Hy3File::writeFile(fare, rows).ok());
+    QFile tape(dir.filePath(QStringLiteral("5tp.csv")));
+    QVERIFY(tape.open(QIODevice::WriteOnly));
+    tape.write(cp932::encodeLossy(QStringLiteral("次は、若葉町です,0,0\r\n")));
+    tape.close();
+    EditorWindow window;
+    QVERIFY(window.openRoute(fare, dir.path()));
+    const QAbstractItemModel& readings = window.document().tape();
+    const auto reading = [&readings] {
+        return readings.data(readings.index(0, TapeModel::Reading)).toString();
+    };
+    QVERIFY2(reading().contains(u"ワカバチョー"), qPrintable(reading()));
+    RunTimesModel& model = window.findChild<RunTab*>()->model();
+    const auto place = [&model](double lat, double lon) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            QVERIFY(model.setData(model.index(r, RunTimesModel::latColumn), lat + r * 0.01));
+            QVERIFY(model.setData(model.index(r, RunTimesModel::lonColumn), lon));
+        }
+    };
+    place(39.72, 140.10);
+    QVERIFY2(reading().contains(u"ワカバマチ"), qPrintable(reading()));
+    place(35.69, 139.69);
+    QVERIFY2(reading().contains(u"ワカバチョー"), qPrintable(reading()));
 }
 
 QTEST_MAIN(RunTabTest)

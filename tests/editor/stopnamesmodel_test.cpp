@@ -273,11 +273,11 @@ private Q_SLOTS:
         tab.load(dir.path(), {name});
         QCOMPARE(cell(tab.model, 0, StopNamesModel::Reading), shown);
         const auto simulator =
-            sound::ReadingDictionary::load(sound::ReadingDictionary::filePath(dir.path()));
+            reading::ReadingDictionary::load(reading::ReadingDictionary::filePath(dir.path()));
         QVERIFY(simulator.dictionary);
         const auto match = simulator.dictionary->longestMatch(ReadingsFile::key(name), 0);
         const bool whole = match && match->length == ReadingsFile::key(name).size();
-        QCOMPARE(whole ? match->reading : QString(), sound::toKatakana(shown));
+        QCOMPARE(whole ? match->reading : QString(), reading::toKatakana(shown));
     }
 
     // names.csv with a byte order mark and CR LF, or in code page 932, with a

@@ -5,16 +5,16 @@
 #include <QTest>
 
 using namespace lcd;
-using Source = sound::ReadingPiece::Source;
+using Source = reading::ReadingPiece::Source;
 
 Q_DECLARE_METATYPE(std::vector<WrittenPiece>)
 
 namespace {
 
 // Words written "surface/reading/pronunciation", parted by blanks.
-std::vector<sound::WrittenWord> words(const char* text)
+std::vector<reading::WrittenWord> words(const char* text)
 {
-    std::vector<sound::WrittenWord> out;
+    std::vector<reading::WrittenWord> out;
     for (const QString& word : QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts)) {
         const QStringList f = word.split(u'/');
         out.push_back({f.value(0), f.value(1), f.value(2)});
@@ -105,7 +105,7 @@ private Q_SLOTS:
     }
     void ofNames()
     {
-        if (!sound::KanaReader::isAvailable())
+        if (!reading::KanaReader::isAvailable())
             QSKIP("MeCab or its dictionary is not installed");
         QFETCH(QString, name);
         QFETCH(QByteArray, readings);
@@ -117,13 +117,13 @@ private Q_SLOTS:
         places.write(QStringLiteral("東町\tヒガシマチ\n浦船町\tウラフネチョー\n").toUtf8());
         places.close();
         auto reader =
-            sound::KanaReader::create(sound::KanaReader::Dictionary::Naist, places.fileName());
+            reading::KanaReader::create(reading::KanaReader::Dictionary::Naist, places.fileName());
         if (!reader)
-            reader =
-                sound::KanaReader::create(sound::KanaReader::Dictionary::Ipadic, places.fileName());
+            reader = reading::KanaReader::create(reading::KanaReader::Dictionary::Ipadic,
+                                                 places.fileName());
         QVERIFY(reader);
         const ReadingsFile file = ReadingsFile::parse(readings);
-        QCOMPARE(writtenKana(*reader, name, sound::ReadingDictionary(file), file), kana);
+        QCOMPARE(writtenKana(*reader, name, reading::ReadingDictionary(file), file), kana);
     }
 };
 

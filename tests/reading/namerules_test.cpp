@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using namespace sound::namerules;
+using namespace reading::namerules;
 using Kind = Part::Kind;
 
 Q_DECLARE_METATYPE(Region)
@@ -116,6 +116,9 @@ void NameRulesTest::chooseReading_data()
     QTest::newRow("a direction's 町 keeps the file's")
         << u"夢東町"_qs << list(u"ユメヒガシマチ") << list(u"ユメヒガシチョー") << u""_qs << false
         << Region::Kanto << u"ユメヒガシマチ"_qs << false << false;
+    QTest::newRow("a direction's 町 in the north-east")
+        << u"夢東町"_qs << list(u"ユメヒガシチョー") << list(u"ユメヒガシマチ") << u""_qs << false
+        << Region::Tohoku << u"ユメヒガシマチ"_qs << false << true;
     QTest::newRow("MeCab's word before voicing")
         << u"夢島"_qs << list(u"ユメシマ ユメジマ") << QStringList() << u"ユメシマ"_qs << true
         << Region::Unknown << u"ユメシマ"_qs << false << false;
@@ -131,6 +134,19 @@ void NameRulesTest::chooseReading_data()
     QTest::newRow("the region does not choose another name")
         << u"夢野町"_qs << list(u"ユメノチョー") << list(u"ムヤマチ") << u""_qs << false
         << Region::Tohoku << u"ユメノチョー"_qs << false << false;
+    QTest::newRow("谷 in the east") << u"夢谷"_qs << list(u"ユメダニ") << list(u"ユメヤ") << u""_qs
+                                    << false << Region::Tohoku << u"ユメヤ"_qs << false << true;
+    QTest::newRow("谷 in the west") << u"夢谷"_qs << list(u"ユメダニ") << list(u"ユメヤ") << u""_qs
+                                    << false << Region::Kinki << u"ユメダニ"_qs << false << false;
+    QTest::newRow("谷 before the town's 町")
+        << u"夢谷町"_qs << list(u"ユメダニチョー") << list(u"ユメヤチョー") << u""_qs << false
+        << Region::Kanto << u"ユメヤチョー"_qs << false << true;
+    QTest::newRow("MeCab's word a rule prefers")
+        << u"夢谷"_qs << list(u"ユメタニ") << QStringList() << u"ユメヤ"_qs << true << Region::Kanto
+        << u"ユメヤ"_qs << false << true;
+    QTest::newRow("MeCab's word no rule prefers")
+        << u"夢谷"_qs << list(u"ユメタニ") << QStringList() << u"ユメヤ"_qs << true
+        << Region::Unknown << u"ユメタニ"_qs << false << false;
     QTest::newRow("原 in Kyushu") << u"夢原"_qs << list(u"ユメハラ") << list(u"ユメバル") << u""_qs
                                   << false << Region::Kyushu << u"ユメバル"_qs << false << true;
     QTest::newRow("原 elsewhere") << u"夢原"_qs << list(u"ユメハラ") << list(u"ユメバル") << u""_qs
@@ -149,7 +165,7 @@ void NameRulesTest::chooseReading()
     QFETCH(bool, isUncertain);
     QFETCH(bool, isByRule);
     const Choice choice =
-        sound::namerules::chooseReading(written, likely, others, own, isOwnAWord, region);
+        reading::namerules::chooseReading(written, likely, others, own, isOwnAWord, region);
     QCOMPARE(choice.kana, kana);
     QCOMPARE(choice.isUncertain, isUncertain);
     QCOMPARE(choice.isByRule, isByRule);
@@ -238,9 +254,21 @@ void NameRulesTest::nameRules_data()
         << u"の=ノ/O|口=クチ"_qs << Region::Unknown << u"ノクチ"_qs;
     QTest::newRow("寺 after Chinese readings")
         << u"宗=ソー|入=ニュー|寺=テラ"_qs << Region::Unknown << u"ソーニュージ"_qs;
+    QTest::newRow("寺前 after Chinese readings")
+        << u"宗=ソー|入=ニュー|寺前=テラマエ"_qs << Region::Unknown << u"ソーニュージマエ"_qs;
     QTest::newRow("寺 after a native word")
         << u"夢野=ユメノ|寺=テラ"_qs << Region::Unknown << u"ユメノテラ"_qs;
     QTest::newRow("寺 after one kanji") << u"古=コ|寺=テラ"_qs << Region::Unknown << u"コテラ"_qs;
+    QTest::newRow("尊 after Chinese readings")
+        << u"夢=ユメ|地蔵=ジゾー|尊=ミコト/S"_qs << Region::Unknown << u"ユメジゾーソン"_qs;
+    QTest::newRow("尊 after a native word")
+        << u"夢野=ユメノ|尊=ミコト"_qs << Region::Unknown << u"ユメノミコト"_qs;
+    QTest::newRow("大 before a place of its own")
+        << u"大=ダイ|夢川=ユメカワ/P"_qs << Region::Unknown << u"オーユメカワ"_qs;
+    QTest::newRow("大 before a place in Chinese readings")
+        << u"大=ダイ|東京=トーキョー/P"_qs << Region::Unknown << u"ダイトーキョー"_qs;
+    QTest::newRow("大 inside a name stays")
+        << u"夢=ユメ|大=ダイ|夢川=ユメカワ/P"_qs << Region::Unknown << u"ユメダイユメカワ"_qs;
     QTest::newRow("市場 opening a name")
         << u"市場=シジョー|前=マエ"_qs << Region::Unknown << u"イチバマエ"_qs;
     QTest::newRow("市場 after a place")
@@ -251,6 +279,8 @@ void NameRulesTest::nameRules_data()
         << u"上=ウエ/S|夢田=ユメダ"_qs << Region::Unknown << u"カミユメダ"_qs;
     QTest::newRow("下 opening a name")
         << u"下=シタ|夢田=ユメダ"_qs << Region::Unknown << u"シモユメダ"_qs;
+    QTest::newRow("中 opening a name")
+        << u"中=チュー|夢田=ユメダ/P"_qs << Region::Unknown << u"ナカユメダ"_qs;
     QTest::newRow("上 before one kanji stays")
         << u"上=ウエ|夢=ユメ"_qs << Region::Unknown << u"ウエユメ"_qs;
     QTest::newRow("上 before kana stays")
@@ -267,6 +297,8 @@ void NameRulesTest::nameRules_data()
         << u"夢野=ユメノ|町=マチ/S"_qs << Region::Unknown << u"ユメノマチ"_qs;
     QTest::newRow("a direction's 町")
         << u"夢東=ユメヒガシ|町=マチ/S"_qs << Region::Kanto << u"ユメヒガシマチ"_qs;
+    QTest::newRow("a direction's 町 where the region says マチ")
+        << u"夢東=ユメヒガシ|町=チョー/S"_qs << Region::Tohoku << u"ユメヒガシマチ"_qs;
     QTest::newRow("沢 after the first element")
         << u"夢=ユメ|子=コ|沢=サワ"_qs << Region::Unknown << u"ユメコザワ"_qs;
     QTest::newRow("坂下 after the first element")
@@ -277,6 +309,12 @@ void NameRulesTest::nameRules_data()
         << u"夢野=ユメノ/P|通り=トーリ"_qs << Region::Unknown << u"ユメノドーリ"_qs;
     QTest::newRow("通 as a word does not")
         << u"夢野=ユメノ/P|通=ツー"_qs << Region::Unknown << u"ユメノツー"_qs;
+    QTest::newRow("守 inside a name")
+        << u"夢=ユメ|守=マモル|神社=ジンジャ"_qs << Region::Unknown << u"ユメモリジンジャ"_qs;
+    QTest::newRow("志 inside a name")
+        << u"夢=ユメ|志=ココロザシ|別=ベツ"_qs << Region::Unknown << u"ユメシベツ"_qs;
+    QTest::newRow("守 after kana stays")
+        << u"ゆめ=ユメ|守=マモル"_qs << Region::Unknown << u"ユメマモル"_qs;
     QTest::newRow("台 closing a name")
         << u"夢=ユメ|の=ノ|台=タイ/S"_qs << Region::Unknown << u"ユメノダイ"_qs;
     QTest::newRow("no voicing opening a name")
@@ -315,7 +353,7 @@ void NameRulesTest::pausedReading()
 {
     QFETCH(QString, published);
     QFETCH(QString, said);
-    QCOMPARE(sound::namerules::pausedReading(published), said);
+    QCOMPARE(reading::namerules::pausedReading(published), said);
 }
 
 void NameRulesTest::countingTsu_data()
@@ -332,7 +370,7 @@ void NameRulesTest::countingTsu()
 {
     QFETCH(QString, text);
     QFETCH(QString, spelt);
-    QCOMPARE(sound::namerules::countingTsu(text), spelt);
+    QCOMPARE(reading::namerules::countingTsu(text), spelt);
 }
 
 QTEST_GUILESS_MAIN(NameRulesTest)

@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <memory>
 
-using sound::KanaReader;
-using sound::ReadingDictionary;
-using Skip = sound::ReadingDictionary::Skip;
+using reading::KanaReader;
+using reading::ReadingDictionary;
+using Skip = reading::ReadingDictionary::Skip;
 
-Q_DECLARE_METATYPE(std::vector<sound::SpeechPiece>)
-Q_DECLARE_METATYPE(sound::namerules::Region)
+Q_DECLARE_METATYPE(std::vector<reading::SpeechPiece>)
+Q_DECLARE_METATYPE(reading::namerules::Region)
 Q_DECLARE_METATYPE(std::vector<ReadingDictionary::SkippedLine>)
 
 namespace {
@@ -55,9 +55,12 @@ const char16_t placeFixtureMain[] = u";; okuri-ari entries.\n"
                                     u"ゆめのさと /夢里/\n"
                                     u"わかばちょう /若葉町/\n"
                                     u"えーびーしー /ABC/\n";
-const char16_t placeFixtureMore[] = u"ゆめさと /夢里/\n"
-                                    u"ゆめのさとえき /夢里駅/\n";
+const char16_t placeFixtureMore[] = u"ゆめ /夢里センター/夢里駅/\n"
+                                    u"ゆめさと /夢里/\n"
+                                    u"ゆめのさとえき /夢里駅/\n"
+                                    u"ゆめのさとせんたー /夢里センター/\n";
 const char placeFixtureFile[] = "夢里\tユメノサト ユメサト\n"
+                                "夢里センター\tユメノサトセンター\n"
                                 "夢里駅\tユメノサトエキ\n"
                                 "東山町\tヒガシヤマチョー ヒガシヤママチ\n"
                                 "港区\tミナトク\n"
@@ -210,7 +213,7 @@ void ReadingTest::numbers()
 {
     QFETCH(QString, digits);
     QFETCH(QString, reading);
-    QCOMPARE(sound::readingrules::numberReading(digits), reading);
+    QCOMPARE(reading::readingrules::numberReading(digits), reading);
 }
 
 void ReadingTest::counters_data()
@@ -285,7 +288,7 @@ void ReadingTest::counters()
 {
     QFETCH(QString, text);
     QFETCH(QString, reading);
-    const auto fixed = sound::readingrules::fixedReadings(text, ReadingDictionary());
+    const auto fixed = reading::readingrules::fixedReadings(text, ReadingDictionary());
     QCOMPARE(fixed.size(), size_t(1));
     QCOMPARE(fixed.front().begin, qsizetype(0));
     QCOMPARE(fixed.front().length, text.size());
@@ -485,7 +488,7 @@ void ReadingTest::dictionaryFileOnDisk()
 
 void ReadingTest::pieces_data()
 {
-    using sound::SpeechPiece;
+    using reading::SpeechPiece;
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<std::vector<SpeechPiece>>("pieces");
@@ -522,8 +525,8 @@ void ReadingTest::pieces()
 {
     QFETCH(QString, text);
     QFETCH(int, maximum);
-    QFETCH(std::vector<sound::SpeechPiece>, pieces);
-    const auto got = sound::speechPieces(text, maximum);
+    QFETCH(std::vector<reading::SpeechPiece>, pieces);
+    const auto got = reading::speechPieces(text, maximum);
     QCOMPARE(got.size(), pieces.size());
     for (size_t i = 0; i < got.size(); ++i) {
         QCOMPARE(got[i].text, pieces[i].text);
@@ -534,7 +537,7 @@ void ReadingTest::pieces()
 void ReadingTest::placeNameFile()
 {
     const QByteArray file =
-        sound::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)});
+        reading::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)});
     QCOMPARE(file, QByteArray(placeFixtureFile));
 
     QTemporaryDir dir;
@@ -542,7 +545,7 @@ void ReadingTest::placeNameFile()
     QFile written(path);
     QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
     written.close();
-    const auto places = sound::PlaceNames::open(path);
+    const auto places = reading::PlaceNames::open(path);
     QVERIFY(places);
     // Every line is found where it lies, the first and the last too.
     for (const QByteArray& line : file.split('\n')) {
@@ -557,8 +560,8 @@ void ReadingTest::placeNameFile()
     QVERIFY(places->readings(u"東山").isEmpty());
     QVERIFY(places->readings(u"黄").isEmpty());
     QVERIFY(places->readings(u"あ").isEmpty());
-    QVERIFY(!sound::PlaceNames::open(dir.filePath(QStringLiteral("none.tsv"))));
-    QVERIFY(!sound::PlaceNames::open(dir.path()));
+    QVERIFY(!reading::PlaceNames::open(dir.filePath(QStringLiteral("none.tsv"))));
+    QVERIFY(!reading::PlaceNames::open(dir.path()));
 
     // A damaged file finds nothing, or what its bytes say, but always ends.
     for (const QByteArray& damaged :
@@ -568,7 +571,7 @@ void ReadingTest::placeNameFile()
         QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
         broken.write(damaged);
         broken.close();
-        const auto opened = sound::PlaceNames::open(path);
+        const auto opened = reading::PlaceNames::open(path);
         QVERIFY(opened);
         for (const QStringView written : {u"東山町", u"", u"x", u"\t"})
             (void)opened->readings(written);
@@ -608,7 +611,7 @@ void ReadingTest::placeNameFileCutShortWhileRead()
     // Exit codes: 1 a line not found before the cut, 2 a line left not found
     // after it, 3 a line gone found, 4 the cut failed.
     const int result = runInChild([&]() {
-        const auto places = sound::PlaceNames::open(path);
+        const auto places = reading::PlaceNames::open(path);
         if (!places)
             return 1;
         for (size_t i = 0; i < ends.size(); ++i)
@@ -656,7 +659,7 @@ void ReadingTest::placeNamesInSentences()
     const QString path = dir.filePath(QStringLiteral("placenames.tsv"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(sound::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)}));
+    file.write(reading::PlaceNames::fromSkk({eucJp(placeFixtureMain), eucJp(placeFixtureMore)}));
     file.close();
     const auto withPlaces = KanaReader::create(reader().dictionary(), path);
     QVERIFY(withPlaces && withPlaces->hasPlaceNames());
@@ -674,13 +677,13 @@ void ReadingTest::everySourceOfAReading()
     const QString path = dir.filePath(QStringLiteral("placenames.tsv"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(sound::PlaceNames::fromSkk({eucJp(placeFixtureMain)}));
+    file.write(reading::PlaceNames::fromSkk({eucJp(placeFixtureMain)}));
     file.close();
     const auto withPlaces = KanaReader::create(reader().dictionary(), path);
     QVERIFY(withPlaces);
     const ReadingDictionary readings = parsed(QByteArrayLiteral("# stops\n潮見,しおみ\n"));
     const QString text = QStringLiteral("夢里から潮見へ、JR線は3番のりば、お降りの方");
-    using Source = sound::ReadingPiece::Source;
+    using Source = reading::ReadingPiece::Source;
     struct Expected {
         const char16_t* written;
         const char16_t* kana;
@@ -700,7 +703,7 @@ void ReadingTest::everySourceOfAReading()
         {u"、", u"、", Source::AsWritten, 0},
         {u"お降りの方", u"オオリノカタ", Source::Vocabulary, 0},
     };
-    const std::vector<sound::ReadingPiece> got = withPlaces->pieces(text, readings);
+    const std::vector<reading::ReadingPiece> got = withPlaces->pieces(text, readings);
     QString kana;
     for (const auto& piece : got)
         kana += piece.kana;
@@ -716,18 +719,23 @@ void ReadingTest::everySourceOfAReading()
 
 // The rules of stop names with MeCab and a place-name file of made-up
 // places: a name the file knows takes its reading over the common word's
-// when it stands alone or before what stop names end in, the file's 町 as
+// when it stands alone or before what stop names end in (the blocks of a
+// quarter too), the file's 町 as
 // the region says, the suffixes after a name.
 void ReadingTest::stopNameRules_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<sound::namerules::Region>("region");
+    QTest::addColumn<reading::namerules::Region>("region");
     QTest::addColumn<QString>("reading");
-    using Region = sound::namerules::Region;
+    using Region = reading::namerules::Region;
     QTest::newRow("a whole name") << u"大家"_qs << Region::Unknown << u"オーイエ"_qs;
     QTest::newRow("the place before 前") << u"大家前"_qs << Region::Unknown << u"オーイエマエ"_qs;
     QTest::newRow("the place before 小学校前")
         << u"大家小学校前"_qs << Region::Unknown << u"オーイエショーガッコーマエ"_qs;
+    QTest::newRow("the place before a quarter's lower blocks")
+        << u"大家下丁"_qs << Region::Unknown << u"オーイエシモチョー"_qs;
+    QTest::newRow("a temple's 前 is the stop's")
+        << u"光明寺前"_qs << Region::Unknown << u"コーミョージマエ"_qs;
     QTest::newRow("the word in a sentence")
         << u"大家さんです"_qs << Region::Unknown << u"オーヤサンデス"_qs;
     QTest::newRow("町 nationally") << u"東山町"_qs << Region::Unknown << u"ヒガシヤマチョー"_qs;
@@ -739,11 +747,12 @@ void ReadingTest::stopNameRules_data()
 void ReadingTest::stopNameRules()
 {
     QFETCH(QString, text);
-    QFETCH(sound::namerules::Region, region);
+    QFETCH(reading::namerules::Region, region);
     QFETCH(QString, reading);
-    const auto placed = placedReader(
-        reader().dictionary(), {u"大家\tオーイエ"_qs, u"東山町\tヒガシヤマチョー ヒガシヤママチ"_qs,
-                                u"夢里\tユメノサト"_qs});
+    const auto placed =
+        placedReader(reader().dictionary(),
+                     {u"大家\tオーイエ"_qs, u"東山町\tヒガシヤマチョー ヒガシヤママチ"_qs,
+                      u"夢里\tユメノサト"_qs, u"下丁\tシモチョー"_qs, u"寺前\tテラマエ"_qs});
     QVERIFY(placed);
     placed->reader->setRegion(region);
     QCOMPARE(placed->reader->reading(text), reading);
@@ -753,8 +762,8 @@ void ReadingTest::stopNameRules()
 // each with its source, the one taken first.
 void ReadingTest::doubtIsShown()
 {
-    using Source = sound::ReadingPiece::Source;
-    using Candidate = sound::ReadingPiece::Candidate;
+    using Source = reading::ReadingPiece::Source;
+    using Candidate = reading::ReadingPiece::Candidate;
     const auto placed =
         placedReader(reader().dictionary(), {u"夢里\tユメノサト,ユメムラ"_qs, u"夢野\tユメノ"_qs});
     QVERIFY(placed);

@@ -6,11 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using sound::PreSoundSettings;
-using sound::TapeData;
-using sound::TapeLoadResult;
-using sound::TapeStep;
-
 namespace {
 
 QByteArray cp(const QString& text)
@@ -49,7 +44,7 @@ PreSoundSettings sounds(bool always)
 
 QString text(const TapeData& data, qint32 row)
 {
-    const sound::TapeRow* found = data.tapeRow(row);
+    const TapeRow* found = data.tapeRow(row);
     return found ? found->TapeText : QStringLiteral("<none>");
 }
 
@@ -476,7 +471,7 @@ void TapeDataTest::writeLine()
     QFETCH(int, stepFlag);
     QFETCH(int, sndFlag);
     QFETCH(QByteArray, line);
-    const sound::TapeRow row{tapeText, qint16(stepFlag), qint16(sndFlag)};
+    const TapeRow row{tapeText, qint16(stepFlag), qint16(sndFlag)};
     const TapeData::WriteResult written = TapeData::writeLine(row);
     QVERIFY2(written.ok(), qPrintable(written.error));
     QCOMPARE(written.bytes, line);
@@ -510,12 +505,10 @@ void TapeDataTest::writeRefuses()
 
 void TapeDataTest::writeNamesTheRow()
 {
-    const std::vector<sound::TapeRow> good{{QStringLiteral("一"), 1, 0},
-                                           {QStringLiteral("二"), 0, 2}};
+    const std::vector<TapeRow> good{{QStringLiteral("一"), 1, 0}, {QStringLiteral("二"), 0, 2}};
     const TapeData::WriteResult both = TapeData::write(good);
     QCOMPARE(both.bytes, crlfLines({QStringLiteral("一,1,0"), QStringLiteral("二,0,2")}));
-    const std::vector<sound::TapeRow> bad{{QStringLiteral("一"), 1, 0},
-                                          {QStringLiteral("\"二"), 0, 2}};
+    const std::vector<TapeRow> bad{{QStringLiteral("一"), 1, 0}, {QStringLiteral("\"二"), 0, 2}};
     const TapeData::WriteResult refused = TapeData::write(bad);
     QVERIFY(refused.bytes.isEmpty());
     QVERIFY2(refused.error.startsWith(u"2 行目"), qPrintable(refused.error));

@@ -108,8 +108,8 @@ void SoundLibraryTest::initTestCase()
         QCOMPARE(sound::libraryFileName(library), missingFile(library));
         QVERIFY(sound::libraryError(library).isEmpty());
     }
-    QVERIFY(sound::setMeCabFileName(brokenMeCab));
-    QVERIFY(sound::meCabError().isEmpty());
+    QVERIFY(reading::setMeCabFileName(brokenMeCab));
+    QVERIFY(reading::meCabError().isEmpty());
 }
 
 void SoundLibraryTest::missingLibraryFailsTheSound_data()
@@ -204,7 +204,7 @@ void SoundLibraryTest::brokenEspeakIsLostAtItsFirstUse()
                           "data"));
     QVERIFY(sound::setLibraryFileName(SoundLibrary::EspeakNg, broken));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(broken)));
-    if (!sound::KanaReader::isAvailable()) {
+    if (!reading::KanaReader::isAvailable()) {
         QCOMPARE(sound::speechsynth::sampleRate(), 0);
         QSKIP("no MeCab dictionary is installed");
     }
@@ -229,8 +229,8 @@ void SoundLibraryTest::brokenEspeakIsLostAtItsFirstUse()
 void SoundLibraryTest::missingFunctionLeavesNoReadings()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(brokenMeCab)));
-    QVERIFY(!sound::KanaReader::create());
-    const QString error = sound::meCabError();
+    QVERIFY(!reading::KanaReader::create());
+    const QString error = reading::meCabError();
     QVERIFY2(error.contains(QStringLiteral("libm.so.6")) &&
                  error.contains(QStringLiteral("mecab_")),
              qPrintable(error));
@@ -246,8 +246,8 @@ void SoundLibraryTest::aLibraryIsPointedElsewhereOnlyBeforeItsFirstUse()
                 : missingFile(library);
         QCOMPARE(sound::libraryFileName(library), expected);
     }
-    QVERIFY(!sound::setMeCabFileName(QStringLiteral("libSDL2-2.0.so.0")));
-    QCOMPARE(sound::meCabFileName(), brokenMeCab);
+    QVERIFY(!reading::setMeCabFileName(QStringLiteral("libSDL2-2.0.so.0")));
+    QCOMPARE(reading::meCabFileName(), brokenMeCab);
 }
 
 QTEST_GUILESS_MAIN(SoundLibraryTest)

@@ -171,16 +171,17 @@ bool synthesize(const QString& kana, const VoiceSettings& settings, const Sink& 
     return !synthesis.isStopped && status == ENS_OK;
 }
 
-bool speakAnnouncement(const KanaReader& reader, const ReadingDictionary& readings,
-                       const QString& text, const VoiceSettings& settings, const Sink& sink)
+bool speakAnnouncement(const reading::KanaReader& reader,
+                       const reading::ReadingDictionary& readings, const QString& text,
+                       const VoiceSettings& settings, const Sink& sink)
 {
     qsizetype position = 0;
-    std::optional<SpeechPiece> piece = nextSpeechPiece(text, position);
+    std::optional<reading::SpeechPiece> piece = reading::nextSpeechPiece(text, position);
     while (piece) {
         const QString kana = reader.reading(piece->text, readings);
         if (!kana.isEmpty() && !synthesize(kana, settings, sink))
             return false;
-        std::optional<SpeechPiece> next = nextSpeechPiece(text, position);
+        std::optional<reading::SpeechPiece> next = reading::nextSpeechPiece(text, position);
         // The last piece needs no silence after it.
         if (next && !silence(piece->pauseMilliseconds, sink))
             return false;

@@ -7,10 +7,12 @@
 
 #include <functional>
 
-namespace sound {
-
+namespace reading {
 class KanaReader;
 class ReadingDictionary;
+} // namespace reading
+
+namespace sound {
 
 // espeak-ng's Japanese voice. espeak-ng keeps its state in globals of the
 // library, so it is set up once for the process and every synthesis is
@@ -43,8 +45,9 @@ bool synthesize(const QString& kana, const VoiceSettings& settings, const Sink& 
 // silence. The first sound reaches the sink once the first piece is read, so
 // the cost of one step stays that of one piece. False when the sink stopped
 // it or espeak-ng failed.
-bool speakAnnouncement(const KanaReader& reader, const ReadingDictionary& readings,
-                       const QString& text, const VoiceSettings& settings, const Sink& sink);
+bool speakAnnouncement(const reading::KanaReader& reader,
+                       const reading::ReadingDictionary& readings, const QString& text,
+                       const VoiceSettings& settings, const Sink& sink);
 
 } // namespace speechsynth
 } // namespace sound

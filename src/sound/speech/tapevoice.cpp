@@ -194,12 +194,12 @@ private:
 
 bool TapeVoice::isInstalled()
 {
-    return speechsynth::isInstalled() && KanaReader::isAvailable();
+    return speechsynth::isInstalled() && reading::KanaReader::isAvailable();
 }
 
 bool TapeVoice::prepare()
 {
-    return speechsynth::sampleRate() > 0 && KanaReader::isAvailable();
+    return speechsynth::sampleRate() > 0 && reading::KanaReader::isAvailable();
 }
 
 qsizetype TapeVoice::bufferedSamples()
@@ -218,7 +218,7 @@ TapeVoice::TapeVoice(SoundEngine& engine)
     // A double quote never appears in a command's alias, so no sound can
     // take this voice's name.
     : m_engine(engine), m_voiceName(QStringLiteral("\"speech %1\"").arg(quintptr(this), 0, 16)),
-      m_readings(std::make_shared<const ReadingDictionary>())
+      m_readings(std::make_shared<const reading::ReadingDictionary>())
 {
 }
 
@@ -305,11 +305,17 @@ void TapeVoice::setSettings(const VoiceSettings& settings)
     m_settings = settings.clamped();
 }
 
-void TapeVoice::setReadings(ReadingDictionary readings)
+void TapeVoice::setReadings(reading::ReadingDictionary readings)
 {
-    auto shared = std::make_shared<const ReadingDictionary>(std::move(readings));
+    auto shared = std::make_shared<const reading::ReadingDictionary>(std::move(readings));
     const std::lock_guard guard(m_lock);
     m_readings = std::move(shared);
+}
+
+void TapeVoice::setRegion(reading::namerules::Region region)
+{
+    const std::lock_guard guard(m_lock);
+    m_region = region;
 }
 
 void TapeVoice::setLostHandler(std::function<void()> handler)
@@ -338,7 +344,8 @@ void TapeVoice::run()
         std::shared_ptr<Utterance> utterance;
         std::optional<QString> preparing;
         VoiceSettings settings;
-        std::shared_ptr<const ReadingDictionary> readings;
+        std::shared_ptr<const reading::ReadingDictionary> readings;
+        reading::namerules::Region region = reading::namerules::Region::Unknown;
         {
             std::unique_lock guard(m_lock);
             m_wake.wait(guard, [this] { return m_isQuitting || m_pending || m_preparing; });
@@ -350,16 +357,19 @@ void TapeVoice::run()
                 preparing = std::exchange(m_preparing, std::nullopt);
             settings = m_settings;
             readings = m_readings;
+            region = m_region;
         }
         if (!m_reader && !m_isLost) {
             if (speechsynth::sampleRate() > 0)
-                m_reader = KanaReader::create();
+                m_reader = reading::KanaReader::create();
             if (!m_reader) {
                 m_isLost = true;
                 if (m_onLost)
                     m_onLost();
             }
         }
+        if (m_reader)
+            m_reader->setRegion(region);
         if (preparing) {
             // MeCab maps its dictionary and reads in only what a text looks
             // up, from disk when no one has lately.

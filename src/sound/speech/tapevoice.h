@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sound/speech/voicesettings.h>
+#include <reading/namerules.h>
 #include <reading/readingdictionary.h>
 
 #include <QString>
@@ -13,9 +14,12 @@
 #include <optional>
 #include <thread>
 
+namespace reading {
+class KanaReader;
+}
+
 namespace sound {
 
-class KanaReader;
 class SoundEngine;
 
 // Speaks Japanese announcements in the background: on a worker thread each
@@ -70,7 +74,9 @@ public:
     // Clamped into the ranges; applies from the next speak().
     void setSettings(const VoiceSettings& settings);
     // The operator's readings; apply from the next speak().
-    void setReadings(ReadingDictionary readings);
+    void setReadings(reading::ReadingDictionary readings);
+    // Where the route runs (routeRegion); applies from the next speak().
+    void setRegion(reading::namerules::Region region);
     // Called once, on the worker, when espeak-ng turns out not to work
     // although its files are there; the voice stays silent from then on.
     // Set it before the first prepareFor() or speak().
@@ -90,20 +96,21 @@ private:
 
     SoundEngine& m_engine;
     const QString m_voiceName;
-    std::unique_ptr<KanaReader> m_reader; // the worker's alone, made at its first text
-    std::function<void()> m_onLost;       // set before the worker starts
-    bool m_isLost = false;                // the worker's alone
+    std::unique_ptr<reading::KanaReader> m_reader; // the worker's alone, made at its first text
+    std::function<void()> m_onLost;                // set before the worker starts
+    bool m_isLost = false;                         // the worker's alone
 
     // GUI thread only.
     std::shared_ptr<Utterance> m_current;
     quint64 m_ticket = 0;
 
-    mutable std::mutex m_lock; // guards the five below
+    mutable std::mutex m_lock; // guards the six below
     std::condition_variable m_wake;
     std::shared_ptr<Utterance> m_pending;
     std::optional<QString> m_preparing; // a text to read ahead
     VoiceSettings m_settings;
-    std::shared_ptr<const ReadingDictionary> m_readings;
+    std::shared_ptr<const reading::ReadingDictionary> m_readings;
+    reading::namerules::Region m_region = reading::namerules::Region::Unknown;
     bool m_isQuitting = false;
 
     std::thread m_worker; // GUI thread only: started when first needed

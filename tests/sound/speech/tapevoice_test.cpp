@@ -363,14 +363,14 @@ void TapeVoiceTest::readingsApplyFromTheNextRouteSet()
 
     sound::Tape tape;
     QVERIFY(tape.InitTape(engine));
-    QCOMPARE(tape.LoadTapeData(dir.path(), QStringLiteral("3")), sound::TapeLoadResult::Loaded);
+    QCOMPARE(tape.LoadTapeData(dir.path(), QStringLiteral("3")), TapeLoadResult::Loaded);
     QVERIFY(tape.readings().isEmpty());
-    QVERIFY(writeFile(sound::ReadingDictionary::filePath(dir.path()),
+    QVERIFY(writeFile(reading::ReadingDictionary::filePath(dir.path()),
                       QStringLiteral("潮見橋,しおみばしちょうえきまえていりゅうじょ\n").toUtf8()));
     tape.SpeakTapeRow(1);
     const int before = heardFrames(drained(engine, [&] { return tape.status() != 0; }));
 
-    QCOMPARE(tape.LoadTapeData(dir.path(), QStringLiteral("3")), sound::TapeLoadResult::Loaded);
+    QCOMPARE(tape.LoadTapeData(dir.path(), QStringLiteral("3")), TapeLoadResult::Loaded);
     QCOMPARE(tape.readings().size(), qsizetype(1));
     tape.SpeakTapeRow(1);
     const int after = heardFrames(drained(engine, [&] { return tape.status() != 0; }));
@@ -398,9 +398,9 @@ void TapeVoiceTest::tapeStepsPlaySoundThenSpeak()
     sound::Tape tape;
     QVERIFY(tape.InitTape(engine));
     QVERIFY(tape.VoiceAvailable());
-    QCOMPARE(tape.LoadTapeData(dir.path(), QStringLiteral("12")), sound::TapeLoadResult::Loaded);
+    QCOMPARE(tape.LoadTapeData(dir.path(), QStringLiteral("12")), TapeLoadResult::Loaded);
 
-    sound::PreSoundSettings settings;
+    PreSoundSettings settings;
     settings.SndPre1 = chime;
     tape.TapeNext(settings);
     const QString alias = sound::soundAlias(QStringLiteral("S3"));
