@@ -178,6 +178,14 @@ bool RunTab::save()
         return false;
     }
     const QByteArray bytes = m_model.data().write();
+    // What the reader refuses, the run refuses too, and the tab would not
+    // open again: the file keeps what it held.
+    if (const RunData::ReadResult check = RunData::read(bytes); !check.data) {
+        QMessageBox::warning(this, title,
+                             QStringLiteral("%1 に保存しません。時刻を直してください：%2")
+                                 .arg(QDir::toNativeSeparators(file), check.error));
+        return false;
+    }
     const SaveResult saved = saveAtomically(file, bytes);
     if (!saved.ok()) {
         QMessageBox::warning(

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void outsideChangeAsksBeforeSaving();
     void placesAndTimesStayWithTheirStops_data();
     void placesAndTimesStayWithTheirStops();
+    void timetableTheRunRefusesIsNotSaved_data();
+    void timetableTheRunRefusesIsNotSaved();
     void namesReadInTheRegionOfTheStops();
 };
 
@@ -323,6 +325,46 @@ void RunTabTest::placesAndTimesStayWithTheirStops()
     const RunData::ReadResult read = RunData::readFile(run);
     QVERIFY2(read.data, qPrintable(read.error));
     compareWith(*read.data);
+}
+
+// Times typed that the run data's reader refuses (and so the simulator and
+// this tab on the next opening) are told and not saved: the file keeps
+// what it held.
+void RunTabTest::timetableTheRunRefusesIsNotSaved_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column"); // 0 arrival, 1 departure of trip T
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("earlier than the stop before")
+        << 1 << 1 << "5:59"
+        << "便 T の停留所 2 の時刻が前の停留所より早くなっています";
+    QTest::newRow("departure before arrival") << 2 << 0 << "6:30"
+                                              << "便 T の発車が到着より前です";
+}
+
+void RunTabTest::timetableTheRunRefusesIsNotSaved()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString run = writeRoute(dir);
+    const QByteArray bytes = "stop,name,arrival:T,departure:T\n1,a,,06:00:00\n2,b,,06:10:00\n"
+                             "3,c,,06:20:00\n";
+    writeFile(run, bytes);
+    EditorWindow window;
+    QVERIFY(window.openRoute(dir.filePath(QStringLiteral("4.hy3")), dir.path()));
+    RunTab* tab = window.findChild<RunTab*>();
+    RunTimesModel& model = tab->model();
+    QVERIFY(model.setData(model.index(row, RunTimesModel::firstTripColumn + column), typed));
+    MessageBoxAnswers boxes;
+    QVERIFY(!tab->save());
+    QCOMPARE(readFile(run), bytes);
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen.first().text.contains(told), qPrintable(boxes.seen.first().text));
+    QVERIFY(model.isModified());
 }
 
 // The 読み column reads a town's closing 町 as the region of the stops
