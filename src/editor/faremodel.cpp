@@ -247,13 +247,42 @@ void FareModel::removeStops(int row, int count)
         new ReplaceRowsCommand<FareModel>(*this, row, count, {}, QStringLiteral("停留所の削除")));
 }
 
+namespace {
+
+// Moving stops as one undoable step: back by the opposite move.
+class MoveStopsCommand final : public QUndoCommand {
+public:
+    MoveStopsCommand(FareModel& model, int row, int count, int direction)
+        : QUndoCommand(QStringLiteral("停留所の移動")), m_model(model), m_row(row), m_count(count),
+          m_direction(direction)
+    {
+    }
+
+    void redo() override { m_model.shiftStops(m_row, m_count, m_direction); }
+    void undo() override { m_model.shiftStops(m_row + m_direction, m_count, -m_direction); }
+
+private:
+    FareModel& m_model;
+    int m_row;
+    int m_count;
+    int m_direction;
+};
+
+} // namespace
+
 void FareModel::moveStops(int row, int count, int direction)
+{
+    if (movedRows(m_rows, row, count, direction))
+        m_undo.push(new MoveStopsCommand(*this, row, count, direction));
+}
+
+void FareModel::shiftStops(int row, int count, int direction)
 {
     auto moved = movedRows(m_rows, row, count, direction);
     if (!moved)
         return;
-    m_undo.push(new ReplaceRowsCommand<FareModel>(
-        *this, moved->first, count + 1, std::move(moved->rows), QStringLiteral("停留所の移動")));
+    replaceRows(moved->first, count + 1, std::move(moved->rows));
+    Q_EMIT stopsMoved(row, count, direction);
 }
 
 std::vector<RouteRow> FareModel::replaceRows(int first, int count, std::vector<RouteRow> rows)

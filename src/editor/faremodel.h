@@ -64,9 +64,15 @@ public:
 
     // For ReplaceRowsCommand.
     std::vector<RouteRow> replaceRows(int first, int count, std::vector<RouteRow> rows);
+    // For the move's command, both ways: moves at once and tells stopsMoved.
+    void shiftStops(int row, int count, int direction);
 
 Q_SIGNALS:
     void inputRejected(const QString& message);
+    // The stops [row, row + count) went one place up (-1) or down (+1), by
+    // an edit, its undo or its redo: what is kept by stop beside the fare
+    // rows moves with them.
+    void stopsMoved(int row, int count, int direction);
 
 private:
     void recountIssued();

@@ -84,6 +84,11 @@ RunTab::RunTab(RouteDocument& document, QWidget* parent)
                 m_model.insertStops(first, last - first + 1);
                 follow();
             });
+    connect(&fares, &FareModel::stopsMoved, this,
+            [this, follow](int row, int count, int direction) {
+                m_model.moveStops(row, count, direction);
+                follow();
+            });
     connect(&fares, &QAbstractItemModel::rowsRemoved, this,
             [this, follow](const QModelIndex&, int first, int last) {
                 m_model.removeStops(first, last - first + 1);

@@ -47,6 +47,16 @@ void RunTimesModel::removeStops(int row, int count)
     m_modified = m_modified || hadContent;
 }
 
+void RunTimesModel::moveStops(int row, int count, int direction)
+{
+    if (row < 0 || count <= 0)
+        return;
+    beginResetModel();
+    m_data.moveStops(std::size_t(row), std::size_t(count), direction);
+    endResetModel();
+    m_modified = m_modified || m_data.hasContent();
+}
+
 bool RunTimesModel::addTrip(const QString& id)
 {
     const QString trimmed = id.trimmed();

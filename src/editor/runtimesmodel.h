@@ -28,6 +28,7 @@ public:
     // to be saved when the data holds any.
     void insertStops(int row, int count);
     void removeStops(int row, int count);
+    void moveStops(int row, int count, int direction);
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 

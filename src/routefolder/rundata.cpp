@@ -340,6 +340,26 @@ void RunData::removeStops(std::size_t at, std::size_t count)
     }
 }
 
+void RunData::moveStops(std::size_t first, std::size_t count, int direction)
+{
+    const std::size_t from = direction < 0 ? first - 1 : first;
+    const auto move = [&](auto& list) {
+        if (count == 0 || (direction < 0 && first == 0) || from + count + 1 > list.size())
+            return;
+        const auto begin = list.begin() + qsizetype(from);
+        const auto end = begin + qsizetype(count + 1);
+        if (direction < 0)
+            std::rotate(begin, begin + 1, end);
+        else
+            std::rotate(begin, end - 1, end);
+    };
+    move(stops);
+    for (RunTrip& trip : trips) {
+        move(trip.arrival);
+        move(trip.departure);
+    }
+}
+
 bool RunData::hasContent() const
 {
     return !trips.empty() || std::any_of(stops.begin(), stops.end(), [](const RunStop& stop) {

@@ -57,6 +57,8 @@ struct RunData {
     // times, or removed from it: every other stop keeps its own.
     void insertStops(std::size_t at, std::size_t count);
     void removeStops(std::size_t at, std::size_t count);
+    // The stops [first, first + count) moved one place up (-1) or down (+1).
+    void moveStops(std::size_t first, std::size_t count, int direction);
     // True when any stop has a place or a radius, or there is a trip.
     bool hasContent() const;
     // Names of the stops from `from` on that have no position.

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 // The 時刻 tab of a typed route: places and times typed into its table,
 // checked as they are typed, saved into Nrun.csv with the route and read
 // again when the route opens.
@@ -278,6 +280,13 @@ void RunTabTest::placesAndTimesStayWithTheirStops_data()
     QTest::newRow("two inserted at the end")
         << "insert 3" << QList<int>{10, 20, 30, 0, 0} << QList<int>{0, 10, 20, -1, -1};
     QTest::newRow("removed") << "remove 0" << QList<int>{20, 30} << QList<int>{10, 20};
+    // A stop moved takes its times along, out of the trip's order: the save
+    // says so, and the file keeps the order it had.
+    QTest::newRow("moved down") << "move 0 1 1" << QList<int>{20, 10, 30} << QList<int>{10, 0, 20};
+    QTest::newRow("two moved up, undone, redone")
+        << "move 1 2 -1 undo redo" << QList<int>{20, 30, 10} << QList<int>{10, 20, 0};
+    QTest::newRow("moved up and undone")
+        << "move 2 1 -1 undo" << QList<int>{10, 20, 30} << QList<int>{0, 10, 20};
     QTest::newRow("inserted and undone")
         << "insert 1 undo" << QList<int>{10, 20, 30} << QList<int>{0, 10, 20};
     QTest::newRow("removed, undone, redone")
@@ -301,6 +310,8 @@ void RunTabTest::placesAndTimesStayWithTheirStops()
     const int row = steps[1].toInt();
     if (steps[0] == u"insert")
         fares.insertStops(row, places.size() - 3);
+    else if (steps[0] == u"move")
+        fares.moveStops(row, steps[2].toInt(), steps[3].toInt());
     else
         fares.removeStops(row, 3 - places.size());
     if (steps.contains(QStringLiteral("undo")))
@@ -319,9 +330,21 @@ void RunTabTest::placesAndTimesStayWithTheirStops()
     compareWith(tab->model().data());
     if (QTest::currentTestFailed())
         return;
-    // The route's save writes them, each with its stop.
+    // The route's save writes them, each with its stop (whatever it says of
+    // the tickets out of order after a move).
     fares.setData(fares.index(0, 0), QStringLiteral("港"));
+    const QByteArray before = readFile(run);
+    MessageBoxAnswers boxes({QMessageBox::Yes});
     QVERIFY(window.saveRoute());
+    QList<int> given = minutes;
+    given.removeAll(-1);
+    if (!std::is_sorted(given.begin(), given.end())) {
+        QCOMPARE(readFile(run), before);
+        QVERIFY(std::any_of(boxes.seen.begin(), boxes.seen.end(), [](const auto& box) {
+            return box.text.contains(QStringLiteral("前の停留所より早く"));
+        }));
+        return;
+    }
     const RunData::ReadResult read = RunData::readFile(run);
     QVERIFY2(read.data, qPrintable(read.error));
     compareWith(*read.data);
