@@ -1,6 +1,7 @@
 #include <app/programsettings.h>
 
 #include <QLatin1String>
+#include <QWidget>
 
 #include <span>
 
@@ -72,12 +73,16 @@ const Field<VoiceSettings> voiceFields[] = {
 using lcd::LcdSettings;
 using lcd::LcdTheme;
 // The geometry's four numbers are read one by one, each keeping the others.
+// One beyond Qt's largest widget size is no place or size of a window, and
+// is left out like a word: within it a place plus a size never overflows,
+// so the window can still be brought back onto a screen.
 void readEdge(LcdSettings& s, const QVariant& entry, void (QRect::*set)(int),
               int (QRect::*get)() const)
 {
     int value = (s.geometry.*get)();
     readNumber(value, entry);
-    (s.geometry.*set)(value);
+    if (value >= -QWIDGETSIZE_MAX && value <= QWIDGETSIZE_MAX)
+        (s.geometry.*set)(value);
 }
 const QString lcdGroup = QStringLiteral("lcd");
 const Field<LcdSettings> lcdFields[] = {

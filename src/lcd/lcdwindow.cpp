@@ -247,7 +247,9 @@ void LcdWindow::restartTimers()
     m_pageTimer->stop();
     m_turnNs = 0;
     m_pageNs = 0;
-    if (m_isPushed)
+    // Hidden, nothing turned would be seen: the process sleeps until the
+    // window shows again.
+    if (m_isPushed || !isVisible())
         return;
     if (m_scene.turns.size() > 1)
         m_turnTimer->start(m_settings.turnSeconds * 1000);
@@ -313,6 +315,18 @@ QRect LcdWindow::fareRect(int k) const
     if (k < 0 || k >= int(m_windows.size()))
         return QRect();
     return m_windows[size_t(k)].fare;
+}
+
+void LcdWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    restartTimers();
+}
+
+void LcdWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    restartTimers();
 }
 
 void LcdWindow::resizeEvent(QResizeEvent* event)

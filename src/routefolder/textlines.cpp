@@ -9,6 +9,21 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace {
+
+// A limit in the largest unit that states it exactly: 64 KiB, 4 MiB.
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kib = 1024;
+    if (bytes > 0 && bytes % (kib * kib) == 0)
+        return QStringLiteral("%1 MiB ").arg(bytes / (kib * kib));
+    if (bytes > 0 && bytes % kib == 0)
+        return QStringLiteral("%1 KiB ").arg(bytes / kib);
+    return QStringLiteral("%1 バイト").arg(bytes);
+}
+
+} // namespace
+
 TextLines::Read TextLines::read(const QString& path, qint64 limit)
 {
     const QFileInfo info(path);
@@ -42,7 +57,7 @@ QString TextLines::failureText(const QString& path, Failure failure, const QStri
         why = QStringLiteral("通常のファイルではありません");
         break;
     case Failure::TooLarge:
-        why = QStringLiteral("大きすぎます。%1 MiB まで").arg(limit / (1024 * 1024));
+        why = QStringLiteral("大きすぎます。%1まで").arg(sizeText(limit));
         break;
     case Failure::Unreadable:
         why = detail;

@@ -5,6 +5,8 @@
 #include <sound/playsnd.h>
 #include <sound/soundengine.h>
 
+#include <QDir>
+
 namespace sound {
 namespace {
 
@@ -69,7 +71,9 @@ void Tape::prepareNext()
 
 std::optional<TapeLoadResult> Tape::LoadTapeData(const QString& folder, const QString& n)
 {
-    m_folder.load(folder);
+    // The lists lie beside Ntp.csv, which an empty folder finds in the
+    // current one; to the route folder an empty folder is none.
+    m_folder.load(folder.isEmpty() ? QDir::currentPath() : folder);
     if (isWindowsVista())
         return std::nullopt;
     m_readingsProblem = m_folder.readingsProblem();

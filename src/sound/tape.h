@@ -40,8 +40,9 @@ public:
     // No voice from now on: VoiceAvailable becomes false.
     void loseVoice();
 
-    // Reads the lists of `folder` afresh (routeFolder(): readings.csv, which
-    // the voice reads with, and names.csv), so an edited file counts from the
+    // Reads the lists of `folder` (the current one when empty) afresh
+    // (routeFolder(): readings.csv, which the voice reads with, names.csv
+    // and notices.txt), so an edited file counts from the
     // next route set (a readings.csv that cannot be read counts as empty),
     // and the announcement data of route `n` from there (see TapeData).
     // nullopt on Windows Vista, where no announcement is read and nothing of

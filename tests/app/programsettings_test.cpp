@@ -63,6 +63,21 @@ void ProgramSettingsTest::readsTheFile_data()
         << QByteArray("[lcd]\nTheme=Black\nShown=2\n")
         << QStringLiteral(
                "size 100 | voice 175 50 100 | lcd 0,0 0x0 shown white 5 3 00ff00 adults");
+    // A place or size no screen has leaves the record's; within Qt's
+    // largest widget size it is read, to be brought onto a screen later.
+    QTest::newRow("place and size past any screen's numbers")
+        << QByteArray("[lcd]\nLeft=2147483647\nTop=2147483000\nWidth=2147483647\n"
+                      "Height=2147483647\nShown=1\n")
+        << QStringLiteral(
+               "size 100 | voice 175 50 100 | lcd 0,0 0x0 shown white 5 3 00ff00 adults");
+    QTest::newRow("far left, a usable size")
+        << QByteArray("[lcd]\nLeft=-2147483648\nTop=16777216\nWidth=1280\nHeight=720\n")
+        << QStringLiteral(
+               "size 100 | voice 175 50 100 | lcd 0,0 1280x720 hidden white 5 3 00ff00 adults");
+    QTest::newRow("far off, within a widget's size")
+        << QByteArray("[lcd]\nLeft=16777215\nTop=-16777215\nWidth=16777215\nHeight=720\n")
+        << QStringLiteral("size 100 | voice 175 50 100 | lcd 16777215,-16777215 16777215x720 "
+                          "hidden white 5 3 00ff00 adults");
     QTest::newRow("out of range, not clamped here")
         << QByteArray("[voice]\nRate=9999\n[lcd]\nTurnSeconds=0\nKeyColour=1000000\n")
         << QStringLiteral(

@@ -194,6 +194,7 @@ private Q_SLOTS:
         const FareTable table = route(100);
         LcdWindow window;
         window.resize(1280, 720);
+        window.show();
         window.showScene(lcdScene(LcdRow{&table, 100, 5, 1, false}));
         QCOMPARE(window.pageCount(), 2);
         QCOMPARE(window.windowsOnPage(), 60);
@@ -248,6 +249,7 @@ private Q_SLOTS:
                 table.row(r).setCol(c, 0);
         LcdWindow window;
         window.resize(size);
+        window.show();
         window.showScene(lcdScene(LcdRow{&table, numbers, n, 1, false}));
         QCOMPARE(window.pageCount(), pages);
         QCOMPARE(window.windowsOnPage(), windowsOnFirstPage);
@@ -651,6 +653,7 @@ private Q_SLOTS:
     {
         const FareTable table = route(16);
         LcdWindow window;
+        window.show();
         window.showScene(lcdScene(LcdRow{&table, 16, 2, 1, false}));
         QVERIFY(!window.findChild<QTimer*>(QStringLiteral("pageTimer"))->isActive());
         QVERIFY(!window.findChild<QTimer*>(QStringLiteral("turnTimer"))->isActive());
@@ -668,6 +671,37 @@ private Q_SLOTS:
         QCOMPARE(window.turn(), 1);
         window.nextTurn();
         QCOMPARE(window.turn(), 0);
+    }
+
+    // A hidden window turns neither its languages nor its pages, so that
+    // the program idles asleep while only the LED panel shows; shown again,
+    // both turn.
+    void hiddenTurnsNothing()
+    {
+        const FareTable table = route(100);
+        const NameBook names{
+            {QStringLiteral("停留所5"), StopNames{{}, QStringLiteral("Stop 5"), {}, {}}}};
+        LcdWindow window;
+        window.resize(1280, 720);
+        const auto timer = [&window](const char* name) {
+            return window.findChild<QTimer*>(QLatin1String(name))->isActive();
+        };
+        window.showScene(
+            lcdScene(LcdRow{&table, 100, 5, 1, false, ZeroRules(), 0, 0, 0, 3, &names}));
+        QCOMPARE(window.pageCount(), 2);
+        QVERIFY(!timer("turnTimer"));
+        QVERIFY(!timer("pageTimer"));
+        window.show();
+        QVERIFY(timer("turnTimer"));
+        QVERIFY(timer("pageTimer"));
+        window.hide();
+        QVERIFY(!timer("turnTimer"));
+        QVERIFY(!timer("pageTimer"));
+        window.showScene(
+            lcdScene(LcdRow{&table, 100, 5, 1, true, ZeroRules(), 0, 0, 0, 3, &names}));
+        QVERIFY(!timer("turnTimer"));
+        window.show();
+        QVERIFY(timer("turnTimer"));
     }
 
     // Pushed, the languages and pages turn by the time pushed, each at its

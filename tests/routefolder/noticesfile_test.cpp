@@ -1,4 +1,6 @@
+#include <routefolder/namesfile.h>
 #include <routefolder/noticesfile.h>
+#include <routefolder/readingsfile.h>
 #include <routefolder/routefolder.h>
 
 #include <QFile>
@@ -123,6 +125,26 @@ private Q_SLOTS:
         QVERIFY(!folder.notices());
         QVERIFY(!folder.saveNotices(NoticesFile::parse("x\n")).isEmpty());
         QCOMPARE(QFileInfo(path).size(), NoticesFile::maximumFileBytes + 1);
+    }
+
+    // A file too large to read is told with the limit of its kind, in the
+    // unit that states it exactly (64 KiB was told as "0 MiB").
+    void tooLargeSaysTheLimit_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("notices.txt") << NoticesFile::maximumFileBytes << u"64 KiB まで"_qs;
+        QTest::newRow("readings.csv") << ReadingsFile::maximumFileBytes << u"4 MiB まで"_qs;
+        QTest::newRow("names.csv") << NamesFile::maximumFileBytes << u"16 MiB まで"_qs;
+        QTest::newRow("a limit of bytes") << qint64(1000) << u"1000 バイトまで"_qs;
+    }
+    void tooLargeSaysTheLimit()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(QString, said);
+        const QString text =
+            TextLines::failureText(u"f"_qs, TextLines::Failure::TooLarge, {}, 0, limit);
+        QVERIFY2(text.contains(said), qPrintable(text));
     }
 
     // Saved through the folder, read back by a folder of its own; a change

@@ -145,6 +145,8 @@ private Q_SLOTS:
     void longLineStaysInItsBuffer();
     void noPaddingBeforeTheFirstSound();
     void readingsApplyFromTheNextRouteSet();
+    void listsBesideTheAnnouncements_data();
+    void listsBesideTheAnnouncements();
     void tapeStepsPlaySoundThenSpeak();
     void tapeNeedsTheProcessEngine();
 
@@ -378,6 +380,40 @@ void TapeVoiceTest::readingsApplyFromTheNextRouteSet()
     QVERIFY2(after > 2 * before, qPrintable(QStringLiteral("%1 %2").arg(after).arg(before)));
     tape.ReleaseTape();
     sound::installCommandSink(nullptr);
+}
+
+void TapeVoiceTest::listsBesideTheAnnouncements_data()
+{
+    QTest::addColumn<bool>("isCurrent");
+    QTest::newRow("the folder named") << false;
+    // The options' empty folder, as at a first start in the sample's folder.
+    QTest::newRow("no folder named: the current one") << true;
+}
+
+// readings.csv and notices.txt are read from wherever Ntp.csv is found.
+void TapeVoiceTest::listsBesideTheAnnouncements()
+{
+    QFETCH(bool, isCurrent);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir folder(dir.path());
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("3tp.csv")),
+                      cp932::encode(QStringLiteral("本町,0,0\r\n")).value()));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("readings.csv")),
+                      QStringLiteral("本町,ほんちょう\n").toUtf8()));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("notices.txt")),
+                      QStringLiteral("運賃のお知らせ\n").toUtf8()));
+    const QString before = QDir::currentPath();
+    if (isCurrent)
+        QVERIFY(QDir::setCurrent(dir.path()));
+    sound::Tape tape;
+    const std::optional<TapeLoadResult> loaded =
+        tape.LoadTapeData(isCurrent ? QString() : dir.path(), QStringLiteral("3"));
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(loaded, TapeLoadResult::Loaded);
+    QCOMPARE(tape.readings().size(), qsizetype(1));
+    QVERIFY(tape.routeFolder().notices());
+    QCOMPARE(tape.routeFolder().notices()->lines(), QStringList{QStringLiteral("運賃のお知らせ")});
 }
 
 void TapeVoiceTest::tapeStepsPlaySoundThenSpeak()
