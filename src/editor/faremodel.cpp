@@ -194,9 +194,17 @@ void FareModel::setZeroMode(qint16 mode)
             {Qt::DisplayRole});
 }
 
+void FareModel::numberStops(std::vector<RouteRow>& rows)
+{
+    for (RouteRow& row : rows)
+        if (row.stop == 0)
+            row.stop = ++m_lastStop;
+}
+
 void FareModel::resetRows(std::vector<RouteRow> rows)
 {
     beginResetModel();
+    numberStops(rows);
     m_rows = std::move(rows);
     recountIssued();
     endResetModel();
@@ -288,6 +296,7 @@ void FareModel::shiftStops(int row, int count, int direction)
 std::vector<RouteRow> FareModel::replaceRows(int first, int count, std::vector<RouteRow> rows)
 {
     const int common = std::min(count, int(rows.size()));
+    numberStops(rows);
     std::vector<RouteRow> taken =
         replaceStoredRows(m_rows, first, count, std::move(rows), [this] { recountIssued(); });
     // Tickets issued at a changed row grey or ungrey the cells below it.

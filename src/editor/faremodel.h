@@ -76,9 +76,12 @@ Q_SIGNALS:
 
 private:
     void recountIssued();
+    // Gives each row that has none a stop number of its own.
+    void numberStops(std::vector<RouteRow>& rows);
 
     QUndoStack& m_undo;
     std::vector<RouteRow> m_rows;
+    quint64 m_lastStop = 0;
     std::vector<int> m_issued;
     // Per row, badCharacter once asked: checked when first shown, since a
     // check costs conversions.

@@ -14,8 +14,15 @@
 struct RouteRow {
     FareRow fare;
     std::optional<QByteArray> nameBytes;
+    // Which stop this is, kept through moves, undo and redo, so that what is
+    // kept by stop beside the fare rows finds its stop again; 0 until the
+    // fare table takes the row. Not part of the row's contents.
+    quint64 stop = 0;
 
-    bool operator==(const RouteRow&) const = default;
+    bool operator==(const RouteRow& other) const
+    {
+        return fare == other.fare && nameBytes == other.nameBytes;
+    }
 };
 
 // One announcement. `lineBytes` holds the line as it was read, with its line

@@ -81,7 +81,13 @@ RunTab::RunTab(RouteDocument& document, QWidget* parent)
     connect(&fares, &QAbstractItemModel::modelReset, this, follow);
     connect(&fares, &QAbstractItemModel::rowsInserted, this,
             [this, follow](const QModelIndex&, int first, int last) {
-                m_model.insertStops(first, last - first + 1);
+                std::vector<std::optional<RunTimesModel::TakenStop>> rows;
+                for (int row = first; row <= last; ++row) {
+                    const auto taken =
+                        m_taken.constFind(m_document.fares().rows()[std::size_t(row)].stop);
+                    rows.push_back(taken == m_taken.cend() ? std::nullopt : std::optional(*taken));
+                }
+                m_model.insertStops(first, rows);
                 follow();
             });
     connect(&fares, &FareModel::stopsMoved, this,
@@ -89,9 +95,19 @@ RunTab::RunTab(RouteDocument& document, QWidget* parent)
                 m_model.moveStops(row, count, direction);
                 follow();
             });
+    connect(&fares, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                m_leaving.clear();
+                for (int row = first; row <= last; ++row)
+                    m_leaving.push_back(m_document.fares().rows()[std::size_t(row)].stop);
+            });
     connect(&fares, &QAbstractItemModel::rowsRemoved, this,
             [this, follow](const QModelIndex&, int first, int last) {
-                m_model.removeStops(first, last - first + 1);
+                std::vector<RunTimesModel::TakenStop> taken =
+                    m_model.removeStops(first, last - first + 1);
+                for (std::size_t i = 0; i < taken.size() && i < m_leaving.size(); ++i)
+                    m_taken.insert(m_leaving[i], std::move(taken[i]));
+                m_leaving.clear();
                 follow();
             });
     reload();
@@ -114,6 +130,7 @@ constexpr qint64 knownBytes = 64 * 1024 * 1024;
 
 void RunTab::reload()
 {
+    m_taken.clear();
     m_loadedPath = path();
     m_disk = {};
     m_readError.clear();

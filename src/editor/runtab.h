@@ -3,7 +3,10 @@
 #include <editor/runtimesmodel.h>
 #include <routefolder/diskstate.h>
 
+#include <QHash>
 #include <QWidget>
+
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -47,4 +50,7 @@ private:
     DiskState m_disk;
     // Why the file could not be read; empty when it was, or is missing.
     QString m_readError;
+    // The rows of stops taken out of the route, by stop, for their undo.
+    QHash<quint64, RunTimesModel::TakenStop> m_taken;
+    std::vector<quint64> m_leaving;
 };

@@ -25,26 +25,54 @@ void RunTimesModel::setStops(const QStringList& names)
     endResetModel();
 }
 
-void RunTimesModel::insertStops(int row, int count)
+void RunTimesModel::insertStops(int row, std::span<const std::optional<TakenStop>> rows)
 {
+    const int count = int(rows.size());
     if (row < 0 || row > rowCount() || count <= 0)
         return;
     beginInsertRows({}, row, row + count - 1);
     m_data.insertStops(std::size_t(row), std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        if (!rows[std::size_t(i)])
+            continue;
+        const TakenStop& taken = *rows[std::size_t(i)];
+        const std::size_t at = std::size_t(row + i);
+        m_data.stops[at] = taken.stop;
+        for (RunTrip& trip : m_data.trips) {
+            const auto times = taken.times.constFind(trip.id);
+            if (times == taken.times.cend())
+                continue;
+            trip.arrival[at] = times->first;
+            trip.departure[at] = times->second;
+        }
+    }
     endInsertRows();
     m_modified = m_modified || m_data.hasContent();
 }
 
-void RunTimesModel::removeStops(int row, int count)
+std::vector<RunTimesModel::TakenStop> RunTimesModel::removeStops(int row, int count)
 {
     count = std::min(count, rowCount() - row);
     if (row < 0 || count <= 0)
-        return;
+        return {};
+    std::vector<TakenStop> taken;
+    for (int i = row; i < row + count; ++i) {
+        const std::size_t at = std::size_t(i);
+        TakenStop stop{m_data.stops[at], {}};
+        for (const RunTrip& trip : m_data.trips) {
+            const auto time = [at](const std::vector<std::optional<int>>& times) {
+                return at < times.size() ? times[at] : std::nullopt;
+            };
+            stop.times.insert(trip.id, {time(trip.arrival), time(trip.departure)});
+        }
+        taken.push_back(std::move(stop));
+    }
     const bool hadContent = m_data.hasContent();
     beginRemoveRows({}, row, row + count - 1);
     m_data.removeStops(std::size_t(row), std::size_t(count));
     endRemoveRows();
     m_modified = m_modified || hadContent;
+    return taken;
 }
 
 void RunTimesModel::moveStops(int row, int count, int direction)

@@ -3,7 +3,13 @@
 #include <routefolder/rundata.h>
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
+
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 // The 時刻 tab's table: a row per stop of the route (the fare table's names),
 // with its place and circle, then the arrival and departure of each trip.
@@ -23,11 +29,18 @@ public:
     void setRunData(RunData data, bool modified);
     // Rows follow the route's stops; the places and times stay by row.
     void setStops(const QStringList& names);
+    // A stop's row as it was taken out: its place and circle, and its times
+    // by trip id, so that the trips may change before it comes back.
+    struct TakenStop {
+        RunStop stop;
+        QHash<QString, std::pair<std::optional<int>, std::optional<int>>> times;
+    };
     // Stops inserted into the route or removed from it take their rows with
     // them, so that every other stop keeps its place and times; a change
-    // to be saved when the data holds any.
-    void insertStops(int row, int count);
-    void removeStops(int row, int count);
+    // to be saved when the data holds any. An inserted stop given a row
+    // taken before (an undone removal) gets it back, else an empty row.
+    void insertStops(int row, std::span<const std::optional<TakenStop>> rows);
+    std::vector<TakenStop> removeStops(int row, int count);
     void moveStops(int row, int count, int direction);
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }

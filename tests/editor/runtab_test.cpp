@@ -291,6 +291,11 @@ void RunTabTest::placesAndTimesStayWithTheirStops_data()
         << "insert 1 undo" << QList<int>{10, 20, 30} << QList<int>{0, 10, 20};
     QTest::newRow("removed, undone, redone")
         << "remove 1 undo redo" << QList<int>{10, 30} << QList<int>{0, 20};
+    // A stop taken out and put back by undo has its place and times again.
+    QTest::newRow("removed and undone")
+        << "remove 1 1 undo" << QList<int>{10, 20, 30} << QList<int>{0, 10, 20};
+    QTest::newRow("two removed, undone, redone, undone")
+        << "remove 0 2 undo redo undo" << QList<int>{10, 20, 30} << QList<int>{0, 10, 20};
 }
 
 void RunTabTest::placesAndTimesStayWithTheirStops()
@@ -312,12 +317,15 @@ void RunTabTest::placesAndTimesStayWithTheirStops()
         fares.insertStops(row, places.size() - 3);
     else if (steps[0] == u"move")
         fares.moveStops(row, steps[2].toInt(), steps[3].toInt());
-    else
-        fares.removeStops(row, 3 - places.size());
-    if (steps.contains(QStringLiteral("undo")))
-        window.document().undoStack().undo();
-    if (steps.contains(QStringLiteral("redo")))
-        window.document().undoStack().redo();
+    else // "remove ROW [COUNT]", COUNT when the stops come back
+        fares.removeStops(row, steps.size() > 2 && steps[2][0].isDigit() ? steps[2].toInt()
+                                                                         : 3 - places.size());
+    for (const QString& step : steps) {
+        if (step == u"undo")
+            window.document().undoStack().undo();
+        else if (step == u"redo")
+            window.document().undoStack().redo();
+    }
     const auto compareWith = [&](const RunData& data) {
         QCOMPARE(data.stops.size(), std::size_t(places.size()));
         for (qsizetype i = 0; i < places.size(); ++i) {
