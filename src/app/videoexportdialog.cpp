@@ -3,13 +3,16 @@
 #include <fare/keypadentry.h>
 #include <panel/form1.h>
 #include <widgets/formrow.h>
+#include <widgets/messagebox.h>
 #include <lcd/lcdwindow.h>
 #include <video/videoformat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -116,7 +119,7 @@ VideoExportDialog::VideoExportDialog(const RenderRequest& start, const std::vect
     connect(browse, &QPushButton::clicked, this, &VideoExportDialog::choosePath);
     connect(m_trackBrowse, &QPushButton::clicked, this, &VideoExportDialog::chooseTrack);
     connect(m_stepping, &QComboBox::currentIndexChanged, this, &VideoExportDialog::showRunRows);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &VideoExportDialog::acceptIfMayWrite);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (QLineEdit* edit : {m_path, m_route, m_section, m_track, m_startTime})
         connect(edit, &QLineEdit::textChanged, this, &VideoExportDialog::updateOk);
@@ -158,8 +161,23 @@ void VideoExportDialog::choosePath()
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("動画のファイル"), m_path->text(),
                                      QStringLiteral("H.264 (*.mp4);;透過つき ProRes 4444 (*.mov)"));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
+        m_confirmedPath = path;
         m_path->setText(path);
+    }
+}
+
+void VideoExportDialog::acceptIfMayWrite()
+{
+    const QString path = m_path->text();
+    if (path != m_confirmedPath && QFileInfo::exists(path) &&
+        msgbox::show(this,
+                     QStringLiteral("「%1」はもうあります。上書きしますか？")
+                         .arg(QDir::toNativeSeparators(path)),
+                     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                     QStringLiteral("動画に書き出す")) != QMessageBox::Yes)
+        return;
+    accept();
 }
 
 void VideoExportDialog::chooseTrack()

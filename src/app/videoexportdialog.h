@@ -38,6 +38,8 @@ Q_SIGNALS:
 private:
     void choosePath();
     void chooseTrack();
+    // Writes only over a file the user said may go.
+    void acceptIfMayWrite();
     void showRunRows();
     void updateOk();
     // What 開始時刻 gives: nullopt when empty or no time.
@@ -46,6 +48,8 @@ private:
     // What the dialog does not ask for comes from here.
     const RenderRequest m_start;
     QLineEdit* m_path = nullptr;
+    // The file the save dialog already asked about writing over.
+    QString m_confirmedPath;
     QLineEdit* m_route = nullptr;
     QLineEdit* m_section = nullptr;
     QSpinBox* m_hold = nullptr;

@@ -2,6 +2,7 @@
 #include "soundfixtures.h"
 
 #include <support/keyboardreach.h>
+#include <support/messageboxanswers.h>
 
 #include <app/application.h>
 #include <app/frmctl.h>
@@ -107,6 +108,8 @@ private Q_SLOTS:
     void exportDialogAsksForTheRun();
     void exportDialogListsTheTripsOfItsRoute();
     void exportDialogIsReachedByKeys();
+    void exportDialogAsksBeforeWritingOver_data();
+    void exportDialogAsksBeforeWritingOver();
 
 private:
     RenderRequest request(const QString& name) const
@@ -514,6 +517,37 @@ void RideRenderTest::exportDialogGivesWhatItShows()
     QVERIFY(r.isLateNight);
     QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(),
              mayWrite);
+}
+
+void RideRenderTest::exportDialogAsksBeforeWritingOver_data()
+{
+    QTest::addColumn<bool>("isThere");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("isAccepted");
+    QTest::newRow("a new file") << false << QMessageBox::No << true;
+    QTest::newRow("a file there, written over") << true << QMessageBox::Yes << true;
+    QTest::newRow("a file there, kept") << true << QMessageBox::No << false;
+}
+
+// A video typed over a file that is there (the ride.mp4 of the last export)
+// is written only once the user says so; the file is left as it was else.
+void RideRenderTest::exportDialogAsksBeforeWritingOver()
+{
+    QFETCH(bool, isThere);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, isAccepted);
+    RenderRequest start = request(QStringLiteral("ride.mp4"));
+    if (isThere) {
+        QFile old(start.path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("last ride") > 0);
+    }
+    VideoExportDialog dialog(start);
+    MessageBoxAnswers boxes({answer});
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(boxes.seen.size(), isThere ? 1 : 0);
+    if (isThere)
+        QVERIFY(boxes.seen.front().text.contains(QStringLiteral("上書きしますか")));
+    QCOMPARE(dialog.result() == QDialog::Accepted, isAccepted);
 }
 
 namespace {
