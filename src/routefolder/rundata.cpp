@@ -297,21 +297,27 @@ QByteArray RunData::write() const
     return out;
 }
 
-const RunTrip* RunData::trip(const QString& id) const
+std::vector<const RunTrip*> RunData::tripsFor(const QString& id) const
 {
     for (const RunTrip& trip : trips)
         if (trip.id == id)
-            return &trip;
+            return {&trip};
     // A first departure as H:MM, or H:MM:SS.
     std::optional<int> time = parseRunTime(id);
     if (!time)
         time = parseRunTime(id + QStringLiteral(":00"));
-    if (!time)
-        return nullptr;
-    for (const RunTrip& trip : trips)
-        if (trip.firstDeparture() == time)
-            return &trip;
-    return nullptr;
+    std::vector<const RunTrip*> leaving;
+    if (time)
+        for (const RunTrip& trip : trips)
+            if (trip.firstDeparture() == time)
+                leaving.push_back(&trip);
+    return leaving;
+}
+
+const RunTrip* RunData::trip(const QString& id) const
+{
+    const std::vector<const RunTrip*> found = tripsFor(id);
+    return found.size() == 1 ? found.front() : nullptr;
 }
 
 void RunData::insertStops(std::size_t at, std::size_t count)

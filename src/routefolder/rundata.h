@@ -50,8 +50,11 @@ struct RunData {
     static ReadResult readFile(const QString& path);
     QByteArray write() const;
 
-    // The trip whose id is `id`, or whose first departure is `id` as H:MM
-    // or H:MM:SS; nullptr for none.
+    // The trip whose id is `id`, else the trips whose first departure is
+    // `id` as H:MM or H:MM:SS, in the file's order.
+    std::vector<const RunTrip*> tripsFor(const QString& id) const;
+    // The one trip tripsFor() gives; nullptr for none, and for several
+    // leaving at one time, which only their ids tell apart.
     const RunTrip* trip(const QString& id) const;
     // Stops added before row `at` (at most the count), with no place or
     // times, or removed from it: every other stop keeps its own.

@@ -93,6 +93,32 @@ private Q_SLOTS:
         QVERIFY(!w.statusLabel().text().isEmpty());
     }
 
+    // Two trips leaving at the time asked for: the run starts neither and
+    // names both, for the user to choose by id.
+    void tripsLeavingAtOneTimeAreToldApart()
+    {
+        RunData data =
+            RunData::readFile(m_dir.filePath(routefilenames::runName(QStringLiteral("5"))))
+                .data.value();
+        RunTrip other = data.trips.front();
+        other.id = QStringLiteral("U");
+        data.trips.push_back(other);
+        QFile file(m_dir.filePath(routefilenames::runName(QStringLiteral("5"))));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(data.write());
+        file.close();
+        RunRequest request;
+        request.route = QStringLiteral("5");
+        request.trip = QStringLiteral("8:00");
+        const QString error = m_app->startRun(request, {});
+        QVERIFY2(error.contains(QStringLiteral("便が 2 つあります")) &&
+                     error.contains(QStringLiteral("T、U")),
+                 qPrintable(error));
+        QVERIFY(!m_app->runController().engine().isRunning());
+        request.trip = QStringLiteral("U");
+        QCOMPARE(m_app->startRun(request, {}), QString());
+    }
+
     void commandLineRunReachesTheTerminus()
     {
         RunRequest request;

@@ -131,6 +131,13 @@ void RunDataTest::tripByFirstDeparture()
     QCOMPARE(read.data->trip(QStringLiteral("9:15")), &read.data->trips[1]);
     QCOMPARE(read.data->trip(QStringLiteral("08:00:30")), &read.data->trips[0]);
     QCOMPARE(read.data->trip(QStringLiteral("8:01")), nullptr);
+    // Two trips leaving at one time: only their ids choose.
+    const RunData::ReadResult twice = RunData::read(
+        "stop,arrival:A,departure:A,arrival:B,departure:B\n1,,7:50:00,,7:50:00\n2,8:00:00,,8:05:00,\n");
+    QVERIFY2(twice.data, qPrintable(twice.error));
+    QCOMPARE(twice.data->trip(QStringLiteral("7:50")), nullptr);
+    QCOMPARE(twice.data->tripsFor(QStringLiteral("7:50")).size(), 2u);
+    QCOMPARE(twice.data->trip(QStringLiteral("B")), &twice.data->trips[1]);
 }
 
 QTEST_GUILESS_MAIN(RunDataTest)
