@@ -236,16 +236,16 @@ QString RunController::startFromCommandLine(const RunRequest& request)
         const RunTrip* trip = request.trip.isEmpty()
                                   ? (m_data->trips.empty() ? nullptr : &m_data->trips.front())
                                   : m_data->trip(request.trip);
-        if (const auto leaving = m_data->tripsFor(request.trip); !trip && leaving.size() > 1) {
-            QStringList ids;
-            for (const RunTrip* t : leaving)
-                ids << t->id;
-            return QStringLiteral("%1 に出る便が %2 つあります。便の ID で選んでください：%3")
-                .arg(request.trip)
-                .arg(leaving.size())
-                .arg(ids.join(QStringLiteral("、")));
-        }
         if (!trip) {
+            if (const auto leaving = m_data->tripsFor(request.trip); leaving.size() > 1) {
+                QStringList ids;
+                for (const RunTrip* t : leaving)
+                    ids << t->id;
+                return QStringLiteral("%1 に出る便が %2 つあります。便の ID で選んでください：%3")
+                    .arg(request.trip)
+                    .arg(leaving.size())
+                    .arg(ids.join(QStringLiteral("、")));
+            }
             QStringList known;
             for (const RunTrip& t : m_data->trips)
                 known << t.id;

@@ -302,12 +302,8 @@ std::vector<const RunTrip*> RunData::tripsFor(const QString& id) const
     for (const RunTrip& trip : trips)
         if (trip.id == id)
             return {&trip};
-    // A first departure as H:MM, or H:MM:SS.
-    std::optional<int> time = parseRunTime(id);
-    if (!time)
-        time = parseRunTime(id + QStringLiteral(":00"));
     std::vector<const RunTrip*> leaving;
-    if (time)
+    if (const std::optional<int> time = parseTypedRunTime(id))
         for (const RunTrip& trip : trips)
             if (trip.firstDeparture() == time)
                 leaving.push_back(&trip);
